@@ -1,0 +1,56 @@
+#include "input_file.h"
+
+namespace corvalen {
+
+InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
+                            const std::function<bool(const std::string&)>& firstLineValid) {
+  InputFileRead r;
+  TextFile f = ReadTextFile(path);
+  if (!f.ok()) {
+    r.status = InputFileRead::Status::FileError;
+    r.fileError = f.error;
+    return r;
+  }
+  if (groupSize == 0) return r;
+  size_t i = 0;
+  while (i < f.lines.size()) {
+    std::vector<std::string> group;
+    for (size_t k = 0; k < groupSize; ++k, ++i) {
+      if (i >= f.lines.size()) {
+        r.status = InputFileRead::Status::CutShort;
+        r.groups.clear();
+        return r;
+      }
+      if (f.lines[i].empty()) return r;  // an empty line ends the reading
+      if (k == 0 && firstLineValid && !firstLineValid(f.lines[i])) {
+        r.status = InputFileRead::Status::BadFirstLine;
+        r.groups.clear();
+        return r;
+      }
+      group.push_back(f.lines[i]);
+    }
+    r.groups.push_back(std::move(group));
+  }
+  return r;
+}
+
+FileError WriteInputFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  return WriteTextFile(path, lines);
+}
+
+std::string InputFileMessage(const InputFileRead& read, const std::string& path) {
+  const std::string quoted = "\"" + path + "\"";
+  switch (read.status) {
+    case InputFileRead::Status::Ok:
+      return {};
+    case InputFileRead::Status::FileError:
+      return FileErrorMessage(read.fileError, path);
+    case InputFileRead::Status::BadFirstLine:
+      return "The file " + quoted + " is not a file of this window and was not opened.";
+    case InputFileRead::Status::CutShort:
+      return "The file " + quoted + " ends in the middle of an entry and was not opened.";
+  }
+  return {};
+}
+
+}  // namespace corvalen

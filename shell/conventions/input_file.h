@@ -1,0 +1,42 @@
+// A user's file of one calculator's inputs: groups of N lines, one value a
+// line, the first line of a group naming what the group holds (a case text,
+// for instance). The whole file is checked before the window takes anything
+// from it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "text_file.h"
+
+namespace corvalen {
+
+struct InputFileRead {
+  enum class Status {
+    Ok,
+    FileError,     // see `fileError`
+    BadFirstLine,  // a group's first line is none the window knows
+    CutShort,      // the file ends inside a group
+  };
+  Status status = Status::Ok;
+  FileError fileError = FileError::None;
+  std::vector<std::vector<std::string>> groups;  // complete groups, in file order
+  bool ok() const { return status == Status::Ok; }
+};
+
+// Reads groups of `groupSize` lines. The reading stops at an empty line, or
+// at the end of the file met before a group begins; a file that ends inside a
+// group is cut short. `firstLineValid` (when given) judges each group's first
+// line.
+InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
+                            const std::function<bool(const std::string&)>& firstLineValid = {});
+
+// Writes one group.
+FileError WriteInputFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// The message for a file that was refused.
+std::string InputFileMessage(const InputFileRead& read, const std::string& path);
+
+}  // namespace corvalen

@@ -1,0 +1,284 @@
+#include "number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+namespace corvalen {
+namespace {
+
+// A decimal number: value = 0.digits x 10^point, digits without leading or
+// trailing zeros ("" for zero).
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int point = 0;
+};
+
+// The value taken to 15 significant digits, as decimal digits.
+Decimal ToDecimal(double value) {
+  Decimal d;
+  if (value == 0.0 || !std::isfinite(value)) return d;
+  char buf[64];
+  // d.dddddddddddddde±x: 15 significant digits, correctly rounded.
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+  size_t i = 0;
+  if (s[i] == '-') {
+    d.negative = true;
+    ++i;
+  }
+  std::string digits;
+  for (; i < s.size() && s[i] != 'e'; ++i)
+    if (s[i] != '.') digits += s[i];
+  int exponent = std::atoi(std::string(s.substr(i + 1)).c_str());
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  d.digits = digits;
+  d.point = exponent + 1;
+  return d;
+}
+
+// The classic form: plain digits for decimal exponents -5 < e < 15, else
+// mantissa and exponent ("1.4E-06", "1E+15").
+std::string Classic(const Decimal& d, bool zeroBeforePoint) {
+  if (d.digits.empty()) return "0";
+  const int exponent = d.point - 1;
+  std::string out;
+  if (exponent < -4 || exponent >= 15) {
+    out += d.digits[0];
+    if (d.digits.size() > 1) {
+      out += '.';
+      out += d.digits.substr(1);
+    }
+    out += exponent < 0 ? "E-" : "E+";
+    std::string e = std::to_string(std::abs(exponent));
+    if (e.size() < 2) e.insert(0, "0");
+    out += e;
+    return out;
+  }
+  if (d.point <= 0) {
+    if (zeroBeforePoint) out += '0';
+    out += '.';
+    out.append(static_cast<size_t>(-d.point), '0');
+    out += d.digits;
+  } else if (static_cast<size_t>(d.point) >= d.digits.size()) {
+    out += d.digits;
+    out.append(static_cast<size_t>(d.point) - d.digits.size(), '0');
+  } else {
+    out += d.digits.substr(0, static_cast<size_t>(d.point));
+    out += '.';
+    out += d.digits.substr(static_cast<size_t>(d.point));
+  }
+  return out;
+}
+
+std::string NonFinite(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value < 0 ? "-Infinity" : "Infinity";
+}
+
+}  // namespace
+
+std::string SignText(double value) {
+  if (!std::isfinite(value)) return (value < 0 ? "" : " ") + NonFinite(value);
+  Decimal d = ToDecimal(value);
+  std::string body = Classic(d, false);
+  return (d.negative && !d.digits.empty() ? "-" : " ") + body;
+}
+
+std::string PlainText(double value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  Decimal d = ToDecimal(value);
+  std::string body = Classic(d, true);
+  return (d.negative && !d.digits.empty() ? "-" : "") + body;
+}
+
+std::string DecimalPattern(int places) {
+  std::string p = ".";
+  if (places > 0) p.append(static_cast<size_t>(places), '0');
+  return p;
+}
+
+std::string PatternText(double value, std::string_view pattern) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  size_t dot = pattern.find('.');
+  const bool hasPoint = dot != std::string_view::npos;
+  const std::string_view whole = hasPoint ? pattern.substr(0, dot) : pattern;
+  const std::string_view frac = hasPoint ? pattern.substr(dot + 1) : std::string_view{};
+  size_t minWhole = 0;
+  for (char c : whole)
+    if (c == '0') ++minWhole;
+  int places = 0;
+  for (char c : frac)
+    if (c == '0') ++places;
+
+  Decimal d = ToDecimal(value);
+  // Every digit of the value placed on a grid: whole digits then `places`
+  // decimals, plus one guard digit that decides the rounding.
+  std::string wholeDigits;
+  std::string fracDigits;
+  if (!d.digits.empty()) {
+    if (d.point > 0) {
+      const size_t p = static_cast<size_t>(d.point);
+      wholeDigits = d.digits.substr(0, std::min(p, d.digits.size()));
+      if (p > d.digits.size()) wholeDigits.append(p - d.digits.size(), '0');
+      if (p < d.digits.size()) fracDigits = d.digits.substr(p);
+    } else {
+      fracDigits.assign(static_cast<size_t>(-d.point), '0');
+      fracDigits += d.digits;
+    }
+  }
+  // Round half away from zero at `places` decimals.
+  bool roundUp = fracDigits.size() > static_cast<size_t>(places) &&
+                 fracDigits[static_cast<size_t>(places)] >= '5';
+  fracDigits.resize(static_cast<size_t>(places), '0');
+  std::string all = wholeDigits + fracDigits;
+  if (roundUp) {
+    int i = static_cast<int>(all.size()) - 1;
+    for (; i >= 0; --i) {
+      if (all[static_cast<size_t>(i)] == '9') {
+        all[static_cast<size_t>(i)] = '0';
+      } else {
+        ++all[static_cast<size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) {
+      all.insert(0, "1");
+      wholeDigits.insert(0, "0");  // one more whole digit
+    }
+  }
+  std::string w = all.substr(0, wholeDigits.size());
+  std::string f = all.substr(wholeDigits.size());
+  size_t firstNonZero = w.find_first_not_of('0');
+  w = firstNonZero == std::string::npos ? std::string{} : w.substr(firstNonZero);
+  if (w.size() < minWhole) w.insert(0, minWhole - w.size(), '0');
+
+  bool isZero = all.find_first_not_of('0') == std::string::npos;
+  std::string out = (d.negative && !isZero) ? "-" : "";
+  out += w;
+  if (hasPoint) {
+    out += '.';
+    out += f;
+  }
+  return out;
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Collects the numeric prefix of a text into a compact form ("-12.5e-3");
+// returns false when there is none.
+bool NumericPrefix(std::string_view text, std::string& out, long& decimalExponent) {
+  out.clear();
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+  };
+  skipBlanks();
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    if (text[i] == '-') out += '-';
+    ++i;
+  }
+  bool anyDigit = false;
+  bool seenPoint = false;
+  long wholeDigits = 0;
+  bool leadingZeros = true;
+  long zerosAfterPoint = 0;
+  for (;;) {
+    skipBlanks();
+    if (i >= text.size()) break;
+    char c = text[i];
+    if (IsDigit(c)) {
+      anyDigit = true;
+      out += c;
+      if (c != '0') leadingZeros = false;
+      if (!seenPoint && !leadingZeros) ++wholeDigits;
+      if (seenPoint && leadingZeros) ++zerosAfterPoint;
+      ++i;
+    } else if (c == '.' && !seenPoint) {
+      seenPoint = true;
+      out += c;
+      ++i;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return false;
+  // Exponent: E or e, optional sign, at least one digit.
+  long exponent = 0;
+  size_t save = i;
+  skipBlanks();
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    skipBlanks();
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+      negative = text[i] == '-';
+      ++i;
+    }
+    skipBlanks();
+    bool expDigits = false;
+    std::string e;
+    while (i < text.size() && (IsDigit(text[i]) || IsBlank(text[i]))) {
+      if (IsDigit(text[i])) {
+        expDigits = true;
+        if (e.size() < 9) e += text[i];
+      }
+      ++i;
+    }
+    if (expDigits) {
+      exponent = std::atol(e.c_str());
+      if (negative) exponent = -exponent;
+      out += 'e';
+      out += std::to_string(exponent);
+    } else {
+      i = save;
+    }
+  }
+  decimalExponent = (leadingZeros ? 0 : (wholeDigits > 0 ? wholeDigits : -zerosAfterPoint)) + exponent;
+  return true;
+}
+
+}  // namespace
+
+bool HasLeadingNumber(std::string_view text) {
+  std::string s;
+  long e = 0;
+  return NumericPrefix(text, s, e);
+}
+
+double LeadingNumber(std::string_view text) {
+  std::string s;
+  long decimalExponent = 0;
+  if (!NumericPrefix(text, s, decimalExponent)) return 0.0;
+  const bool negative = !s.empty() && s[0] == '-';
+  const char* first = s.data() + (negative ? 1 : 0);
+  double value = 0.0;
+  auto res = std::from_chars(first, s.data() + s.size(), value, std::chars_format::general);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Too large gives infinity; too small gives zero.
+    value = decimalExponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (res.ec != std::errc{}) {
+    value = 0.0;
+  }
+  if (negative) value = -value;
+  if (value == 0.0) value = 0.0;  // no negative zero
+  return value;
+}
+
+std::string RoundTrim(std::string_view text, int places) {
+  std::string s = PatternText(LeadingNumber(text), DecimalPattern(places));
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  return s;
+}
+
+double DisplayRound(double value, int places) {
+  return LeadingNumber(RoundTrim(SignText(value), places));
+}
+
+}  // namespace corvalen

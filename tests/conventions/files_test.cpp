@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/conventions/input_file.h"
+#include "shell/conventions/settings_file.h"
+#include "shell/conventions/text_file.h"
+#include "shell/conventions/units.h"
+
+namespace corvalen {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Put(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+TEST(TextFile, WritesCrLfInWindows1252) {
+  ASSERT_EQ(WriteTextFile("a.txt", {"Angle B and side c", " 30\u00B0  15'  9\"", ""}), FileError::None);
+  EXPECT_EQ(Bytes("a.txt"), "Angle B and side c\r\n 30\xB0  15'  9\"\r\n\r\n");
+  TextFile f = ReadTextFile("a.txt");
+  ASSERT_TRUE(f.ok());
+  EXPECT_EQ(f.lines, (std::vector<std::string>{"Angle B and side c", " 30\u00B0  15'  9\"", ""}));
+}
+
+TEST(TextFile, ReadsLfUtf8AndWindows1252) {
+  Put("lf.txt", "one\ntwo\n");
+  EXPECT_EQ(ReadTextFile("lf.txt").lines, (std::vector<std::string>{"one", "two"}));
+  Put("noend.txt", "one\r\ntwo");
+  EXPECT_EQ(ReadTextFile("noend.txt").lines, (std::vector<std::string>{"one", "two"}));
+  Put("utf8.txt", "\xEF\xBB\xBF" "45\xC2\xB0\r\n");
+  EXPECT_EQ(ReadTextFile("utf8.txt").lines, (std::vector<std::string>{"45\u00B0"}));
+  Put("cp.txt", "45\xB0 \x80\r\n");
+  EXPECT_EQ(ReadTextFile("cp.txt").lines, (std::vector<std::string>{"45\u00B0 \u20AC"}));
+  Put("empty.txt", "");
+  TextFile e = ReadTextFile("empty.txt");
+  EXPECT_TRUE(e.ok());
+  EXPECT_TRUE(e.lines.empty());
+}
+
+TEST(TextFile, KeepsWhatWindows1252CannotHold) {
+  ASSERT_EQ(WriteTextFile("u.txt", {"\u03C0 = 3.14"}), FileError::None);
+  EXPECT_EQ(ReadTextFile("u.txt").lines, (std::vector<std::string>{"\u03C0 = 3.14"}));
+}
+
+TEST(TextFile, RefusesMissingLargeAndDirectories) {
+  EXPECT_EQ(ReadTextFile("none.txt").error, FileError::Missing);
+  Put("big.txt", std::string(kMaxTextFileSize + 1, 'x'));
+  EXPECT_EQ(ReadTextFile("big.txt").error, FileError::TooLarge);
+  Put("limit.txt", std::string(kMaxTextFileSize, 'x'));
+  EXPECT_TRUE(ReadTextFile("limit.txt").ok());
+  fs::create_directory("dir.txt");
+  EXPECT_EQ(ReadTextFile("dir.txt").error, FileError::Unreadable);
+  EXPECT_NE(FileErrorMessage(FileError::TooLarge, "big.txt").find("\"big.txt\""), std::string::npos);
+}
+
+TEST(TextFile, FailedWriteLeavesTheOldFileWhole) {
+  ASSERT_EQ(WriteTextFile("keep.txt", {"old"}), FileError::None);
+  // A target that can't be replaced: a directory of that name.
+  fs::create_directory("target");
+  fs::create_directory("target/inner");
+  EXPECT_EQ(WriteTextFile("target", {"new"}), FileError::Unwritable);
+  EXPECT_TRUE(fs::is_directory("target/inner"));
+  // A directory that can't be written at all.
+  EXPECT_EQ(WriteTextFile("no/such/dir/file.txt", {"new"}), FileError::Unwritable);
+  EXPECT_EQ(Bytes("keep.txt"), "old\r\n");
+  // No scratch file is left behind.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(".")) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+}
+
+TEST(SettingsFile, CreatesEmptyOrWritesDefaults) {
+  SettingsFile tri("alenr.ini");
+  EXPECT_TRUE(tri.LoadCreatingEmpty().empty());
+  EXPECT_TRUE(fs::exists("alenr.ini"));
+  EXPECT_EQ(fs::file_size("alenr.ini"), 0u);
+
+  const std::vector<std::string> defaults = {"Rounding = 4", "X+", "Y+", "X-", "Y-", "Time = 3", "Direction = CCW"};
+  SettingsFile bolt("boltcirc.ini");
+  EXPECT_EQ(bolt.LoadWithDefaults(defaults), defaults);
+  EXPECT_EQ(ReadTextFile("boltcirc.ini").lines, defaults);
+  // A short file is replaced by the defaults; a full one stands.
+  Put("boltcirc.ini", "Rounding=7\r\nA\r\n");
+  EXPECT_EQ(bolt.LoadWithDefaults(defaults), defaults);
+  std::vector<std::string> full = defaults;
+  full[0] = "Rounding=7";
+  ASSERT_EQ(bolt.Save(full), FileError::None);
+  EXPECT_EQ(bolt.LoadWithDefaults(defaults), full);
+}
+
+TEST(SettingsFile, KeyedValuesInGroups) {
+  const std::vector<size_t> keys = {4, 6, 5, 9};
+  auto v = ReadKeyedValues({"DMS=-1", "Shape=0", "Text=0", "Rounding=12"}, keys);
+  EXPECT_EQ(v, (std::vector<std::string>{"-1", "0", "0", "12"}));
+  // The key text is not compared.
+  EXPECT_EQ(ReadKeyedValues({"XYZ=-1"}, keys)[0], "-1");
+  // A later group overwrites; an empty line stops; a short line gives empty.
+  v = ReadKeyedValues({"DMS=0", "Shape=0", "Text=0", "Rounding=3", "DMS=-1", "Shape=-1"}, keys);
+  EXPECT_EQ(v, (std::vector<std::string>{"-1", "-1", "0", "3"}));
+  v = ReadKeyedValues({"DMS=-1", "", "Text=0", "Rounding=3"}, keys);
+  EXPECT_EQ(v, (std::vector<std::string>{"-1", "", "", ""}));
+  EXPECT_EQ(ReadKeyedValues({"DM"}, keys)[0], "");
+
+  EXPECT_EQ(ValidRounding("2"), "2");
+  EXPECT_EQ(ValidRounding("15"), "15");
+  for (const char* bad : {"20", "0", "abc", "", " 2", "02"}) EXPECT_EQ(ValidRounding(bad), "4") << bad;
+  EXPECT_EQ(ValidFlag("-1", "0"), "-1");
+  EXPECT_EQ(ValidFlag("1", "0"), "0");
+  EXPECT_EQ(ValidFlag("yes", "-1"), "-1");
+}
+
+TEST(InputFile, GroupsAndRefusals) {
+  auto isCase = [](const std::string& s) { return s.rfind("Case", 0) == 0; };
+  Put("two.rgt", "Case 1\r\n1\r\n2\r\nCase 2\r\n3\r\n4\r\n");
+  InputFileRead r = ReadInputFile("two.rgt", 3, isCase);
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r.groups.size(), 2u);
+  EXPECT_EQ(r.groups[1], (std::vector<std::string>{"Case 2", "3", "4"}));
+
+  Put("stop.rgt", "Case 1\n1\n2\n\nCase 2\n");
+  r = ReadInputFile("stop.rgt", 3, isCase);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.groups.size(), 1u);
+
+  Put("empty.rgt", "");
+  r = ReadInputFile("empty.rgt", 3, isCase);
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.groups.empty());
+
+  Put("short.rgt", "Case 1\r\n1\r\n");
+  r = ReadInputFile("short.rgt", 3, isCase);
+  EXPECT_EQ(r.status, InputFileRead::Status::CutShort);
+  EXPECT_TRUE(r.groups.empty());
+  EXPECT_NE(InputFileMessage(r, "short.rgt").find("\"short.rgt\""), std::string::npos);
+
+  Put("bad.rgt", "Case 1\r\n1\r\n2\r\nNonsense\r\n1\r\n2\r\n");
+  r = ReadInputFile("bad.rgt", 3, isCase);
+  EXPECT_EQ(r.status, InputFileRead::Status::BadFirstLine);
+  EXPECT_TRUE(r.groups.empty());
+
+  r = ReadInputFile("missing.rgt", 3, isCase);
+  EXPECT_EQ(r.status, InputFileRead::Status::FileError);
+  EXPECT_EQ(r.fileError, FileError::Missing);
+}
+
+TEST(Units, StatesAndSuffixes) {
+  UnitsState s;
+  EXPECT_EQ(UnitSuffix(s), "");
+  s.ConvertedToMillimeters();
+  EXPECT_TRUE(s.inMillimeters);
+  EXPECT_FALSE(s.inchesTo);
+  EXPECT_EQ(UnitSuffix(s), "MM");
+  EXPECT_EQ(UnitSuffix(s, UnitSuffixStyle::Long), "Millimeters");
+  EXPECT_EQ(UnitSuffix(s, UnitSuffixStyle::Padded), " MM ");
+  s.ConvertedToInches();
+  EXPECT_EQ(UnitSuffix(s), "In");
+  EXPECT_TRUE(s.inInches);
+  EXPECT_FALSE(s.inMillimeters);
+  s.EnableParents();
+  EXPECT_EQ(UnitSuffix(s), "");
+  EXPECT_FALSE(s.millimetersToInches);
+  s.Reset();
+  EXPECT_EQ(s, UnitsState{});
+}
+
+}  // namespace
+}  // namespace corvalen

@@ -1,0 +1,138 @@
+#include "shell/conventions/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace corvalen {
+namespace {
+
+struct TextCase {
+  double value;
+  const char* sign;
+  const char* plain;
+};
+
+TEST(NumberText, SignAndPlainForms) {
+  const TextCase cases[] = {
+      {0.5, " .5", "0.5"},
+      {-3, "-3", "-3"},
+      {0, " 0", "0"},
+      {-0.0, " 0", "0"},
+      {12.5, " 12.5", "12.5"},
+      {-0.25, "-.25", "-0.25"},
+      {(30 + 15 / 60.0) + 20 / 3600.0, " 30.2555555555556", "30.2555555555556"},
+      {1.0 / 3.0, " .333333333333333", "0.333333333333333"},
+      {0.0001, " .0001", "0.0001"},
+      {0.00001, " 1E-05", "1E-05"},
+      {0.0000014, " 1.4E-06", "1.4E-06"},
+      {-0.000012345, "-1.2345E-05", "-1.2345E-05"},
+      {123456789012345.0, " 123456789012345", "123456789012345"},
+      {1e15, " 1E+15", "1E+15"},
+      {1234567890123456.0, " 1.23456789012346E+15", "1.23456789012346E+15"},
+      {1e100, " 1E+100", "1E+100"},
+      {50.8, " 50.8", "50.8"},
+      {0.1 + 0.2, " .3", "0.3"},
+      {99.99999999999999, " 100", "100"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SignText(c.value), c.sign) << c.value;
+    EXPECT_EQ(PlainText(c.value), c.plain) << c.value;
+  }
+}
+
+struct PatternCase {
+  double value;
+  const char* pattern;
+  const char* text;
+};
+
+TEST(NumberText, PatternForms) {
+  const PatternCase cases[] = {
+      {0.5, ".0000", ".5000"},
+      {0.5, "0.0000", "0.5000"},
+      {4, ".0000", "4.0000"},
+      {-4, ".00", "-4.00"},
+      {6, ".00000", "6.00000"},
+      {3870.96, ".00000", "3870.96000"},
+      {2.675, ".00", "2.68"},    // decimal rounding, not binary
+      {-2.675, ".00", "-2.68"},  // half away from zero
+      {0.125, ".00", ".13"},
+      {-0.00001, ".0000", ".0000"},  // no negative zero
+      {9.99995, ".0000", "10.0000"},
+      {0.99995, ".0000", "1.0000"},
+      {50.8, ".000000000000000", "50.800000000000000"},
+      {2.0, "0.000000000000000", "2.000000000000000"},
+      {0.254, ".000000000000000", ".254000000000000"},
+      {12.5, ".", "13."},
+      {12.4, "0", "12"},
+      {7, "00", "07"},
+      {0.4, "0", "0"},
+      {0.5, "0", "1"},
+      {1e20, ".0", "100000000000000000000.0"},
+      {1.4e-6, ".0000000", ".0000014"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PatternText(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+}
+
+TEST(NumberText, LeadingNumber) {
+  EXPECT_EQ(LeadingNumber(""), 0);
+  EXPECT_EQ(LeadingNumber("abc"), 0);
+  EXPECT_EQ(LeadingNumber("."), 0);
+  EXPECT_EQ(LeadingNumber("-"), 0);
+  EXPECT_EQ(LeadingNumber(" .5"), 0.5);
+  EXPECT_EQ(LeadingNumber("-3"), -3);
+  EXPECT_EQ(LeadingNumber("+3"), 3);
+  EXPECT_EQ(LeadingNumber("1.5.7"), 1.5);
+  EXPECT_EQ(LeadingNumber(" 1 2 3"), 123);
+  EXPECT_EQ(LeadingNumber(" 30\u00B0  15'  9\""), 30);
+  EXPECT_EQ(LeadingNumber("12.5 In"), 12.5);
+  EXPECT_EQ(LeadingNumber("--5"), 0);
+  // The exponent that the classic form writes is read back.
+  EXPECT_DOUBLE_EQ(LeadingNumber(" 1.4E-06"), 1.4e-6);
+  EXPECT_DOUBLE_EQ(LeadingNumber("1E+15"), 1e15);
+  EXPECT_DOUBLE_EQ(LeadingNumber("2e3x"), 2000);
+  EXPECT_EQ(LeadingNumber("2E"), 2);
+  EXPECT_EQ(LeadingNumber("2Ex"), 2);
+  EXPECT_FALSE(std::signbit(LeadingNumber("-0")));
+  // Beyond a double: infinity; below it: zero.
+  EXPECT_TRUE(std::isinf(LeadingNumber("1" + std::string(400, '0'))));
+  EXPECT_TRUE(std::isinf(LeadingNumber("-1e400")));
+  EXPECT_LT(LeadingNumber("-1e400"), 0);
+  EXPECT_EQ(LeadingNumber("1e-400"), 0);
+  EXPECT_EQ(LeadingNumber("0.000000000000000000001e-390"), 0);
+  EXPECT_TRUE(HasLeadingNumber(" -.5"));
+  EXPECT_FALSE(HasLeadingNumber(" -."));
+}
+
+TEST(NumberText, EveryWrittenTextReadsBack) {
+  const double values[] = {0.5, -3, 1e-5, 1.4e-6, 1e15, 1.23456789012346e15, 123.456, -0.000123, 1e-300, 1e300};
+  for (double v : values) {
+    EXPECT_DOUBLE_EQ(LeadingNumber(SignText(v)), v) << v;
+    EXPECT_DOUBLE_EQ(LeadingNumber(PlainText(v)), v) << v;
+  }
+}
+
+TEST(NumberText, RoundTrimAndDisplayRounding) {
+  EXPECT_EQ(RoundTrim("12.5", 4), "12.5");
+  EXPECT_EQ(RoundTrim("12", 4), "12.");
+  EXPECT_EQ(RoundTrim("0.00001", 4), ".");
+  EXPECT_EQ(RoundTrim("3.14159", 4), "3.1416");
+  EXPECT_EQ(RoundTrim(".5", 4), ".5");
+  EXPECT_EQ(RoundTrim("120", 2), "120.");
+  EXPECT_EQ(RoundTrim("2.346", 2), "2.35");
+  EXPECT_EQ(RoundTrim("7.001", 2), "7.");
+  EXPECT_EQ(RoundTrim("1.23456789012345678", 15), "1.23456789012346");
+  EXPECT_EQ(RoundTrim("5", 0), "5.");
+
+  EXPECT_EQ(SignText(DisplayRound(12.34567, 4)), " 12.3457");
+  EXPECT_EQ(SignText(DisplayRound(12, 4)), " 12");
+  EXPECT_EQ(SignText(DisplayRound(0.00004, 4)), " 0");
+  EXPECT_EQ(SignText(DisplayRound(-0.00004, 4)), " 0");
+  EXPECT_EQ(SignText(DisplayRound(0.5, 4)), " .5");
+  EXPECT_EQ(SignText(DisplayRound(1.4e-6, 7)), " 1.4E-06");
+}
+
+}  // namespace
+}  // namespace corvalen

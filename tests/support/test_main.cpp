@@ -1,0 +1,45 @@
+// Test main: one QApplication on the offscreen platform, and every test in a
+// fresh temporary current directory of its own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "tests/support/test_env.h"
+
+namespace {
+
+class TempDirPerTest : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override {
+    previous_ = QDir::currentPath();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QDir::setCurrent(dir_->path());
+    corvalen::test::ResetEnvironment();
+  }
+  void OnTestEnd(const testing::TestInfo&) override {
+    corvalen::test::ResetEnvironment();
+    QDir::setCurrent(previous_);
+    dir_.reset();
+  }
+
+ private:
+  QString previous_;
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The program's own runtime directory for the single-instance lock.
+  QTemporaryDir runtime;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new TempDirPerTest);
+  corvalen::test::InstallEnvironment();
+  return RUN_ALL_TESTS();
+}
