@@ -1,0 +1,31 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QLockFile>
+
+#include "shell/main_menu.h"
+#include "shell/placeholder_window.h"
+#include "shell/platform/system.h"
+
+namespace corvalen {
+
+void RegisterWindows() {
+  Windows::Instance().Register(QStringLiteral("Form11"), [] { return new Form11; });
+  RegisterPlaceholders();
+}
+
+int RunProgram(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Corvalen"));
+  QApplication::setOrganizationName(QStringLiteral("Corvalen"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  InstallFontSubstitutes();
+  // A second running copy ends at once, silently.
+  auto lock = LockSingleInstance();
+  if (!lock) return 0;
+  RegisterWindows();
+  if (!StartUp()) return 0;
+  return QApplication::exec();
+}
+
+}  // namespace corvalen

@@ -1,0 +1,177 @@
+#include "calc_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenuBar>
+
+#include "shell/about_window.h"
+#include "shell/platform/system.h"
+#include "shell/program_state.h"
+
+namespace corvalen {
+namespace {
+
+// Lets a menu shortcut of a calculator window reach its command while an
+// input box has the focus (a line edit would take Ctrl+C and Ctrl+V for
+// itself), and keeps the keys of disabled items from the box.
+class ShortcutFilter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !widget->isWindow() == false) {
+      // the event reaches the focus widget; windows themselves are left alone
+    }
+    if (!widget) return false;
+    auto* window = qobject_cast<CalcWindow*>(widget->window());
+    if (!window || widget == window) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction* action : window->findChildren<QAction*>()) {
+      if (action->shortcut().isEmpty() || action->shortcut() != pressed) continue;
+      if (event->type() == QEvent::ShortcutOverride) {
+        if (!action->isEnabled()) return false;
+        event->ignore();  // not taken by the box: the shortcut runs
+        return true;
+      }
+      return !action->isEnabled();  // a disabled item's key does nothing
+    }
+    return false;
+  }
+};
+
+void InstallShortcutFilter() {
+  static ShortcutFilter* filter = nullptr;
+  if (!filter) {
+    filter = new ShortcutFilter;
+    qApp->installEventFilter(filter);
+  }
+}
+
+}  // namespace
+
+const QList<NavigationTarget>& NavigationTargets() {
+  static const QList<NavigationTarget> targets = {
+      {QStringLiteral("Form1"), QStringLiteral("TriR"), QStringLiteral("Right Triangles"), QKeySequence(Qt::Key_F2)},
+      {QStringLiteral("Form2"), QStringLiteral("Obl"), QStringLiteral("Oblique Triangles"), QKeySequence(Qt::Key_F3)},
+      {QStringLiteral("Form8"), QStringLiteral("BoltHoles"), QStringLiteral("Bolt Circles"), QKeySequence(Qt::Key_F4)},
+      {QStringLiteral("Form12"), QStringLiteral("Sines"), QStringLiteral("Sine Plates"), QKeySequence(Qt::Key_F5)},
+      {QStringLiteral("Form16"), QStringLiteral("Poly"), QStringLiteral("Polygons"), QKeySequence(Qt::Key_F6)},
+      {QStringLiteral("Form17"), QStringLiteral("Geometry"), QStringLiteral("Geometry"), QKeySequence(Qt::Key_F7)},
+      {QStringLiteral("Form19"), QStringLiteral("SpdFd"), QStringLiteral("Speeds + Feeds"), QKeySequence(Qt::Key_F8)},
+      {QStringLiteral("Form11"), QStringLiteral("Menu"), QStringLiteral("Menu"), QKeySequence(Qt::Key_F9)},
+  };
+  return targets;
+}
+
+CalcWindow::CalcWindow(const QString& name, const QString& title) : Form(name), title_(title) {
+  setWindowTitle(Caption(title));
+  InstallShortcutFilter();
+}
+
+QAction* CalcWindow::Item(const QString& name) const {
+  for (QAction* a : findChildren<QAction*>())
+    if (a->objectName() == name) return a;
+  if (QMenu* m = MenuNamed(name)) return m->menuAction();
+  return nullptr;
+}
+
+QMenu* CalcWindow::MenuNamed(const QString& name) const { return findChild<QMenu*>(name); }
+
+QMenu* CalcWindow::AddMenu(const QString& name, const QString& caption) {
+  QMenu* menu = menuBar()->addMenu(caption);
+  menu->setObjectName(name);
+  menu->menuAction()->setObjectName(name);
+  return menu;
+}
+
+QMenu* CalcWindow::AddSubmenu(QMenu* parent, const QString& name, const QString& caption) {
+  QMenu* menu = parent->addMenu(caption);
+  menu->setObjectName(name);
+  menu->menuAction()->setObjectName(name);
+  return menu;
+}
+
+QAction* CalcWindow::AddItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
+                             std::function<void()> handler) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(name);
+  if (!key.isEmpty()) {
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+  }
+  if (handler) connect(a, &QAction::triggered, this, [handler] { handler(); });
+  // Shortcuts of items in the menus act whether or not the menu is open.
+  addAction(a);
+  return a;
+}
+
+QAction* CalcWindow::AddSeparator(QMenu* menu, const QString& name) {
+  QAction* a = menu->addSeparator();
+  if (!name.isEmpty()) a->setObjectName(name);
+  return a;
+}
+
+void CalcWindow::NavigateTo(const QString& target, bool writeSettings) {
+  if (writeSettings) SaveSettings();
+  hide();
+  Windows::Instance().Show(target);
+}
+
+void CalcWindow::ReturnToMenu(bool writeSettings) { NavigateTo(QStringLiteral("Form11"), writeSettings); }
+
+QMenu* CalcWindow::AddNavigateMenu(const QMap<QString, QString>& names, const QStringList& writeSettingsFor,
+                                   const QString& menuName) {
+  QMenu* nav = AddMenu(menuName, QStringLiteral("&Navigate"));
+  for (const NavigationTarget& t : NavigationTargets()) {
+    if (t.form == objectName()) continue;
+    const QString item = names.value(t.form, t.itemName);
+    const bool write = writeSettingsFor.contains(t.form);
+    const QString form = t.form;
+    AddItem(nav, item, t.caption, t.key, [this, form, write] { NavigateTo(form, write); });
+  }
+  AddSeparator(nav, names.value(QStringLiteral("break"), QString()));
+  AddItem(nav, QStringLiteral("WinCalc"), QStringLiteral("Windows Calculator"), QKeySequence(Qt::Key_F1),
+          [this] { StartExternalProgram(this, QStringLiteral("CALC.EXE")); });
+  AddItem(nav, QStringLiteral("Convert"), QStringLiteral("Convert"), QKeySequence(Qt::CTRL | Qt::Key_F1),
+          [this] { StartExternalProgram(this, QStringLiteral("Convert.exe")); });
+  return nav;
+}
+
+CalcWindow::UnitItems CalcWindow::AddUnitsMenu(std::function<void()> toMillimeters, std::function<void()> toInches) {
+  units_.menu = AddMenu(QStringLiteral("Units"), QStringLiteral("&Units"));
+  units_.inches = AddSubmenu(units_.menu, QStringLiteral("Inches"), QStringLiteral("Inches To"));
+  units_.toMillimeters = AddItem(units_.inches, QStringLiteral("Inches2Millimeters"), QStringLiteral("Millimeters"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_M), std::move(toMillimeters));
+  AddSeparator(units_.menu, QStringLiteral("break3"));
+  units_.millimeters = AddSubmenu(units_.menu, QStringLiteral("Millimeters"), QStringLiteral("Millimeters To"));
+  units_.toInches = AddItem(units_.millimeters, QStringLiteral("Millimeters2Inches"), QStringLiteral("Inches"),
+                            QKeySequence(Qt::CTRL | Qt::Key_I), std::move(toInches));
+  return units_;
+}
+
+void CalcWindow::ShowUnits(const UnitsState& s) {
+  if (!units_.menu) return;
+  units_.inches->menuAction()->setEnabled(s.inchesTo);
+  units_.toMillimeters->setEnabled(s.inchesToMillimeters);
+  units_.millimeters->menuAction()->setEnabled(s.millimetersTo);
+  units_.toInches->setEnabled(s.millimetersToInches);
+}
+
+void CalcWindow::PopUpUnits() {
+  if (units_.menu) units_.menu->popup(QCursor::pos());
+}
+
+QMenu* CalcWindow::AddHelpMenu(const QString& menuName, const QString& aboutCaption) {
+  QMenu* help = AddMenu(menuName, QStringLiteral("&Help"));
+  AddItem(help, QStringLiteral("About"), aboutCaption, QKeySequence(Qt::Key_F12), [this] { ShowAbout(this); });
+  return help;
+}
+
+void CalcWindow::PasteFollowsClipboard(QMenu* edit, QAction* paste) {
+  connect(edit, &QMenu::aboutToShow, paste, [paste] { paste->setEnabled(ClipboardHasText()); });
+}
+
+}  // namespace corvalen

@@ -1,0 +1,75 @@
+#include "printer.h"
+
+#include <QFontMetricsF>
+
+namespace corvalen {
+
+Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  printer_->setCopyCount(1);
+  font_ = QFont(QStringLiteral("Times New Roman"), 12);
+}
+
+Printer::~Printer() { EndDoc(); }
+
+void Printer::setOrientation(QPageLayout::Orientation orientation) {
+  printer_->setPageOrientation(orientation);
+}
+
+QPainter& Printer::painter() {
+  if (!documentOpen()) {
+    ++documents_;
+    if (starter_) starter_(*printer_, documents_);
+    printer_->setCopyCount(1);
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) {
+      painter_.reset();
+      throw PrintError{QStringLiteral("The printer could not be started.")};
+    }
+    currentX = 0;
+    currentY = 0;
+  }
+  return *painter_;
+}
+
+void Printer::EndDoc() {
+  if (painter_) {
+    if (painter_->isActive()) painter_->end();
+    painter_.reset();
+  }
+}
+
+double Printer::TwipsToDevice(double twips) { return twips * printer_->resolution() / 1440.0; }
+
+double Printer::ScaleWidth() {
+  const QRectF r = printer_->pageLayout().paintRectPixels(printer_->resolution());
+  return r.width() * 1440.0 / printer_->resolution();
+}
+
+double Printer::ScaleHeight() {
+  const QRectF r = printer_->pageLayout().paintRectPixels(printer_->resolution());
+  return r.height() * 1440.0 / printer_->resolution();
+}
+
+void Printer::SetFont(const QString& family, double points, bool bold) {
+  font_ = QFont(family);
+  font_.setPointSizeF(points);
+  font_.setBold(bold);
+}
+
+void Printer::SetFontSize(double points) { font_.setPointSizeF(points); }
+
+void Printer::PrintLine(const QString& text, int tabColumn) {
+  QPainter& p = painter();
+  p.setFont(font_);
+  QFontMetricsF fm(font_, printer_.get());
+  if (tabColumn > 0) currentX = (tabColumn - 1) * fm.averageCharWidth() * 1440.0 / printer_->resolution();
+  if (!text.isEmpty()) {
+    const double x = TwipsToDevice(currentX);
+    const double y = TwipsToDevice(currentY);
+    p.drawText(QPointF(x, y + fm.ascent()), text);
+  }
+  currentX = 0;
+  currentY += fm.height() * 1440.0 / printer_->resolution();
+}
+
+}  // namespace corvalen

@@ -1,0 +1,73 @@
+// The printer of the print commands: one QPrinter, a document begun when the
+// first thing is drawn and ended by EndDoc, a text position in twips, a font.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace corvalen {
+
+class Printer {
+ public:
+  Printer();
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  QPrinter& device() { return *printer_; }
+
+  // Copies chosen in the printer dialog; the printer itself always prints one
+  // copy of a document, the commands print one document per copy.
+  int copies() const { return copies_; }
+  void setCopies(int copies) { copies_ = copies < 1 ? 1 : copies; }
+
+  // Runs before each document begins (tests send each document to a file of
+  // its own). The argument counts the documents from 1.
+  void setDocumentStarter(std::function<void(QPrinter&, int)> starter) { starter_ = std::move(starter); }
+  int documentsPrinted() const { return documents_; }
+
+  // Page orientation of the document to come or of the next page.
+  void setOrientation(QPageLayout::Orientation orientation);
+
+  // The painter of the open document; begins one when none is open. Throws
+  // PrintError when the printer can't be started.
+  QPainter& painter();
+  bool documentOpen() const { return painter_ && painter_->isActive(); }
+  // Ends the open document; nothing when none is open.
+  void EndDoc();
+
+  // The printable area in twips, and twips to device units.
+  double ScaleWidth();
+  double ScaleHeight();
+  double TwipsToDevice(double twips);
+
+  // Text: the top-left corner of the next text, in twips.
+  double currentX = 0;
+  double currentY = 0;
+  void SetFont(const QString& family, double points, bool bold);
+  void SetFontSize(double points);
+  const QFont& font() const { return font_; }
+  // Prints the text at the given tab column (1 is the left edge; 0 for the
+  // current x), then moves to the start of the next line.
+  void PrintLine(const QString& text = QString(), int tabColumn = 0);
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPainter> painter_;
+  std::function<void(QPrinter&, int)> starter_;
+  QFont font_;
+  int copies_ = 1;
+  int documents_ = 0;
+};
+
+// A print failure, with the platform's description.
+struct PrintError {
+  QString description;
+};
+
+}  // namespace corvalen

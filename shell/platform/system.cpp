@@ -1,0 +1,122 @@
+#include "system.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "shell/platform/messages.h"
+
+namespace corvalen {
+namespace {
+
+int gScreenHeightOverride = 0;
+
+class RealSystem : public SystemSeam {
+ public:
+  bool StartProgram(const QString& path) override { return QProcess::startDetached(path, {}); }
+  bool OpenUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }
+};
+
+RealSystem gRealSystem;
+SystemSeam* gSystem = &gRealSystem;
+
+}  // namespace
+
+int ScreenHeightPixels() {
+  if (gScreenHeightOverride > 0) return gScreenHeightOverride;
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 0;
+}
+
+QRect ScreenArea() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  QRect r = s ? s->geometry() : QRect(0, 0, 1024, 768);
+  if (gScreenHeightOverride > 0) r.setHeight(gScreenHeightOverride);
+  return r;
+}
+
+void SetScreenHeightForTests(int pixels) { gScreenHeightOverride = pixels; }
+
+QString InstanceLockPath() {
+  // The user's own runtime directory; without one, the program's folder in
+  // the user's data directory. Never a shared temporary folder.
+  QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (dir.isEmpty() || !QDir(dir).exists())
+    dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  if (dir.isEmpty()) dir = QDir::homePath() + QStringLiteral("/.corvalen");
+  QDir().mkpath(dir);
+  return QDir(dir).filePath(QStringLiteral("corvalen.lock"));
+}
+
+std::unique_ptr<QLockFile> LockSingleInstance() {
+  auto lock = std::make_unique<QLockFile>(InstanceLockPath());
+  lock->setStaleLockTime(0);  // a lock whose holder has died is taken over
+  if (!lock->tryLock(0)) return nullptr;
+  return lock;
+}
+
+void SetSystemSeam(SystemSeam* seam) { gSystem = seam ? seam : &gRealSystem; }
+
+QStringList ProgramCandidates(const QString& windowsName) {
+#ifdef Q_OS_WIN
+  return {windowsName};
+#else
+  if (windowsName.compare(QStringLiteral("CALC.EXE"), Qt::CaseInsensitive) == 0)
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("mate-calc"),
+            QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"), QStringLiteral("qalculate-qt"),
+            QStringLiteral("xcalc")};
+  return {QStringLiteral("qalculate-gtk"), QStringLiteral("qalculate-qt"), QStringLiteral("gnome-calculator"),
+          QStringLiteral("kcalc")};
+#endif
+}
+
+void StartExternalProgram(QWidget* parent, const QString& windowsName) {
+  for (const QString& name : ProgramCandidates(windowsName)) {
+    // Searched on the PATH only, so a file of that name in the current
+    // directory is never started.
+    const QString path = QStandardPaths::findExecutable(name);
+    if (!path.isEmpty() && gSystem->StartProgram(path)) return;
+  }
+  const bool calculator = windowsName.compare(QStringLiteral("CALC.EXE"), Qt::CaseInsensitive) == 0;
+  ShowMessage(parent, calculator ? QStringLiteral("No calculator program could be started.")
+                                 : QStringLiteral("No unit conversion program could be started."),
+              MsgIcon::Exclamation);
+}
+
+bool OpenAddress(const QString& address) {
+  const QUrl url(address);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+                         scheme != QLatin1String("mailto")))
+    return false;
+  return gSystem->OpenUrl(address);
+}
+
+void InstallFontSubstitutes() {
+  QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                             {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+  QFont::insertSubstitutions(QStringLiteral("Impact"),
+                             {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+                              QStringLiteral("DejaVu Sans")});
+}
+
+bool ClipboardHasText() {
+  const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+  return d && d->hasText();
+}
+
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+void SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+}  // namespace corvalen

@@ -1,0 +1,35 @@
+// Capturing a window and printing pictures and figures.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+namespace corvalen {
+
+class PictureBox;
+class Printer;
+
+// The whole window as the screen shows it: inner area, menu and status bar
+// (the window manager's frame can't be captured portably).
+QImage GrabForm(QWidget* form);
+
+// Paints a picture at the top left of the printable area, scaled to fit it
+// with its aspect kept; the page is turned to landscape when the picture is
+// wider than high. Throws PrintError when the printer fails.
+void PrintPictureFitted(Printer& printer, const QImage& picture);
+
+// Prints a picture box with the controls on it, at its size on the screen,
+// with its top-left corner at (x, y) twips on the page, after one empty line.
+// A failure is reported in a box titled "Printer Error!"; returns false then.
+bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y);
+
+// The heading above a printed figure: two empty lines, the caption at tab
+// column 5 in 16-point bold "Times New Roman", two empty lines.
+void PrintHeading(Printer& printer, const QString& caption);
+
+// Reports a print failure in the box titled "Printer Error!".
+void ReportPrintError(QWidget* parent, const QString& description);
+
+}  // namespace corvalen

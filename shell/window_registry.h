@@ -1,0 +1,83 @@
+// The program's windows: a window loads when it is first shown, stays loaded
+// while hidden, and its close box unloads it, so that the next showing loads
+// it afresh.
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+namespace corvalen {
+
+// A top-level window of the program, named as the rest of the program knows
+// it ("Form1", "Form11", ...).
+class Form : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit Form(const QString& name, QWidget* parent = nullptr);
+
+  // The window's unload handler: runs once when its close box unloads it and
+  // at the shut-down. Windows write their settings and return to the main
+  // menu here.
+  virtual void Unload() {}
+
+  // Fixes the window's size from its designed outer size in twips, grown
+  // where the controls of its inner area need more room.
+  void FixSize(double outerWidth, double outerHeight);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+class Windows {
+ public:
+  using Factory = std::function<Form*()>;
+
+  static Windows& Instance();
+
+  void Register(const QString& name, Factory factory);
+  bool IsRegistered(const QString& name) const { return factories_.contains(name); }
+
+  // Shows a window modeless and makes it active, loading it first when it is
+  // not loaded. During the shut-down nothing is shown.
+  Form* Show(const QString& name);
+  Form* Loaded(const QString& name) const;
+  template <class T>
+  T* Get(const QString& name) const {
+    return qobject_cast<T*>(Loaded(name));
+  }
+  QStringList LoadedNames() const;
+
+  // Runs the window's unload handler and destroys it.
+  void Unload(Form* form);
+
+  // Unloads every loaded window, each handler once; what the handlers ask
+  // to be shown is not shown. Then the program ends.
+  void Shutdown();
+  bool ShuttingDown() const { return shuttingDown_; }
+
+  // How the program ends (tests replace it).
+  void SetQuit(std::function<void()> quit) { quit_ = std::move(quit); }
+
+  // Destroys every window without its handler and forgets the shut-down.
+  void Reset();
+
+ private:
+  QMap<QString, Factory> factories_;
+  QMap<QString, QPointer<Form>> loaded_;
+  QStringList order_;  // load order
+  bool shuttingDown_ = false;
+  std::function<void()> quit_;
+};
+
+// Places a calculator window when it loads: at the top-left corner of the
+// screen when the screen is under 600 pixels high, centred otherwise.
+void PlaceWindow(QWidget* window);
+// Centres a window on the screen or on another window.
+void CentreOnScreen(QWidget* window);
+void CentreOn(QWidget* window, QWidget* over);
+
+}  // namespace corvalen

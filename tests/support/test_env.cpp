@@ -1,0 +1,157 @@
+#include "tests/support/test_env.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QTimer>
+
+#include "program/program.h"
+#include "shell/platform/printer.h"
+#include "shell/program_state.h"
+#include "shell/window_registry.h"
+
+namespace corvalen::test {
+
+MsgAnswer RecordingMessages::Show(QWidget*, const Message& message) {
+  shown << message;
+  if (onShow) onShow(message);
+  if (!answers.isEmpty()) return answers.takeFirst();
+  switch (message.buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+      return MsgAnswer::Yes;
+    default:
+      return MsgAnswer::Ok;
+  }
+}
+
+QString ScriptedDialogs::OpenFileName(QWidget*, const QString& filter) {
+  filtersSeen << filter;
+  return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+}
+
+QString ScriptedDialogs::SaveFileName(QWidget*, const QString& filter) {
+  filtersSeen << filter;
+  return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
+bool ScriptedDialogs::ChoosePrinter(QWidget*, Printer& printer) {
+  ++printerDialogs;
+  if (printerCancels) return false;
+  printer.device().setOutputFormat(QPrinter::PdfFormat);
+  printer.device().setPageSize(QPageSize(QPageSize::Letter));
+  printer.setCopies(copies);
+  printer.setDocumentStarter([this](QPrinter& p, int) {
+    const QString name = QDir::current().filePath(QStringLiteral("print-%1.pdf").arg(printedFiles.size() + 1));
+    printedFiles << name;
+    p.setOutputFileName(name);
+  });
+  return true;
+}
+
+void ScriptedDialogs::Clear() {
+  openAnswers.clear();
+  saveAnswers.clear();
+  printerCancels = false;
+  copies = 1;
+  filtersSeen.clear();
+  printedFiles.clear();
+  printerDialogs = 0;
+}
+
+RecordingMessages& Messages() {
+  static RecordingMessages m;
+  return m;
+}
+ScriptedDialogs& Dialogs() {
+  static ScriptedDialogs d;
+  return d;
+}
+RecordingSystem& System() {
+  static RecordingSystem s;
+  return s;
+}
+
+void InstallEnvironment() {
+  SetMessageSeam(&Messages());
+  SetDialogSeam(&Dialogs());
+  SetSystemSeam(&System());
+  InstallFontSubstitutes();
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+}
+
+void ResetEnvironment() {
+  QWidget* modal = QApplication::activeModalWidget();
+  while (modal) {
+    modal->close();
+    QWidget* next = QApplication::activeModalWidget();
+    if (next == modal) break;
+    modal = next;
+  }
+  Windows::Instance().Reset();
+  Windows::Instance().SetQuit([] {});
+  Settle();
+  Program() = ProgramState{};
+  Program().scrHeight = 768;
+  SetScreenHeightForTests(768);
+  Messages().Clear();
+  Dialogs().Clear();
+  System().started.clear();
+  System().opened.clear();
+  System().startSucceeds = true;
+  QGuiApplication::clipboard()->clear();
+  RegisterWindows();
+}
+
+void WithModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& action) {
+  bool done = false;
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&done, action, poll] {
+    if (done) return;
+    if (QWidget* m = QApplication::activeModalWidget()) {
+      done = true;
+      action(m);
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+  trigger();
+  done = true;
+}
+
+QString PdfText(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!p.waitForFinished(30000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QList<QSizeF> PdfPageSizes(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                      QStringLiteral("100"), path});
+  QList<QSizeF> sizes;
+  if (!p.waitForFinished(30000)) return sizes;
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression re(QStringLiteral("Page\\s+\\d+\\s+size:\\s+([\\d.]+)\\s+x\\s+([\\d.]+)"));
+  auto it = re.globalMatch(out);
+  while (it.hasNext()) {
+    auto m = it.next();
+    sizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+  }
+  return sizes;
+}
+
+}  // namespace corvalen::test

@@ -1,0 +1,95 @@
+// What the widget tests put in place of the user and the system: message
+// boxes that are recorded and answered, file and printer dialogs that are
+// answered from a script, programs and addresses that are recorded, a screen
+// of a set height.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "shell/platform/dialogs.h"
+#include "shell/platform/messages.h"
+#include "shell/platform/system.h"
+
+class QWidget;
+
+namespace corvalen::test {
+
+class RecordingMessages : public MessageSeam {
+ public:
+  MsgAnswer Show(QWidget* parent, const Message& message) override;
+  void Beep() override { ++beeps; }
+
+  QList<Message> shown;
+  int beeps = 0;
+  QList<MsgAnswer> answers;  // taken in turn; Ok (or Yes) when empty
+  // Runs while a message is "on the screen", before it is answered.
+  std::function<void(const Message&)> onShow;
+
+  void Clear() {
+    shown.clear();
+    beeps = 0;
+    answers.clear();
+    onShow = nullptr;
+  }
+  QString LastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+};
+
+class ScriptedDialogs : public DialogSeam {
+ public:
+  QString OpenFileName(QWidget* parent, const QString& filter) override;
+  QString SaveFileName(QWidget* parent, const QString& filter) override;
+  bool ChoosePrinter(QWidget* parent, Printer& printer) override;
+
+  QStringList openAnswers;  // taken in turn; "" cancels
+  QStringList saveAnswers;
+  bool printerCancels = false;
+  int copies = 1;
+  QStringList filtersSeen;
+  // Every printed document goes to a PDF file of its own in the current
+  // directory: print-1.pdf, print-2.pdf, ...
+  QStringList printedFiles;
+  int printerDialogs = 0;
+
+  void Clear();
+};
+
+class RecordingSystem : public SystemSeam {
+ public:
+  bool StartProgram(const QString& path) override {
+    started << path;
+    return startSucceeds;
+  }
+  bool OpenUrl(const QString& url) override {
+    opened << url;
+    return true;
+  }
+  QStringList started;
+  QStringList opened;
+  bool startSucceeds = true;
+};
+
+RecordingMessages& Messages();
+ScriptedDialogs& Dialogs();
+RecordingSystem& System();
+
+// Installs the stand-ins (once, from the test main) and resets them and the
+// program (before and after every test): no window loaded, the windows
+// registered, AppTitle set, a screen 768 pixels high.
+void InstallEnvironment();
+void ResetEnvironment();
+
+// Runs `action` on the next modal dialog that opens while `trigger` runs.
+void WithModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& action);
+
+// Text of a PDF file, by pdftotext; empty when it can't be read.
+QString PdfText(const QString& path);
+// Page sizes of a PDF file in points (width, height), by pdfinfo.
+QList<QSizeF> PdfPageSizes(const QString& path);
+
+// Processes pending events, deferred deletes included.
+void Settle();
+
+}  // namespace corvalen::test
