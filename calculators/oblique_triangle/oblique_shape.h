@@ -9,19 +9,9 @@
 
 #include "calculators/oblique_triangle/oblique_solver.h"
 
+#include "shell/conventions/figure_geometry.h"
+
 namespace corvalen {
-
-struct TwipPoint {
-  double x = 0;
-  double y = 0;
-  bool operator==(const TwipPoint&) const = default;
-};
-
-struct TwipSegment {
-  TwipPoint from;
-  TwipPoint to;
-  bool operator==(const TwipSegment&) const = default;
-};
 
 // A triangle as drawn: its corners and its three lines, in drawing order.
 struct OblFigureTriangle {

@@ -4,19 +4,9 @@
 
 #include <vector>
 
+#include "shell/conventions/figure_geometry.h"
+
 namespace corvalen {
-
-struct TwipPoint {
-  double x = 0;
-  double y = 0;
-  bool operator==(const TwipPoint&) const = default;
-};
-
-struct TwipSegment {
-  TwipPoint from;
-  TwipPoint to;
-  bool operator==(const TwipSegment&) const = default;
-};
 
 // The fixed reference frame: the right angle C at the bottom left, B straight
 // above it, A straight right of it; both legs 2150 twips long.

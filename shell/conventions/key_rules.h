@@ -1,0 +1,50 @@
+// What an input box does with a typed character. Only characters judged here:
+// Backspace and the printable characters; other keys pass untouched.
+#pragma once
+
+#include <string_view>
+
+namespace corvalen {
+
+struct KeyRule {
+  bool point = false;      // "." is taken
+  bool onePoint = false;   // a second "." is refused with a message
+  bool minus = false;      // "-" is taken
+  bool minusMove = false;  // "-" goes in front of the text; a second one is refused with a message
+  bool refuseAll = false;  // every key is dropped (a list that takes no typing)
+  bool beepAndKeep = false;  // every key beeps and goes on (a case list)
+};
+
+// Backspace and the digits.
+inline constexpr KeyRule kDigitKeys{};
+// Backspace, the digits and any number of ".".
+inline constexpr KeyRule kPointKeys{.point = true};
+// Backspace, the digits and one ".".
+inline constexpr KeyRule kDecimalKeys{.point = true, .onePoint = true};
+// As DecimalKeys, and one "-" that always goes in front.
+inline constexpr KeyRule kSignedDecimalKeys{.point = true, .onePoint = true, .minus = true, .minusMove = true};
+// A list that takes no typed key.
+inline constexpr KeyRule kListOnlyKeys{.refuseAll = true};
+// A case list: beeps at every key and keeps it.
+inline constexpr KeyRule kBeepKeys{.beepAndKeep = true};
+
+enum class KeyAction {
+  Accept,           // the character goes into the box
+  Drop,             // dropped with a beep
+  DropWithMessage,  // dropped with a beep and "Only one instance of "x" allowed"
+  MinusToFront,     // "-" put in front of the text, caret to the end, a beep
+  BeepAndAccept,    // a beep, and the key goes on
+};
+
+inline constexpr char32_t kBackspace = 8;
+
+// `text` is the box's text (UTF-8); `wholeSelected` is true when the
+// selection covers the whole text.
+KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected);
+
+// The message for a refused second "." or "-".
+inline std::string_view OnlyOneMessage(char32_t key) {
+  return key == U'-' ? "Only one instance of \"-\" allowed" : "Only one instance of \".\" allowed";
+}
+
+}  // namespace corvalen

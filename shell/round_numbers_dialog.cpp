@@ -1,0 +1,69 @@
+#include "round_numbers_dialog.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "shell/platform/key_filter.h"
+#include "shell/platform/twips.h"
+#include "shell/program_state.h"
+#include "shell/window_registry.h"
+
+namespace corvalen {
+namespace {
+
+void Place(QWidget* w, const QRectF& r) { PlaceTwips(w, r.x(), r.y(), r.width(), r.height()); }
+
+}  // namespace
+
+RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout& layout) : QDialog(owner) {
+  setObjectName(layout.name);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setModal(true);
+  setWindowTitle(Caption(QStringLiteral("Round Numbers")));
+  setFixedSize(InnerSizeOfOuterTwips(layout.width, layout.height));
+
+  auto* label1 = new QLabel(layout.label1, this);
+  label1->setObjectName(QStringLiteral("Label1"));
+  Place(label1, layout.label1Rect);
+  combo1_ = new QComboBox(this);
+  combo1_->setObjectName(QStringLiteral("Combo1"));
+  Place(combo1_, layout.listRect);
+  for (int n = 1; n <= 15; ++n) combo1_->addItem(QString::number(n));
+  InstallKeyRule(combo1_, kListOnlyKeys);
+  auto* label2 = new QLabel(QStringLiteral("Decimal Places"), this);
+  label2->setObjectName(QStringLiteral("Label2"));
+  Place(label2, layout.label2Rect);
+
+  auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+  ok->setObjectName(QStringLiteral("Command1"));
+  Place(ok, layout.okRect);
+  auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  cancel->setObjectName(QStringLiteral("Command2"));
+  Place(cancel, layout.cancelRect);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  setTabOrder(combo1_, ok);
+  setTabOrder(ok, cancel);
+}
+
+QString RoundNumbersDialog::Choose(const QString& places) {
+  const int index = combo1_->findText(places);
+  combo1_->setCurrentIndex(index >= 0 ? index : 3);
+  combo1_->setFocus();
+  CentreOn(this, parentWidget());
+  if (exec() == QDialog::Accepted) return combo1_->currentText();
+  return places;
+}
+
+void RoundNumbersDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    // Escape is a key like any other here: it beeps and closes nothing.
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace corvalen
