@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLockFile>
 
+#include "calculators/right_triangle/form1.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_window.h"
 #include "shell/platform/system.h"
@@ -11,6 +12,7 @@ namespace corvalen {
 
 void RegisterWindows() {
   Windows::Instance().Register(QStringLiteral("Form11"), [] { return new Form11; });
+  RegisterRightTriangleWindows();
   RegisterPlaceholders();
 }
 

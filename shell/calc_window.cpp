@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include "shell/about_window.h"
 #include "shell/platform/system.h"
@@ -21,13 +22,24 @@ class ShortcutFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !widget->isWindow() == false) {
-      // the event reaches the focus widget; windows themselves are left alone
-    }
     if (!widget) return false;
     auto* window = qobject_cast<CalcWindow*>(widget->window());
     if (!window || widget == window) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Enter presses the window's default button, unless a button has the
+    // focus: then it presses that one.
+    if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        key->modifiers() == Qt::NoModifier) {
+      if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        button->click();
+        return true;
+      }
+      if (QPushButton* def = window->DefaultButton(); def && def->isEnabled()) {
+        def->click();
+        return true;
+      }
+      return false;
+    }
     const QKeySequence pressed(key->keyCombination());
     for (QAction* action : window->findChildren<QAction*>()) {
       if (action->shortcut().isEmpty() || action->shortcut() != pressed) continue;
@@ -132,7 +144,7 @@ QMenu* CalcWindow::AddNavigateMenu(const QMap<QString, QString>& names, const QS
     const QString form = t.form;
     AddItem(nav, item, t.caption, t.key, [this, form, write] { NavigateTo(form, write); });
   }
-  AddSeparator(nav, names.value(QStringLiteral("break"), QString()));
+  AddSeparator(nav, names.value(QStringLiteral("separator")));
   AddItem(nav, QStringLiteral("WinCalc"), QStringLiteral("Windows Calculator"), QKeySequence(Qt::Key_F1),
           [this] { StartExternalProgram(this, QStringLiteral("CALC.EXE")); });
   AddItem(nav, QStringLiteral("Convert"), QStringLiteral("Convert"), QKeySequence(Qt::CTRL | Qt::Key_F1),

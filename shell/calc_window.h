@@ -14,6 +14,7 @@
 #include "shell/window_registry.h"
 
 class QAction;
+class QPushButton;
 
 namespace corvalen {
 
@@ -43,8 +44,9 @@ class CalcWindow : public Form {
 
   // The Navigate menu: the other calculators and the main menu (F2 to F9),
   // a separator, "Windows Calculator" (F1) and "Convert" (Ctrl+F1). `names`
-  // gives the item names that differ from the usual ones ("Obl", "BoltHoles",
-  // "Sines", "Poly", "Geometry", "SpdFd", "Menu"); `writeSettingsFor` lists
+  // gives the item names that differ from the usual ones ("TriR", "Obl",
+  // "BoltHoles", "Sines", "Poly", "Geometry", "SpdFd", "Menu"), by window
+  // name, and the name of the separator under "separator"; `writeSettingsFor` lists
   // the targets before which the window writes its settings.
   QMenu* AddNavigateMenu(const QMap<QString, QString>& names, const QStringList& writeSettingsFor,
                          const QString& menuName = QStringLiteral("Navigate"));
@@ -79,9 +81,17 @@ class CalcWindow : public Form {
   // Hides the window and shows the main menu.
   void ReturnToMenu(bool writeSettings);
 
+  // The button that Enter presses in any control of the window but another
+  // button.
+  void SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
+
+ public:
+  QPushButton* DefaultButton() const { return defaultButton_; }
+
  private:
   QString title_;
   UnitItems units_;
+  QPushButton* defaultButton_ = nullptr;
 };
 
 // The usual navigation targets: window name, caption and key.
