@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QTimer>
 
+#include "calculators/right_triangle/form1.h"
 #include "program/program.h"
 #include "shell/platform/printer.h"
 #include "shell/program_state.h"
@@ -103,6 +104,7 @@ void ResetEnvironment() {
   Windows::Instance().SetQuit([] {});
   Settle();
   Program() = ProgramState{};
+  RightRounding() = QStringLiteral("4");
   Program().scrHeight = 768;
   SetScreenHeightForTests(768);
   Messages().Clear();
