@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,7 +48,12 @@ bool ScriptedDialogs::ChoosePrinter(QWidget*, Printer& printer) {
   printer.device().setPageSize(QPageSize(QPageSize::Letter));
   printer.setCopies(copies);
   printer.setDocumentStarter([this](QPrinter& p, int) {
-    const QString name = QDir::current().filePath(QStringLiteral("print-%1.pdf").arg(printedFiles.size() + 1));
+    // Numbered on through the test, so no document replaces another.
+    static int documents = 0;
+    QString name;
+    do {
+      name = QDir::current().filePath(QStringLiteral("print-%1.pdf").arg(++documents));
+    } while (QFile::exists(name));
     printedFiles << name;
     p.setOutputFileName(name);
   });

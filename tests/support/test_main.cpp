@@ -16,6 +16,11 @@ class TempDirPerTest : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     previous_ = QDir::currentPath();
     dir_ = std::make_unique<QTemporaryDir>();
+    // CORVALEN_KEEP_TEST_DIRS=1 keeps each test's folder for a look afterwards.
+    if (qEnvironmentVariableIsSet("CORVALEN_KEEP_TEST_DIRS")) {
+      dir_->setAutoRemove(false);
+      qInfo("test folder: %s", qPrintable(dir_->path()));
+    }
     QDir::setCurrent(dir_->path());
     corvalen::test::ResetEnvironment();
   }
@@ -32,11 +37,20 @@ class TempDirPerTest : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+// The offscreen platform says what it can't do (raise a window, grab the
+// keyboard); that is no news in a test.
+QtMessageHandler gPreviousHandler = nullptr;
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (gPreviousHandler) gPreviousHandler(type, context, message);
+}
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The program's own runtime directory for the single-instance lock.
   QTemporaryDir runtime;
   qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  gPreviousHandler = qInstallMessageHandler(QuietHandler);
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new TempDirPerTest);

@@ -1,0 +1,310 @@
+// The right triangle window's menu commands: files, printing, clipboard,
+// units and navigation.
+#include <QDir>
+#include <QClipboard>
+#include <QMenu>
+
+#include "shell/platform/system.h"
+#include "shell/program_state.h"
+#include "tests/calculators/right_triangle/form1_fixture.h"
+
+namespace corvalen::test {
+namespace {
+
+QString Path(const char* name) { return QDir::current().filePath(QString::fromLatin1(name)); }
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+TEST_F(Form1Test, SaveAsAndOpenRoundTrip) {
+  Open();
+  Solve("Angle B and side c", "10", "30");
+  Dialogs().saveAnswers << Path("tri.rgt");
+  Trigger(form, "SaveFileAs");
+  EXPECT_EQ(Dialogs().filtersSeen.last(), QStringLiteral("Right Triangle Files(*.rgt)|*.rgt"));
+  QFile f(Path("tri.rgt"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("Angle B and side c\r\n10\r\n30\r\n"));
+  // Save As does not calculate; the next calculation shows the path once.
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Solutions To Right Triangles"));
+  Click(form, "Command1");
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- ") + Path("tri.rgt"));
+  Click(form, "Command1");
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Solutions To Right Triangles"));
+
+  // Open in a fresh window restores the inputs and calculates at once.
+  form->close();
+  Settle();
+  Open();
+  Dialogs().openAnswers << Path("tri.rgt");
+  Trigger(form, "OPenFile");
+  EXPECT_EQ(Find<QComboBox>(form, "Combo1")->currentText(), QStringLiteral("Angle B and side c"));
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("10"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("30"));
+  EXPECT_EQ(BoxText("Text7"), QStringLiteral(" 5"));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- ") + Path("tri.rgt"));
+  Click(form, "Command1");
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Solutions To Right Triangles"));
+}
+
+TEST_F(Form1Test, OpenTakesTheLastGroupAndAnEmptyFileRecalculates) {
+  Open();
+  WriteBytes(Path("six.rgt"), "Side c and side b\r\n5\r\n3\r\nSide b and side a\n6\n8\n");
+  Dialogs().openAnswers << Path("six.rgt");
+  Trigger(form, "OPenFile");
+  EXPECT_EQ(Find<QComboBox>(form, "Combo1")->currentText(), QStringLiteral("Side b and side a"));
+  EXPECT_EQ(BoxText("Text6"), QStringLiteral(" 10"));
+
+  WriteBytes(Path("empty.rgt"), "");
+  Dialogs().openAnswers << Path("empty.rgt");
+  Trigger(form, "OPenFile");
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("6"));
+  EXPECT_TRUE(form->ResultsShown());
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- ") + Path("empty.rgt"));
+}
+
+TEST_F(Form1Test, BadFilesAreRefusedAndTheWindowKeepsWhatItHad) {
+  Open();
+  Solve("Angle B and side c", "10", "30");
+  const QString title = form->windowTitle();
+  struct Row {
+    const char* name;
+    QByteArray bytes;
+  } rows[] = {
+      {"notacase.rgt", "Side q and side z\r\n1\r\n2\r\n"},
+      {"short.rgt", "Side c and side b\r\n5\r\n"},
+      {"secondbad.rgt", "Side c and side b\r\n5\r\n3\r\nnonsense\r\n1\r\n2\r\n"},
+      {"large.rgt", QByteArray(2 * 1024 * 1024, 'x')},
+      {"missing.rgt", QByteArray()},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (QByteArray(r.name) != "missing.rgt") WriteBytes(Path(r.name), r.bytes);
+    Messages().Clear();
+    Dialogs().openAnswers << Path(r.name);
+    Trigger(form, "OPenFile");
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().LastText().contains(Path(r.name))) << Messages().LastText().toStdString();
+    EXPECT_EQ(Find<QComboBox>(form, "Combo1")->currentText(), QStringLiteral("Angle B and side c"));
+    EXPECT_EQ(BoxText("Text1"), QStringLiteral("10"));
+    EXPECT_EQ(BoxText("Text2"), QStringLiteral("30"));
+    EXPECT_TRUE(form->ResultsShown());
+    EXPECT_EQ(form->windowTitle(), title);
+  }
+  // A cancelled dialog ends the command silently.
+  Messages().Clear();
+  Trigger(form, "OPenFile");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(Form1Test, SaveAsAndPrintNeedAShownResult) {
+  WriteSettings({"DMS=0", "Shape=-1", "Text=0", "Rounding=4"});
+  Open();
+  Trigger(form, "SaveFileAs");
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("The Form Has Not Been Completed!"));
+  EXPECT_EQ(Messages().shown.last().icon, MsgIcon::Exclamation);
+  Trigger(form, "PrntWin");
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("Nothing to Print!"));
+  EXPECT_EQ(Messages().shown.last().icon, MsgIcon::None);
+  Trigger(form, "PrntPic");
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("Nothing to Print!"));
+  EXPECT_EQ(Messages().beeps, 3);
+  EXPECT_EQ(Dialogs().printerDialogs, 0);
+
+  // With Text On unchecked the value boxes stay empty, but results are shown.
+  Solve("Side c and side b", "5", "3");
+  Messages().Clear();
+  Dialogs().saveAnswers << Path("t.rgt");
+  Trigger(form, "SaveFileAs");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_TRUE(QFile::exists(Path("t.rgt")));
+}
+
+TEST_F(Form1Test, AFailedSaveIsReported) {
+  Open();
+  Solve("Side c and side b", "5", "3");
+  Dialogs().saveAnswers << Path("no/such/folder/t.rgt");
+  Trigger(form, "SaveFileAs");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Messages().LastText().contains(QStringLiteral("could not be written")));
+  Click(form, "Command1");
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Solutions To Right Triangles"));
+}
+
+TEST_F(Form1Test, InchesToMillimetresAndBack) {
+  Open();
+  Choose(form, "Combo1", QStringLiteral("Angle B and side c"));
+  Type(Box(form, "Text1"), QStringLiteral("2"));
+  Type(Box(form, "Text2"), QStringLiteral("30"));
+  Trigger(form, "Inches2Millimeters");
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("50.800000000000000"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("30"));
+  EXPECT_TRUE(form->ResultsShown());
+  EXPECT_TRUE(Pane(1)->text().endsWith(QStringLiteral(" MM")));
+  EXPECT_FALSE(Item(form, "Inches")->isEnabled());
+  EXPECT_FALSE(Item(form, "Inches2Millimeters")->isEnabled());
+  EXPECT_TRUE(Item(form, "Millimeters2Inches")->isEnabled());
+
+  Trigger(form, "Millimeters2Inches");
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("2.000000000000000"));
+  EXPECT_TRUE(Pane(2)->text().endsWith(QStringLiteral(" In")));
+  EXPECT_FALSE(Item(form, "Millimeters")->isEnabled());
+
+  // Both lengths of a two-sides case; no 0 before the point.
+  Choose(form, "Combo1", QStringLiteral("Side b and side a"));
+  Type(Box(form, "Text1"), QStringLiteral(".01"));
+  Type(Box(form, "Text2"), QStringLiteral("1"));
+  Trigger(form, "Inches2Millimeters");
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral(".254000000000000"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("25.400000000000000"));
+}
+
+TEST_F(Form1Test, ConversionWithAnEmptyBoxConvertsNothingAndAsks) {
+  Open();
+  Choose(form, "Combo1", QStringLiteral("Angle B and side c"));
+  Type(Box(form, "Text1"), QStringLiteral("2"));
+  Trigger(form, "Inches2Millimeters");
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("2"));
+  EXPECT_TRUE(Item(form, "Inches2Millimeters")->isEnabled());
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("What is Angle B"));
+}
+
+TEST_F(Form1Test, CopyAndPasteThroughTheFocusedBox) {
+  Open();
+  Type(Box(form, "Text1"), QStringLiteral("5"));
+  PressKey(form, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), QStringLiteral("5"));
+  Box(form, "Text2")->setFocus();
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("5"));
+
+  // Pasted text is taken as it is.
+  SetClipboardText(QStringLiteral("3x"));
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("3x"));
+
+  // A value box can be copied but never pasted into.
+  Retype(Box(form, "Text2"), QStringLiteral("3"));
+  Click(form, "Command1");
+  Box(form, "Text8")->setFocus();
+  EXPECT_EQ(Program().focusedBox, QStringLiteral("Text8"));
+  Trigger(form, "Copy");
+  EXPECT_EQ(ClipboardText(), QStringLiteral(" 4"));
+  SetClipboardText(QStringLiteral("9"));
+  Item(form, "Paste")->setEnabled(true);
+  Trigger(form, "Paste");
+  EXPECT_EQ(BoxText("Text8"), QStringLiteral(" 4"));
+
+  // The Edit menu offers Paste exactly when the clipboard holds text.
+  QMenu* edit = form->MenuNamed(QStringLiteral("Edit"));
+  emit edit->aboutToShow();
+  EXPECT_TRUE(Item(form, "Paste")->isEnabled());
+  SetClipboardText(QString());
+  QGuiApplication::clipboard()->clear();
+  emit edit->aboutToShow();
+  EXPECT_FALSE(Item(form, "Paste")->isEnabled());
+
+  // With no text on the clipboard Paste changes nothing.
+  Box(form, "Text1")->setFocus();
+  Item(form, "Paste")->setEnabled(true);
+  Messages().Clear();
+  Trigger(form, "Paste");
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("5"));
+  EXPECT_EQ(Messages().beeps, 1);
+}
+
+TEST_F(Form1Test, MenuShortcutsReachTheirCommandsFromAnInputBox) {
+  Open();
+  Solve("Side c and side b", "5", "3");
+  Box(form, "Text2")->setFocus();
+  Dialogs().saveAnswers << Path("k.rgt");
+  PressKey(form, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QFile::exists(Path("k.rgt")));
+  PressKey(form, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_TRUE(Item(form, "DIDMS")->isChecked());
+}
+
+TEST_F(Form1Test, PrintWindowAndPicture) {
+  Open();
+  Solve("Side c and side b", "5", "3");
+  Dialogs().copies = 2;
+  Trigger(form, "PrntWin");
+  ASSERT_EQ(Dialogs().printedFiles.size(), 2);
+  for (const QString& file : Dialogs().printedFiles) {
+    const auto pages = PdfPageSizes(file);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_GT(pages[0].width(), pages[0].height());  // the window is wider than high
+  }
+
+  Dialogs().Clear();
+  Trigger(form, "PrntPic");
+  ASSERT_EQ(Dialogs().printedFiles.size(), 1);
+  const QString text = PdfText(Dialogs().printedFiles[0]);
+  EXPECT_TRUE(text.contains(QStringLiteral("Corvalen 3.0.5- Solutions To Right Triangles"))) << text.toStdString();
+  // The value boxes are back on the figure.
+  EXPECT_EQ(Box(form, "Text6")->parentWidget(), Figure());
+  EXPECT_TRUE(Box(form, "Text6")->isVisible());
+  EXPECT_EQ(BoxText("Text6"), QStringLiteral(" 5"));
+
+  // A cancelled printer dialog prints nothing.
+  Dialogs().Clear();
+  Dialogs().printerCancels = true;
+  Trigger(form, "PrntPic");
+  EXPECT_TRUE(Dialogs().printedFiles.isEmpty());
+  EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(Form1Test, NavigationWritesTheSettingsBeforeMostSteps) {
+  struct Row {
+    const char* item;
+    const char* target;
+    bool writes;
+  } rows[] = {
+      {"Obl", "Form2", true},       {"BoltHoles", "Form8", true}, {"Sines", "Form12", true},
+      {"Poly", "Form16", true},     {"Geometry", "Form17", false}, {"SpdFd", "Form19", false},
+      {"Menu", "Form11", true},     {"Ext", "Form11", true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.item);
+    Open();
+    QFile::remove(QStringLiteral("alenr.ini"));
+    Trigger(form, r.item);
+    EXPECT_EQ(QFile::exists(QStringLiteral("alenr.ini")), r.writes);
+    EXPECT_FALSE(form->isVisible());
+    Form* target = Windows::Instance().Loaded(QString::fromLatin1(r.target));
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->isVisible());
+    target->hide();
+  }
+}
+
+TEST_F(Form1Test, TheUnitsMenuPopsUpOverTheFigure) {
+  Open();
+  QMenu* units = form->MenuNamed(QStringLiteral("Units"));
+  QTest::mouseClick(Figure(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(units->isVisible());
+  QTest::mouseClick(Figure(), Qt::RightButton, {}, QPoint(20, 20));
+  EXPECT_TRUE(units->isVisible());
+  units->hide();
+}
+
+TEST_F(Form1Test, ExternalProgramsAndAbout) {
+  Open();
+  Trigger(form, "WinCalc");
+  Trigger(form, "Convert");
+  // Whatever is installed, nothing else changes; when nothing can be
+  // started the user is told.
+  EXPECT_EQ(System().started.size() + Messages().shown.size(), 2);
+  WithModal([&] { Trigger(form, "About"); },
+            [](QWidget* about) {
+              EXPECT_EQ(about->objectName(), QStringLiteral("Form7"));
+              Click(about, "Command1");
+            });
+  EXPECT_TRUE(form->isVisible());
+}
+
+}  // namespace
+}  // namespace corvalen::test
