@@ -1,0 +1,57 @@
+#include "shell/conventions/key_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace corvalen {
+namespace {
+
+struct KeyCase {
+  const char* rule;
+  char32_t key;
+  const char* text;
+  bool whole;
+  KeyAction action;
+};
+
+const KeyRule& RuleNamed(const std::string& name) {
+  if (name == "digit") return kDigitKeys;
+  if (name == "point") return kPointKeys;
+  if (name == "decimal") return kDecimalKeys;
+  if (name == "signed") return kSignedDecimalKeys;
+  if (name == "list") return kListOnlyKeys;
+  return kBeepKeys;
+}
+
+TEST(KeyRules, WhatEachBoxTakes) {
+  const KeyCase cases[] = {
+      {"digit", U'7', "", false, KeyAction::Accept},
+      {"digit", kBackspace, "12", false, KeyAction::Accept},
+      {"digit", U'.', "12", false, KeyAction::Drop},
+      {"digit", U'-', "", false, KeyAction::Drop},
+      {"point", U'.', "1.2", false, KeyAction::Accept},
+      {"decimal", U'.', "12", false, KeyAction::Accept},
+      {"decimal", U'.', "1.5", false, KeyAction::DropWithMessage},
+      {"decimal", U'.', "1.5", true, KeyAction::Accept},
+      {"decimal", U'-', "", false, KeyAction::Drop},
+      {"decimal", U'a', "", false, KeyAction::Drop},
+      {"decimal", U' ', "", false, KeyAction::Drop},
+      {"decimal", U'\u00B0', "", false, KeyAction::Drop},
+      {"signed", U'-', "", false, KeyAction::Accept},
+      {"signed", U'-', "12", true, KeyAction::Accept},
+      {"signed", U'-', "12", false, KeyAction::MinusToFront},
+      {"signed", U'-', "-12", false, KeyAction::DropWithMessage},
+      {"signed", U'.', "-1.2", false, KeyAction::DropWithMessage},
+      {"signed", U'5', "-1.2", false, KeyAction::Accept},
+      {"list", U'5', "4", false, KeyAction::Drop},
+      {"beep", U'x', "", false, KeyAction::BeepAndAccept},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(JudgeKey(RuleNamed(c.rule), c.key, c.text, c.whole), c.action)
+        << c.rule << " key " << static_cast<unsigned>(c.key) << " text '" << c.text << "'";
+  }
+  EXPECT_EQ(OnlyOneMessage(U'.'), "Only one instance of \".\" allowed");
+  EXPECT_EQ(OnlyOneMessage(U'-'), "Only one instance of \"-\" allowed");
+}
+
+}  // namespace
+}  // namespace corvalen
