@@ -467,17 +467,18 @@ void Form1::SmallTriangle() {
   if (!shapeR_->isChecked()) draw(kWhite);
 }
 
+void Form1::PrintQuantity(double x, double y, const QString& text, RightQuantity q) {
+  const bool given = Given(q);
+  PrintAt(x, y, text, given, given ? kRed : kBlack);
+}
+
 void Form1::PlaceLetters() {
   PrintAt(1500, 2750, QStringLiteral("C"), true, kRed);
-  auto letter = [this](double x, double y, const char* text, RightQuantity q) {
-    const bool given = Given(q);
-    PrintAt(x, y, QString::fromLatin1(text), given, given ? kRed : kBlack);
-  };
-  letter(1500, 400, "B", RightQuantity::AngleB);
-  letter(3750, 2750, "A", RightQuantity::AngleA);
-  letter(1450, 1575, "a", RightQuantity::A);
-  letter(2575, 2750, "b", RightQuantity::B);
-  letter(2675, 1475, "c", RightQuantity::C);
+  PrintQuantity(1500, 400, QStringLiteral("B"), RightQuantity::AngleB);
+  PrintQuantity(3750, 2750, QStringLiteral("A"), RightQuantity::AngleA);
+  PrintQuantity(1450, 1575, QStringLiteral("a"), RightQuantity::A);
+  PrintQuantity(2575, 2750, QStringLiteral("b"), RightQuantity::B);
+  PrintQuantity(2675, 1475, QStringLiteral("c"), RightQuantity::C);
   picture1_->SetFontBold(false);
   picture1_->foreColor = kBlack;
 }
@@ -485,15 +486,11 @@ void Form1::PlaceLetters() {
 void Form1::PlaceLetters2() {
   PrintAt(1625, 2575, QStringLiteral("C"), true, kRed);
   if (!textOn_->isChecked()) return;
-  auto letter = [this](double x, double y, const char* text, RightQuantity q) {
-    const bool given = Given(q);
-    PrintAt(x, y, QString::fromLatin1(text), given, given ? kRed : kBlack);
-  };
-  letter(1610, 700, "B", RightQuantity::AngleB);
-  letter(3500, 2575, "A", RightQuantity::AngleA);
-  letter(2650, 1475, "c", RightQuantity::C);
-  letter(2600, 2575, "b", RightQuantity::B);
-  letter(1625, 1575, "a", RightQuantity::A);
+  PrintQuantity(1610, 700, QStringLiteral("B"), RightQuantity::AngleB);
+  PrintQuantity(3500, 2575, QStringLiteral("A"), RightQuantity::AngleA);
+  PrintQuantity(2650, 1475, QStringLiteral("c"), RightQuantity::C);
+  PrintQuantity(2600, 2575, QStringLiteral("b"), RightQuantity::B);
+  PrintQuantity(1625, 1575, QStringLiteral("a"), RightQuantity::A);
 }
 
 void Form1::TransferText() {
@@ -558,11 +555,10 @@ void Form1::ShowSolution(bool dms) {
       {RightQuantity::A, 500, 1575, QStringLiteral("a=") + Q(SignText(work_.a)), kBoxSideA, Q(SignText(work_.a))},
   };
   for (const Shown& s : shown) {
-    const bool given = Given(s.quantity);
     if (!textOn) {
-      PrintAt(s.x, s.y, s.printed, given, given ? kRed : kBlack);
+      PrintQuantity(s.x, s.y, s.printed, s.quantity);
     } else {
-      SetBox(valueBoxes_[s.box], s.boxText, given);
+      SetBox(valueBoxes_[s.box], s.boxText, Given(s.quantity));
       PlaceLetters2();
     }
   }

@@ -71,6 +71,8 @@ class Form1 : public CalcWindow {
   void PlaceLetters2();
   void TransferText();
   void PrintAt(double x, double y, const QString& text, bool bold, const QColor& color);
+  // Bold red for a given value, regular black for a computed one.
+  void PrintQuantity(double x, double y, const QString& text, RightQuantity q);
   void SetBox(QLineEdit* box, const QString& text, bool given);
   bool Given(RightQuantity q) const;
   double Places() const;
