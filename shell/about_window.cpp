@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
+#include <algorithm>
 
 #include "shell/platform/system.h"
 #include "shell/platform/twips.h"
@@ -38,7 +39,6 @@ Form7::Form7(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form7"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
-  setFixedSize(InnerSizeOfOuterTwips(4155, 3435));
   setWindowTitle(Caption(QStringLiteral("Contacts")));
 
   auto label = [this](const QString& name) {
@@ -91,6 +91,21 @@ Form7::Form7(QWidget* parent) : QDialog(parent) {
   command1_ = new QPushButton(QStringLiteral("&OK"), this);
   command1_->setObjectName(QStringLiteral("Command1"));
   PlaceTwips(command1_, 180, 2220, 1752, 372);
+
+  // The designed size holds the designed texts in the designed font; where
+  // the texts need more room the window grows: as wide as the widest label
+  // with the left margin repeated on the right, and the OK button below the
+  // column with the designed room under it.
+  const QSize designed = InnerSizeOfOuterTwips(4155, 3435);
+  const int roomUnderButton = designed.height() - (command1_->y() + command1_->height());
+  int right = 0;
+  for (QLabel* l : {label4_, label1_, label6_, label5_, label2_, label3_})
+    right = std::max(right, l->x() + l->width());
+  const int buttonTop = label3_->y() + label3_->height() + TwipsToPixels(120);
+  if (buttonTop > command1_->y()) command1_->move(command1_->x(), buttonTop);
+  setFixedSize(std::max(designed.width(), right + label4_->x()),
+               std::max(designed.height(), command1_->y() + command1_->height() + roomUnderButton));
+
   command1_->setDefault(true);
   command1_->setAutoDefault(true);
   connect(command1_, &QPushButton::clicked, this, &QDialog::accept);

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegion>
+#include <algorithm>
+#include <cstdlib>
 
 #include "shell/about_window.h"
 #include "shell/conventions/text_file.h"
@@ -129,17 +131,24 @@ void Form11::GrowRegion() {
     bottom += 128;
     right -= 128;
     top -= 128;
-    const QRect box = QRect(QPoint(std::min(left, right), std::min(top, bottom)),
-                            QPoint(std::max(left, right), std::max(top, bottom)));
+    // The corners in either order; the right and bottom edges lie outside
+    // the ellipse's box, as the platform's regions have it.
+    const QRect box(std::min(left, right), std::min(top, bottom), std::abs(right - left),
+                    std::abs(bottom - top));
     lastRegion_ = box;
     setMask(QRegion(box.translated(-inner), QRegion::Ellipse));
     repaint();
   }
+  grown_ = true;
 }
 
 bool Form11::eventFilter(QObject* watched, QEvent* event) {
   if (watched == picture1_ && event->type() == QEvent::FocusIn) {
-    GrowRegion();
+    // The window coming to the front gives the focus back to the control
+    // that had it; that reveals the window only when it is first shown.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    const bool windowFocus = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    if (!grown_ || !windowFocus) GrowRegion();
   } else if (event->type() == QEvent::KeyPress) {
     // Enter presses the button that has the focus.
     auto* key = static_cast<QKeyEvent*>(event);

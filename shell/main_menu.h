@@ -33,6 +33,7 @@ class Form11 : public Form {
  private:
   PictureBox* picture1_;
   QRect lastRegion_;
+  bool grown_ = false;  // the region has grown once
 };
 
 // The start-up: refuses a too low screen and warns about a low one, sets

@@ -16,7 +16,10 @@ PlaceholderWindow::PlaceholderWindow(PlaceholderSpec spec)
   setWindowTitle(Caption(spec_.title));
   QMenu* file = AddMenu(QStringLiteral("File"), QStringLiteral("&File"));
   AddItem(file, QStringLiteral("Ext"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E),
-          [this] { ReturnToMenu(static_cast<bool>(spec_.saveSettings)); });
+          [this] {
+            if (spec_.onExit) spec_.onExit();
+            ReturnToMenu(static_cast<bool>(spec_.saveSettings));
+          });
   QStringList write;
   if (spec_.saveSettings)
     write = {QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form12"), QStringLiteral("Form16"),
@@ -61,35 +64,38 @@ void Register(PlaceholderSpec spec) {
 void RegisterPlaceholders() {
   auto& w = Windows::Instance();
   if (!w.IsRegistered(QStringLiteral("Form1")))
-    Register({QStringLiteral("Form1"), QStringLiteral("Solutions To Right Triangles"), {}, {}, {}});
+    Register({QStringLiteral("Form1"), QStringLiteral("Solutions To Right Triangles"), {}, {}, {}, {}});
   if (!w.IsRegistered(QStringLiteral("Form2")))
-    Register({QStringLiteral("Form2"), QStringLiteral("Solutions To Oblique Triangles"), {}, {}, {}});
+    Register({QStringLiteral("Form2"), QStringLiteral("Solutions To Oblique Triangles"), {}, {}, {}, {}});
   if (!w.IsRegistered(QStringLiteral("Form8"))) {
     // The bolt circle settings: seven lines, the defaults when the file is
     // missing or short; written back as read.
     auto settings = std::make_shared<std::vector<std::string>>();
     Register({QStringLiteral("Form8"), QStringLiteral("Solutions To Bolt Circles"),
               [settings] { *settings = SettingsFile("boltcirc.ini").LoadWithDefaults(BoltDefaults()); },
-              [settings] { SettingsFile("boltcirc.ini").Save(*settings); }, {}});
+              [settings] { SettingsFile("boltcirc.ini").Save(*settings); }, {}, {}});
   }
   if (!w.IsRegistered(QStringLiteral("Form12")))
-    Register({QStringLiteral("Form12"), QStringLiteral("Solutions To Sine Plates"), {}, {}, {}});
+    Register({QStringLiteral("Form12"), QStringLiteral("Solutions To Sine Plates"), {}, {}, {}, {}});
   if (!w.IsRegistered(QStringLiteral("Form16")))
-    Register({QStringLiteral("Form16"), QStringLiteral("Solutions To Polygons"), {}, {}, {}});
-  if (!w.IsRegistered(QStringLiteral("Form17")))
+    Register({QStringLiteral("Form16"), QStringLiteral("Solutions To Polygons"), {}, {}, {}, {}});
+  if (!w.IsRegistered(QStringLiteral("Form17"))) {
+    // Exit and the close box empty the workspace; its Navigate items keep
+    // the drawing.
+    const auto emptyWorkspace = [] {
+      CreateIfMissing(kGeometryStore);
+      RemoveFile(kGeometryStore);
+    };
     Register({QStringLiteral("Form17"), QStringLiteral("Geometry"),
               [] {
                 RemoveFile(kGeometryStore);
                 CreateIfMissing(kGeometryStore);
               },
-              {},
-              [] {
-                CreateIfMissing(kGeometryStore);
-                RemoveFile(kGeometryStore);
-              }});
+              {}, emptyWorkspace, emptyWorkspace});
+  }
   if (!w.IsRegistered(QStringLiteral("Form19")))
     Register({QStringLiteral("Form19"), QStringLiteral(" Mill Speeds and Feeds"), [] { CreateIfMissing("Mill.dat"); },
-              {}, {}});
+              {}, {}, {}});
 }
 
 }  // namespace corvalen

@@ -13,6 +13,7 @@ struct PlaceholderSpec {
   std::function<void()> onLoad;
   std::function<void()> saveSettings;  // before most navigation steps and at unload
   std::function<void()> onUnload;
+  std::function<void()> onExit;  // File > Exit, before the window returns to the main menu
 };
 
 class PlaceholderWindow : public CalcWindow {

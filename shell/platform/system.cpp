@@ -78,11 +78,27 @@ QStringList ProgramCandidates(const QString& windowsName) {
 #endif
 }
 
+namespace {
+
+// The folders of the PATH that name a folder for certain: "." and other
+// relative entries (an empty entry among them) would be the current
+// directory, whatever it is at the time, and are left out.
+QStringList AbsolutePathFolders() {
+  QStringList folders;
+  const QStringList entries = qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::KeepEmptyParts);
+  for (const QString& entry : entries)
+    if (!entry.isEmpty() && QDir::isAbsolutePath(entry)) folders << entry;
+  return folders;
+}
+
+}  // namespace
+
 void StartExternalProgram(QWidget* parent, const QString& windowsName) {
+  const QStringList folders = AbsolutePathFolders();
   for (const QString& name : ProgramCandidates(windowsName)) {
     // Searched on the PATH only, so a file of that name in the current
     // directory is never started.
-    const QString path = QStandardPaths::findExecutable(name);
+    const QString path = folders.isEmpty() ? QString() : QStandardPaths::findExecutable(name, folders);
     if (!path.isEmpty() && gSystem->StartProgram(path)) return;
   }
   const bool calculator = windowsName.compare(QStringLiteral("CALC.EXE"), Qt::CaseInsensitive) == 0;

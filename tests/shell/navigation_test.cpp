@@ -1,0 +1,315 @@
+// Moving between the calculator windows and the main menu, and the programs
+// the Navigate menu starts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "shell/calc_window.h"
+#include "shell/main_menu.h"
+#include "shell/platform/system.h"
+#include "shell/program_state.h"
+#include "tests/shell/shell_support.h"
+#include "tests/support/test_env.h"
+
+namespace corvalen {
+namespace {
+
+struct Calc {
+  const char* form;
+  const char* item;    // its item in the other windows' Navigate menus
+  const char* button;  // its button on the main menu
+  Qt::Key key;
+  const char* exitItem;  // File > Exit
+};
+
+const Calc kCalcs[] = {
+    {"Form1", "TriR", "Command1", Qt::Key_F2, "Ext"},       {"Form2", "Obl", "Command2", Qt::Key_F3, "Ext2"},
+    {"Form8", "BoltHoles", "Command3", Qt::Key_F4, "Ext"},  {"Form12", "Sines", "Command4", Qt::Key_F5, "Ext"},
+    {"Form16", "Poly", "Command6", Qt::Key_F6, "Ext"},      {"Form17", "Geometry", "Command8", Qt::Key_F7, "Ext"},
+    {"Form19", "SpdFd", "Command7", Qt::Key_F8, "Ext"},
+};
+
+void PrintTo(const Calc& c, std::ostream* os) { *os << c.form; }
+
+QString Name(const char* s) { return QString::fromUtf8(s); }
+
+CalcWindow* Calculator(const char* form) { return Windows::Instance().Get<CalcWindow>(Name(form)); }
+
+// Opens a calculator from the main menu as the user does.
+CalcWindow* Open(Form11* menu, const Calc& c) {
+  QTest::mouseClick(test::Child<QPushButton>(menu, Name(c.button)), Qt::LeftButton);
+  test::Settle();
+  return Calculator(c.form);
+}
+
+void Trigger(CalcWindow* window, const QString& item) {
+  QAction* a = window ? window->Item(item) : nullptr;
+  ASSERT_NE(a, nullptr) << item.toStdString();
+  ASSERT_TRUE(a->isEnabled()) << item.toStdString();
+  a->trigger();
+  test::Settle();
+}
+
+class Navigation : public testing::TestWithParam<Calc> {
+ protected:
+  void SetUp() override {
+    menu = test::StartMainMenu();
+    ASSERT_NE(menu, nullptr);
+  }
+  Form11* menu = nullptr;
+};
+
+TEST_P(Navigation, ToEveryOtherWindowAndBack) {
+  const Calc& from = GetParam();
+  QPointer<CalcWindow> source = Open(menu, from);
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->Item(Name(from.item)), nullptr) << "no item leads to the window itself";
+
+  for (const Calc& to : kCalcs) {
+    if (QByteArray(to.form) == from.form) continue;
+    SCOPED_TRACE(to.form);
+    ASSERT_NO_FATAL_FAILURE(Trigger(source, Name(to.item)));
+    QPointer<CalcWindow> target = Calculator(to.form);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(test::VisibleWindows(), QStringList{Name(to.form)});
+    EXPECT_EQ(Calculator(from.form), source) << "the window left stays loaded";
+
+    ASSERT_NO_FATAL_FAILURE(Trigger(target, Name(from.item)));
+    EXPECT_EQ(test::VisibleWindows(), QStringList{Name(from.form)});
+    EXPECT_EQ(Calculator(from.form), source) << "the same window comes back";
+    EXPECT_EQ(Calculator(to.form), target);
+  }
+
+  ASSERT_NO_FATAL_FAILURE(Trigger(source, QStringLiteral("Menu")));
+  EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form11")});
+  EXPECT_EQ(Calculator(from.form), source);
+  EXPECT_TRUE(test::Messages().shown.isEmpty());
+}
+
+TEST_P(Navigation, ExitKeepsTheWindowAndTheCloseBoxUnloadsIt) {
+  const Calc& c = GetParam();
+  QPointer<CalcWindow> first = Open(menu, c);
+  ASSERT_TRUE(first);
+  first->setProperty("userState", 42);
+
+  ASSERT_NO_FATAL_FAILURE(Trigger(first, Name(c.exitItem)));
+  EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form11")});
+  EXPECT_EQ(Open(menu, c), first);
+  EXPECT_EQ(first->property("userState").toInt(), 42);
+
+  first->close();
+  test::Settle();
+  EXPECT_FALSE(first) << "the close box unloads the window";
+  EXPECT_EQ(Windows::Instance().Loaded(Name(c.form)), nullptr);
+  EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form11")});
+
+  CalcWindow* second = Open(menu, c);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->property("userState").isValid()) << "loaded afresh";
+  EXPECT_TRUE(second->isVisible());
+}
+
+TEST_P(Navigation, FunctionKeysReachEveryWindow) {
+  const Calc& from = GetParam();
+  CalcWindow* source = Open(menu, from);
+  ASSERT_NE(source, nullptr);
+  for (const Calc& to : kCalcs) {
+    if (QByteArray(to.form) == from.form) continue;
+    SCOPED_TRACE(to.form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(source));
+    QTest::keyClick(source, to.key);
+    test::Settle();
+    CalcWindow* target = Calculator(to.form);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(test::VisibleWindows(), QStringList{Name(to.form)});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(target));
+    QTest::keyClick(target, from.key);
+    test::Settle();
+    EXPECT_EQ(test::VisibleWindows(), QStringList{Name(from.form)});
+  }
+  ASSERT_TRUE(QTest::qWaitForWindowActive(source));
+  QTest::keyClick(source, Qt::Key_F9);
+  test::Settle();
+  EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form11")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, Navigation, testing::ValuesIn(kCalcs),
+                         [](const testing::TestParamInfo<Calc>& info) { return std::string(info.param.form); });
+
+// --- Placing a window as it loads -------------------------------------------------
+
+class Placing : public testing::TestWithParam<int> {};
+
+TEST_P(Placing, TopLeftOnALowScreenCentredOtherwise) {
+  const int height = GetParam();
+  SetScreenHeightForTests(height);
+  Form11* menu = test::StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  CalcWindow* calc = Open(menu, kCalcs[3]);
+  ASSERT_NE(calc, nullptr);
+  const QRect frame = calc->frameGeometry();
+  if (height < 600) {
+    EXPECT_EQ(frame.topLeft(), ScreenArea().topLeft());
+  } else {
+    // Centred as it loads, before the frame it gets when shown.
+    const QPoint offCentre = frame.center() - ScreenArea().center();
+    EXPECT_LE(std::abs(offCentre.x()), 2);
+    EXPECT_LE(std::abs(offCentre.y()), 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, Placing, testing::Values(599, 600, 768));
+
+// --- The geometry store and the bolt circle settings ------------------------------
+
+TEST(GeometryWindow, NavigationKeepsTheStoreExitAndCloseBoxRemoveIt) {
+  Form11* menu = test::StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  const Calc& geometry = kCalcs[5];
+  CalcWindow* window = Open(menu, geometry);
+  ASSERT_NE(window, nullptr);
+  const QByteArray drawing = " 1  0  0  1 Circle\r\n";
+  ASSERT_TRUE(test::WriteBytes(QStringLiteral("geometry.dat"), drawing));
+
+  ASSERT_NO_FATAL_FAILURE(Trigger(window, QStringLiteral("Sines")));
+  ASSERT_NO_FATAL_FAILURE(Trigger(Calculator("Form12"), QStringLiteral("Menu")));
+  EXPECT_EQ(test::FileBytes(QStringLiteral("geometry.dat")), drawing) << "navigation keeps the drawing";
+
+  window = Open(menu, geometry);
+  ASSERT_NO_FATAL_FAILURE(Trigger(window, QStringLiteral("Ext")));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat"))) << "Exit empties the workspace";
+
+  window = Open(menu, geometry);
+  ASSERT_TRUE(test::WriteBytes(QStringLiteral("geometry.dat"), drawing));
+  window->close();
+  test::Settle();
+  EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat")));
+  EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form11")});
+}
+
+TEST(BoltCircleWindow, CloseBoxWritesTheSettings) {
+  Form11* menu = test::StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  CalcWindow* window = Open(menu, kCalcs[2]);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QFile::remove(QStringLiteral("boltcirc.ini")));
+  window->close();
+  test::Settle();
+  EXPECT_EQ(test::FileBytes(QStringLiteral("boltcirc.ini")),
+            "Rounding = 4\r\nX+\r\nY+\r\nX-\r\nY-\r\nTime = 3\r\nDirection = CCW\r\n");
+  EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form11")});
+}
+
+// --- Other programs: F1 and Ctrl+F1 ----------------------------------------------------
+
+class ExternalPrograms : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedPath_ = qgetenv("PATH");
+    menu = test::StartMainMenu();
+    ASSERT_NE(menu, nullptr);
+    window = Open(menu, kCalcs[4]);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  void TearDown() override { qputenv("PATH", savedPath_); }
+
+  // An executable script `name` in `dir`; its path.
+  static QString Script(const QString& dir, const QString& name) {
+    const QString path = QDir(dir).filePath(name);
+    test::WriteBytes(path, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+  }
+  static void SetPath(const QStringList& dirs) { qputenv("PATH", dirs.join(u':').toLocal8Bit()); }
+
+  void ExpectNothingStarted() {
+    EXPECT_TRUE(test::System().started.isEmpty()) << test::System().started.join(u',').toStdString();
+    ASSERT_EQ(test::Messages().shown.size(), 1);
+    EXPECT_EQ(test::Messages().shown.first().title, QStringLiteral("Corvalen"));
+    EXPECT_FALSE(test::Messages().shown.first().text.isEmpty());
+    EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form16")});
+    EXPECT_EQ(Windows::Instance().LoadedNames(), (QStringList{QStringLiteral("Form11"), QStringLiteral("Form16")}));
+  }
+
+  QTemporaryDir bin;
+  Form11* menu = nullptr;
+  CalcWindow* window = nullptr;
+
+ private:
+  QByteArray savedPath_;
+};
+
+TEST_F(ExternalPrograms, F1StartsACalculatorFoundOnThePath) {
+  const QString calculator = Script(bin.path(), QStringLiteral("gnome-calculator"));
+  SetPath({bin.path()});
+  QTest::keyClick(window, Qt::Key_F1);
+  EXPECT_EQ(test::System().started, QStringList{calculator});
+  EXPECT_TRUE(test::Messages().shown.isEmpty());
+  EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form16")});
+}
+
+TEST_F(ExternalPrograms, CtrlF1StartsAUnitConverterFoundOnThePath) {
+  const QString converter = Script(bin.path(), QStringLiteral("qalculate-gtk"));
+  SetPath({bin.path()});
+  QTest::keyClick(window, Qt::Key_F1, Qt::ControlModifier);
+  EXPECT_EQ(test::System().started, QStringList{converter});
+  EXPECT_TRUE(test::Messages().shown.isEmpty());
+}
+
+TEST_F(ExternalPrograms, TheCurrentDirectoryIsNeverSearched) {
+  // A program of the same name in the current directory, and the current
+  // directory named on the PATH in every way it can be.
+  Script(QDir::currentPath(), QStringLiteral("gnome-calculator"));
+  Script(QDir::currentPath(), QStringLiteral("qalculate-gtk"));
+  const QString onPath = Script(bin.path(), QStringLiteral("gnome-calculator"));
+  SetPath({QStringLiteral("."), QString(), QStringLiteral("./"), bin.path()});
+  QTest::keyClick(window, Qt::Key_F1);
+  EXPECT_EQ(test::System().started, QStringList{onPath});
+}
+
+TEST_F(ExternalPrograms, NoneFoundOnlyTellsTheUser) {
+  Script(QDir::currentPath(), QStringLiteral("gnome-calculator"));
+  Script(QDir::currentPath(), QStringLiteral("qalculate-gtk"));
+  QDir().mkdir(QStringLiteral("sub"));
+  Script(QStringLiteral("sub"), QStringLiteral("kcalc"));
+  SetPath({QStringLiteral("."), QString(), QStringLiteral("sub"), bin.path()});
+  QTest::keyClick(window, Qt::Key_F1);
+  ExpectNothingStarted();
+  test::Messages().shown.clear();
+  QTest::keyClick(window, Qt::Key_F1, Qt::ControlModifier);
+  ExpectNothingStarted();
+}
+
+TEST_F(ExternalPrograms, AProgramThatWillNotStartOnlyTellsTheUser) {
+  Script(bin.path(), QStringLiteral("gnome-calculator"));
+  SetPath({bin.path()});
+  test::System().startSucceeds = false;
+  ASSERT_NO_FATAL_FAILURE(Trigger(window, QStringLiteral("WinCalc")));
+  ASSERT_EQ(test::System().started.size(), 1);
+  test::System().started.clear();
+  ExpectNothingStarted();
+}
+
+TEST_F(ExternalPrograms, TheProgramReallyRuns) {
+  // The real start: the program itself, no shell between.
+  const QString marker = QDir::current().filePath(QStringLiteral("ran"));
+  const QString path = QDir(bin.path()).filePath(QStringLiteral("gnome-calculator"));
+  test::WriteBytes(path, "#!/bin/sh\necho \"$0\" > '" + marker.toLocal8Bit() + "'\n");
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  SetPath({bin.path()});
+  SetSystemSeam(nullptr);
+  QTest::keyClick(window, Qt::Key_F1);
+  SetSystemSeam(&test::System());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
+  EXPECT_TRUE(test::Messages().shown.isEmpty());
+}
+
+}  // namespace
+}  // namespace corvalen
