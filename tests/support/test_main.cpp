@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -22,6 +23,9 @@ class TempDirPerTest : public testing::EmptyTestEventListener {
       qInfo("test folder: %s", qPrintable(dir_->path()));
     }
     QDir::setCurrent(dir_->path());
+    // The user's settings of a test stay in its own folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_->path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_->path());
     corvalen::test::ResetEnvironment();
   }
   void OnTestEnd(const testing::TestInfo&) override {
