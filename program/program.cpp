@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLockFile>
 
+#include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_window.h"
@@ -13,6 +14,7 @@ namespace corvalen {
 void RegisterWindows() {
   Windows::Instance().Register(QStringLiteral("Form11"), [] { return new Form11; });
   RegisterRightTriangleWindows();
+  RegisterObliqueTriangleWindows();
   RegisterPlaceholders();
 }
 

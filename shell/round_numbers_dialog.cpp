@@ -47,6 +47,12 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setTabOrder(combo1_, ok);
   setTabOrder(ok, cancel);
+
+  // The designed outer size leaves too little room under the caption for
+  // the buttons: the dialog grows until they show whole.
+  const QRect kids = childrenRect();
+  const int margin = TwipsToPixels(120);
+  setFixedSize(size().expandedTo(QSize(kids.right() + 1 + margin, kids.bottom() + 1 + margin)));
 }
 
 QString RoundNumbersDialog::Choose(const QString& places) {

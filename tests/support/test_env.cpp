@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QTimer>
 
+#include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
 #include "program/program.h"
 #include "shell/platform/printer.h"
@@ -111,6 +112,7 @@ void ResetEnvironment() {
   Settle();
   Program() = ProgramState{};
   RightRounding() = QStringLiteral("4");
+  OblRounding() = QStringLiteral("4");
   Program().scrHeight = 768;
   SetScreenHeightForTests(768);
   Messages().Clear();
