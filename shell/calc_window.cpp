@@ -48,7 +48,10 @@ class ShortcutFilter : public QObject {
         event->ignore();  // not taken by the box: the shortcut runs
         return true;
       }
-      return !action->isEnabled();  // a disabled item's key does nothing
+      // The key reached the box after all: an enabled item's command runs, a
+      // disabled item's key does nothing.
+      if (action->isEnabled()) action->trigger();
+      return true;
     }
     return false;
   }
@@ -183,6 +186,7 @@ QMenu* CalcWindow::AddHelpMenu(const QString& menuName, const QString& aboutCapt
 }
 
 void CalcWindow::PasteFollowsClipboard(QMenu* edit, QAction* paste) {
+  paste_ = paste;
   connect(edit, &QMenu::aboutToShow, paste, [paste] { paste->setEnabled(ClipboardHasText()); });
 }
 

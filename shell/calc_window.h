@@ -10,10 +10,18 @@
 #include <QString>
 #include <functional>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/conventions/input_file.h"
+#include "shell/conventions/text_file.h"
 #include "shell/conventions/units.h"
+#include "shell/platform/messages.h"
 #include "shell/window_registry.h"
 
 class QAction;
+class QLineEdit;
 class QPushButton;
 
 namespace corvalen {
@@ -72,11 +80,53 @@ class CalcWindow : public Form {
                      const QString& aboutCaption = QStringLiteral("About"));
 
   // Enables `paste` whenever `edit` opens, exactly when the clipboard holds
-  // text.
+  // text. `paste` is the item that the boxes' focus enables and disables.
   void PasteFollowsClipboard(QMenu* edit, QAction* paste);
+
+  // --- The boxes of the window ---------------------------------------------------
+  // A box that selects its whole text when the focus comes to it from
+  // another control (not when the window or a closing menu or message gives
+  // it back) and is then the box of Copy; an input box also of Paste, which
+  // its focus enables (a value box's disables it).
+  void WatchBox(QLineEdit* box, bool input);
+
+  // --- The shared commands ------------------------------------------------------
+  // Open: the file chosen with `filter` ("Right Triangle Files(*.rgt)|*.rgt")
+  // and read whole; nothing when the dialog is cancelled; a message naming
+  // the file when it is refused.
+  struct OpenedFile {
+    QString path;
+    InputFileRead read;
+  };
+  std::optional<OpenedFile> OpenInputFile(const char* filter, size_t groupSize,
+                                          const std::function<bool(const std::string&)>& firstLineValid);
+  // Save As: refused with "The Form Has Not Been Completed!" while no result
+  // is shown; writes the lines to the chosen file. Returns the path written,
+  // empty when refused, cancelled or failed (a failure is reported).
+  QString SaveInputFile(bool resultsShown, const char* filter, const std::vector<std::string>& lines,
+                        MsgIcon notCompletedIcon = MsgIcon::Exclamation);
+  // Print > Window and Print > Picture: refused with "Nothing to Print!"
+  // while no result is shown; one document per copy. Print > Picture puts
+  // the heading over the figure with the value boxes on it; `canvas` is the
+  // hidden box it prints from.
+  void PrintWindowCommand(bool resultsShown);
+  void PrintPictureCommand(bool resultsShown, class PictureBox* figure, class PictureBox* canvas);
+  // Copy and Paste act on the box named by FocusedBox, if it is one of this
+  // window's watched boxes; Paste only into an input box, and only text.
+  void CopyFocusedBox();
+  void PasteIntoFocusedBox();
+  // A unit command: a beep when this conversion is already in effect;
+  // otherwise, when every input holds text, the length boxes converted at
+  // full precision and the state moved. The caller then calculates.
+  void ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // Writes the window's settings file; windows with one override it.
   virtual void SaveSettings() {}
+  // Tells the user, once a window, that its settings file could not be
+  // written; the window goes on with the settings it has.
+  void ReportSettingsFailure(FileError error, const char* file);
 
   // Hides the window and shows the main menu.
   void ReturnToMenu(bool writeSettings);
@@ -89,9 +139,15 @@ class CalcWindow : public Form {
   QPushButton* DefaultButton() const { return defaultButton_; }
 
  private:
+  QLineEdit* FocusedBoxOfWindow() const;
+
   QString title_;
   UnitItems units_;
   QPushButton* defaultButton_ = nullptr;
+  QAction* paste_ = nullptr;
+  bool settingsFailureShown_ = false;
+  QList<QLineEdit*> watchedInputs_;
+  QList<QLineEdit*> watchedValues_;
 };
 
 // The usual navigation targets: window name, caption and key.

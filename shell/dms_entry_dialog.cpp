@@ -7,6 +7,7 @@
 
 #include "shell/conventions/number_text.h"
 #include "shell/platform/key_filter.h"
+#include "shell/platform/messages.h"
 #include "shell/platform/twips.h"
 #include "shell/program_state.h"
 #include "shell/window_registry.h"
@@ -116,7 +117,10 @@ void DmsEntryDialog::Cancel() {
 }
 
 void DmsEntryDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // only OK and Cancel close the dialog
+  if (event->key() == Qt::Key_Escape) {
+    Beep();  // only OK and Cancel close the dialog
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "shell/platform/key_filter.h"
+#include "shell/platform/messages.h"
 #include "shell/platform/twips.h"
 #include "shell/program_state.h"
 #include "shell/window_registry.h"
@@ -66,7 +67,7 @@ QString RoundNumbersDialog::Choose(const QString& places) {
 
 void RoundNumbersDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    // Escape is a key like any other here: it beeps and closes nothing.
+    Beep();  // a key like any other here: it closes nothing
     return;
   }
   QDialog::keyPressEvent(event);

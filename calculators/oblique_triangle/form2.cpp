@@ -36,6 +36,7 @@
 #include "shell/printing.h"
 #include "shell/program_state.h"
 #include "shell/round_numbers_dialog.h"
+#include "shell/value_boxes.h"
 
 namespace corvalen {
 namespace {
@@ -172,7 +173,7 @@ void Form2::BuildControls() {
     input->setFont(regular);
     input->setMouseTracking(true);
     PlaceTwips(input, 1560, rows[i], 1092, 288);
-    input->installEventFilter(this);
+    WatchBox(input, true);
     inputs_[i] = input;
   }
 
@@ -224,22 +225,9 @@ void Form2::BuildControls() {
   });
 
   for (const QuantityPlace& place : kPlaces) {
-    auto* box = new QLineEdit(picture1_);
-    box->setObjectName(QString::fromLatin1(place.box));
-    box->setReadOnly(true);
-    box->setFrame(false);
-    box->setAlignment(place.align | Qt::AlignVCenter);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    box->setPalette(pal);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    box->setFont(f);
-    box->setMouseTracking(true);
-    box->setTextMargins(0, 0, 0, 0);
-    box->setContentsMargins(0, 0, 0, 0);
-    PlaceTwips(box, place.boxLeft, place.boxTop, place.boxWidth, 288);
-    box->installEventFilter(this);
+    QLineEdit* box = AddValueBox(picture1_, QString::fromLatin1(place.box), place.boxLeft, place.boxTop,
+                                 place.boxWidth, place.align);
+    WatchBox(box, false);
     valueBoxes_[Index(place.quantity)] = box;
   }
 
@@ -311,23 +299,29 @@ void Form2::BuildMenus() {
   AddItem(file, QStringLiteral("OPenFile"), QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
           [this] { OpenFile(); });
   AddItem(file, QStringLiteral("SaveFileAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S),
-          [this] { SaveFileAs(); });
+          [this] {
+            const QString path =
+                SaveInputFile(resultsShown_, kFileFilter,
+                              {S(combo1_->currentText()), S(inputs_[0]->text()), S(inputs_[1]->text()),
+                               S(inputs_[2]->text())},
+                              MsgIcon::None);
+            if (!path.isEmpty()) pendingPath_ = path;
+          });
   AddSeparator(file, QStringLiteral("break5"));
   QMenu* print = AddSubmenu(file, QStringLiteral("PRNTO"), QStringLiteral("Print"));
   AddItem(print, QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
-          [this] { PrintWindow(); });
+          [this] { PrintWindowCommand(resultsShown_); });
   AddItem(print, QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P),
-          [this] { PrintPicture(); });
+          [this] { PrintPictureCommand(resultsShown_, picture1_, picture2_); });
   AddSeparator(file, QStringLiteral("break1"));
   AddItem(file, QStringLiteral("Ext2"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E),
           [this] { ReturnToMenu(true); });
 
   QMenu* edit = AddMenu(QStringLiteral("Edit"), QStringLiteral("&Edit"));
   AddItem(edit, QStringLiteral("Copy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-          [this] { CopyBox(); });
-  paste_ = AddItem(edit, QStringLiteral("Paste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                   [this] { PasteBox(); });
-  PasteFollowsClipboard(edit, paste_);
+          [this] { CopyFocusedBox(); });
+  PasteFollowsClipboard(edit, AddItem(edit, QStringLiteral("Paste"), QStringLiteral("Paste"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteIntoFocusedBox(); }));
   AddSeparator(edit, QStringLiteral("break4"));
   didmso_ = AddItem(edit, QStringLiteral("DIDMSO"), QStringLiteral("Display in Degrees/Minutes/Seconds"),
                     QKeySequence(Qt::CTRL | Qt::Key_D), [this] { ToggleDms(); });
@@ -357,24 +351,16 @@ void Form2::BuildMenus() {
 // --- Settings ----------------------------------------------------------------
 
 void Form2::ReadSettings() {
-  const auto lines = SettingsFile(kSettingsFile).LoadCreatingEmpty();
-  const auto values = ReadKeyedValues(lines, {4, 6, 5, 9});
-  didmso_->setChecked(ValidFlag(values[0], "0") == "-1");
-  shapeO_->setChecked(ValidFlag(values[1], "-1") == "-1");
-  textOn_->setChecked(ValidFlag(values[2], "-1") == "-1");
-  OblRounding() = QString::fromStdString(ValidRounding(values[3]));
+  const TriangleSettings settings = ReadTriangleSettings(SettingsFile(kSettingsFile).LoadCreatingEmpty());
+  didmso_->setChecked(settings.dms);
+  shapeO_->setChecked(settings.shape);
+  textOn_->setChecked(settings.text);
+  OblRounding() = QString::fromStdString(settings.rounding);
 }
 
 void Form2::SaveSettings() {
-  auto flag = [](QAction* a) { return std::string(a->isChecked() ? "-1" : "0"); };
-  const FileError error = SettingsFile(kSettingsFile)
-                              .Save({"DMS=" + flag(didmso_), "Shape=" + flag(shapeO_), "Text=" + flag(textOn_),
-                                     "Rounding=" + S(OblRounding())});
-  // Told once a window: the window goes on with the settings it has.
-  if (error != FileError::None && !settingsFailureShown_) {
-    settingsFailureShown_ = true;
-    ShowMessage(this, Q(FileErrorMessage(error, kSettingsFile)), MsgIcon::Exclamation);
-  }
+  const TriangleSettings settings{didmso_->isChecked(), shapeO_->isChecked(), textOn_->isChecked(), S(OblRounding())};
+  ReportSettingsFailure(SettingsFile(kSettingsFile).Save(TriangleSettingsLines(settings)), kSettingsFile);
 }
 
 void Form2::Unload() {
@@ -572,7 +558,7 @@ void Form2::ShowValues(const std::array<QString, 6>& texts) {
     const QuantityPlace& place = kPlaces[i];
     const bool given = CurrentCase().Gives(place.quantity);
     if (textOn) {
-      SetBox(valueBoxes_[Index(place.quantity)], texts[i], given);
+      ShowValue(valueBoxes_[Index(place.quantity)], texts[i], given);
     } else {
       PrintAt(place.outerX, place.outerY, QString::fromLatin1(place.letter) + QStringLiteral("=") + texts[i], given);
     }
@@ -586,17 +572,6 @@ void Form2::PrintAt(double x, double y, const QString& text, bool given) {
   picture1_->SetFontBold(given);
   picture1_->foreColor = given ? kRed : kBlack;
   picture1_->Print(text);
-}
-
-void Form2::SetBox(QLineEdit* box, const QString& text, bool given) {
-  QFont f = box->font();
-  f.setBold(given);
-  box->setFont(f);
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Text, given ? kRed : kBlack);
-  box->setPalette(pal);
-  box->setText(text);
-  box->setCursorPosition(0);
 }
 
 void Form2::DrawOblique() {
@@ -630,7 +605,7 @@ void Form2::DoLetters2() {
 void Form2::TransferText() {
   if (!textOn_->isChecked()) return;
   const KnownCase& c = CurrentCase();
-  for (size_t i = 0; i < 3; ++i) SetBox(valueBoxes_[Index(c.inputs[i])], inputs_[i]->text(), true);
+  for (size_t i = 0; i < 3; ++i) ShowValue(valueBoxes_[Index(c.inputs[i])], inputs_[i]->text(), true);
 }
 
 // --- Editing ---------------------------------------------------------------------
@@ -682,27 +657,14 @@ void Form2::FormulaPane(QLineEdit* box, OblQuantity quantity) {
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
-  auto* box = qobject_cast<QLineEdit*>(watched);
-  if (!box) return CalcWindow::eventFilter(watched, event);
-  const bool input = std::find(inputs_.begin(), inputs_.end(), box) != inputs_.end();
-  const auto reason = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent*>(event)->reason()
-                                                         : Qt::OtherFocusReason;
-  // A closing menu or message box, or the window becoming active again, gives
-  // the box its focus back: that is no new focus, and the user's selection
-  // stays as it was.
-  if (event->type() == QEvent::FocusIn && reason != Qt::PopupFocusReason &&
-      reason != Qt::ActiveWindowFocusReason) {
-    // The whole text selected; the box remembered for Copy and Paste.
-    QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    box->selectAll();
-    Program().focusedBox = box->objectName();
-    paste_->setEnabled(input);
-  } else if (event->type() == QEvent::MouseMove) {
-    if (input) {
-      box->setToolTip(box->text());
-    } else {
-      for (size_t i = 0; i < valueBoxes_.size(); ++i)
-        if (valueBoxes_[i] == box) FormulaPane(box, static_cast<OblQuantity>(i));
+  if (event->type() == QEvent::MouseMove) {
+    if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+      if (std::find(inputs_.begin(), inputs_.end(), box) != inputs_.end()) {
+        box->setToolTip(box->text());
+      } else {
+        for (size_t i = 0; i < valueBoxes_.size(); ++i)
+          if (valueBoxes_[i] == box) FormulaPane(box, static_cast<OblQuantity>(i));
+      }
     }
   }
   return CalcWindow::eventFilter(watched, event);
@@ -768,15 +730,10 @@ void Form2::OpenDmsDialog(int box, bool checked) {
 // --- File menu -------------------------------------------------------------------
 
 void Form2::OpenFile() {
-  const QString path = ChooseOpenFile(this, QString::fromLatin1(kFileFilter));
-  if (path.isEmpty()) return;
-  const InputFileRead read = ReadInputFile(
-      S(path), 4, [](const std::string& line) { return FindKnownCase(line) != nullptr; });
-  if (!read.ok()) {
-    BeepAndShow(this, Q(InputFileMessage(read, S(path))), MsgIcon::Exclamation);
-    return;
-  }
-  for (const auto& group : read.groups) {
+  const auto file =
+      OpenInputFile(kFileFilter, 4, [](const std::string& line) { return FindKnownCase(line) != nullptr; });
+  if (!file) return;
+  for (const auto& group : file->read.GroupsToApply()) {
     const int index = FindKnownCase(group[0])->number - 1;
     if (index == combo1_->currentIndex()) {
       CaseChanged();  // the same case: chosen again all the same
@@ -785,119 +742,18 @@ void Form2::OpenFile() {
     }
     for (size_t i = 0; i < 3; ++i) inputs_[i]->setText(Q(group[i + 1]));
   }
-  pendingPath_ = path;
+  pendingPath_ = file->path;
   command1_->click();
-}
-
-void Form2::SaveFileAs() {
-  if (!resultsShown_) {
-    BeepAndShow(this, QStringLiteral("The Form Has Not Been Completed!"));
-    return;
-  }
-  const QString path = ChooseSaveFile(this, QString::fromLatin1(kFileFilter));
-  if (path.isEmpty()) return;
-  const FileError error = WriteInputFile(
-      S(path), {S(combo1_->currentText()), S(inputs_[0]->text()), S(inputs_[1]->text()), S(inputs_[2]->text())});
-  if (error != FileError::None) {
-    BeepAndShow(this, Q(FileErrorMessage(error, S(path))), MsgIcon::Exclamation);
-    return;
-  }
-  pendingPath_ = path;
-}
-
-void Form2::PrintWindow() {
-  if (!resultsShown_) {
-    BeepAndShow(this, QStringLiteral("Nothing to Print!"));
-    return;
-  }
-  const QImage window = GrabForm(this);
-  Printer printer;
-  if (!ChoosePrinter(this, printer)) return;
-  try {
-    for (int copy = 0; copy < printer.copies(); ++copy) {
-      PrintPictureFitted(printer, window);
-      printer.EndDoc();
-    }
-  } catch (const PrintError& e) {
-    printer.EndDoc();
-    ReportPrintError(this, e.description);
-  }
-}
-
-void Form2::PrintPicture() {
-  if (!resultsShown_) {
-    BeepAndShow(this, QStringLiteral("Nothing to Print!"));
-    return;
-  }
-  Printer printer;
-  if (!ChoosePrinter(this, printer)) return;
-  try {
-    for (int copy = 0; copy < printer.copies(); ++copy) {
-      PrintHeading(printer, windowTitle());
-      printer.SetFontSize(8);
-      // The figure with the value boxes and labels on it, as the screen
-      // shows them; they never leave the figure.
-      picture2_->SetImage(picture1_->Snapshot());
-      const bool printed = PrintPicBox(this, printer, picture2_, 1000, 1500);
-      printer.EndDoc();
-      picture2_->Cls();
-      if (!printed) return;
-    }
-  } catch (const PrintError& e) {
-    printer.EndDoc();
-    picture2_->Cls();
-    ReportPrintError(this, e.description);
-  }
-}
-
-// --- Edit menu: clipboard ----------------------------------------------------
-
-QLineEdit* Form2::BoxNamed(const QString& name) const {
-  for (QLineEdit* box : inputs_)
-    if (box->objectName() == name) return box;
-  for (QLineEdit* box : valueBoxes_)
-    if (box->objectName() == name) return box;
-  return nullptr;
-}
-
-void Form2::CopyBox() {
-  if (QLineEdit* box = BoxNamed(Program().focusedBox)) SetClipboardText(box->text());
-}
-
-void Form2::PasteBox() {
-  QLineEdit* box = BoxNamed(Program().focusedBox);
-  if (std::find(inputs_.begin(), inputs_.end(), box) == inputs_.end()) return;  // never into a computed value
-  if (!ClipboardHasText()) {
-    Beep();
-    return;
-  }
-  box->setText(ClipboardText());
 }
 
 // --- Units ---------------------------------------------------------------------------
 
 void Form2::ConvertUnits(bool toMillimeters) {
-  if (toMillimeters ? units_.inMillimeters : units_.inInches) {
-    Beep();
-    return;
-  }
-  if (AllFilled(inputs_)) {
-    const KnownCase& c = CurrentCase();
-    // Lengths only, at full precision both ways; angles stay as they are.
-    for (int i : {2, 0, 1}) {
-      if (!c.InputIsLength(i)) continue;
-      QLineEdit* box = inputs_[static_cast<size_t>(i)];
-      const double v = LeadingNumber(S(box->text()));
-      const double converted = toMillimeters ? v * kMillimetersPerInch : v / kMillimetersPerInch;
-      box->setText(Q(PatternText(converted, ".000000000000000")));
-    }
-    if (toMillimeters) {
-      units_.ConvertedToMillimeters();
-    } else {
-      units_.ConvertedToInches();
-    }
-    ShowUnitsState();
-  }
+  // Lengths only, at full precision both ways; angles stay as they are.
+  QList<QLineEdit*> lengths;
+  for (int i : {2, 0, 1})
+    if (CurrentCase().InputIsLength(i)) lengths << inputs_[static_cast<size_t>(i)];
+  ConvertLengths(units_, toMillimeters, lengths);
   command1_->click();
 }
 

@@ -73,7 +73,6 @@ class Form2 : public CalcWindow {
   void DoLetters2();
   void TransferText();
   void PrintAt(double x, double y, const QString& text, bool given);
-  void SetBox(QLineEdit* box, const QString& text, bool given);
   int Places() const;
 
   // Editing.
@@ -90,13 +89,7 @@ class Form2 : public CalcWindow {
   void SecondSolutionClicked();
   void OpenDmsDialog(int box, bool checked);
   void OpenFile();
-  void SaveFileAs();
-  void PrintWindow();
-  void PrintPicture();
-  void CopyBox();
-  void PasteBox();
   void ConvertUnits(bool toMillimeters);
-  QLineEdit* BoxNamed(const QString& name) const;
 
   QGroupBox* frame1_ = nullptr;
   std::array<QLabel*, 3> labels_{};   // Label1-Label3
@@ -118,7 +111,6 @@ class Form2 : public CalcWindow {
   QAction* didmso_ = nullptr;
   QAction* shapeO_ = nullptr;
   QAction* textOn_ = nullptr;
-  QAction* paste_ = nullptr;
   RoundNumbersDialog* form6_ = nullptr;
 
   bool displayCurrent_ = true;
@@ -126,7 +118,6 @@ class Form2 : public CalcWindow {
   UnitsState units_;
   bool rewritingAngle_ = false;  // the calculation rewrites an angle text
   QString pendingPath_;          // the file last opened or saved, shown by the next calculation
-  bool settingsFailureShown_ = false;
 
   OblTriangle work_;
   OblTriangle result_;

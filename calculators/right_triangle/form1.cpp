@@ -30,6 +30,7 @@
 #include "shell/printing.h"
 #include "shell/program_state.h"
 #include "shell/round_numbers_dialog.h"
+#include "shell/value_boxes.h"
 
 namespace corvalen {
 namespace {
@@ -104,10 +105,16 @@ Form1::Form1() : CalcWindow(QStringLiteral("Form1"), QStringLiteral("Solutions T
 void Form1::BuildControls() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
+  // The window's controls are laid out for this font; a wider one cuts their
+  // captions.
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSizeF(8.25);
+  central->setFont(font);
+  statusBar()->setFont(font);
 
   frame1_ = new QGroupBox(QStringLiteral("Known Entities"), central);
   frame1_->setObjectName(QStringLiteral("Frame1"));
-  QFont bold = frame1_->font();
+  QFont bold = font;
   bold.setBold(true);
   frame1_->setFont(bold);
   PlaceTwips(frame1_, 360, 120, 5412, 1332);
@@ -127,7 +134,7 @@ void Form1::BuildControls() {
     e->setFont(regular);
     e->setMouseTracking(true);
     PlaceTwips(e, 1800, top, 1092, 288);
-    e->installEventFilter(this);
+    WatchBox(e, true);
     return e;
   };
   inputLabel1_ = label("InputLabel1", 480);
@@ -172,23 +179,9 @@ void Form1::BuildControls() {
 
   for (size_t i = 0; i < kValueBoxes.size(); ++i) {
     const ValueBoxSpec& spec = kValueBoxes[i];
-    auto* box = new QLineEdit(picture1_);
-    box->setObjectName(QString::fromLatin1(spec.name));
-    box->setReadOnly(true);
-    box->setFrame(false);
-    box->setAlignment(spec.align | Qt::AlignVCenter);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    box->setPalette(pal);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    box->setFont(f);
-    box->setMouseTracking(true);
-    box->setTextMargins(0, 0, 0, 0);
-    box->setContentsMargins(0, 0, 0, 0);
-    PlaceTwips(box, spec.left, spec.top, spec.width, 288);
-    box->installEventFilter(this);
-    valueBoxes_[i] = box;
+    valueBoxes_[i] = AddValueBox(picture1_, QString::fromLatin1(spec.name), spec.left, spec.top, spec.width,
+                                 spec.align);
+    WatchBox(valueBoxes_[i], false);
   }
 
   InstallKeyRule(text1_, kDecimalKeys, {MsgIcon::Exclamation, [this](KeyAction action) {
@@ -233,24 +226,26 @@ void Form1::BuildMenus() {
   QMenu* file = AddMenu(QStringLiteral("Tri"), QStringLiteral("&File"));
   AddItem(file, QStringLiteral("OPenFile"), QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
           [this] { OpenFile(); });
-  AddItem(file, QStringLiteral("SaveFileAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S),
-          [this] { SaveFileAs(); });
+  AddItem(file, QStringLiteral("SaveFileAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+    const QString path = SaveInputFile(resultsShown_, kFileFilter,
+                                       {S(combo1_->currentText()), S(text1_->text()), S(text2_->text())});
+    if (!path.isEmpty()) pendingPath_ = path;
+  });
   AddSeparator(file, QStringLiteral("break5"));
   QMenu* print = AddSubmenu(file, QStringLiteral("Prnt"), QStringLiteral("Print"));
   AddItem(print, QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
-          [this] { PrintWindow(); });
+          [this] { PrintWindowCommand(resultsShown_); });
   AddItem(print, QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P),
-          [this] { PrintPicture(); });
+          [this] { PrintPictureCommand(resultsShown_, picture1_, picture2_); });
   AddSeparator(file, QStringLiteral("break1"));
   AddItem(file, QStringLiteral("Ext"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E),
           [this] { ReturnToMenu(true); });
 
   QMenu* edit = AddMenu(QStringLiteral("Edit"), QStringLiteral("&Edit"));
   AddItem(edit, QStringLiteral("Copy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-          [this] { CopyBox(); });
-  paste_ = AddItem(edit, QStringLiteral("Paste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                   [this] { PasteBox(); });
-  PasteFollowsClipboard(edit, paste_);
+          [this] { CopyFocusedBox(); });
+  PasteFollowsClipboard(edit, AddItem(edit, QStringLiteral("Paste"), QStringLiteral("Paste"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteIntoFocusedBox(); }));
   AddSeparator(edit, QStringLiteral("break4"));
   didms_ = AddItem(edit, QStringLiteral("DIDMS"), QStringLiteral("Display in Degrees/Minutes/Seconds"),
                    QKeySequence(Qt::CTRL | Qt::Key_D), [this] { ToggleDms(); });
@@ -272,23 +267,16 @@ void Form1::BuildMenus() {
 // --- Settings ----------------------------------------------------------------
 
 void Form1::ReadSettings() {
-  const auto lines = SettingsFile(kSettingsFile).LoadCreatingEmpty();
-  const auto values = ReadKeyedValues(lines, {4, 6, 5, 9});
-  didms_->setChecked(ValidFlag(values[0], "0") == "-1");
-  shapeR_->setChecked(ValidFlag(values[1], "-1") == "-1");
-  textOn_->setChecked(ValidFlag(values[2], "-1") == "-1");
-  RightRounding() = QString::fromStdString(ValidRounding(values[3]));
+  const TriangleSettings settings = ReadTriangleSettings(SettingsFile(kSettingsFile).LoadCreatingEmpty());
+  didms_->setChecked(settings.dms);
+  shapeR_->setChecked(settings.shape);
+  textOn_->setChecked(settings.text);
+  RightRounding() = QString::fromStdString(settings.rounding);
 }
 
 void Form1::SaveSettings() {
-  auto flag = [](QAction* a) { return std::string(a->isChecked() ? "-1" : "0"); };
-  const FileError error = SettingsFile(kSettingsFile)
-                              .Save({"DMS=" + flag(didms_), "Shape=" + flag(shapeR_), "Text=" + flag(textOn_),
-                                     "Rounding=" + S(RightRounding())});
-  if (error != FileError::None && !settingsFailureShown_) {
-    settingsFailureShown_ = true;
-    ShowMessage(this, Q(FileErrorMessage(error, kSettingsFile)), MsgIcon::Exclamation);
-  }
+  const TriangleSettings settings{didms_->isChecked(), shapeR_->isChecked(), textOn_->isChecked(), S(RightRounding())};
+  ReportSettingsFailure(SettingsFile(kSettingsFile).Save(TriangleSettingsLines(settings)), kSettingsFile);
 }
 
 void Form1::Unload() {
@@ -352,6 +340,7 @@ void Form1::Calculate() {
   for (auto [box, label] : {std::pair{text1_, inputLabel1_}, std::pair{text2_, inputLabel2_}}) {
     if (box->text().isEmpty()) {
       BeepAndShow(this, QStringLiteral("What is ") + label->text(), MsgIcon::Question);
+      displayCurrent_ = false;  // nothing shown belongs to these inputs
       ShowEmptyFigure();
       box->setFocus();
       return;
@@ -433,17 +422,6 @@ void Form1::PrintAt(double x, double y, const QString& text, bool bold, const QC
   picture1_->Print(text);
 }
 
-void Form1::SetBox(QLineEdit* box, const QString& text, bool given) {
-  QFont f = box->font();
-  f.setBold(given);
-  box->setFont(f);
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Text, given ? kRed : kBlack);
-  box->setPalette(pal);
-  box->setText(text);
-  box->setCursorPosition(0);
-}
-
 void Form1::DrawTriangle() {
   picture1_->currentX = kFrameC.x;
   picture1_->currentY = kFrameC.y;
@@ -497,13 +475,13 @@ void Form1::TransferText() {
   if (!textOn_->isChecked()) return;
   const QString l1 = inputLabel1_->text();
   const QString l2 = inputLabel2_->text();
-  if (l1 == QLatin1String("Length of side c")) SetBox(valueBoxes_[kBoxSideC], text1_->text(), true);
-  if (l1 == QLatin1String("Length of side b")) SetBox(valueBoxes_[kBoxSideB], text1_->text(), true);
-  if (l1 == QLatin1String("Length of side a")) SetBox(valueBoxes_[kBoxSideA], text1_->text(), true);
-  if (l2 == QLatin1String("Length of side b")) SetBox(valueBoxes_[kBoxSideB], text2_->text(), true);
-  if (l2 == QLatin1String("Length of side a")) SetBox(valueBoxes_[kBoxSideA], text2_->text(), true);
-  if (l2 == QLatin1String("Angle B")) SetBox(valueBoxes_[kBoxAngleB], text2_->text(), true);
-  if (l2 == QLatin1String("Angle A")) SetBox(valueBoxes_[kBoxAngleA], text2_->text(), true);
+  if (l1 == QLatin1String("Length of side c")) ShowValue(valueBoxes_[kBoxSideC], text1_->text(), true);
+  if (l1 == QLatin1String("Length of side b")) ShowValue(valueBoxes_[kBoxSideB], text1_->text(), true);
+  if (l1 == QLatin1String("Length of side a")) ShowValue(valueBoxes_[kBoxSideA], text1_->text(), true);
+  if (l2 == QLatin1String("Length of side b")) ShowValue(valueBoxes_[kBoxSideB], text2_->text(), true);
+  if (l2 == QLatin1String("Length of side a")) ShowValue(valueBoxes_[kBoxSideA], text2_->text(), true);
+  if (l2 == QLatin1String("Angle B")) ShowValue(valueBoxes_[kBoxAngleB], text2_->text(), true);
+  if (l2 == QLatin1String("Angle A")) ShowValue(valueBoxes_[kBoxAngleA], text2_->text(), true);
 }
 
 void Form1::Redisplay() { ShowSolution(didms_->isChecked()); }
@@ -536,7 +514,7 @@ void Form1::ShowSolution(bool dms) {
   if (!textOn) {
     PrintAt(1500, 2750, QStringLiteral("C= 90") + kDegree, true, kRed);
   } else {
-    SetBox(valueBoxes_[kBoxC], dms ? QStringLiteral("90") : QStringLiteral("90") + kDegree, true);
+    ShowValue(valueBoxes_[kBoxC], dms ? QStringLiteral("90") : QStringLiteral("90") + kDegree, true);
     PlaceLetters2();
   }
 
@@ -558,7 +536,7 @@ void Form1::ShowSolution(bool dms) {
     if (!textOn) {
       PrintQuantity(s.x, s.y, s.printed, s.quantity);
     } else {
-      SetBox(valueBoxes_[s.box], s.boxText, Given(s.quantity));
+      ShowValue(valueBoxes_[s.box], s.boxText, Given(s.quantity));
       PlaceLetters2();
     }
   }
@@ -610,20 +588,14 @@ void Form1::FormulaPane(QLineEdit* box, RightQuantity quantity) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-  auto* box = qobject_cast<QLineEdit*>(watched);
-  if (!box) return CalcWindow::eventFilter(watched, event);
-  if (event->type() == QEvent::FocusIn) {
-    // The whole text selected; the box remembered for Copy and Paste.
-    QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    box->selectAll();
-    Program().focusedBox = box->objectName();
-    paste_->setEnabled(box == text1_ || box == text2_);
-  } else if (event->type() == QEvent::MouseMove) {
-    if (box == text1_ || box == text2_ || box == valueBoxes_[kBoxC]) {
-      box->setToolTip(box->text());
-    } else {
-      for (size_t i = 1; i < valueBoxes_.size(); ++i)
-        if (valueBoxes_[i] == box) FormulaPane(box, kValueBoxes[i].quantity);
+  if (event->type() == QEvent::MouseMove) {
+    if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+      if (box == text1_ || box == text2_ || box == valueBoxes_[kBoxC]) {
+        box->setToolTip(box->text());
+      } else {
+        for (size_t i = 1; i < valueBoxes_.size(); ++i)
+          if (valueBoxes_[i] == box) FormulaPane(box, kValueBoxes[i].quantity);
+      }
     }
   }
   return CalcWindow::eventFilter(watched, event);
@@ -698,128 +670,25 @@ void Form1::OpenDmsDialog(bool checked) {
 // --- File menu -------------------------------------------------------------------
 
 void Form1::OpenFile() {
-  const QString path = ChooseOpenFile(this, QString::fromLatin1(kFileFilter));
-  if (path.isEmpty()) return;
-  const InputFileRead read = ReadInputFile(
-      path.toStdString(), 3, [](const std::string& line) { return RightCaseFromText(line).has_value(); });
-  if (!read.ok()) {
-    BeepAndShow(this, Q(InputFileMessage(read, S(path))), MsgIcon::Exclamation);
-    return;
-  }
-  for (const auto& group : read.groups) {
-    const auto which = RightCaseFromText(group[0]);
-    combo1_->setCurrentIndex(static_cast<int>(*which));
+  const auto file =
+      OpenInputFile(kFileFilter, 3, [](const std::string& line) { return RightCaseFromText(line).has_value(); });
+  if (!file) return;
+  for (const auto& group : file->read.GroupsToApply()) {
+    combo1_->setCurrentIndex(static_cast<int>(*RightCaseFromText(group[0])));
     text1_->setText(Q(group[1]));
     text2_->setText(Q(group[2]));
   }
-  pendingPath_ = path;
+  pendingPath_ = file->path;
   command1_->click();
-}
-
-void Form1::SaveFileAs() {
-  if (!resultsShown_) {
-    BeepAndShow(this, QStringLiteral("The Form Has Not Been Completed!"), MsgIcon::Exclamation);
-    return;
-  }
-  const QString path = ChooseSaveFile(this, QString::fromLatin1(kFileFilter));
-  if (path.isEmpty()) return;
-  const FileError error = WriteInputFile(path.toStdString(), {S(combo1_->currentText()), S(text1_->text()),
-                                                               S(text2_->text())});
-  if (error != FileError::None) {
-    BeepAndShow(this, Q(FileErrorMessage(error, S(path))), MsgIcon::Exclamation);
-    return;
-  }
-  pendingPath_ = path;
-}
-
-void Form1::PrintWindow() {
-  if (!resultsShown_) {
-    BeepAndShow(this, QStringLiteral("Nothing to Print!"));
-    return;
-  }
-  const QImage window = GrabForm(this);
-  Printer printer;
-  if (!ChoosePrinter(this, printer)) return;
-  try {
-    for (int copy = 0; copy < printer.copies(); ++copy) {
-      PrintPictureFitted(printer, window);
-      printer.EndDoc();
-    }
-  } catch (const PrintError& e) {
-    printer.EndDoc();
-    ReportPrintError(this, e.description);
-  }
-}
-
-void Form1::PrintPicture() {
-  if (!resultsShown_) {
-    BeepAndShow(this, QStringLiteral("Nothing to Print!"));
-    return;
-  }
-  Printer printer;
-  if (!ChoosePrinter(this, printer)) return;
-  try {
-    for (int copy = 0; copy < printer.copies(); ++copy) {
-      PrintHeading(printer, windowTitle());
-      printer.SetFontSize(8);
-      // The figure with the value boxes on it, as the screen shows them.
-      picture2_->SetImage(picture1_->Snapshot());
-      const bool printed = PrintPicBox(this, printer, picture2_, 1000, 1500);
-      printer.EndDoc();
-      if (!printed) return;
-    }
-  } catch (const PrintError& e) {
-    printer.EndDoc();
-    ReportPrintError(this, e.description);
-  }
-}
-
-// --- Edit menu: clipboard ----------------------------------------------------
-
-QLineEdit* Form1::BoxNamed(const QString& name) const {
-  if (name == QLatin1String("Text1")) return text1_;
-  if (name == QLatin1String("Text2")) return text2_;
-  for (QLineEdit* box : valueBoxes_)
-    if (box->objectName() == name) return box;
-  return nullptr;
-}
-
-void Form1::CopyBox() {
-  if (QLineEdit* box = BoxNamed(Program().focusedBox)) SetClipboardText(box->text());
-}
-
-void Form1::PasteBox() {
-  QLineEdit* box = BoxNamed(Program().focusedBox);
-  if (box != text1_ && box != text2_) return;  // never into a computed value
-  if (!ClipboardHasText()) {
-    Beep();
-    return;
-  }
-  box->setText(ClipboardText());
 }
 
 // --- Units ---------------------------------------------------------------------------
 
 void Form1::ConvertUnits(bool toMillimeters) {
-  if (toMillimeters ? units_.inMillimeters : units_.inInches) {
-    Beep();
-    return;
-  }
-  if (!text1_->text().isEmpty() && !text2_->text().isEmpty()) {
-    auto convert = [toMillimeters](QLineEdit* box) {
-      const double v = LeadingNumber(S(box->text()));
-      const double converted = toMillimeters ? v * kMillimetersPerInch : v / kMillimetersPerInch;
-      box->setText(Q(PatternText(converted, ".000000000000000")));
-    };
-    convert(text1_);
-    if (!SecondIsAngle(CurrentCase())) convert(text2_);
-    if (toMillimeters) {
-      units_.ConvertedToMillimeters();
-    } else {
-      units_.ConvertedToInches();
-    }
-    ShowUnitsState();
-  }
+  // Text1 always holds a side; Text2 a side or an angle.
+  QList<QLineEdit*> lengths{text1_};
+  if (!SecondIsAngle(CurrentCase())) lengths << text2_;
+  ConvertLengths(units_, toMillimeters, lengths);
   command1_->click();
 }
 

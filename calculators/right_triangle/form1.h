@@ -73,7 +73,6 @@ class Form1 : public CalcWindow {
   void PrintAt(double x, double y, const QString& text, bool bold, const QColor& color);
   // Bold red for a given value, regular black for a computed one.
   void PrintQuantity(double x, double y, const QString& text, RightQuantity q);
-  void SetBox(QLineEdit* box, const QString& text, bool given);
   bool Given(RightQuantity q) const;
   double Places() const;
 
@@ -89,14 +88,8 @@ class Form1 : public CalcWindow {
   void ToggleShape();
   void RoundNumbers();
   void OpenFile();
-  void SaveFileAs();
-  void PrintWindow();
-  void PrintPicture();
-  void CopyBox();
-  void PasteBox();
   void ConvertUnits(bool toMillimeters);
   void OpenDmsDialog(bool checked);
-  QLineEdit* BoxNamed(const QString& name) const;
 
   QGroupBox* frame1_ = nullptr;
   QLabel* inputLabel1_ = nullptr;
@@ -115,7 +108,6 @@ class Form1 : public CalcWindow {
   QAction* didms_ = nullptr;
   QAction* shapeR_ = nullptr;
   QAction* textOn_ = nullptr;
-  QAction* paste_ = nullptr;
   RoundNumbersDialog* form5_ = nullptr;
 
   bool displayCurrent_ = true;
@@ -123,7 +115,6 @@ class Form1 : public CalcWindow {
   UnitsState units_;
   bool rewritingAngle_ = false;  // the calculation rewrites an angle text
   QString pendingPath_;          // the file last opened or saved, shown by the next calculation
-  bool settingsFailureShown_ = false;
 
   RightTriangle work_;
   RightTriangle solved_;

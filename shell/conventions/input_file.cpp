@@ -5,6 +5,7 @@ namespace corvalen {
 InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
                             const std::function<bool(const std::string&)>& firstLineValid) {
   InputFileRead r;
+  r.groupSize = groupSize;
   TextFile f = ReadTextFile(path);
   if (!f.ok()) {
     r.status = InputFileRead::Status::FileError;
@@ -21,7 +22,10 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
         r.groups.clear();
         return r;
       }
-      if (f.lines[i].empty()) return r;  // an empty line ends the reading
+      if (f.lines[i].empty()) {  // an empty line ends the reading
+        r.partial = std::move(group);
+        return r;
+      }
       if (k == 0 && firstLineValid && !firstLineValid(f.lines[i])) {
         r.status = InputFileRead::Status::BadFirstLine;
         r.groups.clear();
@@ -32,6 +36,15 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
     r.groups.push_back(std::move(group));
   }
   return r;
+}
+
+std::vector<std::vector<std::string>> InputFileRead::GroupsToApply() const {
+  auto all = groups;
+  if (!partial.empty()) {
+    all.push_back(partial);
+    all.back().resize(groupSize);
+  }
+  return all;
 }
 
 FileError WriteInputFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {

@@ -23,13 +23,20 @@ struct InputFileRead {
   Status status = Status::Ok;
   FileError fileError = FileError::None;
   std::vector<std::vector<std::string>> groups;  // complete groups, in file order
+  // The lines of a group that an empty line ended early (its first line
+  // judged like any other); the window takes them and leaves the rest empty.
+  std::vector<std::string> partial;
+  size_t groupSize = 0;
   bool ok() const { return status == Status::Ok; }
+  // What the window applies, in order: the complete groups, then the partial
+  // one with its missing lines empty.
+  std::vector<std::vector<std::string>> GroupsToApply() const;
 };
 
 // Reads groups of `groupSize` lines. The reading stops at an empty line, or
 // at the end of the file met before a group begins; a file that ends inside a
 // group is cut short. `firstLineValid` (when given) judges each group's first
-// line.
+// line. The lines of a group that an empty line ends early are `partial`.
 InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
                             const std::function<bool(const std::string&)>& firstLineValid = {});
 

@@ -43,4 +43,19 @@ std::string ValidFlag(const std::string& value, const std::string& fallback) {
   return value == "-1" || value == "0" ? value : fallback;
 }
 
+TriangleSettings ReadTriangleSettings(const std::vector<std::string>& lines) {
+  const auto values = ReadKeyedValues(lines, {4, 6, 5, 9});
+  TriangleSettings s;
+  s.dms = ValidFlag(values[0], "0") == "-1";
+  s.shape = ValidFlag(values[1], "-1") == "-1";
+  s.text = ValidFlag(values[2], "-1") == "-1";
+  s.rounding = ValidRounding(values[3]);
+  return s;
+}
+
+std::vector<std::string> TriangleSettingsLines(const TriangleSettings& s) {
+  auto flag = [](bool on) { return std::string(on ? "-1" : "0"); };
+  return {"DMS=" + flag(s.dms), "Shape=" + flag(s.shape), "Text=" + flag(s.text), "Rounding=" + s.rounding};
+}
+
 }  // namespace corvalen

@@ -46,4 +46,16 @@ std::string ValidRounding(const std::string& value, const std::string& fallback 
 // A flag value "-1" or "0" stands; anything else gives `fallback`.
 std::string ValidFlag(const std::string& value, const std::string& fallback);
 
+// The settings file of the two triangle windows: "DMS=", "Shape=", "Text="
+// and "Rounding=" lines. A value that is not valid takes its default.
+struct TriangleSettings {
+  bool dms = false;
+  bool shape = true;
+  bool text = true;
+  std::string rounding = "4";
+  bool operator==(const TriangleSettings&) const = default;
+};
+TriangleSettings ReadTriangleSettings(const std::vector<std::string>& lines);
+std::vector<std::string> TriangleSettingsLines(const TriangleSettings& settings);
+
 }  // namespace corvalen

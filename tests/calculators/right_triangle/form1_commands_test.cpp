@@ -66,6 +66,17 @@ TEST_F(Form1Test, OpenTakesTheLastGroupAndAnEmptyFileRecalculates) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- ") + Path("empty.rgt"));
 }
 
+TEST_F(Form1Test, AnEmptyLineInsideAGroupEndsTheReading) {
+  Open();
+  WriteBytes(Path("cut.rgt"), "Angle A and side b\r\n5\r\n\r\n9\r\n");
+  Dialogs().openAnswers << Path("cut.rgt");
+  Trigger(form, "OPenFile");
+  EXPECT_EQ(Find<QComboBox>(form, "Combo1")->currentText(), QStringLiteral("Angle A and side b"));
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("5"));
+  EXPECT_TRUE(BoxText("Text2").isEmpty());
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("What is Angle A"));
+}
+
 TEST_F(Form1Test, BadFilesAreRefusedAndTheWindowKeepsWhatItHad) {
   Open();
   Solve("Angle B and side c", "10", "30");

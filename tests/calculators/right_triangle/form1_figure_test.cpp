@@ -229,9 +229,11 @@ TEST_F(Form3Test, KeyFilters) {
     EXPECT_EQ(Text(d, "Text2"), QStringLiteral("12"));
     Type(Box(d, "Text3"), QStringLiteral("1.2.3"));
     EXPECT_EQ(Text(d, "Text3"), QStringLiteral("1.23"));
+    QTest::keyClick(Box(d, "Text3"), Qt::Key_Escape);
+    EXPECT_TRUE(d->isVisible());
     Click(d, "Command2");
   });
-  EXPECT_EQ(Messages().beeps, 5);
+  EXPECT_EQ(Messages().beeps, 6);
   ASSERT_EQ(Messages().shown.size(), 1);
   EXPECT_EQ(Messages().LastText(), QStringLiteral("Only one instance of \".\" allowed"));
 }
@@ -248,13 +250,15 @@ TEST_F(Form1Test, RoundNumbersDialog) {
               auto* list = Find<QComboBox>(d, "Combo1");
               ASSERT_EQ(list->count(), 15);
               EXPECT_EQ(list->currentText(), QStringLiteral("4"));
-              // The list takes no typed key.
+              // The list takes no typed key; Escape only beeps.
               QTest::keyClicks(list, QStringLiteral("5"));
               EXPECT_EQ(list->currentText(), QStringLiteral("4"));
+              QTest::keyClick(list, Qt::Key_Escape);
+              EXPECT_TRUE(d->isVisible());
               Choose(d, "Combo1", QStringLiteral("7"));
               Click(d, "Command2");
             });
-  EXPECT_EQ(Messages().beeps, 1);
+  EXPECT_EQ(Messages().beeps, 2);
   EXPECT_EQ(RightRounding(), QStringLiteral("4"));
   EXPECT_EQ(BoxText("Text6"), QStringLiteral(" 3.1623"));
 

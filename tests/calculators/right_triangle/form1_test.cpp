@@ -319,6 +319,33 @@ TEST_F(Form1Test, KeyFilterOfTheInputBoxes) {
   EXPECT_EQ(t2->text(), QString());
 }
 
+TEST_F(Form1Test, TheBoxKeepsItsSelectionWhenTheMessageCloses) {
+  Open();
+  QLineEdit* t1 = Box(form, "Text1");
+  Type(t1, QStringLiteral("1.5"));
+  // The message box takes the focus and gives it back when it closes.
+  Messages().onShow = [&](const Message&) {
+    QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(t1, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(t1, &in);
+  };
+  QTest::keyClicks(t1, QStringLiteral("."));
+  ASSERT_EQ(Messages().shown.size(), 1);
+  QTest::keyClicks(t1, QStringLiteral("2"));
+  EXPECT_EQ(t1->text(), QStringLiteral("1.52"));
+}
+
+TEST_F(Form1Test, RoundNumbersAfterAnUnansweredCalculationShowsNothingOld) {
+  Open();
+  Solve("Side c and side b", "5", "3");
+  Box(form, "Text2")->clear();
+  Click(form, "Command1");
+  ASSERT_EQ(Messages().LastText(), QStringLiteral("What is Length of side b"));
+  WithModal([&] { Trigger(form, "RN"); }, [](QWidget* d) { Click(d, "Command1"); });
+  EXPECT_TRUE(BoxText("Text8").isEmpty());
+}
+
 TEST_F(Form1Test, ARefusedKeyChangesNothing) {
   Open();
   Solve("Angle B and side c", "2", "30");

@@ -121,6 +121,14 @@ TEST(SettingsFile, KeyedValuesInGroups) {
   EXPECT_EQ(ValidFlag("yes", "-1"), "-1");
 }
 
+TEST(SettingsFile, TriangleSettingsRoundTrip) {
+  TriangleSettings s;
+  EXPECT_EQ(TriangleSettingsLines(s), (std::vector<std::string>{"DMS=0", "Shape=-1", "Text=-1", "Rounding=4"}));
+  EXPECT_EQ(ReadTriangleSettings({}), s);
+  s = {true, false, false, "12"};
+  EXPECT_EQ(ReadTriangleSettings(TriangleSettingsLines(s)), s);
+}
+
 TEST(InputFile, GroupsAndRefusals) {
   auto isCase = [](const std::string& s) { return s.rfind("Case", 0) == 0; };
   Put("two.rgt", "Case 1\r\n1\r\n2\r\nCase 2\r\n3\r\n4\r\n");
@@ -133,6 +141,15 @@ TEST(InputFile, GroupsAndRefusals) {
   r = ReadInputFile("stop.rgt", 3, isCase);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.groups.size(), 1u);
+  EXPECT_TRUE(r.partial.empty());
+
+  // An empty line inside a group: the lines before it are taken.
+  Put("inside.rgt", "Case 1\n1\n2\nCase 2\n5\n\n7\n");
+  r = ReadInputFile("inside.rgt", 3, isCase);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.groups.size(), 1u);
+  EXPECT_EQ(r.partial, (std::vector<std::string>{"Case 2", "5"}));
+  EXPECT_EQ(r.GroupsToApply().back(), (std::vector<std::string>{"Case 2", "5", ""}));
 
   Put("empty.rgt", "");
   r = ReadInputFile("empty.rgt", 3, isCase);

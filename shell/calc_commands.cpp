@@ -1,0 +1,170 @@
+// The commands that every calculator window shares: its boxes' focus, Open
+// and Save As of its inputs, the two print commands, Copy and Paste, and the
+// unit commands.
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "shell/calc_window.h"
+#include "shell/conventions/number_text.h"
+#include "shell/conventions/text_file.h"
+#include "shell/platform/dialogs.h"
+#include "shell/platform/messages.h"
+#include "shell/platform/picture_box.h"
+#include "shell/platform/printer.h"
+#include "shell/platform/system.h"
+#include "shell/printing.h"
+#include "shell/program_state.h"
+
+namespace corvalen {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+void CalcWindow::WatchBox(QLineEdit* box, bool input) {
+  (input ? watchedInputs_ : watchedValues_) << box;
+  box->installEventFilter(this);
+}
+
+bool CalcWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const bool input = watchedInputs_.contains(box);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // A closing menu or message box, or the window becoming active again,
+    // gives the box its focus back: the user's selection stays as it was.
+    if (box && (input || watchedValues_.contains(box)) && reason != Qt::PopupFocusReason &&
+        reason != Qt::ActiveWindowFocusReason) {
+      box->selectAll();
+      QTimer::singleShot(0, box, [box] { box->selectAll(); });  // after a mouse click too
+      Program().focusedBox = box->objectName();
+      if (paste_) paste_->setEnabled(input);
+    }
+  }
+  return Form::eventFilter(watched, event);
+}
+
+QLineEdit* CalcWindow::FocusedBoxOfWindow() const {
+  const QString& name = Program().focusedBox;
+  for (const auto* list : {&watchedInputs_, &watchedValues_})
+    for (QLineEdit* box : *list)
+      if (box->objectName() == name) return box;
+  return nullptr;
+}
+
+std::optional<CalcWindow::OpenedFile> CalcWindow::OpenInputFile(
+    const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid) {
+  const QString path = ChooseOpenFile(this, QString::fromLatin1(filter));
+  if (path.isEmpty()) return std::nullopt;
+  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid);
+  if (!read.ok()) {
+    BeepAndShow(this, Q(InputFileMessage(read, path.toStdString())), MsgIcon::Exclamation);
+    return std::nullopt;
+  }
+  return OpenedFile{path, std::move(read)};
+}
+
+QString CalcWindow::SaveInputFile(bool resultsShown, const char* filter, const std::vector<std::string>& lines,
+                                  MsgIcon notCompletedIcon) {
+  if (!resultsShown) {
+    BeepAndShow(this, QStringLiteral("The Form Has Not Been Completed!"), notCompletedIcon);
+    return {};
+  }
+  const QString path = ChooseSaveFile(this, QString::fromLatin1(filter));
+  if (path.isEmpty()) return {};
+  const FileError error = WriteInputFile(path.toStdString(), lines);
+  if (error != FileError::None) {
+    BeepAndShow(this, Q(FileErrorMessage(error, path.toStdString())), MsgIcon::Exclamation);
+    return {};
+  }
+  return path;
+}
+
+void CalcWindow::PrintWindowCommand(bool resultsShown) {
+  if (!resultsShown) {
+    BeepAndShow(this, QStringLiteral("Nothing to Print!"));
+    return;
+  }
+  const QImage window = GrabForm(this);  // before the printer dialog covers it
+  Printer printer;
+  if (!ChoosePrinter(this, printer)) return;
+  try {
+    for (int copy = 0; copy < printer.copies(); ++copy) {
+      PrintPictureFitted(printer, window);
+      printer.EndDoc();
+    }
+  } catch (const PrintError& e) {
+    printer.EndDoc();
+    ReportPrintError(this, e.description);
+  }
+}
+
+void CalcWindow::PrintPictureCommand(bool resultsShown, PictureBox* figure, PictureBox* canvas) {
+  if (!resultsShown) {
+    BeepAndShow(this, QStringLiteral("Nothing to Print!"));
+    return;
+  }
+  Printer printer;
+  if (!ChoosePrinter(this, printer)) return;
+  try {
+    for (int copy = 0; copy < printer.copies(); ++copy) {
+      PrintHeading(printer, windowTitle());
+      printer.SetFontSize(8);
+      // The figure with the value boxes on it, as the screen shows them; the
+      // boxes never leave the figure.
+      canvas->SetImage(figure->Snapshot());
+      const bool printed = PrintPicBox(this, printer, canvas, 1000, 1500);
+      printer.EndDoc();
+      if (!printed) break;
+    }
+  } catch (const PrintError& e) {
+    printer.EndDoc();
+    ReportPrintError(this, e.description);
+  }
+  canvas->Cls();
+}
+
+void CalcWindow::ReportSettingsFailure(FileError error, const char* file) {
+  if (error == FileError::None || settingsFailureShown_) return;
+  settingsFailureShown_ = true;
+  ShowMessage(this, Q(FileErrorMessage(error, file)), MsgIcon::Exclamation);
+}
+
+void CalcWindow::CopyFocusedBox() {
+  if (QLineEdit* box = FocusedBoxOfWindow()) SetClipboardText(box->text());
+}
+
+void CalcWindow::PasteIntoFocusedBox() {
+  QLineEdit* box = FocusedBoxOfWindow();
+  if (!watchedInputs_.contains(box)) return;  // never into a computed value
+  if (!ClipboardHasText()) {
+    Beep();
+    return;
+  }
+  box->setText(ClipboardText());
+}
+
+void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths) {
+  if (toMillimeters ? units.inMillimeters : units.inInches) {
+    Beep();
+    return;
+  }
+  for (QLineEdit* box : watchedInputs_)
+    if (box->text().isEmpty()) return;
+  for (QLineEdit* box : lengths) {
+    const double v = LeadingNumber(box->text().toStdString());
+    const double converted = toMillimeters ? v * kMillimetersPerInch : v / kMillimetersPerInch;
+    box->setText(Q(PatternText(converted, ".000000000000000")));
+  }
+  // The writes above reset the state; the conversion's own state comes after.
+  if (toMillimeters) {
+    units.ConvertedToMillimeters();
+  } else {
+    units.ConvertedToInches();
+  }
+  ShowUnits(units);
+}
+
+}  // namespace corvalen
