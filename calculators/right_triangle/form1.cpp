@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "calculators/right_triangle/right_formulas.h"
@@ -153,10 +154,16 @@ void Form1::BuildControls() {
   check1_->setFont(regular);
   PlaceTwips(check1_, 3120, 960, 2172, 252);
   connect(check1_, &QCheckBox::toggled, this, &Form1::OpenDmsDialog);
+  // The caption shows whole: the check box, the frame and the button beside
+  // it make room where the font needs more than the designed width.
+  check1_->resize(std::max(check1_->width(), check1_->sizeHint().width()), check1_->height());
+  frame1_->resize(std::max(frame1_->width(), check1_->x() + check1_->width() + TwipsToPixels(120)),
+                  frame1_->height());
 
   command1_ = new QPushButton(QStringLiteral("&Calculate!"), central);
   command1_->setObjectName(QStringLiteral("Command1"));
   PlaceTwips(command1_, 5880, 360, 1212, 372);
+  command1_->move(std::max(command1_->x(), frame1_->x() + frame1_->width() + TwipsToPixels(108)), command1_->y());
   connect(command1_, &QPushButton::clicked, this, &Form1::Calculate);
   SetDefaultButton(command1_);
 
