@@ -99,8 +99,7 @@ Form7::Form7(QWidget* parent) : QDialog(parent) {
   const QSize designed = InnerSizeOfOuterTwips(4155, 3435);
   const int roomUnderButton = designed.height() - (command1_->y() + command1_->height());
   int right = 0;
-  for (QLabel* l : {label4_, label1_, label6_, label5_, label2_, label3_})
-    right = std::max(right, l->x() + l->width());
+  for (QLabel* l : {label4_, label1_, label6_, label5_, label2_, label3_}) right = std::max(right, l->x() + l->width());
   const int buttonTop = label3_->y() + label3_->height() + TwipsToPixels(120);
   if (buttonTop > command1_->y()) command1_->move(command1_->x(), buttonTop);
   setFixedSize(std::max(designed.width(), right + label4_->x()),

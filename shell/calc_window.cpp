@@ -137,6 +137,31 @@ void CalcWindow::NavigateTo(const QString& target, bool writeSettings) {
 
 void CalcWindow::ReturnToMenu(bool writeSettings) { NavigateTo(QStringLiteral("Form11"), writeSettings); }
 
+QMenu* CalcWindow::AddFileMenu(const QString& menuName, std::function<void()> open, std::function<void()> saveAs,
+                               const QString& printName, const QList<MenuItem>& printItems, const MenuItem& exit) {
+  QMenu* file = AddMenu(menuName, QStringLiteral("&File"));
+  AddItem(file, QStringLiteral("OPenFile"), QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+          std::move(open));
+  AddItem(file, QStringLiteral("SaveFileAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S),
+          std::move(saveAs));
+  AddSeparator(file, QStringLiteral("break5"));
+  QMenu* print = AddSubmenu(file, printName, QStringLiteral("Print"));
+  for (const MenuItem& item : printItems) AddItem(print, item.name, item.caption, item.key, item.handler);
+  AddSeparator(file, QStringLiteral("break1"));
+  AddItem(file, exit.name, exit.caption, exit.key, exit.handler);
+  return file;
+}
+
+QMenu* CalcWindow::AddEditMenu() {
+  QMenu* edit = AddMenu(QStringLiteral("Edit"), QStringLiteral("&Edit"));
+  AddItem(edit, QStringLiteral("Copy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+          [this] { CopyFocusedBox(); });
+  PasteFollowsClipboard(edit, AddItem(edit, QStringLiteral("Paste"), QStringLiteral("Paste"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteIntoFocusedBox(); }));
+  AddSeparator(edit, QStringLiteral("break4"));
+  return edit;
+}
+
 QMenu* CalcWindow::AddNavigateMenu(const QMap<QString, QString>& names, const QStringList& writeSettingsFor,
                                    const QString& menuName) {
   QMenu* nav = AddMenu(menuName, QStringLiteral("&Navigate"));

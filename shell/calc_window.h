@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QString>
 #include <functional>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +49,22 @@ class CalcWindow : public Form {
                    std::function<void()> handler);
   QAction* AddSeparator(QMenu* menu, const QString& name = QString());
 
+  // The File menu: Open (Ctrl+O) and Save As (Ctrl+S), a separator
+  // "break5", the Print submenu with its items, a separator "break1", Exit
+  // (Ctrl+E). Items are named "OPenFile", "SaveFileAs", and as given.
+  struct MenuItem {
+    QString name;
+    QString caption;
+    QKeySequence key;
+    std::function<void()> handler;
+  };
+  QMenu* AddFileMenu(const QString& menuName, std::function<void()> open, std::function<void()> saveAs,
+                     const QString& printName, const QList<MenuItem>& printItems, const MenuItem& exit);
+  // The Edit menu with Copy (Ctrl+C) and Paste (Ctrl+V) of the focused box,
+  // Paste enabled by the clipboard, and a separator "break4"; the window adds
+  // its own items after them.
+  QMenu* AddEditMenu();
+
   // The Navigate menu: the other calculators and the main menu (F2 to F9),
   // a separator, "Windows Calculator" (F1) and "Convert" (Ctrl+F1). `names`
   // gives the item names that differ from the usual ones ("TriR", "Obl",
@@ -63,10 +78,10 @@ class CalcWindow : public Form {
   // "Millimeters To" > "Inches" (Ctrl+I).
   struct UnitItems {
     QMenu* menu = nullptr;
-    QMenu* inches = nullptr;          // "Inches To"
-    QAction* toMillimeters = nullptr; // "Millimeters"
-    QMenu* millimeters = nullptr;     // "Millimeters To"
-    QAction* toInches = nullptr;      // "Inches"
+    QMenu* inches = nullptr;           // "Inches To"
+    QAction* toMillimeters = nullptr;  // "Millimeters"
+    QMenu* millimeters = nullptr;      // "Millimeters To"
+    QAction* toInches = nullptr;       // "Inches"
   };
   UnitItems AddUnitsMenu(std::function<void()> toMillimeters, std::function<void()> toInches);
   // Sets the enabled states of the Units items from the window's state.

@@ -14,8 +14,7 @@
 
 namespace corvalen {
 
-DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options)
-    : QDialog(owner), options_(std::move(options)) {
+DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options) : QDialog(owner), options_(std::move(options)) {
   setObjectName(options_.name);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);

@@ -16,9 +16,9 @@ class QPushButton;
 namespace corvalen {
 
 struct DmsEntryOptions {
-  QString name;          // "Form3", "Form4", ...
-  QString angleLabel;    // caption of the degrees box ("Angle B", "Degrees")
-  QString initialText;   // the calling box's text: its whole degrees go into the degrees box
+  QString name;                 // "Form3", "Form4", ...
+  QString angleLabel;           // caption of the degrees box ("Angle B", "Degrees")
+  QString initialText;          // the calling box's text: its whole degrees go into the degrees box
   std::optional<double> limit;  // a total of this or more is refused (90 in the right triangle window)
   double buttonWidth = 1332;    // twips
   bool secondsOnePoint = true;  // the seconds box takes one "." (else any number of them)

@@ -50,10 +50,14 @@ Form11::Form11() : Form(QStringLiteral("Form11")) {
     const char* target;  // window shown, or null
   };
   const Button buttons[] = {
-      {"Command1", "&Right Triangles", 240, "Form1"},   {"Command2", "&Oblique Triangles", 600, "Form2"},
-      {"Command3", "&Bolt Circles", 960, "Form8"},      {"Command4", "&Sine Plates", 1320, "Form12"},
-      {"Command6", "&Polygons", 1680, "Form16"},        {"Command8", "&Geometry", 2040, "Form17"},
-      {"Command7", "&Speeds + Feeds", 2400, "Form19"},  {"Command9", "&About Corvalen", 2760, nullptr},
+      {"Command1", "&Right Triangles", 240, "Form1"},
+      {"Command2", "&Oblique Triangles", 600, "Form2"},
+      {"Command3", "&Bolt Circles", 960, "Form8"},
+      {"Command4", "&Sine Plates", 1320, "Form12"},
+      {"Command6", "&Polygons", 1680, "Form16"},
+      {"Command8", "&Geometry", 2040, "Form17"},
+      {"Command7", "&Speeds + Feeds", 2400, "Form19"},
+      {"Command9", "&About Corvalen", 2760, nullptr},
       {"Command5", "&Exit", 3120, nullptr},
   };
   QWidget* previous = picture1_;
@@ -106,11 +110,16 @@ void Form11::AlenAnim() {
     double size;
   };
   const Piece pieces[] = {
-      {QStringLiteral("C"), 144, 525, 31, 0},        {QStringLiteral("O"), 84, 1090, 62, 0},
-      {QStringLiteral("R"), 204, 1608, 93, 0},       {QStringLiteral("V"), 144, 2100, 124, 0},
-      {QStringLiteral(" A  L  E  N"), 600, 2520, 155, 0}, {major, 1100, 300, 51, 28},
-      {QStringLiteral("."), 1500, 540, 102, 28},     {minor, 1800, 840, 153, 28},
-      {QStringLiteral("."), 2100, 1080, 204, 28},    {patch, 2400, 1500, 255, 28},
+      {QStringLiteral("C"), 144, 525, 31, 0},
+      {QStringLiteral("O"), 84, 1090, 62, 0},
+      {QStringLiteral("R"), 204, 1608, 93, 0},
+      {QStringLiteral("V"), 144, 2100, 124, 0},
+      {QStringLiteral(" A  L  E  N"), 600, 2520, 155, 0},
+      {major, 1100, 300, 51, 28},
+      {QStringLiteral("."), 1500, 540, 102, 28},
+      {minor, 1800, 840, 153, 28},
+      {QStringLiteral("."), 2100, 1080, 204, 28},
+      {patch, 2400, 1500, 255, 28},
   };
   for (const Piece& piece : pieces) {
     if (piece.size > 0) p->SetFontSize(piece.size);
@@ -133,8 +142,7 @@ void Form11::GrowRegion() {
     top -= 128;
     // The corners in either order; the right and bottom edges lie outside
     // the ellipse's box, as the platform's regions have it.
-    const QRect box(std::min(left, right), std::min(top, bottom), std::abs(right - left),
-                    std::abs(bottom - top));
+    const QRect box(std::min(left, right), std::min(top, bottom), std::abs(right - left), std::abs(bottom - top));
     lastRegion_ = box;
     setMask(QRegion(box.translated(-inner), QRegion::Ellipse));
     repaint();
@@ -174,8 +182,7 @@ bool StartUp() {
   const int h = ScreenHeightPixels();
   if (h <= 480) {
     Beep();
-    ShowMessage(nullptr,
-                QStringLiteral("Corvalen Will Not Function Properly\nIn Resolutions Less Than 800 x 600"),
+    ShowMessage(nullptr, QStringLiteral("Corvalen Will Not Function Properly\nIn Resolutions Less Than 800 x 600"),
                 MsgIcon::Critical);
     return false;
   }

@@ -11,19 +11,17 @@
 
 namespace corvalen {
 
-PlaceholderWindow::PlaceholderWindow(PlaceholderSpec spec)
-    : CalcWindow(spec.name, spec.title), spec_(std::move(spec)) {
+PlaceholderWindow::PlaceholderWindow(PlaceholderSpec spec) : CalcWindow(spec.name, spec.title), spec_(std::move(spec)) {
   setWindowTitle(Caption(spec_.title));
   QMenu* file = AddMenu(QStringLiteral("File"), QStringLiteral("&File"));
-  AddItem(file, QStringLiteral("Ext"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E),
-          [this] {
-            if (spec_.onExit) spec_.onExit();
-            ReturnToMenu(static_cast<bool>(spec_.saveSettings));
-          });
+  AddItem(file, QStringLiteral("Ext"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
+    if (spec_.onExit) spec_.onExit();
+    ReturnToMenu(static_cast<bool>(spec_.saveSettings));
+  });
   QStringList write;
   if (spec_.saveSettings)
-    write = {QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form12"), QStringLiteral("Form16"),
-             QStringLiteral("Form8"), QStringLiteral("Form11")};
+    write = {QStringLiteral("Form1"),  QStringLiteral("Form2"), QStringLiteral("Form12"),
+             QStringLiteral("Form16"), QStringLiteral("Form8"), QStringLiteral("Form11")};
   AddNavigateMenu({}, write);
   AddHelpMenu();
 
@@ -49,8 +47,7 @@ void PlaceholderWindow::Unload() {
 namespace {
 
 const std::vector<std::string>& BoltDefaults() {
-  static const std::vector<std::string> lines = {"Rounding = 4", "X+", "Y+", "X-", "Y-", "Time = 3",
-                                                 "Direction = CCW"};
+  static const std::vector<std::string> lines = {"Rounding = 4", "X+", "Y+", "X-", "Y-", "Time = 3", "Direction = CCW"};
   return lines;
 }
 
@@ -71,9 +68,12 @@ void RegisterPlaceholders() {
     // The bolt circle settings: seven lines, the defaults when the file is
     // missing or short; written back as read.
     auto settings = std::make_shared<std::vector<std::string>>();
-    Register({QStringLiteral("Form8"), QStringLiteral("Solutions To Bolt Circles"),
+    Register({QStringLiteral("Form8"),
+              QStringLiteral("Solutions To Bolt Circles"),
               [settings] { *settings = SettingsFile("boltcirc.ini").LoadWithDefaults(BoltDefaults()); },
-              [settings] { SettingsFile("boltcirc.ini").Save(*settings); }, {}, {}});
+              [settings] { SettingsFile("boltcirc.ini").Save(*settings); },
+              {},
+              {}});
   }
   if (!w.IsRegistered(QStringLiteral("Form12")))
     Register({QStringLiteral("Form12"), QStringLiteral("Solutions To Sine Plates"), {}, {}, {}, {}});
@@ -86,16 +86,23 @@ void RegisterPlaceholders() {
       CreateIfMissing(kGeometryStore);
       RemoveFile(kGeometryStore);
     };
-    Register({QStringLiteral("Form17"), QStringLiteral("Geometry"),
+    Register({QStringLiteral("Form17"),
+              QStringLiteral("Geometry"),
               [] {
                 RemoveFile(kGeometryStore);
                 CreateIfMissing(kGeometryStore);
               },
-              {}, emptyWorkspace, emptyWorkspace});
+              {},
+              emptyWorkspace,
+              emptyWorkspace});
   }
   if (!w.IsRegistered(QStringLiteral("Form19")))
-    Register({QStringLiteral("Form19"), QStringLiteral(" Mill Speeds and Feeds"), [] { CreateIfMissing("Mill.dat"); },
-              {}, {}, {}});
+    Register({QStringLiteral("Form19"),
+              QStringLiteral(" Mill Speeds and Feeds"),
+              [] { CreateIfMissing("Mill.dat"); },
+              {},
+              {},
+              {}});
 }
 
 }  // namespace corvalen

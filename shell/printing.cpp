@@ -39,9 +39,9 @@ bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, doub
     const double w = snapshot.width() * 15.0;
     const double h = snapshot.height() * 15.0;
     QPainter& p = printer.painter();
-    p.drawImage(QRectF(printer.TwipsToDevice(x), printer.TwipsToDevice(y), printer.TwipsToDevice(w),
-                       printer.TwipsToDevice(h)),
-                snapshot);
+    p.drawImage(
+        QRectF(printer.TwipsToDevice(x), printer.TwipsToDevice(y), printer.TwipsToDevice(w), printer.TwipsToDevice(h)),
+        snapshot);
     return true;
   } catch (const PrintError& e) {
     ReportPrintError(messageParent, e.description);

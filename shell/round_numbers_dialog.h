@@ -11,8 +11,8 @@ class QComboBox;
 namespace corvalen {
 
 struct RoundNumbersLayout {
-  QString name;                       // "Form5", "Form6", ...
-  double width = 4290, height = 1365; // outer size, twips
+  QString name;                        // "Form5", "Form6", ...
+  double width = 4290, height = 1365;  // outer size, twips
   QString label1 = QStringLiteral("Round To");
   QRectF label1Rect{240, 240, 972, 252};
   QRectF listRect{1440, 240, 852, 288};

@@ -225,8 +225,8 @@ void Form2::BuildControls() {
   });
 
   for (const QuantityPlace& place : kPlaces) {
-    QLineEdit* box = AddValueBox(picture1_, QString::fromLatin1(place.box), place.boxLeft, place.boxTop,
-                                 place.boxWidth, place.align);
+    QLineEdit* box = AddValueBox(picture1_, QString::fromLatin1(place.box), place.boxLeft, place.boxTop, place.boxWidth,
+                                 place.align);
     WatchBox(box, false);
     valueBoxes_[Index(place.quantity)] = box;
   }
@@ -295,40 +295,30 @@ void Form2::BuildControls() {
 }
 
 void Form2::BuildMenus() {
-  QMenu* file = AddMenu(QStringLiteral("TriO"), QStringLiteral("&File"));
-  AddItem(file, QStringLiteral("OPenFile"), QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
-          [this] { OpenFile(); });
-  AddItem(file, QStringLiteral("SaveFileAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S),
-          [this] {
-            const QString path =
-                SaveInputFile(resultsShown_, kFileFilter,
-                              {S(combo1_->currentText()), S(inputs_[0]->text()), S(inputs_[1]->text()),
-                               S(inputs_[2]->text())},
-                              MsgIcon::None);
-            if (!path.isEmpty()) pendingPath_ = path;
-          });
-  AddSeparator(file, QStringLiteral("break5"));
-  QMenu* print = AddSubmenu(file, QStringLiteral("PRNTO"), QStringLiteral("Print"));
-  AddItem(print, QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
-          [this] { PrintWindowCommand(resultsShown_); });
-  AddItem(print, QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P),
-          [this] { PrintPictureCommand(resultsShown_, picture1_, picture2_); });
-  AddSeparator(file, QStringLiteral("break1"));
-  AddItem(file, QStringLiteral("Ext2"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E),
-          [this] { ReturnToMenu(true); });
+  AddFileMenu(
+      QStringLiteral("TriO"), [this] { OpenFile(); },
+      [this] {
+        const QString path = SaveInputFile(
+            resultsShown_, kFileFilter,
+            {S(combo1_->currentText()), S(inputs_[0]->text()), S(inputs_[1]->text()), S(inputs_[2]->text())},
+            MsgIcon::None);
+        if (!path.isEmpty()) pendingPath_ = path;
+      },
+      QStringLiteral("PRNTO"),
+      {{QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
+        [this] { PrintWindowCommand(resultsShown_); }},
+       {QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P),
+        [this] { PrintPictureCommand(resultsShown_, picture1_, picture2_); }}},
+      {QStringLiteral("Ext2"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E),
+       [this] { ReturnToMenu(true); }});
 
-  QMenu* edit = AddMenu(QStringLiteral("Edit"), QStringLiteral("&Edit"));
-  AddItem(edit, QStringLiteral("Copy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-          [this] { CopyFocusedBox(); });
-  PasteFollowsClipboard(edit, AddItem(edit, QStringLiteral("Paste"), QStringLiteral("Paste"),
-                                      QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteIntoFocusedBox(); }));
-  AddSeparator(edit, QStringLiteral("break4"));
+  QMenu* edit = AddEditMenu();
   didmso_ = AddItem(edit, QStringLiteral("DIDMSO"), QStringLiteral("Display in Degrees/Minutes/Seconds"),
                     QKeySequence(Qt::CTRL | Qt::Key_D), [this] { ToggleDms(); });
   // Holds only the flag of line 2 of the settings file: never shown, never
   // enabled, so Ctrl+H does nothing here.
-  shapeO_ = AddItem(edit, QStringLiteral("ShapeO"), QStringLiteral("Show Shape"), QKeySequence(Qt::CTRL | Qt::Key_H),
-                    {});
+  shapeO_ =
+      AddItem(edit, QStringLiteral("ShapeO"), QStringLiteral("Show Shape"), QKeySequence(Qt::CTRL | Qt::Key_H), {});
   textOn_ = AddItem(edit, QStringLiteral("TextOn"), QStringLiteral("Text On"), QKeySequence(Qt::CTRL | Qt::Key_T),
                     [this] { ToggleTextOn(); });
   for (QAction* a : {didmso_, shapeO_, textOn_}) a->setCheckable(true);
@@ -338,8 +328,8 @@ void Form2::BuildMenus() {
           [this] { RoundNumbers(); });
 
   AddNavigateMenu({{QStringLiteral("separator"), QStringLiteral("break3")}},
-                  {QStringLiteral("Form1"), QStringLiteral("Form8"), QStringLiteral("Form12"),
-                   QStringLiteral("Form16"), QStringLiteral("Form11")});
+                  {QStringLiteral("Form1"), QStringLiteral("Form8"), QStringLiteral("Form12"), QStringLiteral("Form16"),
+                   QStringLiteral("Form11")});
   AddUnitsMenu([this] { ConvertUnits(true); }, [this] { ConvertUnits(false); });
   // This window names the Units menu's separator "break2" ("break3" is the
   // Navigate menu's).
@@ -464,8 +454,7 @@ void Form2::Calculate() {
 
     // Height, area and perimeter come from the values as they will be shown;
     // a failure there leaves the last solution as it was.
-    const OblMeasures measures =
-        MeasureOblique(OblDisplayedValues(solution.triangle, Places(), didmso_->isChecked()));
+    const OblMeasures measures = MeasureOblique(OblDisplayedValues(solution.triangle, Places(), didmso_->isChecked()));
     if (measures.failed) {
       Failure(Q(OblFailureMessage(measures.failure)));
       return;

@@ -92,7 +92,7 @@ class Form2 : public CalcWindow {
   void ConvertUnits(bool toMillimeters);
 
   QGroupBox* frame1_ = nullptr;
-  std::array<QLabel*, 3> labels_{};   // Label1-Label3
+  std::array<QLabel*, 3> labels_{};     // Label1-Label3
   std::array<QLineEdit*, 3> inputs_{};  // Text1-Text3
   QCheckBox* check1_ = nullptr;
   QCheckBox* check2_ = nullptr;

@@ -50,8 +50,8 @@ const std::array<FormulaRow, 19> kRows = {{
     // 13 "Angle B, side a, side b"
     {{nullptr, nullptr, kCFromB, "Solution: (a × (Sin)B) ÷ b = (Sin)A ", nullptr, kCFromAB}, Q::AngleA, kSecondA},
     // 14 "Angle B, side a, side c"
-    {{nullptr, "Solution: Sqr((a² + c²) - (2 × a × c × (Cos)B)) = b ", nullptr, "Solution: 180 - (C + B) = A ",
-      nullptr, "Solution: ((a² + b²) - c²) ÷ (2 × a × b) = (Cos)C "}},
+    {{nullptr, "Solution: Sqr((a² + c²) - (2 × a × c × (Cos)B)) = b ", nullptr, "Solution: 180 - (C + B) = A ", nullptr,
+      "Solution: ((a² + b²) - c²) ÷ (2 × a × b) = (Cos)C "}},
     // 15 "Angle B, side b, side c"
     {{kAFromB, nullptr, nullptr, kAFromBC, nullptr, "Solution: (c × (Sin)B) ÷ b = (Sin)C "}, Q::AngleC, kSecondC},
     // 16 "Angle C, side a, side b"

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "calculators/oblique_triangle/oblique_solver.h"
-
 #include "shell/conventions/figure_geometry.h"
 
 namespace corvalen {

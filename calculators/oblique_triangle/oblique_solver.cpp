@@ -11,22 +11,70 @@ using Q = OblQuantity;
 using F = OblFamily;
 
 const std::array<KnownCase, 19> kCases = {{
-    {1, "Angle A, Angle B, side a", {"Angle A", "Angle B", "Side a"}, {Q::AngleA, Q::AngleB, Q::SideA}, F::TwoAnglesSide},
-    {2, "Angle A, Angle C, side a", {"Angle A", "Angle C", "Side a"}, {Q::AngleA, Q::AngleC, Q::SideA}, F::TwoAnglesSide},
-    {3, "Angle B, Angle C, side a", {"Angle B", "Angle C", "Side a"}, {Q::AngleB, Q::AngleC, Q::SideA}, F::TwoAnglesSide},
-    {4, "Angle A, Angle B, side b", {"Angle A", "Angle B", "Side b"}, {Q::AngleA, Q::AngleB, Q::SideB}, F::TwoAnglesSide},
-    {5, "Angle A, Angle C, side b", {"Angle A", "Angle C", "Side b"}, {Q::AngleA, Q::AngleC, Q::SideB}, F::TwoAnglesSide},
-    {6, "Angle B, Angle C, side b", {"Angle B", "Angle C", "Side b"}, {Q::AngleB, Q::AngleC, Q::SideB}, F::TwoAnglesSide},
-    {7, "Angle A, Angle B, side c", {"Angle A", "Angle B", "Side c"}, {Q::AngleA, Q::AngleB, Q::SideC}, F::TwoAnglesSide},
-    {8, "Angle A, Angle C, side c", {"Angle A", "Angle C", "Side c"}, {Q::AngleA, Q::AngleC, Q::SideC}, F::TwoAnglesSide},
-    {9, "Angle B, Angle C, side c", {"Angle B", "Angle C", "Side c"}, {Q::AngleB, Q::AngleC, Q::SideC}, F::TwoAnglesSide},
+    {1,
+     "Angle A, Angle B, side a",
+     {"Angle A", "Angle B", "Side a"},
+     {Q::AngleA, Q::AngleB, Q::SideA},
+     F::TwoAnglesSide},
+    {2,
+     "Angle A, Angle C, side a",
+     {"Angle A", "Angle C", "Side a"},
+     {Q::AngleA, Q::AngleC, Q::SideA},
+     F::TwoAnglesSide},
+    {3,
+     "Angle B, Angle C, side a",
+     {"Angle B", "Angle C", "Side a"},
+     {Q::AngleB, Q::AngleC, Q::SideA},
+     F::TwoAnglesSide},
+    {4,
+     "Angle A, Angle B, side b",
+     {"Angle A", "Angle B", "Side b"},
+     {Q::AngleA, Q::AngleB, Q::SideB},
+     F::TwoAnglesSide},
+    {5,
+     "Angle A, Angle C, side b",
+     {"Angle A", "Angle C", "Side b"},
+     {Q::AngleA, Q::AngleC, Q::SideB},
+     F::TwoAnglesSide},
+    {6,
+     "Angle B, Angle C, side b",
+     {"Angle B", "Angle C", "Side b"},
+     {Q::AngleB, Q::AngleC, Q::SideB},
+     F::TwoAnglesSide},
+    {7,
+     "Angle A, Angle B, side c",
+     {"Angle A", "Angle B", "Side c"},
+     {Q::AngleA, Q::AngleB, Q::SideC},
+     F::TwoAnglesSide},
+    {8,
+     "Angle A, Angle C, side c",
+     {"Angle A", "Angle C", "Side c"},
+     {Q::AngleA, Q::AngleC, Q::SideC},
+     F::TwoAnglesSide},
+    {9,
+     "Angle B, Angle C, side c",
+     {"Angle B", "Angle C", "Side c"},
+     {Q::AngleB, Q::AngleC, Q::SideC},
+     F::TwoAnglesSide},
     {10, "Angle A, side a, side b", {"Angle A", "Side a", "Side b"}, {Q::AngleA, Q::SideA, Q::SideB}, F::Ambiguous},
     {11, "Angle A, side a, side c", {"Angle A", "Side a", "Side c"}, {Q::AngleA, Q::SideA, Q::SideC}, F::Ambiguous},
-    {12, "Angle A, side b, side c", {"Angle A", "Side b", "Side c"}, {Q::AngleA, Q::SideB, Q::SideC}, F::TwoSidesAngleBetween},
+    {12,
+     "Angle A, side b, side c",
+     {"Angle A", "Side b", "Side c"},
+     {Q::AngleA, Q::SideB, Q::SideC},
+     F::TwoSidesAngleBetween},
     {13, "Angle B, side a, side b", {"Angle B", "Side a", "Side b"}, {Q::AngleB, Q::SideA, Q::SideB}, F::Ambiguous},
-    {14, "Angle B, side a, side c", {"Angle B", "Side a", "Side c"}, {Q::AngleB, Q::SideA, Q::SideC}, F::TwoSidesAngleBetween},
+    {14,
+     "Angle B, side a, side c",
+     {"Angle B", "Side a", "Side c"},
+     {Q::AngleB, Q::SideA, Q::SideC},
+     F::TwoSidesAngleBetween},
     {15, "Angle B, side b, side c", {"Angle B", "Side b", "Side c"}, {Q::AngleB, Q::SideB, Q::SideC}, F::Ambiguous},
-    {16, "Angle C, side a, side b", {"Angle C", "Side a", "Side b"}, {Q::AngleC, Q::SideA, Q::SideB}, F::TwoSidesAngleBetween},
+    {16,
+     "Angle C, side a, side b",
+     {"Angle C", "Side a", "Side b"},
+     {Q::AngleC, Q::SideA, Q::SideB},
+     F::TwoSidesAngleBetween},
     {17, "Angle C, side a, side c", {"Angle C", "Side a", "Side c"}, {Q::AngleC, Q::SideA, Q::SideC}, F::Ambiguous},
     {18, "Angle C, side b, side c", {"Angle C", "Side b", "Side c"}, {Q::AngleC, Q::SideB, Q::SideC}, F::Ambiguous},
     {19, "Side a, side b, side c", {"Side a", "Side b", "Side c"}, {Q::SideA, Q::SideB, Q::SideC}, F::ThreeSides},
@@ -122,12 +170,18 @@ struct AmbiguousRoles {
 
 AmbiguousRoles RolesOf(int number) {
   switch (number) {
-    case 10: return {Q::AngleA, Q::SideA, Q::SideB, Q::AngleB, Q::AngleC, Q::SideC};
-    case 11: return {Q::AngleA, Q::SideA, Q::SideC, Q::AngleC, Q::AngleB, Q::SideB};
-    case 13: return {Q::AngleB, Q::SideB, Q::SideA, Q::AngleA, Q::AngleC, Q::SideC};
-    case 15: return {Q::AngleB, Q::SideB, Q::SideC, Q::AngleC, Q::AngleA, Q::SideA};
-    case 17: return {Q::AngleC, Q::SideC, Q::SideA, Q::AngleA, Q::AngleB, Q::SideB};
-    default: return {Q::AngleC, Q::SideC, Q::SideB, Q::AngleB, Q::AngleA, Q::SideA};  // 18
+    case 10:
+      return {Q::AngleA, Q::SideA, Q::SideB, Q::AngleB, Q::AngleC, Q::SideC};
+    case 11:
+      return {Q::AngleA, Q::SideA, Q::SideC, Q::AngleC, Q::AngleB, Q::SideB};
+    case 13:
+      return {Q::AngleB, Q::SideB, Q::SideA, Q::AngleA, Q::AngleC, Q::SideC};
+    case 15:
+      return {Q::AngleB, Q::SideB, Q::SideC, Q::AngleC, Q::AngleA, Q::SideA};
+    case 17:
+      return {Q::AngleC, Q::SideC, Q::SideA, Q::AngleA, Q::AngleB, Q::SideB};
+    default:
+      return {Q::AngleC, Q::SideC, Q::SideB, Q::AngleB, Q::AngleA, Q::SideA};  // 18
   }
 }
 
@@ -207,12 +261,18 @@ double OblRadToDeg() { return 180 / OblPi(); }
 
 double& ValueOf(OblTriangle& t, OblQuantity q) {
   switch (q) {
-    case Q::SideA: return t.a;
-    case Q::SideB: return t.b;
-    case Q::SideC: return t.c;
-    case Q::AngleA: return t.A;
-    case Q::AngleB: return t.B;
-    case Q::AngleC: break;
+    case Q::SideA:
+      return t.a;
+    case Q::SideB:
+      return t.b;
+    case Q::SideC:
+      return t.c;
+    case Q::AngleA:
+      return t.A;
+    case Q::AngleB:
+      return t.B;
+    case Q::AngleC:
+      break;
   }
   return t.C;
 }
@@ -232,9 +292,12 @@ const KnownCase* FindKnownCase(std::string_view text) {
 
 std::string_view OblFailureName(OblFailure failure) {
   switch (failure) {
-    case OblFailure::IllegalFunctionCall: return "ILLEGAL FUNCTION CALL";
-    case OblFailure::Overflow: return "OVERFLOW";
-    case OblFailure::DivisionByZero: break;
+    case OblFailure::IllegalFunctionCall:
+      return "ILLEGAL FUNCTION CALL";
+    case OblFailure::Overflow:
+      return "OVERFLOW";
+    case OblFailure::DivisionByZero:
+      break;
   }
   return "DIVISION BY ZERO";
 }
@@ -251,9 +314,7 @@ std::string OblMissingInputMessage(std::string_view labelCaption) {
   return text;
 }
 
-bool IsRealTriangle(const OblTriangle& t) {
-  return t.a > 0 && t.b > 0 && t.c > 0 && t.A > 0 && t.B > 0 && t.C > 0;
-}
+bool IsRealTriangle(const OblTriangle& t) { return t.a > 0 && t.b > 0 && t.c > 0 && t.A > 0 && t.B > 0 && t.C > 0; }
 
 OblSolution SolveOblique(const KnownCase& knownCase, double v1, double v2, double v3, bool secondSolution) {
   OblSolution out;
@@ -326,9 +387,12 @@ OblMeasures MeasureOblique(const OblTriangle& displayed) {
 
 std::string OblUnitText(const UnitsState& units) {
   switch (UnitOf(units)) {
-    case UnitInEffect::Inches: return "IN";
-    case UnitInEffect::Millimeters: return "MM";
-    case UnitInEffect::None: break;
+    case UnitInEffect::Inches:
+      return "IN";
+    case UnitInEffect::Millimeters:
+      return "MM";
+    case UnitInEffect::None:
+      break;
   }
   return {};
 }

@@ -43,10 +43,10 @@ double& ValueOf(OblTriangle& t, OblQuantity q);
 double ValueOf(const OblTriangle& t, OblQuantity q);
 
 enum class OblFamily {
-  TwoAnglesSide,          // cases 1-9
-  Ambiguous,              // an angle, its opposite side and one more side
-  TwoSidesAngleBetween,   // cases 12, 14, 16
-  ThreeSides,             // case 19
+  TwoAnglesSide,         // cases 1-9
+  Ambiguous,             // an angle, its opposite side and one more side
+  TwoSidesAngleBetween,  // cases 12, 14, 16
+  ThreeSides,            // case 19
 };
 
 // One entry of the case list: its text, the captions of the three input

@@ -157,8 +157,7 @@ void Form1::BuildControls() {
   // The caption shows whole: the check box, the frame and the button beside
   // it make room where the font needs more than the designed width.
   check1_->resize(std::max(check1_->width(), check1_->sizeHint().width()), check1_->height());
-  frame1_->resize(std::max(frame1_->width(), check1_->x() + check1_->width() + TwipsToPixels(120)),
-                  frame1_->height());
+  frame1_->resize(std::max(frame1_->width(), check1_->x() + check1_->width() + TwipsToPixels(120)), frame1_->height());
 
   command1_ = new QPushButton(QStringLiteral("&Calculate!"), central);
   command1_->setObjectName(QStringLiteral("Command1"));
@@ -186,8 +185,8 @@ void Form1::BuildControls() {
 
   for (size_t i = 0; i < kValueBoxes.size(); ++i) {
     const ValueBoxSpec& spec = kValueBoxes[i];
-    valueBoxes_[i] = AddValueBox(picture1_, QString::fromLatin1(spec.name), spec.left, spec.top, spec.width,
-                                 spec.align);
+    valueBoxes_[i] =
+        AddValueBox(picture1_, QString::fromLatin1(spec.name), spec.left, spec.top, spec.width, spec.align);
     WatchBox(valueBoxes_[i], false);
   }
 
@@ -230,34 +229,26 @@ void Form1::BuildControls() {
 }
 
 void Form1::BuildMenus() {
-  QMenu* file = AddMenu(QStringLiteral("Tri"), QStringLiteral("&File"));
-  AddItem(file, QStringLiteral("OPenFile"), QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
-          [this] { OpenFile(); });
-  AddItem(file, QStringLiteral("SaveFileAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-    const QString path = SaveInputFile(resultsShown_, kFileFilter,
-                                       {S(combo1_->currentText()), S(text1_->text()), S(text2_->text())});
-    if (!path.isEmpty()) pendingPath_ = path;
-  });
-  AddSeparator(file, QStringLiteral("break5"));
-  QMenu* print = AddSubmenu(file, QStringLiteral("Prnt"), QStringLiteral("Print"));
-  AddItem(print, QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
-          [this] { PrintWindowCommand(resultsShown_); });
-  AddItem(print, QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P),
-          [this] { PrintPictureCommand(resultsShown_, picture1_, picture2_); });
-  AddSeparator(file, QStringLiteral("break1"));
-  AddItem(file, QStringLiteral("Ext"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E),
-          [this] { ReturnToMenu(true); });
+  AddFileMenu(
+      QStringLiteral("Tri"), [this] { OpenFile(); },
+      [this] {
+        const QString path = SaveInputFile(resultsShown_, kFileFilter,
+                                           {S(combo1_->currentText()), S(text1_->text()), S(text2_->text())});
+        if (!path.isEmpty()) pendingPath_ = path;
+      },
+      QStringLiteral("Prnt"),
+      {{QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
+        [this] { PrintWindowCommand(resultsShown_); }},
+       {QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P),
+        [this] { PrintPictureCommand(resultsShown_, picture1_, picture2_); }}},
+      {QStringLiteral("Ext"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E),
+       [this] { ReturnToMenu(true); }});
 
-  QMenu* edit = AddMenu(QStringLiteral("Edit"), QStringLiteral("&Edit"));
-  AddItem(edit, QStringLiteral("Copy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-          [this] { CopyFocusedBox(); });
-  PasteFollowsClipboard(edit, AddItem(edit, QStringLiteral("Paste"), QStringLiteral("Paste"),
-                                      QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteIntoFocusedBox(); }));
-  AddSeparator(edit, QStringLiteral("break4"));
+  QMenu* edit = AddEditMenu();
   didms_ = AddItem(edit, QStringLiteral("DIDMS"), QStringLiteral("Display in Degrees/Minutes/Seconds"),
                    QKeySequence(Qt::CTRL | Qt::Key_D), [this] { ToggleDms(); });
-  shapeR_ = AddItem(edit, QStringLiteral("ShapeR"), QStringLiteral("Display Shape"),
-                    QKeySequence(Qt::CTRL | Qt::Key_H), [this] { ToggleShape(); });
+  shapeR_ = AddItem(edit, QStringLiteral("ShapeR"), QStringLiteral("Display Shape"), QKeySequence(Qt::CTRL | Qt::Key_H),
+                    [this] { ToggleShape(); });
   textOn_ = AddItem(edit, QStringLiteral("TextOn"), QStringLiteral("Text On"), QKeySequence(Qt::CTRL | Qt::Key_T),
                     [this] { ToggleTextOn(); });
   for (QAction* a : {didms_, shapeR_, textOn_}) a->setCheckable(true);
@@ -265,8 +256,8 @@ void Form1::BuildMenus() {
           [this] { RoundNumbers(); });
 
   AddNavigateMenu({{QStringLiteral("separator"), QStringLiteral("break2")}},
-                  {QStringLiteral("Form2"), QStringLiteral("Form8"), QStringLiteral("Form12"),
-                   QStringLiteral("Form16"), QStringLiteral("Form11")});
+                  {QStringLiteral("Form2"), QStringLiteral("Form8"), QStringLiteral("Form12"), QStringLiteral("Form16"),
+                   QStringLiteral("Form11")});
   AddUnitsMenu([this] { ConvertUnits(true); }, [this] { ConvertUnits(false); });
   AddHelpMenu();
 }
@@ -501,7 +492,7 @@ void Form1::ShowSolution(bool dms) {
   work_.c = DisplayRound(solved_.c, n);
   work_.b = DisplayRound(solved_.b, n);
   work_.a = DisplayRound(solved_.a, n);
-  QString angleB;     // as printed after "B="
+  QString angleB;  // as printed after "B="
   QString angleA;
   QString angleBBox;  // as written into the box
   QString angleABox;

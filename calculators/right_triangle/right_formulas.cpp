@@ -39,11 +39,16 @@ const RightFormulaTexts& RightFormulas(RightCase which) { return kFormulas[stati
 std::string_view RightFormula(RightCase which, RightQuantity quantity) {
   const RightFormulaTexts& f = RightFormulas(which);
   switch (quantity) {
-    case RightQuantity::C: return f.c;
-    case RightQuantity::B: return f.b;
-    case RightQuantity::A: return f.a;
-    case RightQuantity::AngleB: return f.angleB;
-    case RightQuantity::AngleA: return f.angleA;
+    case RightQuantity::C:
+      return f.c;
+    case RightQuantity::B:
+      return f.b;
+    case RightQuantity::A:
+      return f.a;
+    case RightQuantity::AngleB:
+      return f.angleB;
+    case RightQuantity::AngleA:
+      return f.angleA;
   }
   return {};
 }

@@ -81,22 +81,32 @@ bool SecondIsAngle(RightCase which) {
 
 double RightTriangle::Get(RightQuantity q) const {
   switch (q) {
-    case Q::C: return c;
-    case Q::B: return b;
-    case Q::A: return a;
-    case Q::AngleB: return angleB;
-    case Q::AngleA: return angleA;
+    case Q::C:
+      return c;
+    case Q::B:
+      return b;
+    case Q::A:
+      return a;
+    case Q::AngleB:
+      return angleB;
+    case Q::AngleA:
+      return angleA;
   }
   return 0;
 }
 
 double& RightTriangle::Get(RightQuantity q) {
   switch (q) {
-    case Q::B: return b;
-    case Q::A: return a;
-    case Q::AngleB: return angleB;
-    case Q::AngleA: return angleA;
-    case Q::C: break;
+    case Q::B:
+      return b;
+    case Q::A:
+      return a;
+    case Q::AngleB:
+      return angleB;
+    case Q::AngleA:
+      return angleA;
+    case Q::C:
+      break;
   }
   return c;
 }
@@ -131,33 +141,27 @@ bool SolveRightInto(RightCase which, double first, double second, RightTriangle&
     case RightCase::AngleBSideC:
       if (w.angleB > kRightAngleBound) return false;
       return s.Store(w.b, s.Mul(w.c, s.Sin(s.Mul(w.angleB, d)))) &&
-             s.Store(w.a, s.Mul(w.c, s.Cos(s.Mul(w.angleB, d)))) &&
-             s.Store(w.angleA, s.Sub(90, w.angleB));
+             s.Store(w.a, s.Mul(w.c, s.Cos(s.Mul(w.angleB, d)))) && s.Store(w.angleA, s.Sub(90, w.angleB));
     case RightCase::AngleBSideB:
       if (w.angleB > kRightAngleBound) return false;
       return s.Store(w.c, s.Div(w.b, s.Sin(s.Mul(w.angleB, d)))) &&
-             s.Store(w.a, s.Div(w.b, s.Tan(s.Mul(w.angleB, d)))) &&
-             s.Store(w.angleA, s.Sub(90, w.angleB));
+             s.Store(w.a, s.Div(w.b, s.Tan(s.Mul(w.angleB, d)))) && s.Store(w.angleA, s.Sub(90, w.angleB));
     case RightCase::AngleBSideA:
       if (w.angleB > kRightAngleBound) return false;
       return s.Store(w.c, s.Div(w.a, s.Cos(s.Mul(w.angleB, d)))) &&
-             s.Store(w.b, s.Mul(w.a, s.Tan(s.Mul(w.angleB, d)))) &&
-             s.Store(w.angleA, s.Sub(90, w.angleB));
+             s.Store(w.b, s.Mul(w.a, s.Tan(s.Mul(w.angleB, d)))) && s.Store(w.angleA, s.Sub(90, w.angleB));
     case RightCase::AngleASideC:
       if (w.angleA > kRightAngleBound) return false;
       return s.Store(w.b, s.Mul(w.c, s.Cos(s.Mul(w.angleA, d)))) &&
-             s.Store(w.a, s.Mul(w.c, s.Sin(s.Mul(w.angleA, d)))) &&
-             s.Store(w.angleB, s.Sub(90, w.angleA));
+             s.Store(w.a, s.Mul(w.c, s.Sin(s.Mul(w.angleA, d)))) && s.Store(w.angleB, s.Sub(90, w.angleA));
     case RightCase::AngleASideB:
       if (w.angleA > kRightAngleBound) return false;
       return s.Store(w.c, s.Div(w.b, s.Cos(s.Mul(w.angleA, d)))) &&
-             s.Store(w.a, s.Mul(w.b, s.Tan(s.Mul(w.angleA, d)))) &&
-             s.Store(w.angleB, s.Sub(90, w.angleA));
+             s.Store(w.a, s.Mul(w.b, s.Tan(s.Mul(w.angleA, d)))) && s.Store(w.angleB, s.Sub(90, w.angleA));
     case RightCase::AngleASideA:
       if (w.angleA > kRightAngleBound) return false;
       return s.Store(w.c, s.Div(w.a, s.Sin(s.Mul(w.angleA, d)))) &&
-             s.Store(w.b, s.Div(w.a, s.Tan(s.Mul(w.angleA, d)))) &&
-             s.Store(w.angleB, s.Sub(90, w.angleA));
+             s.Store(w.b, s.Div(w.a, s.Tan(s.Mul(w.angleA, d)))) && s.Store(w.angleB, s.Sub(90, w.angleA));
   }
   return false;
 }

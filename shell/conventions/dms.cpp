@@ -129,9 +129,7 @@ DmsParse ParseDms(std::string_view text) {
 
   double d = 0, m = 0, s = 0;
   bool dNeg = false, mNeg = false, sNeg = false;
-  if (!ReadPart(degreesPart, d, dNeg) || !ReadPart(minutesPart, m, mNeg) ||
-      !ReadPart(secondsPart, s, sNeg))
-    return r;
+  if (!ReadPart(degreesPart, d, dNeg) || !ReadPart(minutesPart, m, mNeg) || !ReadPart(secondsPart, s, sNeg)) return r;
   if (Trim(degreesPart).empty() && Trim(minutesPart).empty() && Trim(secondsPart).empty())
     return r;  // marks without any number
 

@@ -7,8 +7,7 @@ KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, boo
   if (rule.refuseAll) return KeyAction::Drop;
   if (key == kBackspace || (key >= U'0' && key <= U'9')) return KeyAction::Accept;
   if (key == U'.' && rule.point) {
-    if (rule.onePoint && !wholeSelected && text.find('.') != std::string_view::npos)
-      return KeyAction::DropWithMessage;
+    if (rule.onePoint && !wholeSelected && text.find('.') != std::string_view::npos) return KeyAction::DropWithMessage;
     return KeyAction::Accept;
   }
   if (key == U'-' && rule.minus) {

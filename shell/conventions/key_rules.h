@@ -7,11 +7,11 @@
 namespace corvalen {
 
 struct KeyRule {
-  bool point = false;      // "." is taken
-  bool onePoint = false;   // a second "." is refused with a message
-  bool minus = false;      // "-" is taken
-  bool minusMove = false;  // "-" goes in front of the text; a second one is refused with a message
-  bool refuseAll = false;  // every key is dropped (a list that takes no typing)
+  bool point = false;        // "." is taken
+  bool onePoint = false;     // a second "." is refused with a message
+  bool minus = false;        // "-" is taken
+  bool minusMove = false;    // "-" goes in front of the text; a second one is refused with a message
+  bool refuseAll = false;    // every key is dropped (a list that takes no typing)
   bool beepAndKeep = false;  // every key beeps and goes on (a case list)
 };
 

@@ -131,8 +131,7 @@ std::string PatternText(double value, std::string_view pattern) {
     }
   }
   // Round half away from zero at `places` decimals.
-  bool roundUp = fracDigits.size() > static_cast<size_t>(places) &&
-                 fracDigits[static_cast<size_t>(places)] >= '5';
+  bool roundUp = fracDigits.size() > static_cast<size_t>(places) && fracDigits[static_cast<size_t>(places)] >= '5';
   fracDigits.resize(static_cast<size_t>(places), '0');
   std::string all = wholeDigits + fracDigits;
   if (roundUp) {
@@ -277,8 +276,6 @@ std::string RoundTrim(std::string_view text, int places) {
   return s;
 }
 
-double DisplayRound(double value, int places) {
-  return LeadingNumber(RoundTrim(SignText(value), places));
-}
+double DisplayRound(double value, int places) { return LeadingNumber(RoundTrim(SignText(value), places)); }
 
 }  // namespace corvalen

@@ -16,12 +16,9 @@ std::vector<std::string> SettingsFile::LoadWithDefaults(const std::vector<std::s
   return defaults;
 }
 
-FileError SettingsFile::Save(const std::vector<std::string>& lines) const {
-  return WriteTextFile(path_, lines);
-}
+FileError SettingsFile::Save(const std::vector<std::string>& lines) const { return WriteTextFile(path_, lines); }
 
-std::vector<std::string> ReadKeyedValues(const std::vector<std::string>& lines,
-                                         const std::vector<size_t>& keyLengths) {
+std::vector<std::string> ReadKeyedValues(const std::vector<std::string>& lines, const std::vector<size_t>& keyLengths) {
   std::vector<std::string> values(keyLengths.size());
   if (keyLengths.empty()) return values;
   for (size_t i = 0; i < lines.size(); ++i) {

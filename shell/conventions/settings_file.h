@@ -37,8 +37,7 @@ class SettingsFile {
 // compared); an empty line stops the reading, and a later group overwrites
 // the values of the one before, also when the file ends inside it. A value
 // that was never read is empty.
-std::vector<std::string> ReadKeyedValues(const std::vector<std::string>& lines,
-                                         const std::vector<size_t>& keyLengths);
+std::vector<std::string> ReadKeyedValues(const std::vector<std::string>& lines, const std::vector<size_t>& keyLengths);
 
 // "1" to "15" stand as they are; anything else gives `fallback`.
 std::string ValidRounding(const std::string& value, const std::string& fallback = "4");

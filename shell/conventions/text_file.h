@@ -21,10 +21,10 @@ inline constexpr std::uintmax_t kMaxTextFileSize = 1024 * 1024;
 
 enum class FileError {
   None,
-  Missing,    // no such file
-  TooLarge,   // over kMaxTextFileSize
-  Unreadable, // could not be opened or read
-  Unwritable, // could not be written or replaced
+  Missing,     // no such file
+  TooLarge,    // over kMaxTextFileSize
+  Unreadable,  // could not be opened or read
+  Unwritable,  // could not be written or replaced
 };
 
 struct TextFile {
@@ -47,7 +47,7 @@ FileError CreateIfMissing(const std::filesystem::path& path);
 FileError RemoveFile(const std::filesystem::path& path);
 
 // Text conversions used by the readers and writers.
-std::string DecodeText(std::string_view bytes);           // UTF-8 or Windows-1252 to UTF-8
+std::string DecodeText(std::string_view bytes);                   // UTF-8 or Windows-1252 to UTF-8
 bool EncodeWindows1252(std::string_view utf8, std::string& out);  // false when a character has no byte
 
 // A message for the user about a file that could not be read or written.

@@ -14,25 +14,45 @@ class RealMessages : public MessageSeam {
     box.setWindowTitle(m.title);
     box.setText(m.text);
     switch (m.icon) {
-      case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-      case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-      case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-      case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-      case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+      case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+      case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+      case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+      case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+      case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     switch (m.buttons) {
-      case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-      case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-      case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+      case MsgButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+      case MsgButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+      case MsgButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
       case MsgButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {
-      case QMessageBox::Cancel: return MsgAnswer::Cancel;
-      case QMessageBox::Yes: return MsgAnswer::Yes;
-      case QMessageBox::No: return MsgAnswer::No;
-      default: return MsgAnswer::Ok;
+      case QMessageBox::Cancel:
+        return MsgAnswer::Cancel;
+      case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+      case QMessageBox::No:
+        return MsgAnswer::No;
+      default:
+        return MsgAnswer::Ok;
     }
   }
   void Beep() override { QApplication::beep(); }
@@ -43,8 +63,7 @@ MessageSeam* gSeam = &gReal;
 
 }  // namespace
 
-MsgAnswer ShowMessage(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons,
-                      const QString& title) {
+MsgAnswer ShowMessage(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
   return gSeam->Show(parent, Message{text, title, icon, buttons});
 }
 

@@ -26,13 +26,9 @@ void PictureBox::SetScale(double left, double top, double right, double bottom) 
   scaleBottom_ = bottom;
 }
 
-double PictureBox::ScaleWidth() const {
-  return twipsScale_ ? PixelsToTwips(width()) : scaleRight_ - scaleLeft_;
-}
+double PictureBox::ScaleWidth() const { return twipsScale_ ? PixelsToTwips(width()) : scaleRight_ - scaleLeft_; }
 
-double PictureBox::ScaleHeight() const {
-  return twipsScale_ ? PixelsToTwips(height()) : scaleBottom_ - scaleTop_;
-}
+double PictureBox::ScaleHeight() const { return twipsScale_ ? PixelsToTwips(height()) : scaleBottom_ - scaleTop_; }
 
 QPointF PictureBox::ToPixels(QPointF p) const {
   if (twipsScale_) return p / kTwipsPerPixel;

@@ -11,9 +11,7 @@ Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolutio
 
 Printer::~Printer() { EndDoc(); }
 
-void Printer::setOrientation(QPageLayout::Orientation orientation) {
-  printer_->setPageOrientation(orientation);
-}
+void Printer::setOrientation(QPageLayout::Orientation orientation) { printer_->setPageOrientation(orientation); }
 
 QPainter& Printer::painter() {
   if (!documentOpen()) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QFont>
-#include <QPainter>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QString>
 #include <functional>

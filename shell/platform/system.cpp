@@ -70,8 +70,12 @@ QStringList ProgramCandidates(const QString& windowsName) {
   return {windowsName};
 #else
   if (windowsName.compare(QStringLiteral("CALC.EXE"), Qt::CaseInsensitive) == 0)
-    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("mate-calc"),
-            QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"), QStringLiteral("qalculate-qt"),
+    return {QStringLiteral("gnome-calculator"),
+            QStringLiteral("kcalc"),
+            QStringLiteral("mate-calc"),
+            QStringLiteral("galculator"),
+            QStringLiteral("qalculate-gtk"),
+            QStringLiteral("qalculate-qt"),
             QStringLiteral("xcalc")};
   return {QStringLiteral("qalculate-gtk"), QStringLiteral("qalculate-qt"), QStringLiteral("gnome-calculator"),
           QStringLiteral("kcalc")};
@@ -102,16 +106,17 @@ void StartExternalProgram(QWidget* parent, const QString& windowsName) {
     if (!path.isEmpty() && gSystem->StartProgram(path)) return;
   }
   const bool calculator = windowsName.compare(QStringLiteral("CALC.EXE"), Qt::CaseInsensitive) == 0;
-  ShowMessage(parent, calculator ? QStringLiteral("No calculator program could be started.")
-                                 : QStringLiteral("No unit conversion program could be started."),
+  ShowMessage(parent,
+              calculator ? QStringLiteral("No calculator program could be started.")
+                         : QStringLiteral("No unit conversion program could be started."),
               MsgIcon::Exclamation);
 }
 
 bool OpenAddress(const QString& address) {
   const QUrl url(address);
   const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                         scheme != QLatin1String("mailto")))
+  if (!url.isValid() ||
+      (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
     return false;
   return gSystem->OpenUrl(address);
 }

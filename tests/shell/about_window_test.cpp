@@ -1,4 +1,6 @@
 // The About window: its heading, its column of labels, its links and keys.
+#include "shell/about_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include "shell/about_window.h"
 #include "shell/main_menu.h"
 #include "shell/platform/system.h"
 #include "tests/shell/shell_support.h"
@@ -224,11 +225,10 @@ TEST_P(AboutLink, OpensItsOwnAddressAndClosesTheWindow) {
 INSTANTIATE_TEST_SUITE_P(
     About, AboutLink,
     testing::Combine(
-        testing::Values(
-            LinkCase{"Label1", "https://www.corvalen-tools.example/"},
-            LinkCase{"Label6", "https://www.corvalen-tools.example/download/corvalen.html"},
-            LinkCase{"Label2", "mailto:sales@corvalen-tools.example?subject=RE: Corvalen Version "},
-            LinkCase{"Label3", "mailto:help@corvalen-tools.example?subject=RE: Corvalen. Version  "}),
+        testing::Values(LinkCase{"Label1", "https://www.corvalen-tools.example/"},
+                        LinkCase{"Label6", "https://www.corvalen-tools.example/download/corvalen.html"},
+                        LinkCase{"Label2", "mailto:sales@corvalen-tools.example?subject=RE: Corvalen Version "},
+                        LinkCase{"Label3", "mailto:help@corvalen-tools.example?subject=RE: Corvalen. Version  "}),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<LinkCase, bool>>& info) {
       return std::string(std::get<0>(info.param).label) + (std::get<1>(info.param) ? "Opened" : "NoProgram");
@@ -282,10 +282,8 @@ INSTANTIATE_TEST_SUITE_P(About, OpenAddressCase,
                                          AddressCase{"mailto:help@example.com?subject=RE: Corvalen. Version  ", true},
                                          AddressCase{"file:///etc/passwd", false},
                                          AddressCase{"javascript:alert(1)", false},
-                                         AddressCase{"ftp://example.com/", false},
-                                         AddressCase{"/usr/bin/xterm", false},
-                                         AddressCase{"www.example.com", false},
-                                         AddressCase{"", false}));
+                                         AddressCase{"ftp://example.com/", false}, AddressCase{"/usr/bin/xterm", false},
+                                         AddressCase{"www.example.com", false}, AddressCase{"", false}));
 
 }  // namespace
 }  // namespace corvalen

@@ -1,5 +1,7 @@
 // The main menu's buttons, the windows and files they bring, and the
 // shut-down.
+#include "shell/main_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "shell/main_menu.h"
 #include "shell/program_state.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/test_env.h"
@@ -87,16 +88,16 @@ TEST_P(LoadFile, IsCreatedOrKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainMenu, LoadFile,
-    testing::Values(
-        LoadFileCase{"BoltSettingsMissing", "Command3", "boltcirc.ini", "-", kBoltDefaults},
-        LoadFileCase{"BoltSettingsShort", "Command3", "boltcirc.ini", "Rounding = 7\r\nX+\r\n", kBoltDefaults},
-        LoadFileCase{"BoltSettingsWhole", "Command3", "boltcirc.ini",
-                     "Rounding = 6\r\nA\r\nB\r\nC\r\nD\r\nTime = 12\r\nDirection = CW\r\n",
-                     "Rounding = 6\r\nA\r\nB\r\nC\r\nD\r\nTime = 12\r\nDirection = CW\r\n"},
-        LoadFileCase{"GeometryStoreMissing", "Command8", "geometry.dat", "-", ""},
-        LoadFileCase{"GeometryStoreEmptied", "Command8", "geometry.dat", " 1  0  0  1 Circle\r\n", ""},
-        LoadFileCase{"CuttingDataMissing", "Command7", "Mill.dat", "-", ""},
-        LoadFileCase{"CuttingDataKept", "Command7", "Mill.dat", "data\r\n", "data\r\n"}),
+    testing::Values(LoadFileCase{"BoltSettingsMissing", "Command3", "boltcirc.ini", "-", kBoltDefaults},
+                    LoadFileCase{"BoltSettingsShort", "Command3", "boltcirc.ini", "Rounding = 7\r\nX+\r\n",
+                                 kBoltDefaults},
+                    LoadFileCase{"BoltSettingsWhole", "Command3", "boltcirc.ini",
+                                 "Rounding = 6\r\nA\r\nB\r\nC\r\nD\r\nTime = 12\r\nDirection = CW\r\n",
+                                 "Rounding = 6\r\nA\r\nB\r\nC\r\nD\r\nTime = 12\r\nDirection = CW\r\n"},
+                    LoadFileCase{"GeometryStoreMissing", "Command8", "geometry.dat", "-", ""},
+                    LoadFileCase{"GeometryStoreEmptied", "Command8", "geometry.dat", " 1  0  0  1 Circle\r\n", ""},
+                    LoadFileCase{"CuttingDataMissing", "Command7", "Mill.dat", "-", ""},
+                    LoadFileCase{"CuttingDataKept", "Command7", "Mill.dat", "data\r\n", "data\r\n"}),
     [](const testing::TestParamInfo<LoadFileCase>& info) { return std::string(info.param.name); });
 
 // --- Shut-down -------------------------------------------------------------------

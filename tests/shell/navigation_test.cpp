@@ -29,9 +29,9 @@ struct Calc {
 };
 
 const Calc kCalcs[] = {
-    {"Form1", "TriR", "Command1", Qt::Key_F2, "Ext"},       {"Form2", "Obl", "Command2", Qt::Key_F3, "Ext2"},
-    {"Form8", "BoltHoles", "Command3", Qt::Key_F4, "Ext"},  {"Form12", "Sines", "Command4", Qt::Key_F5, "Ext"},
-    {"Form16", "Poly", "Command6", Qt::Key_F6, "Ext"},      {"Form17", "Geometry", "Command8", Qt::Key_F7, "Ext"},
+    {"Form1", "TriR", "Command1", Qt::Key_F2, "Ext"},      {"Form2", "Obl", "Command2", Qt::Key_F3, "Ext2"},
+    {"Form8", "BoltHoles", "Command3", Qt::Key_F4, "Ext"}, {"Form12", "Sines", "Command4", Qt::Key_F5, "Ext"},
+    {"Form16", "Poly", "Command6", Qt::Key_F6, "Ext"},     {"Form17", "Geometry", "Command8", Qt::Key_F7, "Ext"},
     {"Form19", "SpdFd", "Command7", Qt::Key_F8, "Ext"},
 };
 

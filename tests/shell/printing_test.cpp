@@ -1,5 +1,7 @@
 // Printing a window's picture fitted to the page and a picture box with the
 // controls on it, read back from the printed PDF.
+#include "shell/printing.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,7 +12,6 @@
 
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
-#include "shell/printing.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/test_env.h"
 
@@ -97,16 +98,15 @@ TEST_P(PictureFitted, TurnsAndFillsThePage) {
   ExpectNear(ColourBounds(RenderPage(pdf), kRed), QRectF(area.topLeft(), printed));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Printing, PictureFitted,
-    testing::Values(FitCase{"Square", 200, 200, false, true},
-                    FitCase{"OnePixelWider", 201, 200, true, false},
-                    FitCase{"TallAndNarrow", 100, 400, false, false},
-                    FitCase{"LittleTallerThanWide", 300, 320, false, true},
-                    FitCase{"WideBanner", 800, 100, true, true},
-                    FitCase{"LittleWiderThanHigh", 300, 250, true, false},
-                    FitCase{"SmallerThanThePage", 3, 2, true, true}),
-    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Printing, PictureFitted,
+                         testing::Values(FitCase{"Square", 200, 200, false, true},
+                                         FitCase{"OnePixelWider", 201, 200, true, false},
+                                         FitCase{"TallAndNarrow", 100, 400, false, false},
+                                         FitCase{"LittleTallerThanWide", 300, 320, false, true},
+                                         FitCase{"WideBanner", 800, 100, true, true},
+                                         FitCase{"LittleWiderThanHigh", 300, 250, true, false},
+                                         FitCase{"SmallerThanThePage", 3, 2, true, true}),
+                         [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 TEST(Printing, TwoCopiesWithoutEndOfDocumentShareThePage) {
   Printer printer;
@@ -203,10 +203,9 @@ TEST_P(PicBox, PrintsTheBoxAtItsPlaceWithItsVisibleControls) {
   EXPECT_EQ(figure.box->Image().pixelColor(30, 30), valueShown ? kGreen : kRed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Printing, PicBox, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "ValueBoxShown" : "ValueBoxHidden");
-                         });
+INSTANTIATE_TEST_SUITE_P(Printing, PicBox, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "ValueBoxShown" : "ValueBoxHidden");
+});
 
 TEST(Printing, PicBoxOfAHiddenBoxShowsTheControlsOnIt) {
   // The print commands print a hidden copy of the figure with the value

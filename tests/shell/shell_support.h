@@ -44,8 +44,8 @@ T* Child(QWidget* parent, const QString& name) {
 inline QStringList VisibleWindows() {
   QStringList names;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) names << (w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className())
-                                                             : w->objectName());
+    if (w->isVisible())
+      names << (w->objectName().isEmpty() ? QString::fromUtf8(w->metaObject()->className()) : w->objectName());
   return names;
 }
 

@@ -73,8 +73,7 @@ const QStringList kBestViewed = {QStringLiteral("This Program Is Best Viewed"),
 
 INSTANTIATE_TEST_SUITE_P(StartUp, ScreenHeight,
                          testing::Values(ScreenCase{400, false, kWillNotFunction},
-                                         ScreenCase{480, false, kWillNotFunction},
-                                         ScreenCase{481, true, kBestViewed},
+                                         ScreenCase{480, false, kWillNotFunction}, ScreenCase{481, true, kBestViewed},
                                          ScreenCase{599, true, kBestViewed}, ScreenCase{600, true, {}},
                                          ScreenCase{1080, true, {}}),
                          [](const testing::TestParamInfo<ScreenCase>& info) {
@@ -131,11 +130,16 @@ TEST(StartUp, ShowsTheMainMenuCentredWithItsPicture) {
     int blue;
     double points;
   };
-  const Piece expected[] = {{"C", 144, 525, 31, 25.5},         {"O", 84, 1090, 62, 25.5},
-                            {"R", 204, 1608, 93, 25.5},        {"V", 144, 2100, 124, 25.5},
-                            {" A  L  E  N", 600, 2520, 155, 25.5}, {" 3", 1100, 300, 51, 28},
-                            {".", 1500, 540, 102, 28},         {"0", 1800, 840, 153, 28},
-                            {".", 2100, 1080, 204, 28},        {"5", 2400, 1500, 255, 28}};
+  const Piece expected[] = {{"C", 144, 525, 31, 25.5},
+                            {"O", 84, 1090, 62, 25.5},
+                            {"R", 204, 1608, 93, 25.5},
+                            {"V", 144, 2100, 124, 25.5},
+                            {" A  L  E  N", 600, 2520, 155, 25.5},
+                            {" 3", 1100, 300, 51, 28},
+                            {".", 1500, 540, 102, 28},
+                            {"0", 1800, 840, 153, 28},
+                            {".", 2100, 1080, 204, 28},
+                            {"5", 2400, 1500, 255, 28}};
   const auto& texts = picture->Texts();
   ASSERT_EQ(texts.size(), std::size(expected));
   for (size_t i = 0; i < texts.size(); ++i) {

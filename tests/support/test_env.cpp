@@ -150,8 +150,8 @@ QString PdfText(const QString& path) {
 
 QList<QSizeF> PdfPageSizes(const QString& path) {
   QProcess p;
-  p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                      QStringLiteral("100"), path});
+  p.start(QStringLiteral("pdfinfo"),
+          {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("100"), path});
   QList<QSizeF> sizes;
   if (!p.waitForFinished(30000)) return sizes;
   const QString out = QString::fromUtf8(p.readAllStandardOutput());

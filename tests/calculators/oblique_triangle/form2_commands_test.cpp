@@ -58,9 +58,15 @@ TEST_F(Form2Test, OpenReadsGroupsOfFourLines) {
   } rows[] = {
       // Two groups: the second is what the window shows.
       {{"Side a, side b, side c", "3", "4", "5", "Angle A, side a, side b", "30", "5", "8"},
-       "Angle A, side a, side b", "30", "5", "8"},
+       "Angle A, side a, side b",
+       "30",
+       "5",
+       "8"},
       // An empty line ends the reading.
-      {{"Side a, side b, side c", "5", "6", "7", "", "Angle A, side a, side b"}, "Side a, side b, side c", "5", "6",
+      {{"Side a, side b, side c", "5", "6", "7", "", "Angle A, side a, side b"},
+       "Side a, side b, side c",
+       "5",
+       "6",
        "7"},
       // An empty file: the present inputs are calculated again.
       {{}, "Side a, side b, side c", "5", "6", "7"},
@@ -273,8 +279,8 @@ TEST_F(Form2Test, PrintsTheWindowAndTheFigure) {
 
 TEST_F(Form2Test, NavigateWritesTheSettingsBeforeTheListedSteps) {
   Open();
-  const std::pair<const char*, bool> steps[] = {{"TriR", true},     {"BoltHoles", true}, {"Sines", true},
-                                                {"Poly", true},     {"Geometry", false}, {"SpdFd", false},
+  const std::pair<const char*, bool> steps[] = {{"TriR", true}, {"BoltHoles", true}, {"Sines", true},
+                                                {"Poly", true}, {"Geometry", false}, {"SpdFd", false},
                                                 {"Menu", true}};
   for (auto [item, writes] : steps) {
     SCOPED_TRACE(item);

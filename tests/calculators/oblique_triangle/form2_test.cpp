@@ -33,20 +33,35 @@ const SolvedCase kCases[] = {
     {"Angle B, Angle C, side c", "60", "70", "9.2001", {" 60", " 7.5", " 70", " 8.4789", " 50", " 9.2001"}},
     {"Angle A, side a, side b", "50", "7.5", "8.4789", {" 60.0004", " 7.5", " 69.9996", " 8.4789", " 50", " 9.2001"}},
     {"Angle A, side a, side c", "50", "7.5", "9.2001", {" 60.0002", " 7.5", " 69.9998", " 8.4789", " 50", " 9.2001"}},
-    {"Angle A, side b, side c", "50", "8.4789", "9.2001", {" 60.0003", " 7.5", " 69.9997", " 8.4789", " 50", " 9.2001"}},
+    {"Angle A, side b, side c",
+     "50",
+     "8.4789",
+     "9.2001",
+     {" 60.0003", " 7.5", " 69.9997", " 8.4789", " 50", " 9.2001"}},
     {"Angle B, side a, side b", "60", "7.5", "8.4789", {" 60", " 7.5", " 70.0002", " 8.4789", " 49.9998", " 9.2002"}},
     {"Angle B, side a, side c", "60", "7.5", "9.2001", {" 60", " 7.5", " 69.9999", " 8.4789", " 50.0001", " 9.2001"}},
-    {"Angle B, side b, side c", "60", "8.4789", "9.2001", {" 60", " 7.5001", " 69.9992", " 8.4789", " 50.0008", " 9.2001"}},
+    {"Angle B, side b, side c",
+     "60",
+     "8.4789",
+     "9.2001",
+     {" 60", " 7.5001", " 69.9992", " 8.4789", " 50.0008", " 9.2001"}},
     {"Angle C, side a, side b", "70", "7.5", "8.4789", {" 60.0001", " 7.5", " 70", " 8.4789", " 49.9999", " 9.2001"}},
     {"Angle C, side a, side c", "70", "7.5", "9.2001", {" 59.9999", " 7.5", " 70", " 8.4789", " 50.0001", " 9.2001"}},
-    {"Angle C, side b, side c", "70", "8.4789", "9.2001", {" 60.0005", " 7.4999", " 70", " 8.4789", " 49.9995", " 9.2001"}},
-    {"Side a, side b, side c", "7.5", "8.4789", "9.2001", {" 60.0003", " 7.5", " 69.9997", " 8.4789", " 50", " 9.2001"}},
+    {"Angle C, side b, side c",
+     "70",
+     "8.4789",
+     "9.2001",
+     {" 60.0005", " 7.4999", " 70", " 8.4789", " 49.9995", " 9.2001"}},
+    {"Side a, side b, side c",
+     "7.5",
+     "8.4789",
+     "9.2001",
+     {" 60.0003", " 7.5", " 69.9997", " 8.4789", " 50", " 9.2001"}},
 };
 
 // Value boxes in the order of SolvedCase::boxes, with the quantity each shows.
-const std::pair<const char*, const char*> kBoxes[] = {{"Text4", "Angle B"}, {"Text5", "Side a"},
-                                                      {"Text6", "Angle C"}, {"Text7", "Side b"},
-                                                      {"Text8", "Angle A"}, {"Text9", "Side c"}};
+const std::pair<const char*, const char*> kBoxes[] = {{"Text4", "Angle B"}, {"Text5", "Side a"},  {"Text6", "Angle C"},
+                                                      {"Text7", "Side b"},  {"Text8", "Angle A"}, {"Text9", "Side c"}};
 
 TEST_F(Form2Test, OpensWithItsCaseListAndDefaults) {
   Open();
@@ -126,8 +141,8 @@ TEST_F(Form2Test, PrintsTheValuesOnTheFigureWhenTextIsOff) {
   EXPECT_EQ(FigureTexts(), (QStringList{"A", "B", "C", "a", "b", "c"}));
   EXPECT_EQ(FigureText("A")->at, QPointF(200, 2400));
   Solve("Angle A, Angle B, side a", "47.5", "60", "7.001");
-  EXPECT_EQ(FigureTexts(), (QStringList{"A= 47.5" + kDeg, "B= 60" + kDeg, "C= 72.5" + kDeg, "a= 7.001",
-                                        "b= 8.2236", "c= 9.0563"}));
+  EXPECT_EQ(FigureTexts(),
+            (QStringList{"A= 47.5" + kDeg, "B= 60" + kDeg, "C= 72.5" + kDeg, "a= 7.001", "b= 8.2236", "c= 9.0563"}));
   const auto* a = FigureText("A= 47.5" + kDeg);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->at, QPointF(200, 2400));
@@ -554,7 +569,10 @@ TEST_F(Form2Test, SettingsFileIsReadAndWritten) {
       {{"DMS=-1", "", "Text=0", "Rounding=3"}, true, true, true, "4"},
       // Eight lines: the second group decides.
       {{"DMS=0", "Shape=0", "Text=0", "Rounding=3", "DMS=-1", "Shape=-1", "Text=0", "Rounding=9"},
-       true, true, false, "9"},
+       true,
+       true,
+       false,
+       "9"},
       // Lines shorter than their keys.
       {{"D", "S"}, false, true, true, "4"},
   };
@@ -667,8 +685,8 @@ TEST_F(Form2Test, RoundNumbersDialog) {
               EXPECT_EQ(dialog->objectName(), QStringLiteral("Form6"));
               auto* list = Find<QComboBox>(dialog, "Combo1");
               EXPECT_EQ(list->currentText(), QStringLiteral("4"));
-              EXPECT_EQ(list->geometry(), QRect(TwipsToPixels(1320), TwipsToPixels(240), TwipsToPixels(972),
-                                                TwipsToPixels(288)));
+              EXPECT_EQ(list->geometry(),
+                        QRect(TwipsToPixels(1320), TwipsToPixels(240), TwipsToPixels(972), TwipsToPixels(288)));
               // The buttons show whole.
               for (const char* button : {"Command1", "Command2"})
                 EXPECT_TRUE(dialog->rect().contains(Find<QPushButton>(dialog, button)->geometry())) << button;

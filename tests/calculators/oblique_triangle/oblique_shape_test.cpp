@@ -37,12 +37,20 @@ TEST(OblShape, SolvedTriangleCorners) {
       // c longest: d = 2200, e = 1760, B straight above C.
       {"3-4-5", {3, 4, 5, 36.86989764584402, 53.13010235415598, 90}, 4000, 5760, 5760, 1030.5},
       // a longest: e = 1760, d = 1320; A = 90 puts B straight above A.
-      {"right angle at A", {5, 4, 3, 90, 53.13010235415598, 36.86989764584402}, 4000, 4000 + 2200 * 0.8, 4000,
+      {"right angle at A",
+       {5, 4, 3, 90, 53.13010235415598, 36.86989764584402},
+       4000,
+       4000 + 2200 * 0.8,
+       4000,
        2350.5 - 2200 * 0.6},
       // Over 105 degrees A moves right to 5000 and B lies left of it.
       {"obtuse A", {root3, 1, 1, 120, 30, 30}, 5000, 5000 + e120, 5000 - e120 / 2, 2350.5 - e120 * root3 / 2},
       // 105 exactly stays at 4000.
-      {"A of 105", {1, 1, 1, 105, 37.5, 37.5}, 4000, 6200, 4000 + 2200 * std::cos(105 * OblDegToRad()),
+      {"A of 105",
+       {1, 1, 1, 105, 37.5, 37.5},
+       4000,
+       6200,
+       4000 + 2200 * std::cos(105 * OblDegToRad()),
        2350.5 - 2200 * std::sin(105 * OblDegToRad())},
   };
   for (const Row& r : rows) {
@@ -73,12 +81,12 @@ TEST(OblShape, NoDrawingForValuesThatAreNoTriangle) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const OblTriangle rows[] = {
-      {},                         // nothing solved yet
-      {0, 4, 5, 30, 60, 90},      // a side of 0
-      {3, -4, 5, 30, 60, 90},     // a negative side
-      {3, 4, nan, 30, 60, 90},    // no number
-      {3, inf, 5, 30, 60, 90},    // beyond range
-      {3, 4, 5, nan, 60, 90},     // angle A no number
+      {},                       // nothing solved yet
+      {0, 4, 5, 30, 60, 90},    // a side of 0
+      {3, -4, 5, 30, 60, 90},   // a negative side
+      {3, 4, nan, 30, 60, 90},  // no number
+      {3, inf, 5, 30, 60, 90},  // beyond range
+      {3, 4, 5, nan, 60, 90},   // angle A no number
   };
   for (const OblTriangle& r : rows) EXPECT_FALSE(OblScaledTriangle(r).has_value());
 }

@@ -209,11 +209,11 @@ TEST(OblSolver, DataWithoutATriangleHaveNoSolution) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const Row rows[] = {
-      {10, 30, 3, 8},     // sine beyond 1
-      {10, 150, 5, 8},    // obtuse angle facing the shorter side
-      {10, 120, 5, 5},    // obtuse angle between equal sides
-      {17, 95, 5, 5},     // the same through another case
-      {1, 100, 90, 5},    // angles over 180: C = -10 and a negative side
+      {10, 30, 3, 8},   // sine beyond 1
+      {10, 150, 5, 8},  // obtuse angle facing the shorter side
+      {10, 120, 5, 5},  // obtuse angle between equal sides
+      {17, 95, 5, 5},   // the same through another case
+      {1, 100, 90, 5},  // angles over 180: C = -10 and a negative side
       // Values of 0 or less are refused before anything is computed.
       {10, 0, 5, 8},
       {10, 30, 0, 8},

@@ -1,7 +1,7 @@
 // The right triangle window's menu commands: files, printing, clipboard,
 // units and navigation.
-#include <QDir>
 #include <QClipboard>
+#include <QDir>
 #include <QMenu>
 
 #include "shell/platform/system.h"
@@ -274,9 +274,8 @@ TEST_F(Form1Test, NavigationWritesTheSettingsBeforeMostSteps) {
     const char* target;
     bool writes;
   } rows[] = {
-      {"Obl", "Form2", true},       {"BoltHoles", "Form8", true}, {"Sines", "Form12", true},
-      {"Poly", "Form16", true},     {"Geometry", "Form17", false}, {"SpdFd", "Form19", false},
-      {"Menu", "Form11", true},     {"Ext", "Form11", true},
+      {"Obl", "Form2", true},        {"BoltHoles", "Form8", true}, {"Sines", "Form12", true}, {"Poly", "Form16", true},
+      {"Geometry", "Form17", false}, {"SpdFd", "Form19", false},   {"Menu", "Form11", true},  {"Ext", "Form11", true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.item);

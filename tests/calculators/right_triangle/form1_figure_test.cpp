@@ -193,11 +193,9 @@ TEST_F(Form3Test, RefusesSixtyAndNinety) {
     const char* seconds;
     const QString* message;
   } rows[] = {
-      {"10", "60", "", &kSixtyMessage},
-      {"10", "", "60", &kSixtyMessage},
+      {"10", "60", "", &kSixtyMessage}, {"10", "", "60", &kSixtyMessage},
       {"89", "60", "", &kSixtyMessage},  // the 60 test comes first
-      {"90", "", "", &kNinetyMessage},
-      {"89", "59", "60", &kSixtyMessage},
+      {"90", "", "", &kNinetyMessage},  {"89", "59", "60", &kSixtyMessage},
   };
   for (const Row& r : rows) {
     Messages().Clear();
@@ -218,7 +216,8 @@ TEST_F(Form3Test, RefusesSixtyAndNinety) {
     EXPECT_EQ(BoxText("Text2"), QStringLiteral("7"));
   }
   EXPECT_EQ(kSixtyMessage,
-            QStringLiteral("These Values Will Not Work. Neither Minutes NOR\nSeconds Can Be Equal To, Or Greater Than 60.\""));
+            QStringLiteral(
+                "These Values Will Not Work. Neither Minutes NOR\nSeconds Can Be Equal To, Or Greater Than 60.\""));
 }
 
 TEST_F(Form3Test, KeyFilters) {

@@ -115,8 +115,8 @@ TEST_F(Form1Test, PrintsTheValuesOnTheFigureWhenTextIsOff) {
   EXPECT_TRUE(Box(form, "Text4")->isHidden());
   EXPECT_EQ(FigureTexts(), (QStringList{"C", "B", "A", "a", "b", "c"}));
   Solve("Angle B and side c", "2", "30.25");
-  EXPECT_EQ(FigureTexts(), (QStringList{"C= 90" + kDeg, "B=30.25" + kDeg, "A=59.75" + kDeg, "c= 2", "b= 1.0075",
-                                        "a= 1.7277"}));
+  EXPECT_EQ(FigureTexts(),
+            (QStringList{"C= 90" + kDeg, "B=30.25" + kDeg, "A=59.75" + kDeg, "c= 2", "b= 1.0075", "a= 1.7277"}));
   const auto* b = FigureText("B=30.25" + kDeg);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->at, QPointF(1500, 400));
@@ -155,14 +155,10 @@ TEST_F(Form1Test, NoSolutionAtTheGuardsAndForValuesOfZeroOrLess) {
     const char* second;
     bool solved;
   } rows[] = {
-      {"Angle B and side c", "10", "89.99999", true},
-      {"Angle B and side c", "10", "89.999991", false},
-      {"Angle B and side c", "10", "90", false},
-      {"Angle A and side a", "1", "90", false},
-      {"Side c and side b", "5", "5", false},
-      {"Side c and side a", "4", "5", false},
-      {"Side c and side b", "0", "3", false},
-      {"Side c and side b", "5", "0.000", false},
+      {"Angle B and side c", "10", "89.99999", true}, {"Angle B and side c", "10", "89.999991", false},
+      {"Angle B and side c", "10", "90", false},      {"Angle A and side a", "1", "90", false},
+      {"Side c and side b", "5", "5", false},         {"Side c and side a", "4", "5", false},
+      {"Side c and side b", "0", "3", false},         {"Side c and side b", "5", "0.000", false},
       {"Side b and side a", ".", "3", false},
   };
   for (const Row& r : rows) {
@@ -426,7 +422,10 @@ TEST_F(Form1Test, SettingsFileIsReadAndWritten) {
       {{"DMS=-1", "Shape=0", "Text=0", "Rounding="}, true, false, false, "4"},
       // Eight lines: the second group stands.
       {{"DMS=0", "Shape=0", "Text=0", "Rounding=3", "DMS=-1", "Shape=-1", "Text=0", "Rounding=7"},
-       true, true, false, "7"},
+       true,
+       true,
+       false,
+       "7"},
       // An empty second line: line 1 stands, the rest take their defaults.
       {{"DMS=-1", "", "Text=0", "Rounding=3"}, true, true, true, "4"},
       // A file that ends inside a group: what was read stands.
@@ -450,8 +449,7 @@ TEST_F(Form1Test, SettingsAreWrittenWhenLeavingTheWindow) {
   Open();
   ASSERT_EQ(QFile(QStringLiteral("alenr.ini")).size(), 0);
   Trigger(form, "Menu");
-  EXPECT_EQ(ReadLines(QStringLiteral("alenr.ini")),
-            (QStringList{"DMS=0", "Shape=-1", "Text=-1", "Rounding=4"}));
+  EXPECT_EQ(ReadLines(QStringLiteral("alenr.ini")), (QStringList{"DMS=0", "Shape=-1", "Text=-1", "Rounding=4"}));
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(Windows::Instance().Loaded(QStringLiteral("Form11"))->isVisible());
 

@@ -12,11 +12,16 @@ using Q = RightQuantity;
 // The letter a formula solves for: it ends in that letter and one blank.
 const char* Ending(Q q) {
   switch (q) {
-    case Q::C: return "c ";
-    case Q::B: return "b ";
-    case Q::A: return "a ";
-    case Q::AngleB: return "B ";
-    case Q::AngleA: return "A ";
+    case Q::C:
+      return "c ";
+    case Q::B:
+      return "b ";
+    case Q::A:
+      return "a ";
+    case Q::AngleB:
+      return "B ";
+    case Q::AngleA:
+      return "A ";
   }
   return "";
 }

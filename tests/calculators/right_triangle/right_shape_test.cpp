@@ -40,7 +40,12 @@ TEST(RightShape, CornersAndGuides) {
       // Equal at three decimals: the shape is the frame, the guides follow the
       // unrounded legs.
       {"equal at three decimals", 1.0001, 1.0004, {1600, 600}, {3750, 2750}, {hypotenuse, {kFrameA, kFrameA}}},
-      {"equal at three decimals, b longer", 1.0004, 1.0001, {1600, 600}, {3750, 2750}, {{kFrameB, kFrameB}, hypotenuse}},
+      {"equal at three decimals, b longer",
+       1.0004,
+       1.0001,
+       {1600, 600},
+       {3750, 2750},
+       {{kFrameB, kFrameB}, hypotenuse}},
       // Leg a reads 0 at three decimals: the shape collapses onto the bottom leg.
       {"very flat", 10, 0.0000017453292, {1600, 2750}, {3750, 2750}, {{kFrameC, kFrameB}, hypotenuse}},
       {"only one leg under 0.0005", 0.0004, 0.0006, {1600, 600}, {1600, 2750}, {hypotenuse, {kFrameA, kFrameC}}},

@@ -12,8 +12,10 @@ namespace {
 std::string D(const char* s) {
   std::string r;
   for (const char* p = s; *p; ++p) {
-    if (*p == '~') r += "\u00B0";
-    else r += *p;
+    if (*p == '~')
+      r += "\u00B0";
+    else
+      r += *p;
   }
   return r;
 }
@@ -98,8 +100,8 @@ TEST(ParseDms, RefusesWhatItCannotRead) {
       "30~ 1' 2'",       // two apostrophes
       "~",               // marks without a number
       "~'\"",
-      "30~ 15",          // minutes without their mark
-      "1e400~",          // beyond a double
+      "30~ 15",  // minutes without their mark
+      "1e400~",  // beyond a double
       "30~ 1.2.3'",
   };
   for (const char* m : malformed) EXPECT_EQ(ParseDms(D(m)).kind, DmsParse::Kind::Malformed) << m;

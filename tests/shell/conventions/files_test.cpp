@@ -39,7 +39,9 @@ TEST(TextFile, ReadsLfUtf8AndWindows1252) {
   EXPECT_EQ(ReadTextFile("lf.txt").lines, (std::vector<std::string>{"one", "two"}));
   Put("noend.txt", "one\r\ntwo");
   EXPECT_EQ(ReadTextFile("noend.txt").lines, (std::vector<std::string>{"one", "two"}));
-  Put("utf8.txt", "\xEF\xBB\xBF" "45\xC2\xB0\r\n");
+  Put("utf8.txt",
+      "\xEF\xBB\xBF"
+      "45\xC2\xB0\r\n");
   EXPECT_EQ(ReadTextFile("utf8.txt").lines, (std::vector<std::string>{"45\u00B0"}));
   Put("cp.txt", "45\xB0 \x80\r\n");
   EXPECT_EQ(ReadTextFile("cp.txt").lines, (std::vector<std::string>{"45\u00B0 \u20AC"}));
