@@ -63,23 +63,30 @@ std::optional<CalcWindow::OpenedFile> CalcWindow::OpenInputFile(
     BeepAndShow(this, Q(InputFileMessage(read, path.toStdString())), MsgIcon::Exclamation);
     return std::nullopt;
   }
+  pendingPath_ = path;
   return OpenedFile{path, std::move(read)};
 }
 
-QString CalcWindow::SaveInputFile(bool resultsShown, const char* filter, const std::vector<std::string>& lines,
-                                  MsgIcon notCompletedIcon) {
+bool CalcWindow::SaveInputFile(bool resultsShown, const char* filter, const std::vector<std::string>& lines,
+                               MsgIcon notCompletedIcon) {
   if (!resultsShown) {
     BeepAndShow(this, QStringLiteral("The Form Has Not Been Completed!"), notCompletedIcon);
-    return {};
+    return false;
   }
   const QString path = ChooseSaveFile(this, QString::fromLatin1(filter));
-  if (path.isEmpty()) return {};
+  if (path.isEmpty()) return false;
   const FileError error = WriteInputFile(path.toStdString(), lines);
   if (error != FileError::None) {
     BeepAndShow(this, Q(FileErrorMessage(error, path.toStdString())), MsgIcon::Exclamation);
-    return {};
+    return false;
   }
-  return path;
+  pendingPath_ = path;
+  return true;
+}
+
+void CalcWindow::ShowFileCaption() {
+  setWindowTitle(pendingPath_.isEmpty() ? Caption(Title()) : Program().appTitle + pendingPath_);
+  pendingPath_.clear();
 }
 
 void CalcWindow::PrintWindowCommand(bool resultsShown) {

@@ -109,6 +109,9 @@ class CalcWindow : public Form {
   // Open: the file chosen with `filter` ("Right Triangle Files(*.rgt)|*.rgt")
   // and read whole; nothing when the dialog is cancelled; a message naming
   // the file when it is refused.
+  // A file opened or saved shows its path in the caption at the next
+  // calculation (ShowFileCaption), and the calculation after that shows the
+  // window's own title again.
   struct OpenedFile {
     QString path;
     InputFileRead read;
@@ -116,15 +119,18 @@ class CalcWindow : public Form {
   std::optional<OpenedFile> OpenInputFile(const char* filter, size_t groupSize,
                                           const std::function<bool(const std::string&)>& firstLineValid);
   // Save As: refused with "The Form Has Not Been Completed!" while no result
-  // is shown; writes the lines to the chosen file. Returns the path written,
-  // empty when refused, cancelled or failed (a failure is reported).
-  QString SaveInputFile(bool resultsShown, const char* filter, const std::vector<std::string>& lines,
-                        MsgIcon notCompletedIcon = MsgIcon::Exclamation);
+  // is shown; writes the lines to the chosen file. False when refused,
+  // cancelled or failed (a failure is reported).
+  bool SaveInputFile(bool resultsShown, const char* filter, const std::vector<std::string>& lines,
+                     MsgIcon notCompletedIcon = MsgIcon::Exclamation);
   // Print > Window and Print > Picture: refused with "Nothing to Print!"
   // while no result is shown; one document per copy. Print > Picture puts
   // the heading over the figure with the value boxes on it; `canvas` is the
   // hidden box it prints from.
   void PrintWindowCommand(bool resultsShown);
+  // The caption of a calculation: AppTitle and the path of the file last
+  // opened or saved, once; otherwise AppTitle and the window's title.
+  void ShowFileCaption();
   void PrintPictureCommand(bool resultsShown, class PictureBox* figure, class PictureBox* canvas);
   // Copy and Paste act on the box named by FocusedBox, if it is one of this
   // window's watched boxes; Paste only into an input box, and only text.
@@ -161,6 +167,7 @@ class CalcWindow : public Form {
   QPushButton* defaultButton_ = nullptr;
   QAction* paste_ = nullptr;
   bool settingsFailureShown_ = false;
+  QString pendingPath_;  // the file last opened or saved, for the next caption
   QList<QLineEdit*> watchedInputs_;
   QList<QLineEdit*> watchedValues_;
 };

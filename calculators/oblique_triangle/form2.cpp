@@ -298,11 +298,9 @@ void Form2::BuildMenus() {
   AddFileMenu(
       QStringLiteral("TriO"), [this] { OpenFile(); },
       [this] {
-        const QString path = SaveInputFile(
-            resultsShown_, kFileFilter,
-            {S(combo1_->currentText()), S(inputs_[0]->text()), S(inputs_[1]->text()), S(inputs_[2]->text())},
-            MsgIcon::None);
-        if (!path.isEmpty()) pendingPath_ = path;
+        SaveInputFile(resultsShown_, kFileFilter,
+                      {S(combo1_->currentText()), S(inputs_[0]->text()), S(inputs_[1]->text()), S(inputs_[2]->text())},
+                      MsgIcon::None);
       },
       QStringLiteral("PRNTO"),
       {{QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
@@ -403,13 +401,7 @@ void Form2::Calculate() {
   DrawOblique();
   DoLetters();
 
-  // The file last opened or saved shows in the caption for one calculation.
-  if (!pendingPath_.isEmpty()) {
-    setWindowTitle(Program().appTitle + pendingPath_);
-  } else {
-    setWindowTitle(Caption(Title()));
-  }
-  pendingPath_.clear();
+  ShowFileCaption();
 
   for (size_t i = 0; i < 3; ++i) {
     if (inputs_[i]->text().isEmpty()) {
@@ -731,7 +723,6 @@ void Form2::OpenFile() {
     }
     for (size_t i = 0; i < 3; ++i) inputs_[i]->setText(Q(group[i + 1]));
   }
-  pendingPath_ = file->path;
   command1_->click();
 }
 

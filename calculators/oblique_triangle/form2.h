@@ -117,7 +117,6 @@ class Form2 : public CalcWindow {
   bool resultsShown_ = false;
   UnitsState units_;
   bool rewritingAngle_ = false;  // the calculation rewrites an angle text
-  QString pendingPath_;          // the file last opened or saved, shown by the next calculation
 
   OblTriangle work_;
   OblTriangle result_;

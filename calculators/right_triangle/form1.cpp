@@ -86,13 +86,7 @@ Form1::Form1() : CalcWindow(QStringLiteral("Form1"), QStringLiteral("Solutions T
   CaseChanged();
 
   for (QLineEdit* box : valueBoxes_) box->setVisible(textOn_->isChecked());
-  picture1_->Cls();
-  DrawTriangle();
-  if (textOn_->isChecked()) {
-    PlaceLetters2();
-  } else {
-    PlaceLetters();
-  }
+  ShowEmptyFigure();
   HidePanes();
   resultsShown_ = false;
   displayCurrent_ = true;
@@ -232,9 +226,7 @@ void Form1::BuildMenus() {
   AddFileMenu(
       QStringLiteral("Tri"), [this] { OpenFile(); },
       [this] {
-        const QString path = SaveInputFile(resultsShown_, kFileFilter,
-                                           {S(combo1_->currentText()), S(text1_->text()), S(text2_->text())});
-        if (!path.isEmpty()) pendingPath_ = path;
+        SaveInputFile(resultsShown_, kFileFilter, {S(combo1_->currentText()), S(text1_->text()), S(text2_->text())});
       },
       QStringLiteral("Prnt"),
       {{QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
@@ -297,13 +289,7 @@ void Form1::CaseChanged() {
   check1_->setEnabled(SecondIsAngle(info.id));
   text1_->clear();
   text2_->clear();
-  picture1_->Cls();
-  DrawTriangle();
-  if (textOn_->isChecked()) {
-    PlaceLetters2();
-  } else {
-    PlaceLetters();
-  }
+  ShowEmptyFigure();
   for (QLineEdit* box : valueBoxes_) box->clear();
   TransferText();
   units_.Reset();
@@ -327,13 +313,7 @@ void Form1::Calculate() {
   displayCurrent_ = true;
   picture1_->Cls();
 
-  // The file last opened or saved shows in the caption for one calculation.
-  if (!pendingPath_.isEmpty()) {
-    setWindowTitle(Program().appTitle + pendingPath_);
-  } else {
-    setWindowTitle(Caption(Title()));
-  }
-  pendingPath_.clear();
+  ShowFileCaption();
 
   for (auto [box, label] : {std::pair{text1_, inputLabel1_}, std::pair{text2_, inputLabel2_}}) {
     if (box->text().isEmpty()) {
@@ -551,14 +531,9 @@ void Form1::ShowSolution(bool dms) {
 // --- Editing ---------------------------------------------------------------------
 
 void Form1::EditReset() {
-  picture1_->Cls();
-  DrawTriangle();
-  if (!textOn_->isChecked()) {
-    PlaceLetters();
-  } else {
+  if (textOn_->isChecked())
     for (QLineEdit* box : valueBoxes_) box->clear();
-    PlaceLetters2();
-  }
+  ShowEmptyFigure();
   // The calculation's own rewrite of an angle text leaves the units as they are.
   if (!rewritingAngle_) {
     units_.Reset();
@@ -614,13 +589,7 @@ void Form1::ToggleTextOn() {
   }
   const bool on = textOn_->isChecked();
   for (QLineEdit* box : valueBoxes_) box->setVisible(on);
-  picture1_->Cls();
-  DrawTriangle();
-  if (on) {
-    PlaceLetters2();
-  } else {
-    PlaceLetters();
-  }
+  ShowEmptyFigure();
   if (text1_->text().isEmpty() || text2_->text().isEmpty() || work_.angleB == 0 || work_.angleA == 0) return;
   Redisplay();
 }
@@ -676,7 +645,6 @@ void Form1::OpenFile() {
     text1_->setText(Q(group[1]));
     text2_->setText(Q(group[2]));
   }
-  pendingPath_ = file->path;
   command1_->click();
 }
 

@@ -114,7 +114,6 @@ class Form1 : public CalcWindow {
   bool resultsShown_ = false;
   UnitsState units_;
   bool rewritingAngle_ = false;  // the calculation rewrites an angle text
-  QString pendingPath_;          // the file last opened or saved, shown by the next calculation
 
   RightTriangle work_;
   RightTriangle solved_;

@@ -76,6 +76,15 @@ inline QString Text(QWidget* window, const char* name) {
   return {};
 }
 
+// A value box showing a given value (bold red) or a computed one (regular
+// black).
+inline bool ShownAsGiven(QLineEdit* box) {
+  return box->font().bold() && box->palette().color(QPalette::Text) == QColor(255, 0, 0);
+}
+inline bool ShownAsComputed(QLineEdit* box) {
+  return !box->font().bold() && box->palette().color(QPalette::Text) == QColor(0, 0, 0);
+}
+
 // Shows a window through the registry and waits until it is exposed.
 template <class T>
 T* ShowWindow(const char* name) {

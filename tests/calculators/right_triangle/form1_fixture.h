@@ -47,14 +47,8 @@ class Form1Test : public testing::Test {
   }
 
   QString BoxText(const char* name) { return Box(form, name)->text(); }
-  bool BoldRed(const char* name) {
-    QLineEdit* b = Box(form, name);
-    return b->font().bold() && b->palette().color(QPalette::Text) == QColor(255, 0, 0);
-  }
-  bool RegularBlack(const char* name) {
-    QLineEdit* b = Box(form, name);
-    return !b->font().bold() && b->palette().color(QPalette::Text) == QColor(0, 0, 0);
-  }
+  bool BoldRed(const char* name) { return ShownAsGiven(Box(form, name)); }
+  bool RegularBlack(const char* name) { return ShownAsComputed(Box(form, name)); }
   QLabel* Pane(int n) { return Find<QLabel>(form, QStringLiteral("Panel%1").arg(n).toLatin1().constData()); }
   PictureBox* Figure() { return Find<PictureBox>(form, "Picture1"); }
   // The texts printed on the figure since it was last cleared.
