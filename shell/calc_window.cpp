@@ -135,6 +135,8 @@ void CalcWindow::NavigateTo(const QString& target, bool writeSettings) {
   Windows::Instance().Show(target);
 }
 
+void CalcWindow::Unload() { ReturnToMenu(true); }
+
 void CalcWindow::ReturnToMenu(bool writeSettings) { NavigateTo(QStringLiteral("Form11"), writeSettings); }
 
 QMenu* CalcWindow::AddFileMenu(const QString& menuName, std::function<void()> open, std::function<void()> saveAs,

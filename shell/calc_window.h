@@ -37,6 +37,10 @@ class CalcWindow : public Form {
   QAction* Item(const QString& name) const;
   QMenu* MenuNamed(const QString& name) const;
 
+  // The close box and the shut-down: the settings written, the window
+  // hidden and the main menu shown.
+  void Unload() override;
+
   // One navigation step: the settings written when asked, this window
   // hidden (it stays loaded) and the target shown.
   void NavigateTo(const QString& target, bool writeSettings);

@@ -38,10 +38,8 @@ void PlaceholderWindow::SaveSettings() {
 }
 
 void PlaceholderWindow::Unload() {
-  SaveSettings();
   if (spec_.onUnload) spec_.onUnload();
-  hide();
-  Windows::Instance().Show(QStringLiteral("Form11"));
+  CalcWindow::Unload();
 }
 
 namespace {

@@ -351,12 +351,6 @@ void Form2::SaveSettings() {
   ReportSettingsFailure(SettingsFile(kSettingsFile).Save(TriangleSettingsLines(settings)), kSettingsFile);
 }
 
-void Form2::Unload() {
-  SaveSettings();
-  hide();
-  Windows::Instance().Show(QStringLiteral("Form11"));
-}
-
 // --- Case list and calculation ---------------------------------------------
 
 const KnownCase& Form2::CurrentCase() const {

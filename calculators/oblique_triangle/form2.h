@@ -30,7 +30,6 @@ class Form2 : public CalcWindow {
  public:
   Form2();
 
-  void Unload() override;
 
   // Window state, for reading the window back.
   bool DisplayCurrent() const { return displayCurrent_; }

@@ -269,12 +269,6 @@ void Form1::SaveSettings() {
   ReportSettingsFailure(SettingsFile(kSettingsFile).Save(TriangleSettingsLines(settings)), kSettingsFile);
 }
 
-void Form1::Unload() {
-  SaveSettings();
-  hide();
-  Windows::Instance().Show(QStringLiteral("Form11"));
-}
-
 // --- Case list and calculation ---------------------------------------------
 
 RightCase Form1::CurrentCase() const {

@@ -30,7 +30,6 @@ class Form1 : public CalcWindow {
  public:
   Form1();
 
-  void Unload() override;
 
   // Window state, for the menu commands and for reading the window back.
   bool DisplayCurrent() const { return displayCurrent_; }
