@@ -139,28 +139,26 @@ void CalcWindow::Unload() { ReturnToMenu(true); }
 
 void CalcWindow::ReturnToMenu(bool writeSettings) { NavigateTo(QStringLiteral("Form11"), writeSettings); }
 
-QMenu* CalcWindow::AddFileMenu(const QString& menuName, std::function<void()> open, std::function<void()> saveAs,
-                               const QString& printName, const QList<MenuItem>& printItems, const MenuItem& exit) {
-  QMenu* file = AddMenu(menuName, QStringLiteral("&File"));
-  AddItem(file, QStringLiteral("OPenFile"), QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
-          std::move(open));
-  AddItem(file, QStringLiteral("SaveFileAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S),
-          std::move(saveAs));
-  AddSeparator(file, QStringLiteral("break5"));
-  QMenu* print = AddSubmenu(file, printName, QStringLiteral("Print"));
+QMenu* CalcWindow::AddFileMenu(const FileMenuNames& names, std::function<void()> open, std::function<void()> saveAs,
+                               const QList<MenuItem>& printItems, const MenuItem& exit) {
+  QMenu* file = AddMenu(names.menu, QStringLiteral("&File"));
+  AddItem(file, names.open, QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), std::move(open));
+  AddItem(file, names.saveAs, QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S), std::move(saveAs));
+  AddSeparator(file, names.breakAfterSave);
+  QMenu* print = names.print.isEmpty() ? file : AddSubmenu(file, names.print, names.printCaption);
   for (const MenuItem& item : printItems) AddItem(print, item.name, item.caption, item.key, item.handler);
-  AddSeparator(file, QStringLiteral("break1"));
+  AddSeparator(file, names.breakBeforeExit);
   AddItem(file, exit.name, exit.caption, exit.key, exit.handler);
   return file;
 }
 
-QMenu* CalcWindow::AddEditMenu() {
-  QMenu* edit = AddMenu(QStringLiteral("Edit"), QStringLiteral("&Edit"));
+QMenu* CalcWindow::AddEditMenu(const QString& separatorName, const QString& menuName) {
+  QMenu* edit = AddMenu(menuName, QStringLiteral("&Edit"));
   AddItem(edit, QStringLiteral("Copy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
           [this] { CopyFocusedBox(); });
   PasteFollowsClipboard(edit, AddItem(edit, QStringLiteral("Paste"), QStringLiteral("Paste"),
                                       QKeySequence(Qt::CTRL | Qt::Key_V), [this] { PasteIntoFocusedBox(); }));
-  AddSeparator(edit, QStringLiteral("break4"));
+  if (!separatorName.isEmpty()) AddSeparator(edit, separatorName);
   return edit;
 }
 
@@ -182,14 +180,15 @@ QMenu* CalcWindow::AddNavigateMenu(const QMap<QString, QString>& names, const QS
   return nav;
 }
 
-CalcWindow::UnitItems CalcWindow::AddUnitsMenu(std::function<void()> toMillimeters, std::function<void()> toInches) {
-  units_.menu = AddMenu(QStringLiteral("Units"), QStringLiteral("&Units"));
-  units_.inches = AddSubmenu(units_.menu, QStringLiteral("Inches"), QStringLiteral("Inches To"));
-  units_.toMillimeters = AddItem(units_.inches, QStringLiteral("Inches2Millimeters"), QStringLiteral("Millimeters"),
+CalcWindow::UnitItems CalcWindow::AddUnitsMenu(std::function<void()> toMillimeters, std::function<void()> toInches,
+                                               const UnitMenuNames& names) {
+  units_.menu = AddMenu(names.menu, QStringLiteral("&Units"));
+  units_.inches = AddSubmenu(units_.menu, names.inches, QStringLiteral("Inches To"));
+  units_.toMillimeters = AddItem(units_.inches, names.toMillimeters, QStringLiteral("Millimeters"),
                                  QKeySequence(Qt::CTRL | Qt::Key_M), std::move(toMillimeters));
-  AddSeparator(units_.menu, QStringLiteral("break3"));
-  units_.millimeters = AddSubmenu(units_.menu, QStringLiteral("Millimeters"), QStringLiteral("Millimeters To"));
-  units_.toInches = AddItem(units_.millimeters, QStringLiteral("Millimeters2Inches"), QStringLiteral("Inches"),
+  AddSeparator(units_.menu, names.separator);
+  units_.millimeters = AddSubmenu(units_.menu, names.millimeters, QStringLiteral("Millimeters To"));
+  units_.toInches = AddItem(units_.millimeters, names.toInches, QStringLiteral("Inches"),
                             QKeySequence(Qt::CTRL | Qt::Key_I), std::move(toInches));
   return units_;
 }
@@ -206,9 +205,9 @@ void CalcWindow::PopUpUnits() {
   if (units_.menu) units_.menu->popup(QCursor::pos());
 }
 
-QMenu* CalcWindow::AddHelpMenu(const QString& menuName, const QString& aboutCaption) {
+QMenu* CalcWindow::AddHelpMenu(const QString& menuName, const QString& aboutCaption, const QString& aboutName) {
   QMenu* help = AddMenu(menuName, QStringLiteral("&Help"));
-  AddItem(help, QStringLiteral("About"), aboutCaption, QKeySequence(Qt::Key_F12), [this] { ShowAbout(this); });
+  AddItem(help, aboutName, aboutCaption, QKeySequence(Qt::Key_F12), [this] { ShowAbout(this); });
   return help;
 }
 

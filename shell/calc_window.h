@@ -25,6 +25,28 @@ class QPushButton;
 
 namespace corvalen {
 
+// The names of a calculator's File menu and its items that differ between
+// the windows.
+struct FileMenuNames {
+  QString menu;                                      // "Tri", "Files", "File"
+  QString open = QStringLiteral("OPenFile");         // or "OpenFile"
+  QString saveAs = QStringLiteral("SaveFileAs");
+  QString breakAfterSave = QStringLiteral("break5");
+  QString print;                                     // the submenu's name, or empty
+  QString printCaption = QStringLiteral("Print");
+  QString breakBeforeExit = QStringLiteral("break1");
+};
+
+// The names of a calculator's Units menu and its items.
+struct UnitMenuNames {
+  QString menu = QStringLiteral("Units");
+  QString inches = QStringLiteral("Inches");
+  QString toMillimeters = QStringLiteral("Inches2Millimeters");
+  QString separator = QStringLiteral("break3");
+  QString millimeters = QStringLiteral("Millimeters");
+  QString toInches = QStringLiteral("Millimeters2Inches");
+};
+
 class CalcWindow : public Form {
   Q_OBJECT
 
@@ -53,21 +75,24 @@ class CalcWindow : public Form {
                    std::function<void()> handler);
   QAction* AddSeparator(QMenu* menu, const QString& name = QString());
 
-  // The File menu: Open (Ctrl+O) and Save As (Ctrl+S), a separator
-  // "break5", the Print submenu with its items, a separator "break1", Exit
-  // (Ctrl+E). Items are named "OPenFile", "SaveFileAs", and as given.
+  // The File menu: Open (Ctrl+O) and Save As (Ctrl+S), a separator, the
+  // print items, a separator, Exit (Ctrl+E). The names and captions that
+  // differ between the windows are parameters. With a print menu name the
+  // print items stand in a "Print" submenu; without one they stand in the
+  // File menu itself.
   struct MenuItem {
     QString name;
     QString caption;
     QKeySequence key;
     std::function<void()> handler;
   };
-  QMenu* AddFileMenu(const QString& menuName, std::function<void()> open, std::function<void()> saveAs,
-                     const QString& printName, const QList<MenuItem>& printItems, const MenuItem& exit);
+  QMenu* AddFileMenu(const FileMenuNames& names, std::function<void()> open, std::function<void()> saveAs,
+                     const QList<MenuItem>& printItems, const MenuItem& exit);
   // The Edit menu with Copy (Ctrl+C) and Paste (Ctrl+V) of the focused box,
-  // Paste enabled by the clipboard, and a separator "break4"; the window adds
-  // its own items after them.
-  QMenu* AddEditMenu();
+  // Paste enabled by the clipboard, and a separator of the given name (none
+  // when it is empty); the window adds its own items after them.
+  QMenu* AddEditMenu(const QString& separatorName = QStringLiteral("break4"),
+                     const QString& menuName = QStringLiteral("Edit"));
 
   // The Navigate menu: the other calculators and the main menu (F2 to F9),
   // a separator, "Windows Calculator" (F1) and "Convert" (Ctrl+F1). `names`
@@ -79,7 +104,7 @@ class CalcWindow : public Form {
                          const QString& menuName = QStringLiteral("Navigate"));
 
   // The Units menu: "Inches To" > "Millimeters" (Ctrl+M), a separator,
-  // "Millimeters To" > "Inches" (Ctrl+I).
+  // "Millimeters To" > "Inches" (Ctrl+I). The item names are parameters.
   struct UnitItems {
     QMenu* menu = nullptr;
     QMenu* inches = nullptr;           // "Inches To"
@@ -87,7 +112,8 @@ class CalcWindow : public Form {
     QMenu* millimeters = nullptr;      // "Millimeters To"
     QAction* toInches = nullptr;       // "Inches"
   };
-  UnitItems AddUnitsMenu(std::function<void()> toMillimeters, std::function<void()> toInches);
+  UnitItems AddUnitsMenu(std::function<void()> toMillimeters, std::function<void()> toInches,
+                         const UnitMenuNames& names = {});
   // Sets the enabled states of the Units items from the window's state.
   void ShowUnits(const UnitsState& state);
   // Pops the Units menu up at the mouse.
@@ -96,7 +122,8 @@ class CalcWindow : public Form {
 
   // Help > About (F12).
   QMenu* AddHelpMenu(const QString& menuName = QStringLiteral("Hlp"),
-                     const QString& aboutCaption = QStringLiteral("About"));
+                     const QString& aboutCaption = QStringLiteral("About"),
+                     const QString& aboutName = QStringLiteral("About"));
 
   // Enables `paste` whenever `edit` opens, exactly when the clipboard holds
   // text. `paste` is the item that the boxes' focus enables and disables.

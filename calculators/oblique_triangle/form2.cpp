@@ -296,13 +296,12 @@ void Form2::BuildControls() {
 
 void Form2::BuildMenus() {
   AddFileMenu(
-      QStringLiteral("TriO"), [this] { OpenFile(); },
+      {.menu = QStringLiteral("TriO"), .print = QStringLiteral("PRNTO")}, [this] { OpenFile(); },
       [this] {
         SaveInputFile(resultsShown_, kFileFilter,
                       {S(combo1_->currentText()), S(inputs_[0]->text()), S(inputs_[1]->text()), S(inputs_[2]->text())},
                       MsgIcon::None);
       },
-      QStringLiteral("PRNTO"),
       {{QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
         [this] { PrintWindowCommand(resultsShown_); }},
        {QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P),
@@ -328,11 +327,10 @@ void Form2::BuildMenus() {
   AddNavigateMenu({{QStringLiteral("separator"), QStringLiteral("break3")}},
                   {QStringLiteral("Form1"), QStringLiteral("Form8"), QStringLiteral("Form12"), QStringLiteral("Form16"),
                    QStringLiteral("Form11")});
-  AddUnitsMenu([this] { ConvertUnits(true); }, [this] { ConvertUnits(false); });
   // This window names the Units menu's separator "break2" ("break3" is the
   // Navigate menu's).
-  for (QAction* a : Units().menu->actions())
-    if (a->isSeparator()) a->setObjectName(QStringLiteral("break2"));
+  AddUnitsMenu([this] { ConvertUnits(true); }, [this] { ConvertUnits(false); },
+               {.separator = QStringLiteral("break2")});
   AddHelpMenu(QStringLiteral("Hlp"), QStringLiteral("&About"));
 }
 

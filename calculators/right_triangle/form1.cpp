@@ -224,11 +224,10 @@ void Form1::BuildControls() {
 
 void Form1::BuildMenus() {
   AddFileMenu(
-      QStringLiteral("Tri"), [this] { OpenFile(); },
+      {.menu = QStringLiteral("Tri"), .print = QStringLiteral("Prnt")}, [this] { OpenFile(); },
       [this] {
         SaveInputFile(resultsShown_, kFileFilter, {S(combo1_->currentText()), S(text1_->text()), S(text2_->text())});
       },
-      QStringLiteral("Prnt"),
       {{QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
         [this] { PrintWindowCommand(resultsShown_); }},
        {QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P),
