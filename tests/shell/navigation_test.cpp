@@ -30,7 +30,7 @@ struct Calc {
 
 const Calc kCalcs[] = {
     {"Form1", "TriR", "Command1", Qt::Key_F2, "Ext"},      {"Form2", "Obl", "Command2", Qt::Key_F3, "Ext2"},
-    {"Form8", "BoltHoles", "Command3", Qt::Key_F4, "Ext"}, {"Form12", "Sines", "Command4", Qt::Key_F5, "Ext"},
+    {"Form8", "BoltHoles", "Command3", Qt::Key_F4, "Ext"}, {"Form12", "Sines", "Command4", Qt::Key_F5, "Exit"},
     {"Form16", "Poly", "Command6", Qt::Key_F6, "Ext"},     {"Form17", "Geometry", "Command8", Qt::Key_F7, "Ext"},
     {"Form19", "SpdFd", "Command7", Qt::Key_F8, "Ext"},
 };
@@ -40,6 +40,17 @@ void PrintTo(const Calc& c, std::ostream* os) { *os << c.form; }
 QString Name(const char* s) { return QString::fromUtf8(s); }
 
 CalcWindow* Calculator(const char* form) { return Windows::Instance().Get<CalcWindow>(Name(form)); }
+
+// The item of window `from` that leads to `to`: the usual name, but for the
+// windows that name their items otherwise.
+QString ItemName(const Calc& from, const Calc& to) {
+  static const QMap<QString, QString> sinePlate = {
+      {QStringLiteral("Form1"), QStringLiteral("RightTri")},
+      {QStringLiteral("Form2"), QStringLiteral("Oblique")},
+      {QStringLiteral("Form8"), QStringLiteral("BoltCirc")}};
+  if (QByteArray(from.form) == "Form12") return sinePlate.value(Name(to.form), Name(to.item));
+  return Name(to.item);
+}
 
 // Opens a calculator from the main menu as the user does.
 CalcWindow* Open(Form11* menu, const Calc& c) {
@@ -74,13 +85,13 @@ TEST_P(Navigation, ToEveryOtherWindowAndBack) {
   for (const Calc& to : kCalcs) {
     if (QByteArray(to.form) == from.form) continue;
     SCOPED_TRACE(to.form);
-    ASSERT_NO_FATAL_FAILURE(Trigger(source, Name(to.item)));
+    ASSERT_NO_FATAL_FAILURE(Trigger(source, ItemName(from, to)));
     QPointer<CalcWindow> target = Calculator(to.form);
     ASSERT_TRUE(target);
     EXPECT_EQ(test::VisibleWindows(), QStringList{Name(to.form)});
     EXPECT_EQ(Calculator(from.form), source) << "the window left stays loaded";
 
-    ASSERT_NO_FATAL_FAILURE(Trigger(target, Name(from.item)));
+    ASSERT_NO_FATAL_FAILURE(Trigger(target, ItemName(to, from)));
     EXPECT_EQ(test::VisibleWindows(), QStringList{Name(from.form)});
     EXPECT_EQ(Calculator(from.form), source) << "the same window comes back";
     EXPECT_EQ(Calculator(to.form), target);

@@ -28,7 +28,7 @@ TEST_F(Form12Test, SaveAsWritesTheFiveLinesAndOpenReadsThemInTheOtherType) {
   Trigger(form, "SaveFileAs");
   EXPECT_EQ(Dialogs().filtersSeen.last(), QStringLiteral("Sine Files(*.sin)|*.sin"));
   EXPECT_EQ(FileBytes(regular), QByteArray("5\"\r\nTrue\r\nFalse\r\n30\r\n\r\n"));
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Solutions To Sine Plates"));
+  EXPECT_EQ(form->windowTitle(), kSines);
   Click(form, "Command1");
   EXPECT_EQ(form->windowTitle(), Program().appTitle + regular);
   Click(form, "Command1");
@@ -36,8 +36,9 @@ TEST_F(Form12Test, SaveAsWritesTheFiveLinesAndOpenReadsThemInTheOtherType) {
 
   // Compound, the list item for 10 inches, 20 and 15 degrees.
   Option("Option2")->click();
+  Type(Box(form, "Text1"), QStringLiteral("20"));
+  Type(Box(form, "Text2"), QStringLiteral("15"));
   Pick(9);
-  Solve(QStringLiteral("20"), QStringLiteral("15"));
   const QString compound = QDir::current().filePath(QStringLiteral("compound.sin"));
   Dialogs().saveAnswers << compound;
   Trigger(form, "SaveFileAs");

@@ -26,12 +26,12 @@ TEST_F(Form12Test, DmsDialogWritesTheCheckedBoxAndClearsTheChecks) {
     label = Text(d, "Label1");
     degrees = Text(d, "Text1");
     EXPECT_EQ(d->focusWidget(), Box(d, "Text2")) << "the degrees are there: the minutes come next";
-    Type(Box(d, "Text2"), QStringLiteral("15"));
+    Type(Box(d, "Text2"), QStringLiteral("30"));
     Click(d, "Command1");
   });
   EXPECT_EQ(label, QStringLiteral("Required Angle:"));
   EXPECT_EQ(degrees, QStringLiteral("30"));
-  EXPECT_EQ(BoxText("Text1"), QStringLiteral("30.25"));
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("30.5"));
   EXPECT_FALSE(Check("Check1")->isChecked());
   EXPECT_FALSE(form->ResultsShown()) << "the dialog does not calculate";
 
@@ -94,6 +94,7 @@ TEST_F(Form12Test, DmsDialogRefusesSixtyAndCancelKeepsTheAngle) {
 }
 
 TEST_F(Form12Test, RoundNumbersKeepsItsLastChoice) {
+  Windows::Instance().Show(QStringLiteral("Form11"));
   Open();
   Solve(QStringLiteral("30"));
   QString shown;

@@ -112,9 +112,9 @@ TEST_F(Form12Test, CalculatesTheBuildups) {
     Open();
     (r.compound ? Option("Option2") : Option("Option1"))->click();
     if (*r.spacing) Spacing()->setEditText(QString::fromLatin1(r.spacing));
-    if (r.places != 4) SetPlaces(r.places);
     Box(form, "Text1")->setText(QString::fromUtf8(r.a));
     if (r.compound) Box(form, "Text2")->setText(QString::fromUtf8(r.b));
+    if (r.places != 4) SetPlaces(r.places);
     Click(form, "Command1");
     if (r.millimetres) Trigger(form, "Inches2Millimeters");
     EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
@@ -328,10 +328,10 @@ TEST_F(Form12Test, EnterCalculates) {
 TEST_F(Form12Test, ALoadAfterTheCloseBoxStartsFromTheDefaults) {
   Open();
   Option("Option2")->click();
+  Solve(QStringLiteral("30"), QStringLiteral("20"));
   Pick(2);
   SetPlaces(7);
   ASSERT_EQ(SineRounding(), 7);
-  Solve(QStringLiteral("30"), QStringLiteral("20"));
   Trigger(form, "Inches2Millimeters");
   form->close();
   Settle();

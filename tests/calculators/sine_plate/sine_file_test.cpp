@@ -40,15 +40,14 @@ TEST(SineFile, GroupsMustSelectExactlyOneType) {
   EXPECT_EQ(SineGroupMode(V{"5\""}), std::nullopt);
 }
 
+// Each test runs in a folder of its own.
 class SineFileRead : public testing::Test {
  protected:
-  void SetUp() override { path = std::filesystem::temp_directory_path() / "sine_file_test.sin"; }
-  void TearDown() override { std::filesystem::remove(path); }
   InputFileRead Read(const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
     return ReadSineFile(path);
   }
-  std::filesystem::path path;
+  std::filesystem::path path = "set.sin";
 };
 
 TEST_F(SineFileRead, TakesWholeGroupsAndStopsAtAnEmptyLine) {

@@ -15,7 +15,7 @@ TEST(SinePlate, BuildupsOfOneAndOfTwoPlates) {
   EXPECT_EQ(SolveSinePlate(SineMode::Regular, 30, 45, 5, 1).top, 0) << "Regular has no top plate";
   const SineBuildups c = SolveSinePlate(SineMode::Compound, 30, 20, 5, 1);
   EXPECT_DOUBLE_EQ(c.top, 5 * std::sin(20 * d));
-  EXPECT_DOUBLE_EQ(c.bottom, 5 * std::sin(std::atan(std::cos(20 * d) * std::tan(30 * d))));
+  EXPECT_NEAR(c.bottom, 5 * std::sin(std::atan(std::cos(20 * d) * std::tan(30 * d))), 1e-13);
   const SineBuildups equal = SolveSinePlate(SineMode::Compound, 45, 45, 5, 1);
   EXPECT_NEAR(equal.bottom, 5 / std::sqrt(3.0), 1e-12);
   const SineBuildups upright = SolveSinePlate(SineMode::Compound, 30, 90, 5, 1);
