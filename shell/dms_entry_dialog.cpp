@@ -50,6 +50,12 @@ DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options) : QDialo
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &DmsEntryDialog::Ok);
   connect(cancel, &QPushButton::clicked, this, &DmsEntryDialog::Cancel);
+  // A designed size too small for its boxes grows until they show whole.
+  const QRect kids = childrenRect();
+  if (kids.bottom() >= height() || kids.right() >= width()) {
+    const int margin = TwipsToPixels(120);
+    setFixedSize(size().expandedTo(QSize(kids.right() + 1 + margin, kids.bottom() + 1 + margin)));
+  }
 
   InstallKeyRule(text1_, kDigitKeys);
   InstallKeyRule(text2_, kDigitKeys);

@@ -334,7 +334,8 @@ void Form12::RoundNumbers() {
     layout.width = 4275;
     layout.height = 1365;
     layout.label1 = QStringLiteral("Round to ");
-    layout.label1Rect = {240, 240, 732, 252};
+    // "Round to " needs more than its designed 732 in this font.
+    layout.label1Rect = {240, 240, 945, 252};
     layout.listRect = {1200, 240, 852, 288};
     layout.label2Rect = {2280, 240, 1572, 252};
     layout.okRect = {720, 840, 972, 372};
