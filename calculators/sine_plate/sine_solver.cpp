@@ -47,7 +47,8 @@ SineRefusal JudgeSineAngle(std::string_view text) {
 SineRefusal JudgeSineSpacing(std::string_view text) {
   if (text.empty()) return SineRefusal::Incomplete;
   const double value = LeadingNumber(text);
-  if (!(value > 0) || !std::isfinite(value)) return SineRefusal::Spacing;
+  // Above 0, and small enough that a buildup in millimetres is a number.
+  if (!(value > 0) || !std::isfinite(value * kMillimetersPerInch)) return SineRefusal::Spacing;
   return SineRefusal::None;
 }
 

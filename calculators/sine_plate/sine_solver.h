@@ -44,7 +44,8 @@ SineAngleRewrite RewriteDmsAngle(std::string_view text);
 SineRefusal JudgeSineAngle(std::string_view text);
 
 // The centre-spacing text: empty is an incomplete form; a value that is not
-// a finite number above 0 is refused.
+// a number above 0 is refused, and so is one too large for its buildup in
+// millimetres to be a number.
 SineRefusal JudgeSineSpacing(std::string_view text);
 
 // The buildups in inches, or millimetres when `factor` is 25.4.

@@ -49,6 +49,8 @@ TEST(SinePlate, JudgesAnglesAndSpacings) {
       {"5\"", SineRefusal::None, SineRefusal::None},
       {" 10\" ", SineRefusal::None, SineRefusal::None},
       {"", SineRefusal::Incomplete, SineRefusal::Incomplete},
+      {"1E+307", SineRefusal::AngleAbove90, SineRefusal::Spacing},
+      {"1E+306", SineRefusal::AngleAbove90, SineRefusal::None},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
