@@ -104,6 +104,7 @@ void Form12::BuildControls() {
   combo1_->setInsertPolicy(QComboBox::NoInsert);
   PlaceTwips(combo1_, 600, 480, 972, 288);
   InstallKeyRule(combo1_, kPointKeys);
+  combo1_->installEventFilter(this);  // the wheel
 
   frame2_ = new QGroupBox(QStringLiteral("Angle Type"), central);
   frame2_->setObjectName(QStringLiteral("Frame2"));
@@ -390,9 +391,11 @@ void Form12::SaveFile() {
                 MsgIcon::None);
 }
 
-// --- The units pop-up ------------------------------------------------------------------
+// --- The units pop-up and the wheel ------------------------------------------------------------------
 
 bool Form12::eventFilter(QObject* watched, QEvent* event) {
+  // The wheel changes the centre spacing only while the list has the focus.
+  if (watched == combo1_ && event->type() == QEvent::Wheel && !combo1_->hasFocus()) return true;
   if (watched == centralWidget() && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     // Over the bare surface only, not over a control.

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "tests/calculators/sine_plate/form12_fixture.h"
 
@@ -213,6 +214,23 @@ TEST_F(Form12Test, APickFromTheListCalculatesAndATypedSpacingHidesTheResults) {
   Click(form, "Command1");
   EXPECT_EQ(BoxText("Text3"), QStringLiteral("127.0000"));
   EXPECT_EQ(PaneText(), QStringLiteral("Millimeters"));
+}
+
+TEST_F(Form12Test, TheWheelPicksASpacingOnlyWhileTheListHasTheFocus) {
+  Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  Type(Box(form, "Text1"), QStringLiteral("30"));
+  auto wheel = [this] {
+    QWheelEvent e(QPointF(5, 5), Spacing()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Spacing(), &e);
+  };
+  wheel();
+  EXPECT_EQ(Spacing()->currentText(), QStringLiteral("5\""));
+  EXPECT_FALSE(form->ResultsShown());
+  Spacing()->setFocus();
+  wheel();
+  EXPECT_NE(Spacing()->currentText(), QStringLiteral("5\""));
 }
 
 TEST_F(Form12Test, TheUnitCommandsSwitchTheViewOnly) {
