@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "geometry/model/tangent_refs.h"
-#include "shell/conventions/text_file.h"
 #include "shell/conventions/working_files.h"
 
 namespace corvalen::geometry {
 
-GeometryStore::GeometryStore() : path_(kGeometryStore) {}
+GeometryStore::GeometryStore() : GeometryStore(kGeometryStore) {}
 
-GeometryStore::GeometryStore(std::filesystem::path path) : path_(std::move(path)) {}
+GeometryStore::GeometryStore(std::filesystem::path path, Writer writer)
+    : path_(std::move(path)), writer_(std::move(writer)) {}
 
 Outcome<std::vector<std::string>> GeometryStore::ReadChecked() const {
   TextFile file = ReadTextFile(path_);
@@ -20,17 +20,20 @@ Outcome<std::vector<std::string>> GeometryStore::ReadChecked() const {
   return std::move(file.lines);
 }
 
-Outcome<> GeometryStore::Write(const std::vector<std::string>& lines) {
-  std::error_code ec;
-  if (lines.empty() && !std::filesystem::exists(path_, ec)) return {};
-  const FileError error = WriteTextFile(path_, lines);
+Outcome<> GeometryStore::WriteAlways(const std::vector<std::string>& lines) {
+  const FileError error = writer_(path_, lines);
   if (error != FileError::None) return Refusal{FileErrorMessage(error, path_.string()), MessageIcon::Stop};
   return {};
 }
 
+Outcome<> GeometryStore::Write(const std::vector<std::string>& lines) {
+  std::error_code ec;
+  if (lines.empty() && !std::filesystem::exists(path_, ec)) return {};
+  return WriteAlways(lines);
+}
+
 Outcome<> GeometryStore::NewStore() {
-  const FileError error = WriteTextFile(path_, {});
-  if (error != FileError::None) return Refusal{FileErrorMessage(error, path_.string()), MessageIcon::Stop};
+  if (auto written = WriteAlways({}); !written) return written;
   tables_ = {};
   return {};
 }
@@ -46,8 +49,7 @@ Outcome<std::vector<std::string>> GeometryStore::Records() const { return ReadCh
 
 Outcome<> GeometryStore::ReplaceRecords(const std::vector<std::string>& records, Shift shift) {
   if (auto check = CheckStoreLines(records, path_.string()); !check) return check;
-  const FileError error = WriteTextFile(path_, records);
-  if (error != FileError::None) return Refusal{FileErrorMessage(error, path_.string()), MessageIcon::Stop};
+  if (auto written = WriteAlways(records); !written) return written;
   tables_ = LoadTables(records, shift, LoadRule::FromZero);
   return {};
 }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "geometry/model/records.h"
 #include "geometry/model/rescale.h"
 #include "geometry/model/tables.h"
+#include "shell/conventions/text_file.h"
 
 namespace corvalen::geometry {
 
@@ -42,9 +44,12 @@ struct Marks {
 
 class GeometryStore {
  public:
+  // Replaces a file whole; WriteTextFile unless a test gives another.
+  using Writer = std::function<FileError(const std::filesystem::path&, const std::vector<std::string>&)>;
+
   // The store "geometry.dat" in the current directory, or another path.
   GeometryStore();
-  explicit GeometryStore(std::filesystem::path path);
+  explicit GeometryStore(std::filesystem::path path, Writer writer = WriteTextFile);
 
   const std::filesystem::path& path() const { return path_; }
   const Tables& tables() const { return tables_; }
@@ -129,7 +134,10 @@ class GeometryStore {
   Outcome<std::vector<std::string>> ReadChecked() const;
   Outcome<> Write(const std::vector<std::string>& lines);
 
+  Outcome<> WriteAlways(const std::vector<std::string>& lines);
+
   std::filesystem::path path_;
+  Writer writer_;
   Tables tables_;
 };
 
