@@ -6,6 +6,7 @@
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
 #include "calculators/sine_plate/form12.h"
+#include "geometry/workspace/form17.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_window.h"
 #include "shell/platform/system.h"
@@ -17,6 +18,7 @@ void RegisterWindows() {
   RegisterRightTriangleWindows();
   RegisterObliqueTriangleWindows();
   RegisterSinePlateWindows();
+  geometry::RegisterGeometryWindows();
   RegisterPlaceholders();
 }
 
