@@ -161,7 +161,7 @@ std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::
 
 FileChange SaveToolData(const std::filesystem::path& file, const ToolData& record, const LineWriter& write) {
   for (const std::string* name : {&record.operation, &record.tool, &record.work})
-    if (HoldsSeparator(*name)) return {false, "A name can't hold any of the characters " + std::string(kNameSeparators)};
+    if (HoldsSeparator(*name)) return {false, std::string(kNameSeparatorMessage)};
   std::vector<std::string> lines;
   if (FileChange read = ReadForRewrite(file, lines); !read.ok) return read;
   return Write(file, LinesAfterSave(lines, record), write);

@@ -85,6 +85,9 @@ FileChange SaveToolData(const std::filesystem::path& file, const ToolData& recor
 FileChange DeleteToolData(const std::filesystem::path& file, const ToolData& shown,
                           const LineWriter& write = WriteTextFile);
 
+// The message of a name that holds a separator.
+inline constexpr std::string_view kNameSeparatorMessage =
+    "A Name Can't Contain Any Of These Characters:\r\n! @ # $ % ^";
 // The message of a deletion that found no record.
 inline constexpr std::string_view kNothingToDelete = "This Operations Data Is Not In The File.";
 

@@ -133,8 +133,7 @@ SpeedsPress PressCalculate(const SpeedsInputs& in) {
     }
     for (size_t i = 0; i < 3; ++i) {
       if (HoldsSeparator(*kEntry[i].text)) {
-        press.message = SpeedsMessage{"A Name Can't Contain Any Of These Characters:\r\n! @ # $ % ^",
-                                      SpeedsIcon::Critical, kEntry[i].box};
+        press.message = SpeedsMessage{std::string(kNameSeparatorMessage), SpeedsIcon::Critical, kEntry[i].box};
         return press;
       }
     }

@@ -135,7 +135,7 @@ TEST(CuttingFile, SaveRefusesSeparatorsInNames) {
       (field == 0 ? d.operation : field == 1 ? d.tool : d.work) = name;
       const FileChange r = SaveToolData("Mill.dat", d);
       EXPECT_FALSE(r.ok);
-      EXPECT_NE(r.message.find("!@#$%^"), std::string::npos);
+      EXPECT_EQ(r.message, kNameSeparatorMessage);
     }
   }
   EXPECT_EQ(Bytes("Mill.dat"), "I_A!B@C#1$2%^\r\n");
