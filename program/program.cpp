@@ -5,6 +5,7 @@
 
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
+#include "calculators/speeds_feeds/form19.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_window.h"
 #include "shell/platform/system.h"
@@ -15,6 +16,7 @@ void RegisterWindows() {
   Windows::Instance().Register(QStringLiteral("Form11"), [] { return new Form11; });
   RegisterRightTriangleWindows();
   RegisterObliqueTriangleWindows();
+  RegisterSpeedsFeedsWindows();
   RegisterPlaceholders();
 }
 

@@ -94,13 +94,6 @@ void RegisterPlaceholders() {
               emptyWorkspace,
               emptyWorkspace});
   }
-  if (!w.IsRegistered(QStringLiteral("Form19")))
-    Register({QStringLiteral("Form19"),
-              QStringLiteral(" Mill Speeds and Feeds"),
-              [] { CreateIfMissing("Mill.dat"); },
-              {},
-              {},
-              {}});
 }
 
 }  // namespace corvalen

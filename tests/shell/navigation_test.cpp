@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -32,8 +33,19 @@ const Calc kCalcs[] = {
     {"Form1", "TriR", "Command1", Qt::Key_F2, "Ext"},      {"Form2", "Obl", "Command2", Qt::Key_F3, "Ext2"},
     {"Form8", "BoltHoles", "Command3", Qt::Key_F4, "Ext"}, {"Form12", "Sines", "Command4", Qt::Key_F5, "Ext"},
     {"Form16", "Poly", "Command6", Qt::Key_F6, "Ext"},     {"Form17", "Geometry", "Command8", Qt::Key_F7, "Ext"},
-    {"Form19", "SpdFd", "Command7", Qt::Key_F8, "Ext"},
+    {"Form19", "SpdFd", "Command7", Qt::Key_F8, "Exit"},
 };
+
+// The speeds and feeds window names its Navigate items in its own way.
+QString ItemIn(const Calc& window, const Calc& target) {
+  static const QMap<QString, QString> speedsFeeds = {
+      {QStringLiteral("Form1"), QStringLiteral("RightTri")}, {QStringLiteral("Form2"), QStringLiteral("OblTri")},
+      {QStringLiteral("Form8"), QStringLiteral("BoltC")},    {QStringLiteral("Form12"), QStringLiteral("Sin")},
+      {QStringLiteral("Form16"), QStringLiteral("Poly")},    {QStringLiteral("Form17"), QStringLiteral("Geom")}};
+  const QString form = QString::fromUtf8(target.form);
+  if (QByteArray(window.form) == "Form19") return speedsFeeds.value(form, QStringLiteral("(none)"));
+  return QString::fromUtf8(target.item);
+}
 
 void PrintTo(const Calc& c, std::ostream* os) { *os << c.form; }
 
@@ -69,18 +81,18 @@ TEST_P(Navigation, ToEveryOtherWindowAndBack) {
   const Calc& from = GetParam();
   QPointer<CalcWindow> source = Open(menu, from);
   ASSERT_TRUE(source);
-  EXPECT_EQ(source->Item(Name(from.item)), nullptr) << "no item leads to the window itself";
+  EXPECT_EQ(source->Item(ItemIn(from, from)), nullptr) << "no item leads to the window itself";
 
   for (const Calc& to : kCalcs) {
     if (QByteArray(to.form) == from.form) continue;
     SCOPED_TRACE(to.form);
-    ASSERT_NO_FATAL_FAILURE(Trigger(source, Name(to.item)));
+    ASSERT_NO_FATAL_FAILURE(Trigger(source, ItemIn(from, to)));
     QPointer<CalcWindow> target = Calculator(to.form);
     ASSERT_TRUE(target);
     EXPECT_EQ(test::VisibleWindows(), QStringList{Name(to.form)});
     EXPECT_EQ(Calculator(from.form), source) << "the window left stays loaded";
 
-    ASSERT_NO_FATAL_FAILURE(Trigger(target, Name(from.item)));
+    ASSERT_NO_FATAL_FAILURE(Trigger(target, ItemIn(to, from)));
     EXPECT_EQ(test::VisibleWindows(), QStringList{Name(from.form)});
     EXPECT_EQ(Calculator(from.form), source) << "the same window comes back";
     EXPECT_EQ(Calculator(to.form), target);
