@@ -30,17 +30,6 @@ void ForEachRecord(const std::vector<std::string>& lines, char unit, F&& f) {
 
 std::string Quoted(const std::filesystem::path& file) { return file.string(); }
 
-// The size of the file that the writer makes of these lines.
-std::uintmax_t WrittenSize(const std::vector<std::string>& lines) {
-  std::string joined;
-  for (const auto& l : lines) {
-    joined += l;
-    joined += "\r\n";
-  }
-  std::string bytes;
-  return EncodeWindows1252(joined, bytes) ? bytes.size() : joined.size();
-}
-
 // Reads the whole file for a rewrite; a missing file is created empty first.
 FileChange ReadForRewrite(const std::filesystem::path& file, std::vector<std::string>& lines) {
   if (CreateIfMissing(file) != FileError::None)
@@ -52,7 +41,7 @@ FileChange ReadForRewrite(const std::filesystem::path& file, std::vector<std::st
 }
 
 FileChange Write(const std::filesystem::path& file, const std::vector<std::string>& lines, const LineWriter& write) {
-  if (WrittenSize(lines) > kMaxTextFileSize)
+  if (TextFileBytes(lines).size() > kMaxTextFileSize)
     return {false, "The file \"" + Quoted(file) +
                        "\" can't take this cutting data: it would grow past 1 MiB. Delete some data first."};
   const FileError error = write(file, lines);

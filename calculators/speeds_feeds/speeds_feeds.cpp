@@ -56,6 +56,20 @@ bool AllEmpty(std::initializer_list<const std::string*> boxes) {
   return true;
 }
 
+// A box that must hold text, and the question that asks for it.
+struct Question {
+  const std::string* text;
+  const char* question;
+  SpeedsBox box;
+};
+
+template <size_t N>
+std::optional<SpeedsMessage> FirstEmpty(const Question (&boxes)[N], SpeedsIcon icon) {
+  for (const Question& q : boxes)
+    if (q.text->empty()) return SpeedsMessage{q.question, icon, q.box};
+  return std::nullopt;
+}
+
 std::string ConvertValue(const std::string& text, double factor, bool toMetric) {
   if (text.empty()) return text;
   const double v = Value(text);
@@ -114,48 +128,30 @@ SpeedsPress PressCalculate(const SpeedsInputs& in) {
   const bool entry = in.entryMode && !in.fromConversion;
 
   if (entry) {
-    const struct {
-      const std::string* text;
-      const char* question;
-      SpeedsBox box;
-    } kEntry[] = {
+    const Question names[] = {
         {&in.operation, "What Type Of Tool? Drill etc.", SpeedsBox::Text17},
         {&in.tool, "What Tool Material? High Speed, Carbide etc.", SpeedsBox::Text18},
         {&in.work, "What Material? Stainless-406, Tool Steel-D2 etc.", SpeedsBox::Text19},
         {&in.speedRange, "What Suggested Range For SFM/SMM?", SpeedsBox::Text1},
         {&in.feedRange, "What Suggested Range For Feed Per Tooth?", SpeedsBox::Text2},
     };
-    for (const auto& e : kEntry) {
-      if (e.text->empty()) {
-        press.message = SpeedsMessage{e.question, SpeedsIcon::Critical, e.box};
-        return press;
-      }
-    }
+    if ((press.message = FirstEmpty(names, SpeedsIcon::Critical))) return press;
     for (size_t i = 0; i < 3; ++i) {
-      if (HoldsSeparator(*kEntry[i].text)) {
-        press.message = SpeedsMessage{std::string(kNameSeparatorMessage), SpeedsIcon::Critical, kEntry[i].box};
+      if (HoldsSeparator(*names[i].text)) {
+        press.message = SpeedsMessage{std::string(kNameSeparatorMessage), SpeedsIcon::Critical, names[i].box};
         return press;
       }
     }
   }
 
   if (!AllEmpty({&in.speed, &in.feedPerTooth, &in.diameter, &in.teeth})) {
-    const struct {
-      const std::string* text;
-      const char* question;
-      SpeedsBox box;
-    } kRequired[] = {
+    const Question required[] = {
         {&in.speed, "How Many Surface Feet?", SpeedsBox::Text3},
         {&in.feedPerTooth, "What is Feed Per Tooth?", SpeedsBox::Text4},
         {&in.diameter, "What is the Tool Diameter?", SpeedsBox::Text5},
         {&in.teeth, "How Many Teeth?", SpeedsBox::Text6},
     };
-    for (const auto& r : kRequired) {
-      if (r.text->empty()) {
-        press.message = SpeedsMessage{r.question, SpeedsIcon::Question, r.box};
-        return press;
-      }
-    }
+    if ((press.message = FirstEmpty(required, SpeedsIcon::Question))) return press;
     if (auto m = CheckItAll(in.speedRange, in.speed, in.feedRange, in.feedPerTooth)) {
       press.message = std::move(m);
       return press;
