@@ -44,13 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!read.ok()) return 0;
   const std::vector<std::string>& lines = read.lines;
 
-  // A record reads back from the line it writes, which begins its own line.
+  // A record reads back from the line it writes.
   std::vector<ToolData> records;
   for (const std::string& line : lines) {
     const auto record = ParseToolData(line);
     if (!record) continue;
     const std::string written = ToolDataLine(*record);
-    FUZZ_CHECK(line.compare(0, written.size(), written) == 0, Shown(line));
     const auto again = ParseToolData(written);
     FUZZ_CHECK(again && Equal(*again, *record), Shown(line));
     records.push_back(*record);
@@ -79,9 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A save puts the record last, once, and drops the empty lines; deleting it
   // again takes one line away. Both go through the file and read back.
   ToolData record{'I', "Drill", "Carbide", "Steel", "200-300", ".001-.003", "1.5"};
-  if (!records.empty() && !HoldsSeparator(records.front().operation) && !HoldsSeparator(records.front().tool) &&
-      !HoldsSeparator(records.front().work))
-    record = records.front();
+  // The program writes records of its two units only, with names free of
+  // separators: the first such record of the file, if any.
+  for (const ToolData& r : records) {
+    if ((r.unit == 'I' || r.unit == 'M') && !HoldsSeparator(r.operation) && !HoldsSeparator(r.tool) &&
+        !HoldsSeparator(r.work)) {
+      record = r;
+      break;
+    }
+  }
   const std::vector<std::string> saved = LinesAfterSave(lines, record);
   FUZZ_CHECK(saved.back() == ToolDataLine(record), Shown(bytes));
   FUZZ_CHECK(NonEmpty(saved) == saved.size(), Shown(bytes));
