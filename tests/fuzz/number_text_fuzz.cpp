@@ -66,6 +66,8 @@ void CheckReader(std::string_view text) {
 
 void CheckWriters(double v, int places) {
   const double fifteen = Fifteen(v);
+  // The largest doubles take 15 digits past the range ("1.79769313486232E+308").
+  if (!std::isfinite(fifteen)) return;
   for (const std::string& text : {SignText(v), PlainText(v)}) {
     FUZZ_CHECK(HasLeadingNumber(text), text);
     FUZZ_CHECK(LeadingNumber(text) == fifteen, text + " for " + std::to_string(v));
