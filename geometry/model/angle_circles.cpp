@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/model/crossings.h"
+#include "geometry/model/records.h"
 #include "shell/conventions/number_text.h"
 
-namespace corvalen {
+namespace corvalen::geometry {
 namespace {
 
 // The direction angles of a line whose front end has the larger X (or, with
@@ -34,25 +36,6 @@ GeoPoint Foot(GeoPoint c, GeoPoint p, GeoPoint q) {
 bool Finite(GeoPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 }  // namespace
-
-std::optional<CrossingItem> ReadCrossingItem(std::string_view item) {
-  const auto comma = item.find(',');
-  const auto slash = item.find('/');
-  const auto back = item.find('\\');
-  if (comma == std::string_view::npos || slash == std::string_view::npos ||
-      back == std::string_view::npos || slash < comma) {
-    return std::nullopt;
-  }
-  CrossingItem out;
-  const double first = LeadingNumber(item.substr(0, comma));
-  const double second = LeadingNumber(item.substr(comma + 1, slash - comma - 1));
-  if (!(std::fabs(first) < 1e9) || !(std::fabs(second) < 1e9)) return std::nullopt;
-  out.firstLine = static_cast<int>(std::lround(first));
-  out.secondLine = static_cast<int>(std::lround(second));
-  out.crossing.x = LeadingNumber(item.substr(slash + 1, back > slash ? back - slash - 1 : 0));
-  out.crossing.y = LeadingNumber(item.substr(back + 1));
-  return out;
-}
 
 AngleCircleAngles AngleCircleAnglesOf(GeoPoint firstStart, GeoPoint firstEnd, GeoPoint secondStart,
                                       GeoPoint secondEnd, double r) {
@@ -115,4 +98,64 @@ std::optional<std::array<AngleCircle, 4>> AngleCircles(GeoPoint firstStart, GeoP
   return circles;
 }
 
-}  // namespace corvalen
+AngleCirclesRun MoreAng(GeometryStore& store, std::string_view crossingItem, std::string_view sizeText, SizeIs sizeIs,
+                        Shift shift) {
+  AngleCirclesRun run;
+  const auto refuseWith = [&run](Refusal refusal, bool clearSize, bool focusSize) {
+    run.outcome = std::move(refusal);
+    run.clearSize = clearSize;
+    run.focusSize = focusSize;
+    return run;
+  };
+  const auto refuse = [&refuseWith](std::string message, bool clearSize, bool focusSize) {
+    return refuseWith(Refusal{std::move(message), MessageIcon::Exclamation}, clearSize, focusSize);
+  };
+  if (crossingItem.empty()) return refuse("No Angles Exist!", false, false);
+  if (sizeText.empty()) return refuse("Enter Circle Diameter\r\nOr Radius!", false, true);
+  auto records = store.Records();
+  if (!records) return refuseWith(records.refusal(), false, false);
+  int circles = 4;
+  for (const std::string& record : records.value()) circles += ReadEntityRecord(record).circle;
+  if (circles > kMaxCircles) {
+    return refuse("Sorry. Only 12 Circles Can Be Created!\r\nThis Operation Would\r\n Require " + SignText(circles) +
+                      " Circles.",
+                  true, true);
+  }
+  const double size = LeadingNumber(sizeText);
+  if (size < kSmallestTangentCircle) return refuse("No Diameter less than .002 Allowed!", true, true);
+  if (!std::isfinite(size)) return refuse("Enter Circle Diameter\r\nOr Radius!", true, true);
+
+  // The two lines of the crossing from their records; a later record of a
+  // number replaces an earlier one.
+  const ParsedItem item = ParseIntersectionItem(crossingItem);
+  std::optional<std::array<GeoPoint, 2>> first, second;
+  for (const std::string& record : records.value()) {
+    const RecordFields f = ReadEntityRecord(record);
+    if (!f.line || f.number <= 0) continue;
+    const std::array<GeoPoint, 2> ends{GeoPoint{f.field[0], f.field[1]}, GeoPoint{f.field[2], f.field[3]}};
+    if (f.number == item.first) first = ends;
+    if (f.number == item.second) second = ends;
+  }
+  if (!first) return refuse("Line " + std::to_string(item.first) + " Does Not Exist.", false, false);
+  if (!second) return refuse("Line " + std::to_string(item.second) + " Does Not Exist.", false, false);
+
+  const double r = sizeIs == SizeIs::Diameter ? size / 2 : size;
+  const auto built = AngleCircles((*first)[0], (*first)[1], (*second)[0], (*second)[1], {item.x, item.y}, r);
+  if (!built) {
+    return refuse("Lines " + std::to_string(item.first) + " And " + std::to_string(item.second) + " Do Not Cross.",
+                  false, false);
+  }
+  std::vector<EntityRecord> candidates;
+  for (const AngleCircle& c : *built) {
+    candidates.push_back(CircleTangentRecord(NumberField(2 * r), NumberField(c.centre.x), NumberField(c.centre.y),
+                                             std::string(crossingItem), c.onFirst.x, c.onFirst.y, c.onSecond.x,
+                                             c.onSecond.y));
+  }
+  auto numbers = store.AddRecords(std::move(candidates), shift);
+  if (!numbers) return refuseWith(numbers.refusal(), false, false);
+  run.outcome = AngleCirclesBuilt{numbers.value(), r, *built};
+  run.clearSize = true;
+  return run;
+}
+
+}  // namespace corvalen::geometry

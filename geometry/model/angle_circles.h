@@ -6,26 +6,18 @@
 
 #include <array>
 #include <optional>
+
 #include <string_view>
+#include <vector>
 
 #include "geometry/model/connect_geometry.h"
+#include "geometry/model/outcome.h"
+#include "geometry/model/store.h"
 
-namespace corvalen {
+namespace corvalen::geometry {
 
 // The smallest size (diameter or radius, as typed) of a tangent circle.
 inline constexpr double kSmallestTangentCircle = 0.002;
-
-// What a crossing item names: its two lines and the crossing point.
-struct CrossingItem {
-  int firstLine = 0;
-  int secondLine = 0;
-  GeoPoint crossing;
-};
-
-// Reads a crossing item ("  5  ,  6" ... "/ 2\ 1"): the number before the
-// first comma, the number after it, the X between "/" and "\" and the Y after
-// the "\". Nothing when the text lacks the comma, the "/" or the "\".
-std::optional<CrossingItem> ReadCrossingItem(std::string_view item);
 
 // One circle of the construction with the points where it touches the first
 // and the second line (the ends of its two construction lines).
@@ -54,4 +46,30 @@ std::optional<std::array<AngleCircle, 4>> AngleCircles(GeoPoint firstStart, GeoP
                                                        GeoPoint secondStart, GeoPoint secondEnd,
                                                        GeoPoint crossing, double r);
 
-}  // namespace corvalen
+// How the size box is read.
+enum class SizeIs { Diameter, Radius };
+
+struct AngleCirclesBuilt {
+  std::vector<int> numbers;  // circles 1 to 4, for the Keep buttons
+  double radius = 0;
+  // Centres and tangent points: the construction lines run from each centre
+  // to its point on the first line (red) and on the second line (black).
+  std::array<AngleCircle, 4> circles{};
+};
+
+struct AngleCirclesRun {
+  Outcome<AngleCirclesBuilt> outcome;
+  bool clearSize = false;  // the size box is emptied
+  bool focusSize = false;  // the size box takes the focus with the message
+};
+
+// The circles tangent to the angle of the chosen crossing (`crossingItem`, a
+// "Circle:" list item, empty when none is chosen), of the size typed in
+// `sizeText`: four "Circle Tangent" records numbered LastEntNum + 1 onward,
+// appended to the store and the tables in one write. Refused, nothing added:
+// no crossing chosen, no size, no room for four more circles, a size below
+// 0.002, a line of the item gone, or lines that do not cross.
+AngleCirclesRun MoreAng(GeometryStore& store, std::string_view crossingItem, std::string_view sizeText, SizeIs sizeIs,
+                        Shift shift);
+
+}  // namespace corvalen::geometry

@@ -1,6 +1,6 @@
 #include "geometry/model/connect_geometry.h"
 
-namespace corvalen {
+namespace corvalen::geometry {
 
 bool AllFinite(const std::vector<CandidateLine>& lines) {
   for (const auto& line : lines) {
@@ -33,4 +33,4 @@ std::vector<CandidateLine> StraightLines(const ConnectEntity& connect, const Con
   return lines;
 }
 
-}  // namespace corvalen
+}  // namespace corvalen::geometry

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-namespace corvalen {
+namespace corvalen::geometry {
 
 struct GeoPoint {
   double x = 0;
@@ -59,4 +59,4 @@ bool IsStraightPair(ConnectKind connect, ConnectKind to);
 // Empty for any other pair. The lines are not tested here.
 std::vector<CandidateLine> StraightLines(const ConnectEntity& connect, const ConnectEntity& to);
 
-}  // namespace corvalen
+}  // namespace corvalen::geometry

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace corvalen {
+namespace corvalen::geometry {
 namespace {
 
 // Arcsine in degrees the way the constructions take it: the arctangent of
@@ -173,4 +173,26 @@ TangentLines CircleTangentLines(const ConnectEntity& connect, const ConnectEntit
   return out;
 }
 
-}  // namespace corvalen
+TangentLines ConnectionLines(const ConnectEntity& connect, const ConnectEntity& to) {
+  TangentLines out;
+  if (connect.kind == ConnectKind::Circle && to.kind == ConnectKind::Circle) {
+    out = CommonTangents(connect.a, connect.radius, to.a, to.radius);
+  } else if (connect.kind == ConnectKind::Circle || to.kind == ConnectKind::Circle) {
+    out = CircleTangentLines(connect, to);
+  } else if (IsStraightPair(connect.kind, to.kind)) {
+    for (const ConnectEntity* e : {&connect, &to}) {
+      if (e->kind == ConnectKind::Line && e->a == e->b) out.fault = TangentFault::LineWithoutLength;
+    }
+    if (connect.kind == ConnectKind::Point && to.kind == ConnectKind::Point && connect.a == to.a) {
+      out.fault = TangentFault::SamePlace;
+    }
+    if (out.fault == TangentFault::None) out.lines = StraightLines(connect, to);
+  }
+  if (!AllFinite(out.lines)) {
+    out.lines.clear();
+    out.fault = TangentFault::NotFinite;
+  }
+  return out;
+}
+
+}  // namespace corvalen::geometry

@@ -11,7 +11,7 @@
 
 #include "geometry/model/connect_geometry.h"
 
-namespace corvalen {
+namespace corvalen::geometry {
 
 // Why a pair has no tangent lines to offer.
 enum class TangentFault {
@@ -19,7 +19,9 @@ enum class TangentFault {
   SameCentre,      // two circles share their centre
   CircleInside,    // one circle inside the other, or touching it from inside
   PointInside,     // the point (or line end) lies on or inside the circle
-  LineWithoutLength,
+  LineWithoutLength,  // a line whose start and end are one point
+  SamePlace,          // two points at one place
+  NotFinite,          // a figure of the entities is no finite number
 };
 
 struct TangentLines {
@@ -57,4 +59,10 @@ std::optional<std::pair<GeoPoint, GeoPoint>> TangentPoints(GeoPoint centre, doub
 // circle; otherwise it ends there.
 TangentLines CircleTangentLines(const ConnectEntity& connect, const ConnectEntity& to);
 
-}  // namespace corvalen
+// The lines of any pair of kinds, in building order: the common tangents of
+// two circles, the tangents between a circle and a point or a line, the
+// straight lines between points and line ends. A pair without a kind on
+// either side gives no lines and no fault.
+TangentLines ConnectionLines(const ConnectEntity& connect, const ConnectEntity& to);
+
+}  // namespace corvalen::geometry

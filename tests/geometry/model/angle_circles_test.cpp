@@ -2,33 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/model/crossings.h"
+#include "geometry/model/records.h"
+#include "shell/conventions/number_text.h"
 #include "tests/geometry/model/construct_checks.h"
+#include "tests/geometry/model/construct_store.h"
 
-namespace corvalen {
+namespace corvalen::geometry {
 namespace {
-
-TEST(CrossingItem, ReadsLinesAndCrossing) {
-  struct Row {
-    const char* item;
-    int first, second;
-    GeoPoint crossing;
-  };
-  const Row rows[] = {
-      {" 1  ,  12               / 1.5\\-2", 1, 12, {1.5, -2}},
-      {" 5  ,  6                / 2\\ 1", 5, 6, {2, 1}},
-      {" 104 ,  112               /-.5\\ 1E-05", 104, 112, {-0.5, 1e-05}},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.item);
-    const auto got = ReadCrossingItem(row.item);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(got->firstLine, row.first);
-    EXPECT_EQ(got->secondLine, row.second);
-    EXPECT_EQ(got->crossing, row.crossing);
-  }
-  EXPECT_FALSE(ReadCrossingItem(""));
-  EXPECT_FALSE(ReadCrossingItem(" 1  ,  2   / 1.5"));
-}
 
 struct AngleRow {
   const char* name;
@@ -116,7 +97,7 @@ TEST(AngleCircles, WorkedExampleAnglesAndTangentPoints) {
       {&kSymmetric, 3, {1.552786, 0.776393}, {1.552786, 1.223607}},
   };
   for (const Touch& t : touches) {
-    SCOPED_TRACE(testing::Message() << t.row->name << " circle " << t.circle + 1);
+    SCOPED_TRACE(::testing::Message() << t.row->name << " circle " << t.circle + 1);
     const auto got = AngleCircles(t.row->p1, t.row->q1, t.row->p2, t.row->q2, t.row->crossing, t.row->r);
     ASSERT_TRUE(got);
     ExpectPoint((*got)[t.circle].onFirst, t.onFirst, 6);
@@ -138,4 +119,163 @@ TEST(AngleCircles, ParallelLinesAndLinesWithoutLengthGiveNothing) {
 }
 
 }  // namespace
-}  // namespace corvalen
+}  // namespace corvalen::geometry
+
+namespace corvalen::geometry {
+namespace {
+
+class MoreAngTest : public StoreTest {
+ protected:
+  // Lines 5 and 6 of the worked example without the flag, after four points.
+  void SetUp() override {
+    StoreTest::SetUp();
+    PointsUpTo(4);
+    ASSERT_EQ(Line("0", "0", "4", "2"), 5);
+    ASSERT_EQ(Line("0", "3", "3", "0"), 6);
+    item = IntersectionItemText(5, 6, 2, 1);
+  }
+  std::string item;
+};
+
+TEST_F(MoreAngTest, FourCirclesNumberedAndWritten) {
+  const AngleCirclesRun run = MoreAng(store, item, ".5", SizeIs::Diameter, kShift);
+  ASSERT_TRUE(run.outcome) << run.outcome.refusal().message;
+  EXPECT_TRUE(run.clearSize);
+  const AngleCirclesBuilt& built = run.outcome.value();
+  EXPECT_EQ(built.numbers, (std::vector<int>{7, 8, 9, 10}));
+  EXPECT_EQ(built.radius, 0.25);
+  ExpectPoint(built.circles[0].centre, {1.950637, 0.695810}, 6);
+  ExpectPoint(built.circles[0].onFirst, {1.838833, 0.919417}, 6);
+  ExpectPoint(built.circles[0].onSecond, {2.127413, 0.872587}, 6);
+  const auto lines = StoreLines();
+  ASSERT_EQ(lines.size(), 10u);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k + 1);
+    const AngleCircle& c = built.circles[k];
+    EntityRecord expected = CircleTangentRecord(" .5", SignText(c.centre.x), SignText(c.centre.y), item, c.onFirst.x,
+                                                c.onFirst.y, c.onSecond.x, c.onSecond.y);
+    expected.number = 7 + k;
+    EXPECT_EQ(lines[6 + k], WriteEntityRecord(expected));
+    const RecordFields f = ReadEntityRecord(lines[6 + k]);
+    EXPECT_TRUE(f.circle && f.tangent);
+    EXPECT_EQ(f.field[0], 0.5);
+  }
+  // The tail: the crossing item, an empty zone, then the tangent points.
+  const std::string& first = lines[6];
+  // The long centre Y pushes the kind word one zone on; the kind word fills
+  // its zone, so the crossing item follows two zones after it.
+  const size_t kind = first.find("Circle Tangent");
+  EXPECT_EQ(kind, 112u);
+  EXPECT_EQ(first.substr(kind + 28, item.size()), item);
+  const std::string tail = "#" + SignText(built.circles[0].onFirst.x) + "$" + SignText(built.circles[0].onFirst.y) +
+                           "^" + SignText(built.circles[0].onSecond.x) + "&" + SignText(built.circles[0].onSecond.y);
+  EXPECT_TRUE(first.ends_with(tail)) << first;
+  ASSERT_EQ(store.tables().CircleData.size(), 4u);
+  EXPECT_EQ(store.tables().CircleData[0].number, 7);
+  EXPECT_EQ(store.LastEntNum(), 10);
+  ExpectTablesMatchStore();
+}
+
+TEST_F(MoreAngTest, RadiusOrDiameterAndTheSmallestSize) {
+  struct Row {
+    const char* size;
+    SizeIs is;
+    double radius;  // 0: refused as too small
+  };
+  const Row rows[] = {
+      {".25", SizeIs::Radius, 0.25}, {".5", SizeIs::Diameter, 0.25},     {".002", SizeIs::Diameter, 0.001},
+      {".002", SizeIs::Radius, 0.002}, {".0019", SizeIs::Diameter, 0}, {".0019", SizeIs::Radius, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.size << (row.is == SizeIs::Radius ? " radius" : " diameter"));
+    const auto before = StoreLines();
+    const AngleCirclesRun run = MoreAng(store, item, row.size, row.is, kShift);
+    EXPECT_TRUE(run.clearSize);
+    if (row.radius == 0) {
+      ASSERT_FALSE(run.outcome);
+      EXPECT_EQ(run.outcome.refusal(), (Refusal{"No Diameter less than .002 Allowed!", MessageIcon::Exclamation}));
+      EXPECT_TRUE(run.focusSize);
+      EXPECT_EQ(StoreLines(), before);
+      continue;
+    }
+    ASSERT_TRUE(run.outcome);
+    EXPECT_EQ(run.outcome.value().radius, row.radius);
+    const RecordFields f = ReadEntityRecord(StoreLines().back());
+    EXPECT_EQ(f.field[0], 2 * row.radius);
+    // Make room again for the next row.
+    std::vector<int> drops = run.outcome.value().numbers;
+    ASSERT_TRUE(store.KeepStuff(drops, kShift));
+  }
+  // Radius .25 writes the diameter as ".5".
+  const AngleCirclesRun run = MoreAng(store, item, ".25", SizeIs::Radius, kShift);
+  ASSERT_TRUE(run.outcome);
+  EXPECT_EQ(StoreLines().back().substr(14, 3), " .5");
+}
+
+TEST_F(MoreAngTest, RefusalsChangeNothing) {
+  const std::string parallel = IntersectionItemText(5, 7, 1, 1);
+  Line("0", "1", "4", "3");  // 7, parallel to 5
+  const auto before = StoreLines();
+  const Tables tables = store.tables();
+  struct Row {
+    std::string item;
+    const char* size;
+    const char* message;
+    bool clearSize, focusSize;
+  };
+  const Row rows[] = {
+      {"", ".5", "No Angles Exist!", false, false},
+      {item, "", "Enter Circle Diameter\r\nOr Radius!", false, true},
+      {item, ".001", "No Diameter less than .002 Allowed!", true, true},
+      {IntersectionItemText(5, 9, 2, 1), ".5", "Line 9 Does Not Exist.", false, false},
+      {IntersectionItemText(12, 6, 2, 1), ".5", "Line 12 Does Not Exist.", false, false},
+      {IntersectionItemText(1, 6, 2, 1), ".5", "Line 1 Does Not Exist.", false, false},  // a point
+      {parallel, ".5", "Lines 5 And 7 Do Not Cross.", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.message);
+    const AngleCirclesRun run = MoreAng(store, row.item, row.size, SizeIs::Diameter, kShift);
+    ASSERT_FALSE(run.outcome);
+    EXPECT_EQ(run.outcome.refusal(), (Refusal{row.message, MessageIcon::Exclamation}));
+    EXPECT_EQ(run.clearSize, row.clearSize);
+    EXPECT_EQ(run.focusSize, row.focusSize);
+    EXPECT_EQ(StoreLines(), before);
+    EXPECT_EQ(store.tables(), tables);
+  }
+}
+
+TEST_F(MoreAngTest, RoomForFourCircles) {
+  for (int k = 0; k < 8; ++k) Circle(0.1, std::to_string(k).c_str(), "9");
+  for (int k = 0; k < 6; ++k) Line("0", std::to_string(k + 10).c_str(), "1", std::to_string(k + 10).c_str());
+  ASSERT_EQ(store.tables().LineData.size(), 8u);
+  Line("-5", "0", "-5", "1");
+  ASSERT_EQ(store.tables().LineData.size(), 9u);
+  // Eight circles: the four fit.
+  const AngleCirclesRun run = MoreAng(store, item, ".5", SizeIs::Diameter, kShift);
+  ASSERT_TRUE(run.outcome) << run.outcome.refusal().message;
+  EXPECT_EQ(store.tables().CircleData.size(), 12u);
+  // Twelve: refused.
+  const auto before = StoreLines();
+  const AngleCirclesRun full = MoreAng(store, item, ".5", SizeIs::Diameter, kShift);
+  ASSERT_FALSE(full.outcome);
+  EXPECT_EQ(full.outcome.refusal().message,
+            "Sorry. Only 12 Circles Can Be Created!\r\nThis Operation Would\r\n Require  16 Circles.");
+  EXPECT_TRUE(full.clearSize);
+  EXPECT_EQ(StoreLines(), before);
+}
+
+TEST_F(StoreTest, MoreAngFindsLinesWithLongNumbers) {
+  std::vector<std::string> records;
+  EntityRecord a = LineRecord(" 0", " 0", " 4", " 2");
+  a.number = 104;
+  EntityRecord b = LineRecord(" 0", " 3", " 3", " 0");
+  b.number = 112;
+  ASSERT_TRUE(store.ReplaceRecords({WriteEntityRecord(a), WriteEntityRecord(b)}, kShift));
+  const AngleCirclesRun run = MoreAng(store, IntersectionItemText(104, 112, 2, 1), ".5", SizeIs::Diameter, kShift);
+  ASSERT_TRUE(run.outcome) << run.outcome.refusal().message;
+  EXPECT_EQ(run.outcome.value().numbers, (std::vector<int>{113, 114, 115, 116}));
+  ExpectPoint(run.outcome.value().circles[3].centre, {1.577959, 1.068488}, 6);
+}
+
+}  // namespace
+}  // namespace corvalen::geometry

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvalen {
+namespace corvalen::geometry {
 namespace {
 
 ConnectEntity Point(double x, double y) { return {ConnectKind::Point, {x, y}, {}, 0}; }
@@ -46,4 +46,4 @@ TEST(StraightLines, CirclesAreNoStraightPair) {
 }
 
 }  // namespace
-}  // namespace corvalen
+}  // namespace corvalen::geometry

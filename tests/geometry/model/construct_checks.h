@@ -8,7 +8,7 @@
 
 #include "geometry/model/connect_geometry.h"
 
-namespace corvalen {
+namespace corvalen::geometry {
 
 // True when `value` rounds to `expected` at `decimals` places.
 inline bool RoundsTo(double value, double expected, int decimals) {
@@ -32,4 +32,4 @@ inline double DistanceToLine(GeoPoint c, GeoPoint p, GeoPoint q) {
   return std::fabs((q.x - p.x) * (c.y - p.y) - (q.y - p.y) * (c.x - p.x)) / Distance(p, q);
 }
 
-}  // namespace corvalen
+}  // namespace corvalen::geometry

@@ -4,7 +4,7 @@
 
 #include "tests/geometry/model/construct_checks.h"
 
-namespace corvalen {
+namespace corvalen::geometry {
 namespace {
 
 struct CommonRow {
@@ -114,7 +114,7 @@ TEST(CommonTangents, EveryDirectionTouchesBothCircles) {
   const GeoPoint targets[] = {{5, 3}, {-5, 3}, {-5, -3}, {5, -3}, {5, 0}, {-5, 0}, {0, 5}, {0, -5}};
   for (const GeoPoint& t : targets) {
     for (const auto& [r1, r2] : {std::pair{1.0, 1.5}, std::pair{1.5, 1.0}, std::pair{1.0, 1.0}}) {
-      SCOPED_TRACE(testing::Message() << t.x << "," << t.y << " r1 " << r1 << " r2 " << r2);
+      SCOPED_TRACE(::testing::Message() << t.x << "," << t.y << " r1 " << r1 << " r2 " << r2);
       const CommonRow row{"", {0.5, -0.25}, r1, {0.5 + t.x, -0.25 + t.y}, r2, {}};
       const TangentLines got = CommonTangents(row.c1, r1, row.c2, r2);
       ASSERT_EQ(got.lines.size(), 4u);
@@ -195,7 +195,7 @@ TEST(TangentPoints, EightPositionsAndTheirNeighbours) {
   };
   const GeoPoint centre{2, 1};
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.p.x << ", " << row.p.y);
+    SCOPED_TRACE(::testing::Message() << row.p.x << ", " << row.p.y);
     const auto got = TangentPoints(centre, 1, row.p);
     ASSERT_TRUE(got);
     ExpectPoint(got->first, row.t1, 3);
@@ -263,4 +263,4 @@ TEST(CircleTangentLines, PointsOnOrInsideAndLinesWithoutLengthAreRefused) {
 }
 
 }  // namespace
-}  // namespace corvalen
+}  // namespace corvalen::geometry
