@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "geometry/model/crossings.h"
 #include "geometry/model/records.h"
@@ -128,21 +129,28 @@ AngleCirclesRun MoreAng(GeometryStore& store, std::string_view crossingItem, std
   // The two lines of the crossing from their records; a later record of a
   // number replaces an earlier one.
   const ParsedItem item = ParseIntersectionItem(crossingItem);
-  std::optional<std::array<GeoPoint, 2>> first, second;
+  std::optional<RecordFields> first, second;
   for (const std::string& record : records.value()) {
     const RecordFields f = ReadEntityRecord(record);
-    if (!f.line || f.number <= 0) continue;
-    const std::array<GeoPoint, 2> ends{GeoPoint{f.field[0], f.field[1]}, GeoPoint{f.field[2], f.field[3]}};
-    if (f.number == item.first) first = ends;
-    if (f.number == item.second) second = ends;
+    if (!f.NamesKind() || f.number <= 0) continue;
+    if (f.number == item.first) first = f;
+    if (f.number == item.second) second = f;
   }
-  if (!first) return refuse("Line " + std::to_string(item.first) + " Does Not Exist.", false, false);
-  if (!second) return refuse("Line " + std::to_string(item.second) + " Does Not Exist.", false, false);
+  for (const auto& [number, found] : {std::pair{item.first, &first}, std::pair{item.second, &second}}) {
+    const std::string entity = "Entity " + std::to_string(number);
+    if (!*found) return refuse(entity + " Does Not Exist.", false, false);
+    if (!(*found)->line) return refuse(entity + ((*found)->circle ? " Is A Circle." : " Is A Point."), false, false);
+  }
+  const auto ends = [](const RecordFields& f) {
+    return std::array<GeoPoint, 2>{GeoPoint{f.field[0], f.field[1]}, GeoPoint{f.field[2], f.field[3]}};
+  };
+  const auto a = ends(*first);
+  const auto b = ends(*second);
 
   const double r = sizeIs == SizeIs::Diameter ? size / 2 : size;
-  const auto built = AngleCircles((*first)[0], (*first)[1], (*second)[0], (*second)[1], {item.x, item.y}, r);
+  const auto built = AngleCircles(a[0], a[1], b[0], b[1], {item.x, item.y}, r);
   if (!built) {
-    return refuse("Lines " + std::to_string(item.first) + " And " + std::to_string(item.second) + " Do Not Cross.",
+    return refuse("Lines " + std::to_string(item.first) + " And " + std::to_string(item.second) + " Do Not Intersect.",
                   false, false);
   }
   std::vector<EntityRecord> candidates;

@@ -68,7 +68,9 @@ struct AngleCirclesRun {
 // `sizeText`: four "Circle Tangent" records numbered LastEntNum + 1 onward,
 // appended to the store and the tables in one write. Refused, nothing added:
 // no crossing chosen, no size, no room for four more circles, a size below
-// 0.002, a line of the item gone, or lines that do not cross.
+// 0.002, a line of the item gone, or lines that do not cross. Only Place It
+// in the circle-tangent mode builds these circles: the crossing scans that
+// other commands run never do, whatever the size box holds.
 AngleCirclesRun MoreAng(GeometryStore& store, std::string_view crossingItem, std::string_view sizeText, SizeIs sizeIs,
                         Shift shift);
 

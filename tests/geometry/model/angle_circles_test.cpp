@@ -227,10 +227,10 @@ TEST_F(MoreAngTest, RefusalsChangeNothing) {
       {"", ".5", "No Angles Exist!", false, false},
       {item, "", "Enter Circle Diameter\r\nOr Radius!", false, true},
       {item, ".001", "No Diameter less than .002 Allowed!", true, true},
-      {IntersectionItemText(5, 9, 2, 1), ".5", "Line 9 Does Not Exist.", false, false},
-      {IntersectionItemText(12, 6, 2, 1), ".5", "Line 12 Does Not Exist.", false, false},
-      {IntersectionItemText(1, 6, 2, 1), ".5", "Line 1 Does Not Exist.", false, false},  // a point
-      {parallel, ".5", "Lines 5 And 7 Do Not Cross.", false, false},
+      {IntersectionItemText(5, 9, 2, 1), ".5", "Entity 9 Does Not Exist.", false, false},
+      {IntersectionItemText(12, 6, 2, 1), ".5", "Entity 12 Does Not Exist.", false, false},
+      {IntersectionItemText(1, 6, 2, 1), ".5", "Entity 1 Is A Point.", false, false},
+      {parallel, ".5", "Lines 5 And 7 Do Not Intersect.", false, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.message);
