@@ -15,6 +15,7 @@
 #include "geometry/model/connect.h"
 #include "geometry/model/crossings.h"
 #include "geometry/model/records.h"
+#include "geometry/model/tangent_lines.h"
 #include "shell/conventions/number_text.h"
 
 using namespace corvalen;
@@ -124,6 +125,27 @@ int main(int argc, char** argv) {
     return bool(MoreAng(store, item, ".5", SizeIs::Diameter, kShift).outcome);
   });
   std::printf("  %-32s mean %8.1f  worst %8.1f\n", "circles tangent to an angle, 4", t.mean, t.worst);
+  // The figures alone, without the store.
+  const auto figures = [&](const char* name, const std::function<size_t()>& step) {
+    const int n = runs * 1000;
+    size_t sink = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < n; ++k) sink += step();
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    std::printf("  %-32s mean %8.3f  (%zu)\n", name, us / n, sink / n);
+  };
+  const ConnectEntity c1{ConnectKind::Circle, {1, 1}, {}, 1.5};
+  const ConnectEntity c2{ConnectKind::Circle, {6, 4}, {}, 1};
+  const ConnectEntity line{ConnectKind::Line, {5, 1}, {2, 5}, 0};
+  const ConnectEntity point{ConnectKind::Point, {4, 3}, {}, 0};
+  std::printf("figures alone, microseconds per construction (lines built)\n");
+  figures("common tangents", [&] { return ConnectionLines(c1, c2).lines.size(); });
+  figures("tangents from a line's ends", [&] { return ConnectionLines(c1, line).lines.size(); });
+  figures("straight lines, line to line", [&] { return ConnectionLines(line, line).lines.size(); });
+  figures("straight lines, point to line", [&] { return ConnectionLines(point, line).lines.size(); });
+  figures("circles tangent to an angle", [&] {
+    return AngleCircles({0, 0}, {4, 2}, {0, 3}, {3, 0}, {2, 1}, 0.25) ? size_t{4} : size_t{0};
+  });
   // The checks alone, on full tables.
   store.ReplaceRecords(Drawing(12, 14), kShift);
   const ConnectPanel typed = Panel(ConnectKind::Line, 40, ConnectKind::Circle, 12);
