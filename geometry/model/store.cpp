@@ -47,8 +47,9 @@ Outcome<> GeometryStore::DeleteStore() {
 
 Outcome<std::vector<std::string>> GeometryStore::Records() const { return ReadChecked(); }
 
-Outcome<> GeometryStore::ReplaceRecords(const std::vector<std::string>& records, Shift shift) {
-  if (auto check = CheckStoreLines(records, path_.string()); !check) return check;
+Outcome<> GeometryStore::ReplaceRecords(const std::vector<std::string>& records, Shift shift,
+                                        const std::string& sourceName) {
+  if (auto check = CheckStoreLines(records, sourceName.empty() ? path_.string() : sourceName); !check) return check;
   if (auto written = WriteAlways(records); !written) return written;
   tables_ = LoadTables(records, shift, LoadRule::FromZero);
   return {};

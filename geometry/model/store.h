@@ -66,8 +66,10 @@ class GeometryStore {
   // Save As and the report; checked like every read.
   Outcome<std::vector<std::string>> Records() const;
   // Open: the store replaced by a drawing's records (the lines after its
-  // units line), checked whole first, then the tables loaded from zero.
-  Outcome<> ReplaceRecords(const std::vector<std::string>& records, Shift shift);
+  // units line, copied as they stand), checked whole first (a refusal names
+  // `sourceName`, the store's name when empty), then the tables loaded from
+  // zero.
+  Outcome<> ReplaceRecords(const std::vector<std::string>& records, Shift shift, const std::string& sourceName = {});
 
   // --- Tables and counts ---
 

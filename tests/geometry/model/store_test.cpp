@@ -151,7 +151,8 @@ TEST(GeometryStore, AStoreBeyondTheTablesIsRefusedWholeAtLoad) {
   EXPECT_FALSE(store.AddPoint("1", "1", kShift).ok());
   EXPECT_EQ(StoreLines(), thirteen);
   // A drawing beyond them is refused before it replaces the store.
-  EXPECT_FALSE(store.ReplaceRecords(thirteen, kShift).ok());
+  EXPECT_EQ(store.ReplaceRecords(thirteen, kShift, "part.geo").refusal().message,
+            "The file \"part.geo\" holds more than 12 circles.");
   PutStore(Drawing());
   EXPECT_FALSE(store.ReplaceRecords({PointAt(2, "1", "1"), PointAt(1, "1", "1")}, kShift).ok());
   EXPECT_EQ(StoreLines(), Drawing());
