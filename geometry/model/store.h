@@ -88,7 +88,8 @@ class GeometryStore {
 
   // Place It: a circle of the given radius (written as its diameter's number
   // text) at the typed centre; a line and a point from their typed
-  // coordinates. Returns the new entity's number (LastEntNum + 1).
+  // coordinates. Returns the new entity's number (LastEntNum + 1). A value
+  // beyond the range of a double is refused ("That Number Is Too Large!").
   Outcome<int> AddCircle(double radius, std::string_view x, std::string_view y, Shift shift);
   Outcome<int> AddLine(std::string_view x1, std::string_view y1, std::string_view x2, std::string_view y2,
                        Shift shift);

@@ -79,6 +79,10 @@ TEST(GeometryStore, PlaceItAddsEachKind) {
   EXPECT_EQ(store.tables().PointData[0].x, -.5 + kShift.x);
   ExpectTablesMatchStore(store, kShift);
   EXPECT_EQ(store.CheckStuff(), 3);
+  // A typed number beyond a double's range.
+  EXPECT_EQ(store.AddPoint("1E999", "1", kShift).refusal().message, "That Number Is Too Large!");
+  EXPECT_EQ(store.AddLine("1", "1", "2", std::string(400, '9'), kShift).refusal().message, "That Number Is Too Large!");
+  EXPECT_EQ(store.CheckStuff(), 3);
 }
 
 TEST(GeometryStore, EachBoundAtItsLastEntityAndOnePast) {
