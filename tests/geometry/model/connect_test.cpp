@@ -43,7 +43,7 @@ TEST_F(ConnectStuffTest, StraightLinesWrittenColumnForColumn) {
   const auto lines = StoreLines();
   ASSERT_EQ(lines.size(), 10u);
   const auto rec = [](const char* n, const char* x1, const char* y1, const char* x2, const char* y2) {
-    return testing::At({{1, n}, {15, x1}, {43, y1}, {71, x2}, {99, y2}, {127, "Line Tangent"}, {141, "5"}, {155, "6"}});
+    return model_test::At({{1, n}, {15, x1}, {43, y1}, {71, x2}, {99, y2}, {127, "Line Tangent"}, {141, "5"}, {155, "6"}});
   };
   EXPECT_EQ(lines[6], rec(" 7", " 0", " 0", " 2", " 1"));
   EXPECT_EQ(lines[7], rec(" 8", " 0", " 0", " 5", " 4"));

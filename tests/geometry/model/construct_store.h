@@ -25,9 +25,9 @@ class StoreTest : public ::testing::Test {
     while (store.LastEntNum() < last) Point("9", "9");
   }
 
-  static std::vector<std::string> StoreLines() { return testing::StoreLines(); }
+  static std::vector<std::string> StoreLines() { return model_test::StoreLines(); }
   void ExpectTablesMatchStore() const {
-    testing::ExpectTablesMatchStore(store, kShift);
+    model_test::ExpectTablesMatchStore(store, kShift);
     EXPECT_EQ(store.LastEntNum(), LoadTables(StoreLines(), kShift, LoadRule::FromZero).LastEntNum);
   }
 

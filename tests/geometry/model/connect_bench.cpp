@@ -1,7 +1,7 @@
 // Times each construction on a drawing as full as the construction allows:
 // 12 circles and 14 points, with 10 lines before four candidates, 12 before
 // two and 13 before one; 8 circles and 14 lines before the tangent circles.
-// Not a test: run it by hand, `connect_benchmark [runs]`.
+// Not a test: run it by hand, `geometry_connect_bench [runs]`.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
