@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/model/angle_circles.h"
 #include "geometry/model/records.h"
 #include "geometry/model/tangent_lines.h"
 #include "geometry/model/tangent_refs.h"
@@ -370,6 +371,34 @@ TEST_F(ConnectStatTest, RoomForTheLinesOfThePair) {
   EXPECT_EQ(panel.pickedNum, 0);
   EXPECT_EQ(panel.connect[0], "");
   EXPECT_EQ(panel.connectOption, ConnectKind::None);
+}
+
+}  // namespace
+}  // namespace corvalen::geometry
+
+namespace corvalen::geometry {
+namespace {
+
+TEST(ConstructionWrites, AFailedWriteLeavesStoreAndTablesWhole) {
+  bool fail = false;
+  GeometryStore store("geometry.dat", [&fail](const std::filesystem::path& p, const std::vector<std::string>& lines) {
+    return fail ? FileError::Unwritable : WriteTextFile(p, lines);
+  });
+  ASSERT_TRUE(store.NewStore());
+  ASSERT_TRUE(store.AddLine("0", "0", "4", "2", kShift));
+  ASSERT_TRUE(store.AddLine("0", "3", "3", "0", kShift));
+  ASSERT_TRUE(store.AddPoint("5", "5", kShift));
+  const auto lines = model_test::StoreLines();
+  const Tables tables = store.tables();
+  fail = true;
+  const auto connected = ConnectStuff(store, Typed(ConnectKind::Line, "1", ConnectKind::Point, "3"), kShift);
+  ASSERT_FALSE(connected);
+  EXPECT_FALSE(connected.refusal().message.empty());
+  const AngleCirclesRun run = MoreAng(store, store.FindAng().within.at(0), ".5", SizeIs::Diameter, kShift);
+  ASSERT_FALSE(run.outcome);
+  EXPECT_FALSE(run.clearSize);
+  EXPECT_EQ(model_test::StoreLines(), lines);
+  EXPECT_EQ(store.tables(), tables);
 }
 
 }  // namespace
