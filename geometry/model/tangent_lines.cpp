@@ -90,7 +90,7 @@ TangentLines CommonTangents(GeoPoint c1, double r1, GeoPoint c2, double r2) {
   }
   if (!AllFinite(out.lines)) {
     out.lines.clear();
-    out.fault = TangentFault::CircleInside;
+    out.fault = TangentFault::NotFinite;
   }
   return out;
 }

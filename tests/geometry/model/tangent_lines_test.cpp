@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/geometry/model/construct_checks.h"
 
 namespace corvalen::geometry {
@@ -260,6 +262,27 @@ TEST(CircleTangentLines, PointsOnOrInsideAndLinesWithoutLengthAreRefused) {
     }
   }
   EXPECT_FALSE(TangentPoints({2, 1}, 0, {2, 1}));
+}
+
+}  // namespace
+}  // namespace corvalen::geometry
+
+namespace corvalen::geometry {
+namespace {
+
+// A figure beyond the range of a double (a drawing file can hold one) gives
+// no lines at all.
+TEST(ConnectionLines, NoNumberBeyondRangeReachesALine) {
+  const double huge = std::numeric_limits<double>::infinity();
+  const ConnectEntity far{ConnectKind::Point, {huge, 1}, {}, 0};
+  const ConnectEntity circle{ConnectKind::Circle, {0, 0}, {}, 1};
+  const ConnectEntity farCircle{ConnectKind::Circle, {1, huge}, {}, 1};
+  const ConnectEntity line{ConnectKind::Line, {0, 0}, {1, 1}, 0};
+  for (const auto& [connect, to] : {std::pair{far, line}, std::pair{circle, farCircle}, std::pair{far, circle}}) {
+    const TangentLines got = ConnectionLines(connect, to);
+    EXPECT_NE(got.fault, TangentFault::None);
+    EXPECT_TRUE(got.lines.empty());
+  }
 }
 
 }  // namespace
