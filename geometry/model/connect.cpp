@@ -186,6 +186,26 @@ Refusal FaultRefusal(TangentFault fault, const Side& connect, const Side& to, co
   return Exclamation("Entities " + c + " And " + t + " Can Not Be Connected.");
 }
 
+// The lines that the picked pair builds: by its kinds, and for two circles
+// as the tables place them (two circles that overlap build their two external
+// tangents only; circles without common tangents build none and are refused
+// by ConnectStuff with their own message).
+int LinesOfPair(const ConnectPanel& panel, const Tables& tables) {
+  const int byKinds = CandidateCount(panel.connectOption, panel.toOption);
+  if (panel.connectOption != ConnectKind::Circle || panel.toOption != ConnectKind::Circle) return byKinds;
+  const auto find = [&tables](const std::string& text) -> const CircleEntry* {
+    const auto number = EntityNumberOf(text);
+    for (const CircleEntry& e : tables.CircleData)
+      if (number && e.number == *number) return &e;
+    return nullptr;
+  };
+  const CircleEntry* a = find(panel.connect[0]);
+  const CircleEntry* b = find(panel.to[0]);
+  if (!a || !b) return byKinds;
+  // The shift of the tables moves both centres alike: the pair's lines stay.
+  return static_cast<int>(CommonTangents({a->x, a->y}, a->radius, {b->x, b->y}, b->radius).lines.size());
+}
+
 }  // namespace
 
 void SelectConnectOption(ConnectPanel& panel, ConnectKind kind) { SelectOption(panel.connect, panel.connectOption, kind); }
@@ -253,7 +273,7 @@ PickOutcome ConnectStat(ConnectPanel& panel, const Tables& tables) {
     }
     // Room for the lines that the pair builds.
     const int lines = static_cast<int>(tables.LineData.size());
-    if (lines + CandidateCount(panel.connectOption, panel.toOption) > kMaxLines) {
+    if (lines + LinesOfPair(panel, tables) > kMaxLines) {
       ConnectReset(panel);
       out.step = PickStep::Refused;
       out.refusal = Exclamation("Sorry. Only 14 Lines Can Be Created!");

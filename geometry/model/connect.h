@@ -55,7 +55,8 @@ void ConnectReset(ConnectPanel& panel);
 
 // How many lines a pair of kinds builds: 4 for circles and lines in any mix,
 // 2 for a point with a circle or a line, 1 for two points, 0 without a pair.
-// Two circles that overlap build only 2 (ConnectStuff counts what it builds).
+// Two circles that overlap build only 2, which ConnectStat and ConnectStuff
+// count as such.
 int CandidateCount(ConnectKind connect, ConnectKind to);
 
 // Place It's first test in the Connect mode: every Connect box or every To
@@ -88,7 +89,9 @@ struct PickOutcome {
 };
 
 // ConnectStat: registers the pick of panel.pickKind / panel.pickedNum on the
-// side that panel.pickPhase names and decides what follows. After SelfPick
+// side that panel.pickPhase names and decides what follows. A To pick is
+// refused when the lines that the pair builds would pass 14 (two circles as
+// the tables place them: overlapping ones build two). After SelfPick
 // pickedNum is 0 (the entity is drawn unpicked).
 PickOutcome ConnectStat(ConnectPanel& panel, const Tables& tables);
 

@@ -373,6 +373,18 @@ TEST_F(ConnectStatTest, RoomForTheLinesOfThePair) {
   EXPECT_EQ(panel.connectOption, ConnectKind::None);
 }
 
+TEST_F(ConnectStatTest, OverlappingCirclesNeedRoomForTwoLines) {
+  Circle(2, "0", "0");    // 1
+  Circle(1.5, "3", "1");  // 2, overlapping 1
+  for (int k = 0; k < 12; ++k) Line("0", std::to_string(k + 10).c_str(), "1", std::to_string(k + 10).c_str());
+  Pick(1, 1);
+  EXPECT_EQ(Pick(1, 2).step, PickStep::Complete);
+  const auto built = ConnectStuff(store, panel, kShift);
+  ASSERT_TRUE(built) << built.refusal().message;
+  EXPECT_EQ(built.value(), (std::vector<int>{15, 16}));
+  EXPECT_EQ(store.tables().LineData.size(), 14u);
+}
+
 }  // namespace
 }  // namespace corvalen::geometry
 
