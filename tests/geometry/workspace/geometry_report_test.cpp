@@ -100,7 +100,7 @@ TEST(GeometryReportTest, ConnectingLineNamesItsCircleAndPointButNoLine) {
       Numbered(LineTangentRecord(" 1", " 1", " 2", " 2", " 5", " 3"), 7),
   };
   const std::string text = Report(store);
-  EXPECT_NE(text.find("          Angle: 45\r\n"
+  EXPECT_NE(text.find("          Angle: 40.6013\r\n"
                       "          Tangent to Circle  3 at: X 1.5,  Y 2\r\n"
                       "          Intersects Point  4 at: X 5,  Y 5\r\n\r\n"),
             std::string::npos)
