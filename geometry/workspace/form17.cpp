@@ -358,8 +358,10 @@ void Form17::BuildModeFrames(QWidget* central) {
 
   // Showing, hiding and deleting entities.
   QGroupBox* f12 = frame(central, "Frame12", QStringLiteral("Show, Hide, Delete Entities"), 360, 720, 5172, 1572);
-  option(f12, "Option9", QStringLiteral("Show Only"), 240, 420, 1092);
-  option(f12, "Option10", QStringLiteral("Hide Only"), 1680, 420, 1032);
+  // The options are wider than designed, within their gaps, so that the
+  // captions show whole.
+  option(f12, "Option9", QStringLiteral("Show Only"), 240, 420, 1400);
+  option(f12, "Option10", QStringLiteral("Hide Only"), 1680, 420, 1220);
   option(f12, "Option11", QStringLiteral("Delete"), 2940, 420, 852);
   const char* lists[] = {"Combo3", "Combo4", "Combo5", "Combo6", "Combo7", "Combo8"};
   for (int i = 0; i < 6; ++i) combo(f12, lists[i], 120 + 840.0 * i, 960, 732);

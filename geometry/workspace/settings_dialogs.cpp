@@ -11,7 +11,7 @@ namespace corvalen::geometry {
 namespace {
 
 RoundNumbersLayout ListLayout(const char* name, const QString& title, double width, const QString& label,
-                              QRectF labelRect) {
+                              QRectF labelRect, double listLeft = 2100) {
   RoundNumbersLayout l;
   l.name = QString::fromLatin1(name);
   l.title = title;
@@ -20,7 +20,7 @@ RoundNumbersLayout ListLayout(const char* name, const QString& title, double wid
   l.label1 = label;
   l.label1Rect = labelRect;
   l.label2.clear();
-  l.listRect = {2100, 240, 852, 288};
+  l.listRect = {listLeft, 240, 852, 288};
   l.okRect = {600, 720, 1092, 372};
   l.cancelRect = {2520, 720, 1092, 372};
   l.listLast = 10;
@@ -84,14 +84,15 @@ SettingsChoice RoundNumbersCommand(QWidget* workspace, std::unique_ptr<RoundNumb
 SettingsChoice ScrollSpeedCommand(QWidget* workspace) {
   return ListCommand(workspace,
                      ListLayout("Form22", QStringLiteral("Set Scroll Speed"), 4290, QStringLiteral("Choose Scroll Speed"),
-                                {300, 300, 1740, 252}),
+                                // The label shows whole in the fonts at hand.
+                                {300, 300, 1980, 252}, 2340),
                      &GeometrySettings::scroll);
 }
 
 SettingsChoice SetZoomCommand(QWidget* workspace) {
   return ListCommand(workspace,
                      ListLayout("Form23", QStringLiteral("Set Zoom Scale"), 4305, QStringLiteral("Set Zoom Scale"),
-                                {660, 300, 1380, 252}),
+                                {660, 300, 1440, 252}),
                      &GeometrySettings::zoom);
 }
 

@@ -1,5 +1,6 @@
 #include "geometry/workspace/show_hide_lists.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +41,8 @@ void ShowHideLists::FillLists() {
     list->clear();
     list->addItems(items);
     list->setCurrentIndex(-1);
+    // The items show whole when the list drops down.
+    list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 2 * list->view()->frameWidth() + 8);
   }
 }
 
