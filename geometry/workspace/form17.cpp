@@ -978,6 +978,7 @@ void Form17::RemoveSelected() {
   picture1_->GetExtents();
   picture1_->FitIt();
   commands_[QStringLiteral("Command1")]->setEnabled(true);
+  lists_->FillLists();
 }
 
 void Form17::ToggleNoNumbers() {

@@ -24,8 +24,12 @@ ShowHideLists::ShowHideLists(const Controls& controls, WorkspaceState& state, Ge
       canvas_(canvas),
       host_(host),
       messageParent_(messageParent) {
-  for (int i = 0; i < 6; ++i)
-    connect(c_.lists[static_cast<size_t>(i)], &QComboBox::currentIndexChanged, this, [this, i] { ListClick(i + 3); });
+  // A choice, also of the item already shown.
+  for (int i = 0; i < 6; ++i) {
+    QComboBox* list = c_.lists[static_cast<size_t>(i)];
+    connect(list, &QComboBox::currentIndexChanged, this, [this, i] { ListClick(i + 3); });
+    connect(list, &QComboBox::activated, this, [this, i] { ListClick(i + 3); });
+  }
   connect(c_.showOnly, &QRadioButton::clicked, this, [this] { ShowHideClick(QStringLiteral("&Show")); });
   connect(c_.hideOnly, &QRadioButton::clicked, this, [this] { ShowHideClick(QStringLiteral("H&ide")); });
   connect(c_.deleteIt, &QRadioButton::clicked, this, &ShowHideLists::DeleteClick);

@@ -128,6 +128,16 @@ TEST_F(ListsTest, FilterFollowsTheOptionsTheListsAndReset) {
   EXPECT_EQ(PlaceItCaption(), QStringLiteral("&Place It"));
 }
 
+TEST_F(ListsTest, ChoosingTheShownItemAgainSwitchesTheFilterOff) {
+  IdMode();
+  Choose(form, "Combo5", kL3);
+  QTest::mouseClick(Option("Option9"), Qt::LeftButton);
+  ASSERT_TRUE(form->State().FilterOn);
+  emit List("Combo5")->activated(List("Combo5")->currentIndex());
+  EXPECT_FALSE(form->State().FilterOn);
+  EXPECT_EQ(List("Combo5")->currentText(), kL3);
+}
+
 TEST_F(ListsTest, PlaceItWithoutAChoiceSaysWhatIsMissing) {
   Toolbar("ID");
   Click(form, "Command1");
