@@ -1,10 +1,12 @@
 // Geometry > Report and File > Print > Report: the report window, its
 // layout, OK and Print Report.
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPointer>
 
 #include "geometry/model/crossings.h"
 #include "geometry/workspace/form18.h"
+#include "shell/platform/printer.h"
 #include "tests/geometry/workspace/workspace_fixture.h"
 
 namespace corvalen::geometry::testing {
@@ -161,6 +163,35 @@ TEST_F(ReportWindowTest, CancelledPrinterDialogLeavesTheReportOpen) {
   });
   EXPECT_TRUE(openAfter);
   EXPECT_TRUE(Dialogs().printedFiles.isEmpty());
+}
+
+// A printer that can't start: its document goes to a folder that isn't there.
+class BrokenPrinterDialogs : public DialogSeam {
+ public:
+  QString OpenFileName(QWidget*, const QString&) override { return {}; }
+  QString SaveFileName(QWidget*, const QString&) override { return {}; }
+  bool ChoosePrinter(QWidget*, Printer& printer) override {
+    printer.device().setOutputFormat(QPrinter::PdfFormat);
+    printer.setDocumentStarter([](QPrinter& p, int) {
+      p.setOutputFileName(QDir::current().filePath(QStringLiteral("no-such-folder/print.pdf")));
+    });
+    return true;
+  }
+};
+
+TEST_F(ReportWindowTest, APrintFailureIsReportedAndTheReportStaysOpen) {
+  Circle(2, "1", "-1");
+  BrokenPrinterDialogs broken;
+  SetDialogSeam(&broken);
+  bool openAfter = false;
+  InReport("GeoRpt", [&](QWidget* report) {
+    QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    openAfter = report->isVisible();
+  });
+  SetDialogSeam(&Dialogs());
+  EXPECT_TRUE(openAfter);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].title, QStringLiteral("Printer Error!"));
 }
 
 }  // namespace
