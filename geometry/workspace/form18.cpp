@@ -66,8 +66,8 @@ void Form18::GetData() {
   const double w = width();
   const double h = height();
   size_t i = 0;
-  for (const QWidget* c : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(command1_),
-                           static_cast<QWidget*>(command2_)}) {
+  for (const QWidget* c :
+       {static_cast<QWidget*>(text1_), static_cast<QWidget*>(command1_), static_cast<QWidget*>(command2_)}) {
     layout_[i++] = static_cast<float>(c->y() / h);
     layout_[i++] = static_cast<float>(c->height() / h);
     layout_[i++] = static_cast<float>(c->x() / w);
@@ -79,8 +79,8 @@ void Form18::UseData() {
   const double w = width();
   const double h = height();
   size_t i = 0;
-  for (QWidget* c : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(command1_),
-                     static_cast<QWidget*>(command2_)}) {
+  for (QWidget* c :
+       {static_cast<QWidget*>(text1_), static_cast<QWidget*>(command1_), static_cast<QWidget*>(command2_)}) {
     const double top = h * layout_[i++];
     const double height = h * layout_[i++];
     const double left = w * layout_[i++];

@@ -11,7 +11,7 @@
 namespace corvalen::geometry {
 namespace {
 
-constexpr std::string_view kIndent = "          ";             // 10 blanks
+constexpr std::string_view kIndent = "          ";                  // 10 blanks
 constexpr std::string_view kPointIndent = "                     ";  // 21 blanks
 constexpr double kDegreesPerRadian = 57.2957795130824;
 // The kind words are searched from column 14 on.
@@ -106,15 +106,14 @@ void AddLineTangents(std::vector<std::string>& block, std::string_view record, c
     // A referenced line, or a number that no record carries, is not listed.
     if (n == 0 || kind.empty() || kind == kLineWord) return;
     const std::string label = kind == kCircleWord ? "Tangent to " : "Intersects ";
-    block.push_back(std::string(kIndent) + label + kind + " " + SignText(n) + " at: X " + Round(x, places) +
-                    ",  Y " + Round(y, places));
+    block.push_back(std::string(kIndent) + label + kind + " " + SignText(n) + " at: X " + Round(x, places) + ",  Y " +
+                    Round(y, places));
   };
   line(refs.first, f.field[0], f.field[1]);
   line(refs.second, f.field[2], f.field[3]);
 }
 
-void AddCrossings(std::vector<std::string>& block, int number, const std::vector<std::string>& crossings,
-                  int places) {
+void AddCrossings(std::vector<std::string>& block, int number, const std::vector<std::string>& crossings, int places) {
   for (const std::string& item : crossings) {
     const ParsedItem p = ParseIntersectionItem(item);
     int other = 0;

@@ -82,11 +82,12 @@ SettingsChoice RoundNumbersCommand(QWidget* workspace, std::unique_ptr<RoundNumb
 }
 
 SettingsChoice ScrollSpeedCommand(QWidget* workspace) {
-  return ListCommand(workspace,
-                     ListLayout("Form22", QStringLiteral("Set Scroll Speed"), 4290, QStringLiteral("Choose Scroll Speed"),
-                                // The label shows whole in the fonts at hand.
-                                {300, 300, 1980, 252}, 2340),
-                     &GeometrySettings::scroll);
+  return ListCommand(
+      workspace,
+      ListLayout("Form22", QStringLiteral("Set Scroll Speed"), 4290, QStringLiteral("Choose Scroll Speed"),
+                 // The label shows whole in the fonts at hand.
+                 {300, 300, 1980, 252}, 2340),
+      &GeometrySettings::scroll);
 }
 
 SettingsChoice SetZoomCommand(QWidget* workspace) {

@@ -56,8 +56,7 @@ void ShowHideLists::ManLists(int n) {
     if (i == n - 3) continue;
     QComboBox* list = c_.lists[static_cast<size_t>(i)];
     const QSignalBlocker quiet(list);
-    if (const int at = list->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive); at >= 0)
-      list->removeItem(at);
+    if (const int at = list->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive); at >= 0) list->removeItem(at);
   }
 }
 
@@ -80,9 +79,10 @@ bool ShowHideLists::ShowHideDelete() {
   if (!AnyChosen()) {
     const Outcome<std::vector<std::string>> records = store_.Records();
     const bool anyEntity = records && HoldsEntity(records.value());
-    BeepAndShow(messageParent_,
-                anyEntity ? QStringLiteral("Choose Entity From A Dropdown List.") : QStringLiteral("No Entities Exist."),
-                MsgIcon::Exclamation);
+    BeepAndShow(
+        messageParent_,
+        anyEntity ? QStringLiteral("Choose Entity From A Dropdown List.") : QStringLiteral("No Entities Exist."),
+        MsgIcon::Exclamation);
     return false;
   }
   if (c_.deleteIt->isChecked()) {

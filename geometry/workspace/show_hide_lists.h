@@ -34,8 +34,8 @@ class ShowHideLists : public QObject {
 
   // Refusals of the store are shown through `host`, the other messages over
   // `messageParent`.
-  ShowHideLists(const Controls& controls, WorkspaceState& state, GeometryStore& store, Canvas* canvas,
-                CanvasHost& host, QWidget* messageParent);
+  ShowHideLists(const Controls& controls, WorkspaceState& state, GeometryStore& store, Canvas* canvas, CanvasHost& host,
+                QWidget* messageParent);
 
   // Refills the six lists from the store, in store order, nothing chosen; a
   // missing or unreadable store leaves them empty.

@@ -34,9 +34,18 @@ TEST(ReportRoundTest, RoundsToThePlacesAndCutsTrailingZeros) {
     const char* shown;
   };
   const Case cases[] = {
-      {" 2", 4, "2"},           {" .75", 4, "0.75"},  {" 1.23456", 4, "1.2346"}, {"-1.5", 4, "-1.5"},
-      {" 100", 4, "100"},       {" .00001", 4, "0"},  {"-.00001", 4, "0"},       {" 2.5", 0, "3"},
-      {" 12", 0, "12"},         {" .4", 0, "0"},      {" 3.14159", 2, "3.14"},   {"", 4, "0"},
+      {" 2", 4, "2"},
+      {" .75", 4, "0.75"},
+      {" 1.23456", 4, "1.2346"},
+      {"-1.5", 4, "-1.5"},
+      {" 100", 4, "100"},
+      {" .00001", 4, "0"},
+      {"-.00001", 4, "0"},
+      {" 2.5", 0, "3"},
+      {" 12", 0, "12"},
+      {" .4", 0, "0"},
+      {" 3.14159", 2, "3.14"},
+      {"", 4, "0"},
       {" 1.23456789", 15, "1.23456789"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReportRound(c.text, c.places), c.shown) << c.text << " at " << c.places;
@@ -71,17 +80,17 @@ TEST(GeometryReportTest, LineAngleRunsCounterClockwiseFromStartToEnd) {
   };
   const Case cases[] = {
       {" 0", " 0", " 1", " 1", "1.4142", "45"},  {" 1", " 1", " 0", " 0", "1.4142", "225"},
-      {" 0", " 0", " 0", " 2", "2", "90"},        {" 0", " 0", "-1", " 0", "1", "180"},
-      {" 0", " 0", " 1", "-1", "1.4142", "315"},  {" 0", " 0", " 0", "-2", "2", "270"},
-      {" 0", " 0", " 3", " 0", "3", "0"},         {" 0", " 0", "-1", "-1", "1.4142", "225"},
-      {" 0", " 0", "-1", " 1", "1.4142", "135"},  {" 1", " 1", " 1", " 1", "0", "0"},  // ends coincide
+      {" 0", " 0", " 0", " 2", "2", "90"},       {" 0", " 0", "-1", " 0", "1", "180"},
+      {" 0", " 0", " 1", "-1", "1.4142", "315"}, {" 0", " 0", " 0", "-2", "2", "270"},
+      {" 0", " 0", " 3", " 0", "3", "0"},        {" 0", " 0", "-1", "-1", "1.4142", "225"},
+      {" 0", " 0", "-1", " 1", "1.4142", "135"}, {" 1", " 1", " 1", " 1", "0", "0"},  // ends coincide
   };
   for (const Case& c : cases) {
     const std::string text = Report({LineAt(6, c.x1, c.y1, c.x2, c.y2)});
-    EXPECT_EQ(text, std::string("Scale: Inches\r\n\r\n 6 Line:\r\n") + "          Start: X " +
-                        ReportRound(c.x1, 4) + ",  Y " + ReportRound(c.y1, 4) + "\r\n" + "          End: X " +
-                        ReportRound(c.x2, 4) + ",  Y " + ReportRound(c.y2, 4) + "\r\n" + "          Length: " +
-                        c.length + "\r\n" + "          Angle: " + c.angle + "\r\n\r\n")
+    EXPECT_EQ(text, std::string("Scale: Inches\r\n\r\n 6 Line:\r\n") + "          Start: X " + ReportRound(c.x1, 4) +
+                        ",  Y " + ReportRound(c.y1, 4) + "\r\n" + "          End: X " + ReportRound(c.x2, 4) + ",  Y " +
+                        ReportRound(c.y2, 4) + "\r\n" + "          Length: " + c.length + "\r\n" +
+                        "          Angle: " + c.angle + "\r\n\r\n")
         << c.x1 << c.y1 << " to " << c.x2 << c.y2;
   }
 }
@@ -143,8 +152,9 @@ TEST(GeometryReportTest, CircleTangentToAnAngleGivesBothTangentPoints) {
   const std::vector<std::string> repaired = CheckTangents({store[1], store[2]});
   const std::string after = Report(repaired);
   EXPECT_EQ(after.find("Tangent to Line  1"), std::string::npos) << after;
-  EXPECT_NE(after.find("          Tangent to Line  2 at:\r\n                     X 0\r\n                     Y 1.1235\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      after.find("          Tangent to Line  2 at:\r\n                     X 0\r\n                     Y 1.1235\r\n"),
+      std::string::npos)
       << after;
 }
 

@@ -73,10 +73,11 @@ TEST_F(ReportWindowTest, RoundingOfTheSettingsFileAndCrossingListEndsOnItsFirstI
     text = ReportText(report);
     QTest::keyClick(report, Qt::Key_Escape);
   });
-  EXPECT_TRUE(text.contains(QStringLiteral("          Length: 5.66\n"
-                                           "          Angle: 45\n"
-                                           "          Intersects Line  2 at X 2,  Y 2\n"
-                                           "          Intersects Line  3 at X 2,  Y 2\n\n")))
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("          Length: 5.66\n"
+                                   "          Angle: 45\n"
+                                   "          Intersects Line  2 at X 2,  Y 2\n"
+                                   "          Intersects Line  3 at X 2,  Y 2\n\n")))
       << text.toStdString();
   EXPECT_EQ(crossings->currentIndex(), 0);
 }

@@ -48,8 +48,7 @@ class SettingsDialogsTest : public WorkspaceTest {
                 } else if (!action.text.isEmpty()) {
                   combo->setCurrentIndex(combo->findText(action.text));
                 }
-                QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(action.button)),
-                                  Qt::LeftButton);
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(action.button)), Qt::LeftButton);
                 // A refused OK leaves the dialog open: cancel it then.
                 if (dialog->isVisible())
                   QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
@@ -130,9 +129,9 @@ TEST_F(SettingsDialogsTest, RoundNumbersTakesANumberThatRoundsIntoItsList) {
     bool refused;
   };
   const Case cases[] = {
-      {"7", "Rounding=7", false},   {"3.6", "Rounding=4", false}, {"15", "Rounding=15", false},
-      {"abc", "Rounding=4", true},  {"0", "Rounding=4", true},    {"16", "Rounding=4", true},
-      {"", "Rounding=4", true},     {"7x", "Rounding=4", true},
+      {"7", "Rounding=7", false},  {"3.6", "Rounding=4", false}, {"15", "Rounding=15", false},
+      {"abc", "Rounding=4", true}, {"0", "Rounding=4", true},    {"16", "Rounding=4", true},
+      {"", "Rounding=4", true},    {"7x", "Rounding=4", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -6,10 +6,10 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
-#include <QStringList>
 
 #include "geometry/canvas/canvas.h"
 #include "geometry/workspace/form17.h"

@@ -16,7 +16,10 @@ TEST_F(WorkspacePrintingTest, NothingToPrintWhileTheStoreHoldsNoEntity) {
   };
   const Case cases[] = {
       {"new drawing", [] {}},
-      {"store of empty lines", [] { ASSERT_EQ(WriteTextFile("geometry.dat", {"", ""}), FileError::None); }},
+      {"store of empty lines",
+       [] {
+         ASSERT_EQ(WriteTextFile("geometry.dat", {"", ""}), FileError::None);
+       }},
       {"store missing", [] { ASSERT_TRUE(QFile::remove(QStringLiteral("geometry.dat"))); }},
   };
   for (const Case& c : cases) {
