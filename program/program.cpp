@@ -4,6 +4,7 @@
 #include <QLockFile>
 
 #include "calculators/oblique_triangle/form2.h"
+#include "calculators/polygon/form16.h"
 #include "calculators/right_triangle/form1.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_window.h"
@@ -15,6 +16,7 @@ void RegisterWindows() {
   Windows::Instance().Register(QStringLiteral("Form11"), [] { return new Form11; });
   RegisterRightTriangleWindows();
   RegisterObliqueTriangleWindows();
+  RegisterPolygonWindows();
   RegisterPlaceholders();
 }
 

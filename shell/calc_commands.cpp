@@ -55,10 +55,11 @@ QLineEdit* CalcWindow::FocusedBoxOfWindow() const {
 }
 
 std::optional<CalcWindow::OpenedFile> CalcWindow::OpenInputFile(
-    const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid) {
+    const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid,
+    const InputGroupJudge& groupValid) {
   const QString path = ChooseOpenFile(this, QString::fromLatin1(filter));
   if (path.isEmpty()) return std::nullopt;
-  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid);
+  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid, groupValid);
   if (!read.ok()) {
     BeepAndShow(this, Q(InputFileMessage(read, path.toStdString())), MsgIcon::Exclamation);
     return std::nullopt;

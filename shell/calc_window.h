@@ -138,8 +138,9 @@ class CalcWindow : public Form {
 
   // --- The shared commands ------------------------------------------------------
   // Open: the file chosen with `filter` ("Right Triangle Files(*.rgt)|*.rgt")
-  // and read whole; nothing when the dialog is cancelled; a message naming
-  // the file when it is refused.
+  // and read whole, each group judged by `groupValid` when given; nothing
+  // when the dialog is cancelled; a message naming the file when it is
+  // refused.
   // A file opened or saved shows its path in the caption at the next
   // calculation (ShowFileCaption), and the calculation after that shows the
   // window's own title again.
@@ -148,7 +149,8 @@ class CalcWindow : public Form {
     InputFileRead read;
   };
   std::optional<OpenedFile> OpenInputFile(const char* filter, size_t groupSize,
-                                          const std::function<bool(const std::string&)>& firstLineValid);
+                                          const std::function<bool(const std::string&)>& firstLineValid,
+                                          const InputGroupJudge& groupValid = {});
   // Save As: refused with "The Form Has Not Been Completed!" while no result
   // is shown; writes the lines to the chosen file. False when refused,
   // cancelled or failed (a failure is reported).

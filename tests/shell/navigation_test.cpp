@@ -31,13 +31,26 @@ struct Calc {
 const Calc kCalcs[] = {
     {"Form1", "TriR", "Command1", Qt::Key_F2, "Ext"},      {"Form2", "Obl", "Command2", Qt::Key_F3, "Ext2"},
     {"Form8", "BoltHoles", "Command3", Qt::Key_F4, "Ext"}, {"Form12", "Sines", "Command4", Qt::Key_F5, "Ext"},
-    {"Form16", "Poly", "Command6", Qt::Key_F6, "Ext"},     {"Form17", "Geometry", "Command8", Qt::Key_F7, "Ext"},
+    {"Form16", "Poly", "Command6", Qt::Key_F6, "ExitPgm"},     {"Form17", "Geometry", "Command8", Qt::Key_F7, "Ext"},
     {"Form19", "SpdFd", "Command7", Qt::Key_F8, "Ext"},
 };
 
 void PrintTo(const Calc& c, std::ostream* os) { *os << c.form; }
 
 QString Name(const char* s) { return QString::fromUtf8(s); }
+
+// The item that leads from `window` to `target`: the usual name, or the one
+// that the window gives it.
+QString NavItem(const Calc& window, const Calc& target) {
+  static const QMap<QString, QMap<QString, QString>> own = {
+      {QStringLiteral("Form16"),
+       {{QStringLiteral("Form1"), QStringLiteral("RIght")},
+        {QStringLiteral("Form2"), QStringLiteral("Oblique")},
+        {QStringLiteral("Form8"), QStringLiteral("Bolt")},
+        {QStringLiteral("Form12"), QStringLiteral("Sine")}}},
+  };
+  return own.value(Name(window.form)).value(Name(target.form), Name(target.item));
+}
 
 CalcWindow* Calculator(const char* form) { return Windows::Instance().Get<CalcWindow>(Name(form)); }
 
@@ -74,13 +87,13 @@ TEST_P(Navigation, ToEveryOtherWindowAndBack) {
   for (const Calc& to : kCalcs) {
     if (QByteArray(to.form) == from.form) continue;
     SCOPED_TRACE(to.form);
-    ASSERT_NO_FATAL_FAILURE(Trigger(source, Name(to.item)));
+    ASSERT_NO_FATAL_FAILURE(Trigger(source, NavItem(from, to)));
     QPointer<CalcWindow> target = Calculator(to.form);
     ASSERT_TRUE(target);
     EXPECT_EQ(test::VisibleWindows(), QStringList{Name(to.form)});
     EXPECT_EQ(Calculator(from.form), source) << "the window left stays loaded";
 
-    ASSERT_NO_FATAL_FAILURE(Trigger(target, Name(from.item)));
+    ASSERT_NO_FATAL_FAILURE(Trigger(target, NavItem(to, from)));
     EXPECT_EQ(test::VisibleWindows(), QStringList{Name(from.form)});
     EXPECT_EQ(Calculator(from.form), source) << "the same window comes back";
     EXPECT_EQ(Calculator(to.form), target);
