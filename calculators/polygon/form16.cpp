@@ -78,6 +78,9 @@ void Form16::BuildControls() {
   PlaceTwips(combo1_, 240, 600, 972, 288);
   InstallKeyRule(combo1_, kDigitKeys);
   combo1_->installEventFilter(this);
+  // A count typed and left is not a pick from the list: the list would
+  // otherwise take it as one when the focus leaves it.
+  disconnect(combo1_->lineEdit(), &QLineEdit::editingFinished, combo1_, nullptr);
   connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this] { SidesChanged(); });
   connect(combo1_, &QComboBox::activated, this, [this] { SidesPicked(); });
 
