@@ -39,7 +39,7 @@ Form16::Form16() : CalcWindow(QStringLiteral("Form16"), QStringLiteral("Solution
   PlaceWindow(this);
 
   for (int n = 3; n <= 36; ++n) combo1_->addItem(QString::number(n));
-  combo1_->setEditText(QStringLiteral("6"));
+  combo1_->setCurrentIndex(combo1_->findText(QStringLiteral("6")));
   // Each selection runs its option's handler, which with the dimension box
   // still empty only redraws.
   option1_->setChecked(true);
@@ -166,7 +166,10 @@ void Form16::BuildControls() {
     pane->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
     pane->setFrameShape(QFrame::Panel);
     pane->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(pane, 1);
+    // Area and perimeter take the room their texts need, the side the rest.
+    const bool last = i + 1 == panes_.size();
+    if (last) pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(pane, last ? 1 : 0);
     panes_[i] = pane;
   }
 }
@@ -271,6 +274,7 @@ void Form16::Calculate() {
   const auto texts = PolygonPaneTexts(solution, UnitSuffix(units_, UnitSuffixStyle::Padded));
   for (size_t i = 0; i < panes_.size(); ++i) {
     panes_[i]->setText(Q(texts[i]));
+    panes_[i]->setToolTip(Q(texts[i]));
     panes_[i]->show();
   }
   text2_->setFocus();
@@ -290,29 +294,32 @@ void Form16::SetSidesText(const QString& text) {
 }
 
 void Form16::SidesChanged() {
+  // The list's choice follows the text, so that the arrow keys and the wheel
+  // go on from the count shown.
+  const int item = combo1_->findText(combo1_->currentText());
+  if (item >= 0) combo1_->setCurrentIndex(item);
   if (Count() > 36) {
     BeepAndShow(this, QStringLiteral("Can Not Exceed 36 Sides!"));
     SetSidesText(QStringLiteral("6"));
     combo1_->setFocus();
     return;
   }
-  DrawPolygon();
-  text1_->clear();
-  text2_->clear();
-  ClearLabels();
-  units_.EnableParents();
-  ShowUnits(units_);
+  NewCount();
   HidePanes();
 }
 
 void Form16::SidesPicked() {
+  NewCount();
+  text1_->setFocus();
+}
+
+void Form16::NewCount() {
   DrawPolygon();
   text1_->clear();
   text2_->clear();
   ClearLabels();
   units_.EnableParents();
   ShowUnits(units_);
-  text1_->setFocus();
 }
 
 void Form16::OptionClicked() {

@@ -45,6 +45,8 @@ class Form16 : public CalcWindow {
   // The handlers of the controls.
   void SidesChanged();
   void SidesPicked();
+  // What a new count does: the outline drawn, both boxes emptied.
+  void NewCount();
   void OptionClicked();
   void DimensionChanged();
   // Writes the list's text as code does: its change handling runs when the

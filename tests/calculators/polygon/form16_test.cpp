@@ -362,6 +362,27 @@ TEST_F(Form16Test, AnOptionClickRedrawsAndRecalculatesOnlyWithADimension) {
   EXPECT_EQ(Figure()->Circles().size(), 1u);
 }
 
+TEST_F(Form16Test, EnterCalculatesAndTheWheelTurnsTheListOnlyWithTheFocus) {
+  Open();
+  Type(Dimension(), QStringLiteral("1"));
+  QTest::keyClick(Dimension(), Qt::Key_Return);
+  EXPECT_EQ(Result(), QStringLiteral("1.1547"));
+
+  auto wheel = [this] {
+    QWheelEvent e(QPointF(5, 5), Sides()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Sides(), &e);
+  };
+  wheel();
+  EXPECT_EQ(Sides()->currentText(), QStringLiteral("6"));
+  EXPECT_EQ(Result(), QStringLiteral("1.1547"));
+  Sides()->setFocus();
+  wheel();
+  EXPECT_EQ(Sides()->currentText(), QStringLiteral("7"));
+  EXPECT_EQ(Outline().size(), 7);
+  EXPECT_TRUE(Result().isEmpty());
+}
+
 TEST_F(Form16Test, TheRightButtonOverTheFigurePopsUpTheUnitsMenu) {
   Open();
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), Figure()->mapToGlobal(QPointF(10, 10)),
