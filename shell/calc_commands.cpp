@@ -56,7 +56,7 @@ QLineEdit* CalcWindow::FocusedBoxOfWindow() const {
 
 std::optional<CalcWindow::OpenedFile> CalcWindow::OpenInputFile(
     const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid,
-    const InputGroupJudge& groupValid) {
+    const std::function<bool(const std::vector<std::string>&)>& groupValid) {
   const QString path = ChooseOpenFile(this, QString::fromLatin1(filter));
   if (path.isEmpty()) return std::nullopt;
   InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid, groupValid);
@@ -147,6 +147,7 @@ void CalcWindow::CopyFocusedBox() {
 void CalcWindow::PasteIntoFocusedBox() {
   QLineEdit* box = FocusedBoxOfWindow();
   if (!watchedInputs_.contains(box)) return;  // never into a computed value
+  if (box->isHidden()) return;                // nor into a box the window hides
   if (!ClipboardHasText()) {
     Beep();
     return;

@@ -138,9 +138,8 @@ class CalcWindow : public Form {
 
   // --- The shared commands ------------------------------------------------------
   // Open: the file chosen with `filter` ("Right Triangle Files(*.rgt)|*.rgt")
-  // and read whole, each group judged by `groupValid` when given; nothing
-  // when the dialog is cancelled; a message naming the file when it is
-  // refused.
+  // and read whole; nothing when the dialog is cancelled; a message naming
+  // the file when it is refused.
   // A file opened or saved shows its path in the caption at the next
   // calculation (ShowFileCaption), and the calculation after that shows the
   // window's own title again.
@@ -148,9 +147,10 @@ class CalcWindow : public Form {
     QString path;
     InputFileRead read;
   };
+  // `groupValid` (when given) judges every group of the file whole.
   std::optional<OpenedFile> OpenInputFile(const char* filter, size_t groupSize,
                                           const std::function<bool(const std::string&)>& firstLineValid,
-                                          const InputGroupJudge& groupValid = {});
+                                          const std::function<bool(const std::vector<std::string>&)>& groupValid = {});
   // Save As: refused with "The Form Has Not Been Completed!" while no result
   // is shown; writes the lines to the chosen file. False when refused,
   // cancelled or failed (a failure is reported).

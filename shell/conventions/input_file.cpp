@@ -4,7 +4,7 @@ namespace corvalen {
 
 InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
                             const std::function<bool(const std::string&)>& firstLineValid,
-                            const InputGroupJudge& groupValid) {
+                            const std::function<bool(const std::vector<std::string>&)>& groupValid) {
   InputFileRead r;
   r.groupSize = groupSize;
   TextFile f = ReadTextFile(path);
@@ -25,7 +25,7 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
       }
       if (f.lines[i].empty()) {  // an empty line ends the reading
         if (groupValid && !group.empty() && !groupValid(group)) {
-          r.status = InputFileRead::Status::BadLine;
+          r.status = InputFileRead::Status::BadFirstLine;
           r.groups.clear();
           return r;
         }
@@ -40,7 +40,7 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
       group.push_back(f.lines[i]);
     }
     if (groupValid && !groupValid(group)) {
-      r.status = InputFileRead::Status::BadLine;
+      r.status = InputFileRead::Status::BadFirstLine;
       r.groups.clear();
       return r;
     }
@@ -73,8 +73,6 @@ std::string InputFileMessage(const InputFileRead& read, const std::string& path)
       return "The file " + quoted + " is not a file of this window and was not opened.";
     case InputFileRead::Status::CutShort:
       return "The file " + quoted + " ends in the middle of an entry and was not opened.";
-    case InputFileRead::Status::BadLine:
-      return "The file " + quoted + " holds a line that this window can't take and was not opened.";
   }
   return {};
 }

@@ -17,9 +17,8 @@ struct InputFileRead {
   enum class Status {
     Ok,
     FileError,     // see `fileError`
-    BadFirstLine,  // a group's first line is none the window knows
+    BadFirstLine,  // a group's first line is none the window knows, or a group it cannot take
     CutShort,      // the file ends inside a group
-    BadLine,       // a group holds a line that the window can't take
   };
   Status status = Status::Ok;
   FileError fileError = FileError::None;
@@ -37,13 +36,12 @@ struct InputFileRead {
 // Reads groups of `groupSize` lines. The reading stops at an empty line, or
 // at the end of the file met before a group begins; a file that ends inside a
 // group is cut short. `firstLineValid` (when given) judges each group's first
-// line, `groupValid` (when given) each group whole: a complete one, and the
-// lines of the one that an empty line ends early. The lines of a group that
-// an empty line ends early are `partial`.
-using InputGroupJudge = std::function<bool(const std::vector<std::string>& lines)>;
+// line. The lines of a group that an empty line ends early are `partial`.
+// `groupValid` (when given) judges each group whole, a partial one by the
+// lines it has.
 InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
                             const std::function<bool(const std::string&)>& firstLineValid = {},
-                            const InputGroupJudge& groupValid = {});
+                            const std::function<bool(const std::vector<std::string>&)>& groupValid = {});
 
 // Writes one group.
 FileError WriteInputFile(const std::filesystem::path& path, const std::vector<std::string>& lines);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,8 @@ inline std::string Lines(const std::vector<std::string>& lines) {
 inline void CheckInputFile(const uint8_t* data, size_t size, size_t groupSize,
                            bool (*firstLineValid)(const std::string&),
                            bool (*groupValid)(const std::vector<std::string>&) = nullptr) {
-  const InputGroupJudge judge = groupValid ? InputGroupJudge(groupValid) : InputGroupJudge();
+  using GroupJudge = std::function<bool(const std::vector<std::string>&)>;
+  const GroupJudge judge = groupValid ? GroupJudge(groupValid) : GroupJudge();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const auto path = ScratchFolder() / "opened.txt";
   WriteBytes(path, bytes);

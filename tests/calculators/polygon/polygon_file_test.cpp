@@ -86,15 +86,15 @@ TEST_F(PolygonFileRead, BadFilesAreRefusedWhole) {
        InputFileRead::Status::CutShort},
       {"40 sides", "40\r\nTrue\r\nFalse\r\nTrue\r\nFalse\r\nFalse\r\n1\r\n", InputFileRead::Status::BadFirstLine},
       {"2 sides", "2\r\nTrue\r\nFalse\r\nTrue\r\nFalse\r\nFalse\r\n1\r\n", InputFileRead::Status::BadFirstLine},
-      {"no truth value", "6\r\nTrue\r\nMaybe\r\nTrue\r\nFalse\r\nFalse\r\n1\r\n", InputFileRead::Status::BadLine},
-      {"no result kind", "6\r\nFalse\r\nFalse\r\nTrue\r\nFalse\r\nFalse\r\n1\r\n", InputFileRead::Status::BadLine},
-      {"two result kinds", "6\r\nTrue\r\nTrue\r\nTrue\r\nFalse\r\nFalse\r\n1\r\n", InputFileRead::Status::BadLine},
-      {"no dimension kind", "6\r\nTrue\r\nFalse\r\nFalse\r\nFalse\r\nFalse\r\n1\r\n", InputFileRead::Status::BadLine},
-      {"two dimension kinds", "6\r\nTrue\r\nFalse\r\nTrue\r\nTrue\r\nFalse\r\n1\r\n", InputFileRead::Status::BadLine},
-      {"two selected before an empty line", "6\r\nTrue\r\nTrue\r\n\r\n", InputFileRead::Status::BadLine},
+      {"no truth value", "6\r\nTrue\r\nMaybe\r\nTrue\r\nFalse\r\nFalse\r\n1\r\n", InputFileRead::Status::BadFirstLine},
+      {"no result kind", "6\r\nFalse\r\nFalse\r\nTrue\r\nFalse\r\nFalse\r\n1\r\n", InputFileRead::Status::BadFirstLine},
+      {"two result kinds", "6\r\nTrue\r\nTrue\r\nTrue\r\nFalse\r\nFalse\r\n1\r\n", InputFileRead::Status::BadFirstLine},
+      {"no dimension kind", "6\r\nTrue\r\nFalse\r\nFalse\r\nFalse\r\nFalse\r\n1\r\n", InputFileRead::Status::BadFirstLine},
+      {"two dimension kinds", "6\r\nTrue\r\nFalse\r\nTrue\r\nTrue\r\nFalse\r\n1\r\n", InputFileRead::Status::BadFirstLine},
+      {"two selected before an empty line", "6\r\nTrue\r\nTrue\r\n\r\n", InputFileRead::Status::BadFirstLine},
       {"a bad line in the second group",
        "6\r\nTrue\r\nFalse\r\nTrue\r\nFalse\r\nFalse\r\n1\r\n6\r\nTrue\r\nFalse\r\nTrue\r\nno\r\nFalse\r\n1\r\n",
-       InputFileRead::Status::BadLine},
+       InputFileRead::Status::BadFirstLine},
   };
   for (const Row& r : rows) {
     const InputFileRead read = Read(r.bytes);
