@@ -7,6 +7,7 @@
 #include "calculators/polygon/form16.h"
 #include "calculators/right_triangle/form1.h"
 #include "calculators/sine_plate/form12.h"
+#include "calculators/speeds_feeds/form19.h"
 #include "geometry/workspace/form17.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_window.h"
@@ -21,6 +22,7 @@ void RegisterWindows() {
   RegisterSinePlateWindows();
   RegisterPolygonWindows();
   geometry::RegisterGeometryWindows();
+  RegisterSpeedsFeedsWindows();
   RegisterPlaceholders();
 }
 

@@ -73,13 +73,6 @@ void RegisterPlaceholders() {
               {},
               {}});
   }
-  if (!w.IsRegistered(QStringLiteral("Form19")))
-    Register({QStringLiteral("Form19"),
-              QStringLiteral(" Mill Speeds and Feeds"),
-              [] { CreateIfMissing("Mill.dat"); },
-              {},
-              {},
-              {}});
 }
 
 }  // namespace corvalen
