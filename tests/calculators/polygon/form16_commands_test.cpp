@@ -237,11 +237,9 @@ TEST_F(Form16Test, TheUnitCommands) {
   EXPECT_TRUE(Result().isEmpty());
   EXPECT_FALSE(form->UnitState().inInches);
   for (const char* item : {"Inch2", "Inch2MM", "Mill2", "MM2Inch"}) EXPECT_TRUE(Item(form, item)->isEnabled()) << item;
-  // 1 / 25.4 = .03937007874015748...: taken to 15 significant digits, as
-  // every number text of the program is, before it is rounded to 15
-  // decimals.
+  // 1 / 25.4 = .03937007874015748...: rounded once, to 15 decimals.
   PressKey(form, Qt::Key_I, Qt::ControlModifier);
-  EXPECT_EQ(Dimension()->text(), QStringLiteral(".039370078740158"));
+  EXPECT_EQ(Dimension()->text(), QStringLiteral(".039370078740157"));
   EXPECT_EQ(Result(), QStringLiteral(".0455"));
 }
 

@@ -13,9 +13,9 @@
 namespace corvalen::geometry {
 namespace {
 
-using testing::CircleAt;
-using testing::LineAt;
-using testing::PointAt;
+using model_test::CircleAt;
+using model_test::LineAt;
+using model_test::PointAt;
 
 std::string Report(std::vector<std::string> records, int places = 4, std::vector<std::string> crossings = {},
                    ReportScale scale = ReportScale::Inches) {
