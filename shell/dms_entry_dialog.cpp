@@ -48,7 +48,7 @@ DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options) : QDialo
   PlaceTwips(cancel, 3120, 1080, options_.buttonWidth, 372);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &DmsEntryDialog::Ok);
-  connect(cancel, &QPushButton::clicked, this, &DmsEntryDialog::Cancel);
+  connect(cancel, &QPushButton::clicked, this, &DmsEntryDialog::reject);
 
   InstallKeyRule(text1_, kDigitKeys);
   InstallKeyRule(text2_, kDigitKeys);
@@ -110,9 +110,9 @@ void DmsEntryDialog::Ok() {
   accept();
 }
 
-void DmsEntryDialog::Cancel() {
+void DmsEntryDialog::reject() {
   if (options_.onClose) options_.onClose();
-  reject();
+  QDialog::reject();
 }
 
 void DmsEntryDialog::keyPressEvent(QKeyEvent* event) {

@@ -706,15 +706,18 @@ void Form2::OpenFile() {
   const auto file =
       OpenInputFile(kFileFilter, 4, [](const std::string& line) { return FindKnownCase(line) != nullptr; });
   if (!file) return;
-  for (const auto& group : file->read.GroupsToApply()) {
-    const int index = FindKnownCase(group[0])->number - 1;
+  file->read.ForEachLine([this](size_t place, const std::string& line) {
+    if (place > 0) {
+      inputs_[place - 1]->setText(Q(line));
+      return;
+    }
+    const int index = FindKnownCase(line)->number - 1;
     if (index == combo1_->currentIndex()) {
       CaseChanged();  // the same case: chosen again all the same
     } else {
       combo1_->setCurrentIndex(index);
     }
-    for (size_t i = 0; i < 3; ++i) inputs_[i]->setText(Q(group[i + 1]));
-  }
+  });
   command1_->click();
 }
 

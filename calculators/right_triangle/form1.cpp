@@ -486,7 +486,7 @@ void Form1::ShowSolution(bool dms) {
     PrintAt(1500, 2750, QStringLiteral("C= 90") + kDegree, true, kRed);
   } else {
     ShowValue(valueBoxes_[kBoxC], dms ? QStringLiteral("90") : QStringLiteral("90") + kDegree, true);
-    PlaceLetters2();
+    PlaceLetters2();  // each letter once: printed again at the same place it would look bold
   }
 
   struct Shown {
@@ -508,7 +508,6 @@ void Form1::ShowSolution(bool dms) {
       PrintQuantity(s.x, s.y, s.printed, s.quantity);
     } else {
       ShowValue(valueBoxes_[s.box], s.boxText, Given(s.quantity));
-      PlaceLetters2();
     }
   }
   picture1_->SetFontBold(false);
@@ -633,11 +632,13 @@ void Form1::OpenFile() {
   const auto file =
       OpenInputFile(kFileFilter, 3, [](const std::string& line) { return RightCaseFromText(line).has_value(); });
   if (!file) return;
-  for (const auto& group : file->read.GroupsToApply()) {
-    combo1_->setCurrentIndex(static_cast<int>(*RightCaseFromText(group[0])));
-    text1_->setText(Q(group[1]));
-    text2_->setText(Q(group[2]));
-  }
+  // Each line as it comes; a box that an empty line kept the reading from
+  // keeps its text (only a change of case empties the boxes).
+  file->read.ForEachLine([this](size_t place, const std::string& line) {
+    if (place == 0) combo1_->setCurrentIndex(static_cast<int>(*RightCaseFromText(line)));
+    if (place == 1) text1_->setText(Q(line));
+    if (place == 2) text2_->setText(Q(line));
+  });
   command1_->click();
 }
 

@@ -89,6 +89,7 @@ void InstallEnvironment() {
   SetDialogSeam(&Dialogs());
   SetSystemSeam(&System());
   InstallFontSubstitutes();
+  InstallWheelRule();
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
