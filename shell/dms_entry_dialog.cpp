@@ -16,7 +16,8 @@ namespace corvalen {
 
 DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options) : QDialog(owner), options_(std::move(options)) {
   setObjectName(options_.name);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // A close button only; closing is Cancel.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
   setWindowTitle(Caption(QStringLiteral("Add Minutes And Seconds")));
   setFixedSize(InnerSizeOfOuterTwips(4935, 1905));

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
@@ -20,7 +21,8 @@ void Place(QWidget* w, const QRectF& r) { PlaceTwips(w, r.x(), r.y(), r.width(),
 
 RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout& layout) : QDialog(owner) {
   setObjectName(layout.name);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // A close button only; closing is Cancel.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
   setWindowTitle(Caption(QStringLiteral("Round Numbers")));
   setFixedSize(InnerSizeOfOuterTwips(layout.width, layout.height));
@@ -48,6 +50,10 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setTabOrder(combo1_, ok);
   setTabOrder(ok, cancel);
+
+  // The labels show their whole captions in the font they have.
+  for (QLabel* label : {label1, label2})
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
   // The designed outer size leaves too little room under the caption for
   // the buttons: the dialog grows until they show whole.

@@ -76,6 +76,7 @@ Form1::Form1() : CalcWindow(QStringLiteral("Form1"), QStringLiteral("Solutions T
   BuildControls();
   BuildMenus();
   FixSize(7305, 5490);
+  MakeRoomForFormulas();
   PlaceWindow(this);
   ReadSettings();
 
@@ -212,14 +213,18 @@ void Form1::BuildControls() {
   auto* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
-  for (int i = 0; i < 3; ++i) {
-    auto* pane = new QLabel(bar);
-    pane->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-    pane->setFrameShape(QFrame::Panel);
-    pane->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(pane, i == 2 ? 2 : 1);
-    panes_[static_cast<size_t>(i)] = pane;
-  }
+  for (int i = 0; i < 3; ++i) panes_[static_cast<size_t>(i)] = AddStatusPane(i + 1, QString(), i == 2);
+}
+
+void Form1::MakeRoomForFormulas() {
+  // Every formula shows whole beside area and perimeter of five whole digits.
+  QStringList formulas;
+  for (const RightCaseInfo& info : RightCases())
+    for (RightQuantity q :
+         {RightQuantity::C, RightQuantity::B, RightQuantity::A, RightQuantity::AngleB, RightQuantity::AngleA})
+      formulas << Q(RightFormula(info.id, q));
+  CalcWindow::MakeRoomForFormulas(panes_[2], formulas, {panes_[0], panes_[1]},
+                                  {Q(AreaPaneText(99999.99999, "MM")), Q(PerimeterPaneText(99999.99999, "MM"))});
 }
 
 void Form1::BuildMenus() {
