@@ -260,7 +260,11 @@ void CalcWindow::MakeRoomForFormulas(QLabel* formulaPane, const QStringList& for
 
   QWidget* inner = centralWidget();
   if (!inner || needed <= width()) return;
-  inner->setFixedWidth(inner->width() + needed - width());
+  // The controls keep their places to one another, in the middle.
+  const int extra = needed - width();
+  inner->setFixedWidth(inner->width() + extra);
+  for (QWidget* control : inner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    control->move(control->x() + extra / 2, control->y());
   adjustSize();
   setFixedSize(sizeHint());
 }
