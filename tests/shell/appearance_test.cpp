@@ -43,30 +43,18 @@ TEST(WholeTexts, MainMenuAboutAndEveryCalculatorWindow) {
 }
 
 TEST(WholeTexts, TheDialogsOfTheTriangleWindows) {
+  auto wholeThenCancel = [](QWidget* dialog) {
+    EXPECT_EQ(CutTexts(dialog), QStringList()) << dialog->objectName().toStdString();
+    Click(dialog, "Command2");
+  };
   auto* form1 = ShowWindow<Form1>("Form1");
   Choose(form1, "Combo1", QStringLiteral("Angle B and side c"));
-  WithModal([&] { Find<QCheckBox>(form1, "Check1")->setChecked(true); },
-            [](QWidget* dialog) {
-              EXPECT_EQ(CutTexts(dialog), QStringList());
-              Click(dialog, "Command2");
-            });
-  WithModal([&] { Trigger(form1, "RN"); },
-            [](QWidget* dialog) {
-              EXPECT_EQ(CutTexts(dialog), QStringList());
-              Click(dialog, "Command2");
-            });
+  WithModal([&] { Find<QCheckBox>(form1, "Check1")->setChecked(true); }, wholeThenCancel);
+  WithModal([&] { Trigger(form1, "RN"); }, wholeThenCancel);
   auto* form2 = ShowWindow<Form2>("Form2");
   Choose(form2, "Combo1", QStringLiteral("Angle A, Angle B, side a"));
-  WithModal([&] { Find<QCheckBox>(form2, "Check1")->setChecked(true); },
-            [](QWidget* dialog) {
-              EXPECT_EQ(CutTexts(dialog), QStringList());
-              Click(dialog, "Command2");
-            });
-  WithModal([&] { Trigger(form2, "RNO"); },
-            [](QWidget* dialog) {
-              EXPECT_EQ(CutTexts(dialog), QStringList());
-              Click(dialog, "Command2");
-            });
+  WithModal([&] { Find<QCheckBox>(form2, "Check1")->setChecked(true); }, wholeThenCancel);
+  WithModal([&] { Trigger(form2, "RNO"); }, wholeThenCancel);
 }
 
 // Each formula the window can show, put into its pane after a calculation;
