@@ -5,6 +5,9 @@
 
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
+#include "calculators/sine_plate/form12.h"
+#include "calculators/speeds_feeds/form19.h"
+#include "geometry/workspace/form17.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_window.h"
 #include "shell/platform/system.h"
@@ -15,6 +18,9 @@ void RegisterWindows() {
   Windows::Instance().Register(QStringLiteral("Form11"), [] { return new Form11; });
   RegisterRightTriangleWindows();
   RegisterObliqueTriangleWindows();
+  RegisterSinePlateWindows();
+  geometry::RegisterGeometryWindows();
+  RegisterSpeedsFeedsWindows();
   RegisterPlaceholders();
 }
 

@@ -23,8 +23,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-void CalcWindow::WatchBox(QLineEdit* box, bool input) {
-  (input ? watchedInputs_ : watchedValues_) << box;
+void CalcWindow::WatchBox(QLineEdit* box, bool input, bool copyPaste) {
+  (!copyPaste ? watchedSelectOnly_ : input ? watchedInputs_ : watchedValues_) << box;
   box->installEventFilter(this);
 }
 
@@ -33,18 +33,20 @@ bool CalcWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     const bool input = watchedInputs_.contains(box);
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (box && (input || watchedValues_.contains(box))) {
-      // However the focus comes, the box is the one Copy and Paste act on,
-      // coming back from another window included. A closing menu only gives
-      // back the focus the box had: Paste stays as the Edit menu set it.
-      Program().focusedBox = box->objectName();
-      if (paste_ && reason != Qt::PopupFocusReason) paste_->setEnabled(input);
+    const bool selectOnly = watchedSelectOnly_.contains(box);
+    if (box && (input || selectOnly || watchedValues_.contains(box))) {
       // A closing menu or message box, or the window becoming active again,
       // gives the box its focus back: the user's selection stays as it was.
       if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
         box->selectAll();
         QTimer::singleShot(0, box, [box] { box->selectAll(); });  // after a mouse click too
       }
+      if (selectOnly) return Form::eventFilter(watched, event);
+      // However the focus comes, the box is the one Copy and Paste act on,
+      // coming back from another window included. A closing menu only gives
+      // back the focus the box had: Paste stays as the Edit menu set it.
+      Program().focusedBox = box->objectName();
+      if (paste_ && reason != Qt::PopupFocusReason) paste_->setEnabled(input);
     }
   }
   return Form::eventFilter(watched, event);
@@ -59,10 +61,11 @@ QLineEdit* CalcWindow::FocusedBoxOfWindow() const {
 }
 
 std::optional<CalcWindow::OpenedFile> CalcWindow::OpenInputFile(
-    const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid) {
+    const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid,
+    const std::function<bool(const std::vector<std::string>&)>& groupValid) {
   const QString path = ChooseOpenFile(this, QString::fromLatin1(filter));
   if (path.isEmpty()) return std::nullopt;
-  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid);
+  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid, groupValid);
   if (!read.ok()) {
     BeepAndShow(this, Q(InputFileMessage(read, path.toStdString())), MsgIcon::Exclamation);
     return std::nullopt;
@@ -156,6 +159,7 @@ void CalcWindow::CopyFocusedBox() {
 void CalcWindow::PasteIntoFocusedBox() {
   QLineEdit* box = FocusedBoxOfWindow();
   if (!watchedInputs_.contains(box)) return;  // never into a computed value
+  if (box->isHidden()) return;                // nor into a box the window hides
   if (!ClipboardHasText()) {
     Beep();
     return;

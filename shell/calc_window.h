@@ -102,8 +102,11 @@ class CalcWindow : public Form {
   // "BoltHoles", "Sines", "Poly", "Geometry", "SpdFd", "Menu"), by window
   // name, and the name of the separator under "separator"; `writeSettingsFor` lists
   // the targets before which the window writes its settings.
+  // `captions` gives the captions that differ from the usual ones, by window
+  // name, and those of the two programs under "WinCalc" and "Convert".
   QMenu* AddNavigateMenu(const QMap<QString, QString>& names, const QStringList& writeSettingsFor,
-                         const QString& menuName = QStringLiteral("Navigate"));
+                         const QString& menuName = QStringLiteral("Navigate"),
+                         const QMap<QString, QString>& captions = {});
 
   // The Units menu: "Inches To" > "Millimeters" (Ctrl+M), a separator,
   // "Millimeters To" > "Inches" (Ctrl+I). The item names are parameters.
@@ -147,7 +150,9 @@ class CalcWindow : public Form {
   // another control (not when the window or a closing menu or message gives
   // it back) and is then the box of Copy; an input box also of Paste, which
   // its focus enables (a value box's disables it).
-  void WatchBox(QLineEdit* box, bool input);
+  // A window without Copy and Paste passes `copyPaste` false: its boxes
+  // select their whole text all the same, and leave FocusedBox alone.
+  void WatchBox(QLineEdit* box, bool input, bool copyPaste = true);
 
   // --- The shared commands ------------------------------------------------------
   // Open: the file chosen with `filter` ("Right Triangle Files(*.rgt)|*.rgt")
@@ -160,8 +165,10 @@ class CalcWindow : public Form {
     QString path;
     InputFileRead read;
   };
+  // `groupValid` (when given) judges every group of the file whole.
   std::optional<OpenedFile> OpenInputFile(const char* filter, size_t groupSize,
-                                          const std::function<bool(const std::string&)>& firstLineValid);
+                                          const std::function<bool(const std::string&)>& firstLineValid,
+                                          const std::function<bool(const std::vector<std::string>&)>& groupValid = {});
   // Save As: refused with "The Form Has Not Been Completed!" while no result
   // is shown; writes the lines to the chosen file. False when refused,
   // cancelled or failed (a failure is reported).
@@ -214,6 +221,7 @@ class CalcWindow : public Form {
   QString pendingPath_;  // the file last opened or saved, for the next caption
   QList<QLineEdit*> watchedInputs_;
   QList<QLineEdit*> watchedValues_;
+  QList<QLineEdit*> watchedSelectOnly_;
 };
 
 // The usual navigation targets: window name, caption and key.

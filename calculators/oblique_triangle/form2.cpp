@@ -721,8 +721,7 @@ void Form2::OpenDmsDialog(int box, bool checked) {
 // --- File menu -------------------------------------------------------------------
 
 void Form2::OpenFile() {
-  const auto file =
-      OpenInputFile(kFileFilter, 4, [](const std::string& line) { return FindKnownCase(line) != nullptr; });
+  const auto file = OpenInputFile(kFileFilter, kObliqueFileLines, ObliqueFileFirstLine);
   if (!file) return;
   file->read.ForEachLine([this](size_t place, const std::string& line) {
     if (place > 0) {

@@ -634,8 +634,7 @@ void Form1::OpenDmsDialog(bool checked) {
 // --- File menu -------------------------------------------------------------------
 
 void Form1::OpenFile() {
-  const auto file =
-      OpenInputFile(kFileFilter, 3, [](const std::string& line) { return RightCaseFromText(line).has_value(); });
+  const auto file = OpenInputFile(kFileFilter, kRightFileLines, RightFileFirstLine);
   if (!file) return;
   // Each line as it comes; a box that an empty line kept the reading from
   // keeps its text (only a change of case empties the boxes).

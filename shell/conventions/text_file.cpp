@@ -179,14 +179,22 @@ TextFile ReadTextFile(const std::filesystem::path& path) {
   return r;
 }
 
-FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+std::string TextFileBytes(const std::vector<std::string>& lines) {
   std::string joined;
   for (const auto& l : lines) {
     joined += l;
     joined += "\r\n";
   }
+  // A text that Windows-1252 cannot hold, or whose 1252 bytes would read
+  // back as other text (they form UTF-8, or begin like its byte order mark),
+  // is written as UTF-8 behind a byte order mark: nothing is lost or changed.
   std::string bytes;
-  if (!EncodeWindows1252(joined, bytes)) bytes = joined;  // keep what 1252 cannot hold
+  if (!EncodeWindows1252(joined, bytes) || DecodeText(bytes) != joined) bytes = "\xEF\xBB\xBF" + joined;
+  return bytes;
+}
+
+FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  const std::string bytes = TextFileBytes(lines);
 
   std::filesystem::path scratch;
   std::FILE* f = nullptr;

@@ -46,6 +46,22 @@ class RealMessages : public MessageSeam {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    if (m.defaultButton) {
+      switch (*m.defaultButton) {
+        case MsgAnswer::Ok:
+          box.setDefaultButton(QMessageBox::Ok);
+          break;
+        case MsgAnswer::Cancel:
+          box.setDefaultButton(QMessageBox::Cancel);
+          break;
+        case MsgAnswer::Yes:
+          box.setDefaultButton(QMessageBox::Yes);
+          break;
+        case MsgAnswer::No:
+          box.setDefaultButton(QMessageBox::No);
+          break;
+      }
+    }
     // Plain buttons: the icons some styles put on OK and Cancel look foreign
     // next to the rest of the program. The message's own icon stays.
     for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
@@ -68,8 +84,9 @@ MessageSeam* gSeam = &gReal;
 
 }  // namespace
 
-MsgAnswer ShowMessage(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
-  return gSeam->Show(parent, Message{text, title, icon, buttons});
+MsgAnswer ShowMessage(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title,
+                      std::optional<MsgAnswer> defaultButton) {
+  return gSeam->Show(parent, Message{text, title, icon, buttons, defaultButton});
 }
 
 MsgAnswer BeepAndShow(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons) {

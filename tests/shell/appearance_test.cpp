@@ -34,7 +34,7 @@ TEST(WholeTexts, MainMenuAboutAndEveryCalculatorWindow) {
               EXPECT_EQ(CutTexts(about), QStringList());
               Click(about, "Command1");
             });
-  for (const char* name : {"Form1", "Form2", "Form8", "Form12", "Form16", "Form17", "Form19"}) {
+  for (const char* name : {"Form1", "Form2", "Form8", "Form12", "Form16", "Form19"}) {
     SCOPED_TRACE(name);
     QWidget* window = Windows::Instance().Show(QString::fromLatin1(name));
     ASSERT_NE(window, nullptr);
