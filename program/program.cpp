@@ -32,6 +32,7 @@ int RunProgram(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Corvalen"));
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
+  InstallWheelRule();
   // A second running copy ends at once, silently.
   auto lock = LockSingleInstance();
   if (!lock) return 0;

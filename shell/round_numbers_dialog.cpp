@@ -7,6 +7,7 @@
 #include <cmath>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
@@ -29,7 +30,8 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
                    Qt::WindowCloseButtonHint);
     resize(InnerSizeOfOuterTwips(layout.width, layout.height));
   } else {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A close button only; closing is Cancel.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(InnerSizeOfOuterTwips(layout.width, layout.height));
   }
   setModal(true);
@@ -64,6 +66,10 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setTabOrder(combo1_, ok);
   setTabOrder(ok, cancel);
+
+  // The labels show their whole captions in the font they have.
+  for (QLabel* label : {label1, label2})
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
   // The designed outer size leaves too little room under the caption for
   // the buttons: the dialog grows until they show whole.

@@ -103,7 +103,7 @@ QIcon ButtonIcon(const QString& key) {
 
 }  // namespace
 
-Form17::Form17() : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry")) {
+Form17::Form17() : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry"), true) {
   BuildControls();
   BuildToolbar();
   BuildMenus();
