@@ -47,8 +47,9 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
   for (int n = 1; n <= layout.listLast; ++n) combo1_->addItem(QString::number(n));
   combo1_->setCurrentIndex(std::min(3, layout.listLast - 1));
   if (!layout.takesTyping) InstallKeyRule(combo1_, kListOnlyKeys);
+  QLabel* label2 = nullptr;
   if (!layout.label2.isEmpty()) {
-    auto* label2 = new QLabel(layout.label2, this);
+    label2 = new QLabel(layout.label2, this);
     label2->setObjectName(QStringLiteral("Label2"));
     Place(label2, layout.label2Rect);
   }
@@ -69,7 +70,7 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
 
   // The labels show their whole captions in the font they have.
   for (QLabel* label : {label1, label2})
-    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    if (label) label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
   // The designed outer size leaves too little room under the caption for
   // the buttons: the dialog grows until they show whole.

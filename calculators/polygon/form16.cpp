@@ -68,6 +68,11 @@ void Form16::BuildControls() {
   frame1_ = frame("Frame1", QStringLiteral("Sides In Polygon"), 240, 240, 1452, 1212);
   frame4_ = frame("Frame4", QStringLiteral("Polygon"), 1920, 240, 2052, 1212);
   frame3_ = frame("Frame3", QStringLiteral("Polygon Dimension"), 240, 1800, 3732, 2292);
+  // The frame of the count shows its whole caption; the frame beside it
+  // moves over where it must.
+  frame1_->resize(std::max(frame1_->width(), frame1_->minimumSizeHint().width()),
+                  frame1_->height());
+  frame4_->move(std::max(frame4_->x(), frame1_->x() + frame1_->width() + TwipsToPixels(228)), frame4_->y());
 
   combo1_ = new QComboBox(frame1_);
   combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -97,8 +102,8 @@ void Form16::BuildControls() {
   };
   // The result options stand 252 high, as the others do: 192 cuts their
   // captions in this font.
-  option4_ = option(frame4_, "Option4", QStringLiteral("Inscribed"), 360, 480, 1332, 252);
-  option5_ = option(frame4_, "Option5", QStringLiteral("Circumscribed"), 360, 840, 1332, 252);
+  option4_ = option(frame4_, "Option4", QStringLiteral("Inscribed"), 360, 480, 1560, 252);
+  option5_ = option(frame4_, "Option5", QStringLiteral("Circumscribed"), 360, 840, 1560, 252);
   option1_ = option(frame3_, "Option1", QStringLiteral("Across Flats"), 240, 480, 1332, 252);
   option3_ = option(frame3_, "Option3", QStringLiteral("Across 1 Flat"), 1680, 480, 1452, 252);
   option2_ = option(frame3_, "Option2", QStringLiteral("Across 1 Flat and 1 Sharp Corner"), 240, 960, 3012, 252);
