@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLockFile>
 
+#include "calculators/bolt_circle/form8.h"
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
 #include "shell/main_menu.h"
@@ -15,6 +16,7 @@ void RegisterWindows() {
   Windows::Instance().Register(QStringLiteral("Form11"), [] { return new Form11; });
   RegisterRightTriangleWindows();
   RegisterObliqueTriangleWindows();
+  RegisterBoltCircleWindows();
   RegisterPlaceholders();
 }
 

@@ -3,6 +3,7 @@
 // unit commands.
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include "shell/calc_window.h"
@@ -28,8 +29,17 @@ void CalcWindow::WatchBox(QLineEdit* box, bool input) {
   box->installEventFilter(this);
 }
 
+void CalcWindow::WatchBox(QPlainTextEdit* box) {
+  watchedReports_ << box;
+  box->installEventFilter(this);
+}
+
 bool CalcWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
+    if (auto* report = qobject_cast<QPlainTextEdit*>(watched); report && watchedReports_.contains(report)) {
+      Program().focusedBox = report->objectName();
+      if (paste_) paste_->setEnabled(false);
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     const bool input = watchedInputs_.contains(box);
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -141,6 +151,9 @@ void CalcWindow::ReportSettingsFailure(FileError error, const char* file) {
 
 void CalcWindow::CopyFocusedBox() {
   if (QLineEdit* box = FocusedBoxOfWindow()) SetClipboardText(box->text());
+  for (QPlainTextEdit* report : watchedReports_)
+    if (report->objectName() == Program().focusedBox)
+      SetClipboardText(report->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
 void CalcWindow::PasteIntoFocusedBox() {

@@ -21,6 +21,7 @@
 
 class QAction;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace corvalen {
@@ -135,6 +136,9 @@ class CalcWindow : public Form {
   // it back) and is then the box of Copy; an input box also of Paste, which
   // its focus enables (a value box's disables it).
   void WatchBox(QLineEdit* box, bool input);
+  // A multi-line result box: its focus makes it the box of Copy, which takes
+  // its selection, and keeps the selection as it is; Paste never writes it.
+  void WatchBox(QPlainTextEdit* box);
 
   // --- The shared commands ------------------------------------------------------
   // Open: the file chosen with `filter` ("Right Triangle Files(*.rgt)|*.rgt")
@@ -201,6 +205,7 @@ class CalcWindow : public Form {
   QString pendingPath_;  // the file last opened or saved, for the next caption
   QList<QLineEdit*> watchedInputs_;
   QList<QLineEdit*> watchedValues_;
+  QList<QPlainTextEdit*> watchedReports_;
 };
 
 // The usual navigation targets: window name, caption and key.

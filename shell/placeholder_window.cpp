@@ -44,11 +44,6 @@ void PlaceholderWindow::Unload() {
 
 namespace {
 
-const std::vector<std::string>& BoltDefaults() {
-  static const std::vector<std::string> lines = {"Rounding = 4", "X+", "Y+", "X-", "Y-", "Time = 3", "Direction = CCW"};
-  return lines;
-}
-
 void Register(PlaceholderSpec spec) {
   const QString name = spec.name;
   Windows::Instance().Register(name, [spec] { return new PlaceholderWindow(spec); });
@@ -62,17 +57,6 @@ void RegisterPlaceholders() {
     Register({QStringLiteral("Form1"), QStringLiteral("Solutions To Right Triangles"), {}, {}, {}, {}});
   if (!w.IsRegistered(QStringLiteral("Form2")))
     Register({QStringLiteral("Form2"), QStringLiteral("Solutions To Oblique Triangles"), {}, {}, {}, {}});
-  if (!w.IsRegistered(QStringLiteral("Form8"))) {
-    // The bolt circle settings: seven lines, the defaults when the file is
-    // missing or short; written back as read.
-    auto settings = std::make_shared<std::vector<std::string>>();
-    Register({QStringLiteral("Form8"),
-              QStringLiteral("Solutions To Bolt Circles"),
-              [settings] { *settings = SettingsFile("boltcirc.ini").LoadWithDefaults(BoltDefaults()); },
-              [settings] { SettingsFile("boltcirc.ini").Save(*settings); },
-              {},
-              {}});
-  }
   if (!w.IsRegistered(QStringLiteral("Form12")))
     Register({QStringLiteral("Form12"), QStringLiteral("Solutions To Sine Plates"), {}, {}, {}, {}});
   if (!w.IsRegistered(QStringLiteral("Form16")))
