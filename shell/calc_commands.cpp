@@ -65,10 +65,11 @@ QLineEdit* CalcWindow::FocusedBoxOfWindow() const {
 }
 
 std::optional<CalcWindow::OpenedFile> CalcWindow::OpenInputFile(
-    const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid) {
+    const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid,
+    const InputLineCheck& lineValid) {
   const QString path = ChooseOpenFile(this, QString::fromLatin1(filter));
   if (path.isEmpty()) return std::nullopt;
-  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid);
+  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid, lineValid);
   if (!read.ok()) {
     BeepAndShow(this, Q(InputFileMessage(read, path.toStdString())), MsgIcon::Exclamation);
     return std::nullopt;
@@ -166,17 +167,18 @@ void CalcWindow::PasteIntoFocusedBox() {
   box->setText(ClipboardText());
 }
 
-void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths) {
+void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
+                                const char* pattern, const QList<QLineEdit*>& mustHold) {
   if (toMillimeters ? units.inMillimeters : units.inInches) {
     Beep();
     return;
   }
-  for (QLineEdit* box : watchedInputs_)
+  for (QLineEdit* box : mustHold.isEmpty() ? watchedInputs_ : mustHold)
     if (box->text().isEmpty()) return;
   for (QLineEdit* box : lengths) {
     const double v = LeadingNumber(box->text().toStdString());
     const double converted = toMillimeters ? v * kMillimetersPerInch : v / kMillimetersPerInch;
-    box->setText(Q(PatternText(converted, ".000000000000000")));
+    box->setText(Q(PatternText(converted, pattern)));
   }
   // The writes above reset the state; the conversion's own state comes after.
   if (toMillimeters) {

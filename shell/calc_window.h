@@ -152,7 +152,8 @@ class CalcWindow : public Form {
     InputFileRead read;
   };
   std::optional<OpenedFile> OpenInputFile(const char* filter, size_t groupSize,
-                                          const std::function<bool(const std::string&)>& firstLineValid);
+                                          const std::function<bool(const std::string&)>& firstLineValid,
+                                          const InputLineCheck& lineValid = {});
   // Save As: refused with "The Form Has Not Been Completed!" while no result
   // is shown; writes the lines to the chosen file. False when refused,
   // cancelled or failed (a failure is reported).
@@ -174,7 +175,10 @@ class CalcWindow : public Form {
   // A unit command: a beep when this conversion is already in effect;
   // otherwise, when every input holds text, the length boxes converted at
   // full precision and the state moved. The caller then calculates.
-  void ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths);
+  // `pattern` writes the converted values; `mustHold` names the boxes that
+  // must hold text (every input box when empty).
+  void ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
+                      const char* pattern = ".000000000000000", const QList<QLineEdit*>& mustHold = {});
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -528,7 +528,7 @@ void Form8::AnglesOnlyClicked() {
     refused = inputs_[3];
   }
   if (!refused) {
-    if (!diameter.isEmpty() && !count.isEmpty()) command1_->click();
+    if (!diameter.isEmpty() && !count.isEmpty() && !opening_) command1_->click();
     return;
   }
   refused->setFocus();
@@ -591,16 +591,72 @@ void Form8::RoundNumbers() {
 
 // --- File menu ------------------------------------------------------------------------------
 
-void Form8::OpenFile() {}
+void Form8::OpenFile() {
+  // The whole file is judged before anything of it is applied: whole groups
+  // of six lines, each sixth line a state of "Display Angles Only".
+  const auto file = OpenInputFile(kFileFilter, kBoltFileLines, {}, [](size_t place, const std::string& line) {
+    return place != kBoltFileLines - 1 || BoltFileCheckState(line).has_value();
+  });
+  if (!file) return;
+  // Each line goes through its box's handling; Open itself calculates once,
+  // at the end, with the file's path in the caption.
+  opening_ = true;
+  const auto apply = [this](const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size() && i < 5; ++i) inputs_[i]->setText(Q(lines[i]));
+    if (lines.size() == kBoltFileLines) check1_->setChecked(*BoltFileCheckState(lines.back()));
+  };
+  for (const auto& group : file->read.groups) apply(group);
+  // A group that an empty line ends early applies only the lines it has.
+  apply(file->read.partial);
+  opening_ = false;
+  command1_->click();
+}
 
-void Form8::SaveFileAs() {}
+void Form8::SaveFileAs() {
+  SaveInputFile(!text6_->toPlainText().isEmpty(), kFileFilter, BoltFileLines(InputTexts(), check1_->isChecked()),
+                MsgIcon::None);
+}
 
-void Form8::Print(bool, bool) {}
+void Form8::Print(bool picture, bool report) {
+  if (text6_->toPlainText().isEmpty()) {
+    BeepAndShow(this, QStringLiteral("Nothing to Print!"));
+    return;
+  }
+  Printer printer;
+  if (!ChoosePrinter(this, printer)) return;
+  // A long report goes on to the next page.
+  printer.newPageWhenFull = true;
+  const QStringList lines = Q(boltReport_).split(QStringLiteral("\r\n"));
+  try {
+    for (int copy = 0; copy < printer.copies(); ++copy) {
+      PrintHeading(printer, QStringLiteral("Corvalen Bolt Circle Report"), 18, 24, picture ? 2 : 1, 2);
+      if (picture) {
+        // The figure with the label on it, as the screen shows it.
+        picture2_->SetImage(picture1_->Snapshot());
+        if (!PrintPicBox(this, printer, picture2_, 1000, 1500)) {
+          printer.EndDoc();
+          break;
+        }
+      }
+      if (report) {
+        if (picture)
+          for (int i = 0; i < 10; ++i) printer.PrintLine();
+        for (int i = 0; i + 1 < lines.size(); ++i) printer.PrintLine(lines[i]);
+      }
+      printer.EndDoc();
+    }
+  } catch (const PrintError& e) {
+    printer.EndDoc();
+    ReportPrintError(this, e.description);
+  }
+  picture2_->Cls();
+}
 
 // --- Units -----------------------------------------------------------------------------------
 
 void Form8::ConvertUnits(bool toMillimeters) {
-  ConvertLengths(units_, toMillimeters, {inputs_[0], inputs_[1], inputs_[2]});
+  const QList<QLineEdit*> lengths = {inputs_[0], inputs_[1], inputs_[2]};
+  ConvertLengths(units_, toMillimeters, lengths, "0.000000000000000", lengths);
   command1_->click();
 }
 

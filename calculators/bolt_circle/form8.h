@@ -104,6 +104,7 @@ class Form8 : public CalcWindow {
   RoundNumbersDialog* form9_ = nullptr;
 
   UnitsState units_;
+  bool opening_ = false;  // Open is applying a file
   QString boltFormat_;
   std::string boltReport_;
 };

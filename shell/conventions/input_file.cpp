@@ -3,7 +3,8 @@
 namespace corvalen {
 
 InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
-                            const std::function<bool(const std::string&)>& firstLineValid) {
+                            const std::function<bool(const std::string&)>& firstLineValid,
+                            const InputLineCheck& lineValid) {
   InputFileRead r;
   r.groupSize = groupSize;
   TextFile f = ReadTextFile(path);
@@ -28,6 +29,11 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
       }
       if (k == 0 && firstLineValid && !firstLineValid(f.lines[i])) {
         r.status = InputFileRead::Status::BadFirstLine;
+        r.groups.clear();
+        return r;
+      }
+      if (lineValid && !lineValid(k, f.lines[i])) {
+        r.status = InputFileRead::Status::BadLine;
         r.groups.clear();
         return r;
       }
@@ -60,6 +66,8 @@ std::string InputFileMessage(const InputFileRead& read, const std::string& path)
       return FileErrorMessage(read.fileError, path);
     case InputFileRead::Status::BadFirstLine:
       return "The file " + quoted + " is not a file of this window and was not opened.";
+    case InputFileRead::Status::BadLine:
+      return "The file " + quoted + " holds a line this window can't take and was not opened.";
     case InputFileRead::Status::CutShort:
       return "The file " + quoted + " ends in the middle of an entry and was not opened.";
   }

@@ -18,6 +18,7 @@ struct InputFileRead {
     Ok,
     FileError,     // see `fileError`
     BadFirstLine,  // a group's first line is none the window knows
+    BadLine,       // a line the window's box for it can't take
     CutShort,      // the file ends inside a group
   };
   Status status = Status::Ok;
@@ -37,8 +38,11 @@ struct InputFileRead {
 // at the end of the file met before a group begins; a file that ends inside a
 // group is cut short. `firstLineValid` (when given) judges each group's first
 // line. The lines of a group that an empty line ends early are `partial`.
+// `lineValid` (when given) judges every line by its place in its group.
+using InputLineCheck = std::function<bool(size_t place, const std::string& line)>;
 InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
-                            const std::function<bool(const std::string&)>& firstLineValid = {});
+                            const std::function<bool(const std::string&)>& firstLineValid = {},
+                            const InputLineCheck& lineValid = {});
 
 // Writes one group.
 FileError WriteInputFile(const std::filesystem::path& path, const std::vector<std::string>& lines);

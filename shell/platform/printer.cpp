@@ -61,6 +61,11 @@ void Printer::PrintLine(const QString& text, int tabColumn) {
   p.setFont(font_);
   QFontMetricsF fm(font_, printer_.get());
   if (tabColumn > 0) currentX = (tabColumn - 1) * fm.averageCharWidth() * 1440.0 / printer_->resolution();
+  const double lineHeight = fm.height() * 1440.0 / printer_->resolution();
+  if (newPageWhenFull && currentY > 0 && currentY + lineHeight > ScaleHeight()) {
+    if (!printer_->newPage()) throw PrintError{QStringLiteral("The printer could not start a new page.")};
+    currentY = 0;
+  }
   if (!text.isEmpty()) {
     const double x = TwipsToDevice(currentX);
     const double y = TwipsToDevice(currentY);

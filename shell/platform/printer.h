@@ -55,6 +55,8 @@ class Printer {
   // Prints the text at the given tab column (1 is the left edge; 0 for the
   // current x), then moves to the start of the next line.
   void PrintLine(const QString& text = QString(), int tabColumn = 0);
+  // A line that would end below the printable area starts a new page.
+  bool newPageWhenFull = false;
 
  private:
   std::unique_ptr<QPrinter> printer_;
