@@ -36,7 +36,7 @@ TEST_F(Form8Test, SaveAsWritesTheSixLines) {
   Solve("9", "9", "9", "3", "0");
   Dialogs().openAnswers << Path("holes.bcf");
   Trigger(form, "OpenFile");
-  EXPECT_EQ(QStringList({BoxText("Text1"), BoxText("Text2"), BoxText("Text3"), BoxText("Text4"), BoxText("Text5")}),
+  EXPECT_EQ(Inputs(),
             QStringList({"1.5", "-2", "6", "8", "15"}));
   EXPECT_FALSE(Check("Check1")->isChecked());
   EXPECT_EQ(ReportLines().value(0), QStringLiteral("Holes:  8"));
@@ -99,7 +99,7 @@ TEST_F(Form8Test, OpenTwelveLinesAndAnEmptyThirdLine) {
   WriteBytesTo(QStringLiteral("twelve.bcf"), "1\r\n2\r\n3\r\n4\r\n5\r\n 1 \r\n7\r\n8\r\n10\r\n6\r\n0\r\n 0 \r\n");
   Dialogs().openAnswers << Path("twelve.bcf");
   Trigger(form, "OpenFile");
-  EXPECT_EQ(QStringList({BoxText("Text1"), BoxText("Text2"), BoxText("Text3"), BoxText("Text4"), BoxText("Text5")}),
+  EXPECT_EQ(Inputs(),
             QStringList({"7", "8", "10", "6", "0"}));
   EXPECT_FALSE(Check("Check1")->isChecked());
   EXPECT_EQ(ReportLines().value(6), QStringLiteral("Hole 1: X=  12 , Y=  8"));
@@ -107,7 +107,7 @@ TEST_F(Form8Test, OpenTwelveLinesAndAnEmptyThirdLine) {
   WriteBytesTo(QStringLiteral("third.bcf"), "-1\r\n-3\r\n\r\n4\r\n5\r\n 0 \r\n");
   Dialogs().openAnswers << Path("third.bcf");
   Trigger(form, "OpenFile");
-  EXPECT_EQ(QStringList({BoxText("Text1"), BoxText("Text2"), BoxText("Text3"), BoxText("Text4"), BoxText("Text5")}),
+  EXPECT_EQ(Inputs(),
             QStringList({"-1", "-3", "10", "6", "0"}));
   EXPECT_EQ(ReportLines().value(6), QStringLiteral("Hole 1: X=  4 , Y= -3"));
   EXPECT_TRUE(Messages().shown.isEmpty());

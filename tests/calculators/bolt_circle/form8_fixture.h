@@ -61,6 +61,12 @@ class Form8Test : public testing::Test {
   void Write(const char* name, const QString& text) { Box(form, name)->setText(text); }
 
   QString BoxText(const char* name) { return Box(form, name)->text(); }
+  // Text1 to Text5.
+  QStringList Inputs() {
+    QStringList out;
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"}) out << BoxText(name);
+    return out;
+  }
   QString Report() { return Find<QPlainTextEdit>(form, "Text6")->toPlainText(); }
   QStringList ReportLines() {
     QStringList lines = Report().split(QLatin1Char('\n'));

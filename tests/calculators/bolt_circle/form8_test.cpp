@@ -242,6 +242,16 @@ TEST_F(Form8Test, ACalculationErrorKeepsTheInputs) {
   EXPECT_EQ(Focused(), Box(form, "Text1"));
 }
 
+TEST_F(Form8Test, TheMostHoles) {
+  Open();
+  Solve("0", "0", "10", "32767", "0");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(ReportLines().size(), 32767 + 6);
+  EXPECT_EQ(ReportLines().last().left(11), QStringLiteral("Hole 32767:"));
+  EXPECT_EQ(Figure()->Circles().size(), 32768u);
+  EXPECT_TRUE(Figure()->Texts().empty());
+}
+
 TEST_F(Form8Test, AnglesOnlyCheckBox) {
   Open();
   // Empty centre boxes read 0 and the angles are listed.
