@@ -56,6 +56,17 @@ TEST_F(Form8Test, SaveAsWritesTheSixLines) {
   EXPECT_EQ(Messages().shown.size(), 1);
 }
 
+TEST_F(Form8Test, ASaveThatFailsIsTold) {
+  Open();
+  Solve("1", "2", "3", "4", "0");
+  Dialogs().saveAnswers << Path("no such folder/holes.bcf");
+  Trigger(form, "SaveFileAs");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Messages().shown[0].text.contains(QStringLiteral("holes.bcf")));
+  Click(form, "Command1");
+  EXPECT_EQ(form->windowTitle(), kTitle) << "a failed save never reaches the caption";
+}
+
 TEST_F(Form8Test, OpenRefusesABadFileWhole) {
   Open();
   Solve("1", "2", "3", "4", "5");

@@ -344,6 +344,22 @@ TEST_F(Form8Test, SettingsAreWrittenAndReadBack) {
   EXPECT_TRUE(BoxText("Text1").isEmpty());
 }
 
+TEST_F(Form8Test, NavigationWritesTheSettingsWhereItShould) {
+  Open();
+  Trigger(form, "TwelveO");
+  Trigger(form, "Geometry");
+  EXPECT_EQ(ReadBytes(QStringLiteral("boltcirc.ini")), kDefaultFile);
+  Windows::Instance().Show(QStringLiteral("Form8"));
+  Trigger(form, "SpdFd");
+  EXPECT_EQ(ReadBytes(QStringLiteral("boltcirc.ini")), kDefaultFile);
+  Windows::Instance().Show(QStringLiteral("Form8"));
+  Trigger(form, "GoToRight");
+  EXPECT_EQ(ReadBytes(QStringLiteral("boltcirc.ini")),
+            "Rounding=4\r\nX+\r\nY+\r\nX-\r\nY-\r\nTime=  12\r\nDirection=  CCW\r\n");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(Checked("TwelveO")) << "the window stays loaded as it was";
+}
+
 struct SettingsCase {
   const char* name;
   QByteArray file;
