@@ -6,6 +6,9 @@
 #include "calculators/bolt_circle/form8.h"
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
+#include "calculators/sine_plate/form12.h"
+#include "calculators/speeds_feeds/form19.h"
+#include "geometry/workspace/form17.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_window.h"
 #include "shell/platform/system.h"
@@ -17,6 +20,9 @@ void RegisterWindows() {
   RegisterRightTriangleWindows();
   RegisterObliqueTriangleWindows();
   RegisterBoltCircleWindows();
+  RegisterSinePlateWindows();
+  geometry::RegisterGeometryWindows();
+  RegisterSpeedsFeedsWindows();
   RegisterPlaceholders();
 }
 

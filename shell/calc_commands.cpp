@@ -24,8 +24,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-void CalcWindow::WatchBox(QLineEdit* box, bool input) {
-  (input ? watchedInputs_ : watchedValues_) << box;
+void CalcWindow::WatchBox(QLineEdit* box, bool input, bool copyPaste) {
+  (!copyPaste ? watchedSelectOnly_ : input ? watchedInputs_ : watchedValues_) << box;
   box->installEventFilter(this);
 }
 
@@ -45,10 +45,12 @@ bool CalcWindow::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     // A closing menu or message box, or the window becoming active again,
     // gives the box its focus back: the user's selection stays as it was.
-    if (box && (input || watchedValues_.contains(box)) && reason != Qt::PopupFocusReason &&
+    const bool selectOnly = watchedSelectOnly_.contains(box);
+    if (box && (input || selectOnly || watchedValues_.contains(box)) && reason != Qt::PopupFocusReason &&
         reason != Qt::ActiveWindowFocusReason) {
       box->selectAll();
       QTimer::singleShot(0, box, [box] { box->selectAll(); });  // after a mouse click too
+      if (selectOnly) return Form::eventFilter(watched, event);
       Program().focusedBox = box->objectName();
       if (paste_) paste_->setEnabled(input);
     }
@@ -66,10 +68,10 @@ QLineEdit* CalcWindow::FocusedBoxOfWindow() const {
 
 std::optional<CalcWindow::OpenedFile> CalcWindow::OpenInputFile(
     const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid,
-    const InputLineCheck& lineValid) {
+    const std::function<bool(const std::vector<std::string>&)>& groupValid) {
   const QString path = ChooseOpenFile(this, QString::fromLatin1(filter));
   if (path.isEmpty()) return std::nullopt;
-  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid, lineValid);
+  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid, groupValid);
   if (!read.ok()) {
     BeepAndShow(this, Q(InputFileMessage(read, path.toStdString())), MsgIcon::Exclamation);
     return std::nullopt;
@@ -160,6 +162,7 @@ void CalcWindow::CopyFocusedBox() {
 void CalcWindow::PasteIntoFocusedBox() {
   QLineEdit* box = FocusedBoxOfWindow();
   if (!watchedInputs_.contains(box)) return;  // never into a computed value
+  if (box->isHidden()) return;                // nor into a box the window hides
   if (!ClipboardHasText()) {
     Beep();
     return;

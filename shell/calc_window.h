@@ -101,8 +101,11 @@ class CalcWindow : public Form {
   // "BoltHoles", "Sines", "Poly", "Geometry", "SpdFd", "Menu"), by window
   // name, and the name of the separator under "separator"; `writeSettingsFor` lists
   // the targets before which the window writes its settings.
+  // `captions` gives the captions that differ from the usual ones, by window
+  // name, and those of the two programs under "WinCalc" and "Convert".
   QMenu* AddNavigateMenu(const QMap<QString, QString>& names, const QStringList& writeSettingsFor,
-                         const QString& menuName = QStringLiteral("Navigate"));
+                         const QString& menuName = QStringLiteral("Navigate"),
+                         const QMap<QString, QString>& captions = {});
 
   // The Units menu: "Inches To" > "Millimeters" (Ctrl+M), a separator,
   // "Millimeters To" > "Inches" (Ctrl+I). The item names are parameters.
@@ -135,7 +138,9 @@ class CalcWindow : public Form {
   // another control (not when the window or a closing menu or message gives
   // it back) and is then the box of Copy; an input box also of Paste, which
   // its focus enables (a value box's disables it).
-  void WatchBox(QLineEdit* box, bool input);
+  // A window without Copy and Paste passes `copyPaste` false: its boxes
+  // select their whole text all the same, and leave FocusedBox alone.
+  void WatchBox(QLineEdit* box, bool input, bool copyPaste = true);
   // A multi-line result box: its focus makes it the box of Copy, which takes
   // its selection, and keeps the selection as it is; Paste never writes it.
   void WatchBox(QPlainTextEdit* box);
@@ -151,9 +156,10 @@ class CalcWindow : public Form {
     QString path;
     InputFileRead read;
   };
+  // `groupValid` (when given) judges every group of the file whole.
   std::optional<OpenedFile> OpenInputFile(const char* filter, size_t groupSize,
                                           const std::function<bool(const std::string&)>& firstLineValid,
-                                          const InputLineCheck& lineValid = {});
+                                          const std::function<bool(const std::vector<std::string>&)>& groupValid = {});
   // Save As: refused with "The Form Has Not Been Completed!" while no result
   // is shown; writes the lines to the chosen file. False when refused,
   // cancelled or failed (a failure is reported).
@@ -210,6 +216,7 @@ class CalcWindow : public Form {
   QList<QLineEdit*> watchedInputs_;
   QList<QLineEdit*> watchedValues_;
   QList<QPlainTextEdit*> watchedReports_;
+  QList<QLineEdit*> watchedSelectOnly_;
 };
 
 // The usual navigation targets: window name, caption and key.

@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include "shell/conventions/working_files.h"
 #include "shell/window_registry.h"
 
 class QPushButton;
@@ -40,8 +41,5 @@ class Form11 : public Form {
 // AppTitle and ScrHeight, and shows the main menu. Returns false when the
 // program must end.
 bool StartUp();
-
-// The name of the working store that the shut-down removes.
-inline constexpr const char* kGeometryStore = "geometry.dat";
 
 }  // namespace corvalen

@@ -57,34 +57,8 @@ void RegisterPlaceholders() {
     Register({QStringLiteral("Form1"), QStringLiteral("Solutions To Right Triangles"), {}, {}, {}, {}});
   if (!w.IsRegistered(QStringLiteral("Form2")))
     Register({QStringLiteral("Form2"), QStringLiteral("Solutions To Oblique Triangles"), {}, {}, {}, {}});
-  if (!w.IsRegistered(QStringLiteral("Form12")))
-    Register({QStringLiteral("Form12"), QStringLiteral("Solutions To Sine Plates"), {}, {}, {}, {}});
   if (!w.IsRegistered(QStringLiteral("Form16")))
     Register({QStringLiteral("Form16"), QStringLiteral("Solutions To Polygons"), {}, {}, {}, {}});
-  if (!w.IsRegistered(QStringLiteral("Form17"))) {
-    // Exit and the close box empty the workspace; its Navigate items keep
-    // the drawing.
-    const auto emptyWorkspace = [] {
-      CreateIfMissing(kGeometryStore);
-      RemoveFile(kGeometryStore);
-    };
-    Register({QStringLiteral("Form17"),
-              QStringLiteral("Geometry"),
-              [] {
-                RemoveFile(kGeometryStore);
-                CreateIfMissing(kGeometryStore);
-              },
-              {},
-              emptyWorkspace,
-              emptyWorkspace});
-  }
-  if (!w.IsRegistered(QStringLiteral("Form19")))
-    Register({QStringLiteral("Form19"),
-              QStringLiteral(" Mill Speeds and Feeds"),
-              [] { CreateIfMissing("Mill.dat"); },
-              {},
-              {},
-              {}});
 }
 
 }  // namespace corvalen

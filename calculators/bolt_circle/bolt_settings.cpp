@@ -63,4 +63,8 @@ std::optional<bool> BoltFileCheckState(const std::string& line) {
   return std::nullopt;
 }
 
+bool BoltFileGroupValid(const std::vector<std::string>& group) {
+  return group.size() < kBoltFileLines || BoltFileCheckState(group[kBoltFileLines - 1]).has_value();
+}
+
 }  // namespace corvalen

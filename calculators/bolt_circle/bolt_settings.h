@@ -43,4 +43,8 @@ std::vector<std::string> BoltFileLines(const std::array<std::string, 5>& texts, 
 // number value 0 or 1, blanks around it allowed; nothing for any other line.
 std::optional<bool> BoltFileCheckState(const std::string& line);
 
+// A group of a bolt circle file the window can take: a sixth line, when the
+// group has one, that is a state of the check box.
+bool BoltFileGroupValid(const std::vector<std::string>& group);
+
 }  // namespace corvalen

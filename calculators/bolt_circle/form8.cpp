@@ -161,6 +161,7 @@ void Form8::BuildControls() {
     QLineEdit* l = box(7 + i, labelPlaces[i][0], labelPlaces[i][1], 312);
     l->setAlignment(Qt::AlignCenter);
     l->installEventFilter(this);
+    WatchBox(l, false, false);  // the whole label selected on focus; Copy and Paste stay where they were
     labels_[static_cast<size_t>(i)] = l;
     connect(l, &QLineEdit::textChanged, this, [this, i] { LabelChanged(i); });
   }
@@ -498,16 +499,8 @@ bool Form8::LabelKey(QLineEdit* box, QKeyEvent* key) {
 
 bool Form8::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<QLineEdit*>(watched);
-  if (box && std::find(labels_.begin(), labels_.end(), box) != labels_.end()) {
-    if (event->type() == QEvent::KeyPress) return LabelKey(box, static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::FocusIn) {
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-        box->selectAll();
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-      }
-    }
-  }
+  if (box && event->type() == QEvent::KeyPress && std::find(labels_.begin(), labels_.end(), box) != labels_.end())
+    return LabelKey(box, static_cast<QKeyEvent*>(event));
   return CalcWindow::eventFilter(watched, event);
 }
 
@@ -594,9 +587,7 @@ void Form8::RoundNumbers() {
 void Form8::OpenFile() {
   // The whole file is judged before anything of it is applied: whole groups
   // of six lines, each sixth line a state of "Display Angles Only".
-  const auto file = OpenInputFile(kFileFilter, kBoltFileLines, {}, [](size_t place, const std::string& line) {
-    return place != kBoltFileLines - 1 || BoltFileCheckState(line).has_value();
-  });
+  const auto file = OpenInputFile(kFileFilter, kBoltFileLines, {}, BoltFileGroupValid);
   if (!file) return;
   // Each line goes through its box's handling; Open itself calculates once,
   // at the end, with the file's path in the caption.

@@ -4,7 +4,7 @@ namespace corvalen {
 
 InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
                             const std::function<bool(const std::string&)>& firstLineValid,
-                            const InputLineCheck& lineValid) {
+                            const std::function<bool(const std::vector<std::string>&)>& groupValid) {
   InputFileRead r;
   r.groupSize = groupSize;
   TextFile f = ReadTextFile(path);
@@ -24,6 +24,11 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
         return r;
       }
       if (f.lines[i].empty()) {  // an empty line ends the reading
+        if (groupValid && !group.empty() && !groupValid(group)) {
+          r.status = InputFileRead::Status::BadFirstLine;
+          r.groups.clear();
+          return r;
+        }
         r.partial = std::move(group);
         return r;
       }
@@ -32,12 +37,12 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
         r.groups.clear();
         return r;
       }
-      if (lineValid && !lineValid(k, f.lines[i])) {
-        r.status = InputFileRead::Status::BadLine;
-        r.groups.clear();
-        return r;
-      }
       group.push_back(f.lines[i]);
+    }
+    if (groupValid && !groupValid(group)) {
+      r.status = InputFileRead::Status::BadFirstLine;
+      r.groups.clear();
+      return r;
     }
     r.groups.push_back(std::move(group));
   }
@@ -66,8 +71,6 @@ std::string InputFileMessage(const InputFileRead& read, const std::string& path)
       return FileErrorMessage(read.fileError, path);
     case InputFileRead::Status::BadFirstLine:
       return "The file " + quoted + " is not a file of this window and was not opened.";
-    case InputFileRead::Status::BadLine:
-      return "The file " + quoted + " holds a line this window can't take and was not opened.";
     case InputFileRead::Status::CutShort:
       return "The file " + quoted + " ends in the middle of an entry and was not opened.";
   }

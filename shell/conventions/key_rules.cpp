@@ -2,15 +2,24 @@
 
 namespace corvalen {
 
-KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected) {
+KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected, bool locked) {
   if (rule.beepAndKeep) return KeyAction::BeepAndAccept;
   if (rule.refuseAll) return KeyAction::Drop;
   if (key == kBackspace || (key >= U'0' && key <= U'9')) return KeyAction::Accept;
+  const bool onlyOne = !(rule.onlyOneWhileUnlocked && locked);
   if (key == U'.' && rule.point) {
-    if (rule.onePoint && !wholeSelected && text.find('.') != std::string_view::npos) return KeyAction::DropWithMessage;
+    if (onlyOne && rule.onePoint && !wholeSelected && text.find('.') != std::string_view::npos) {
+      const size_t minus = text.find('-');
+      const bool allBefore = minus != std::string_view::npos && text.find('.', minus) == std::string_view::npos;
+      if (!(rule.pointsBeforeMinus && allBefore)) return KeyAction::DropWithMessage;
+    }
     return KeyAction::Accept;
   }
   if (key == U'-' && rule.minus) {
+    if (rule.oneMinus) {
+      if (onlyOne && !wholeSelected && text.find('-') != std::string_view::npos) return KeyAction::DropWithMessage;
+      return KeyAction::Accept;
+    }
     if (!rule.minusMove || text.empty() || wholeSelected) return KeyAction::Accept;
     if (text.find('-') != std::string_view::npos) return KeyAction::DropWithMessage;
     return KeyAction::MinusToFront;

@@ -31,7 +31,7 @@ class KeyRuleFilter : public QObject {
     }
     const QString boxText = edit ? edit->text() : QString();
     const bool whole = edit && !boxText.isEmpty() && edit->selectedText().size() == boxText.size();
-    const KeyAction action = JudgeKey(rule_, ch, boxText.toStdString(), whole);
+    const KeyAction action = JudgeKey(rule_, ch, boxText.toStdString(), whole, edit && edit->isReadOnly());
     switch (action) {
       case KeyAction::Accept:
         break;

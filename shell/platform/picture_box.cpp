@@ -1,6 +1,7 @@
 #include "picture_box.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -72,7 +73,19 @@ QPen PictureBox::MakePen(const QColor& color) const {
   QPen pen(color);
   pen.setWidth(drawWidth < 1 ? 1 : drawWidth);
   pen.setCosmetic(true);
-  if (drawStyle == LineStyle::DashDot) pen.setStyle(Qt::DashDotLine);
+  switch (drawStyle) {
+    case LineStyle::Solid:
+      break;
+    case LineStyle::DashDot:
+      pen.setStyle(Qt::DashDotLine);
+      break;
+    case LineStyle::Dot:
+      pen.setStyle(Qt::DotLine);
+      break;
+    case LineStyle::DashDotDot:
+      pen.setStyle(Qt::DashDotDotLine);
+      break;
+  }
   return pen;
 }
 
@@ -200,11 +213,15 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* e) {
+  pressedButton_ = e->button();
   emit mousePressed(e->button(), e->modifiers(), ToScale(e->position()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+  const bool click = e->button() == pressedButton_ && rect().contains(e->position().toPoint());
+  pressedButton_ = Qt::NoButton;
   emit mouseReleased(e->button(), e->modifiers(), ToScale(e->position()));
+  if (click) emit clicked(e->button(), ToScale(e->position()));
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* e) {
@@ -212,5 +229,13 @@ void PictureBox::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* e) { emit doubleClicked(ToScale(e->position())); }
+
+void PictureBox::keyPressEvent(QKeyEvent* e) {
+  if (focusPolicy() == Qt::NoFocus) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  emit keyPressed(e->key(), e->modifiers());
+}
 
 }  // namespace corvalen

@@ -18,7 +18,7 @@ class PictureBox : public QWidget {
   Q_OBJECT
 
  public:
-  enum class LineStyle { Solid, DashDot };
+  enum class LineStyle { Solid, DashDot, Dot, DashDotDot };
 
   struct DrawnText {
     QString text;
@@ -106,6 +106,11 @@ class PictureBox : public QWidget {
   void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF at);
   void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF at);
   void doubleClicked(QPointF at);
+  // A press and release of one button over the box, after its release.
+  void clicked(Qt::MouseButton button, QPointF at);
+  // A key pressed while the box has the keyboard focus (boxes that take the
+  // focus only).
+  void keyPressed(int key, Qt::KeyboardModifiers modifiers);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -114,6 +119,7 @@ class PictureBox : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QPen MakePen(const QColor& color) const;
@@ -121,6 +127,7 @@ class PictureBox : public QWidget {
 
   QImage image_;
   QFont font_;
+  Qt::MouseButton pressedButton_ = Qt::NoButton;
   bool twipsScale_ = true;
   double scaleLeft_ = 0;
   double scaleTop_ = 0;

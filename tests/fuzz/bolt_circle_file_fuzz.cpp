@@ -16,10 +16,6 @@ using corvalen::fuzz::Shown;
 
 namespace {
 
-bool SixthLineValid(size_t place, const std::string& line) {
-  return place != kBoltFileLines - 1 || BoltFileCheckState(line).has_value();
-}
-
 void Calculate(const std::vector<std::string>& group, bool anglesOnly) {
   BoltInput in;
   for (size_t i = 0; i < 5 && i < group.size(); ++i) in.texts[i] = group[i];
@@ -41,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const auto path = fuzz::ScratchFolder() / "opened.bcf";
   fuzz::WriteBytes(path, bytes);
-  const InputFileRead read = ReadInputFile(path, kBoltFileLines, {}, SixthLineValid);
+  const InputFileRead read = ReadInputFile(path, kBoltFileLines, {}, BoltFileGroupValid);
   if (!read.ok()) {
     FUZZ_CHECK(read.groups.empty(), Shown(bytes));
     FUZZ_CHECK(!InputFileMessage(read, "f").empty(), Shown(bytes));
@@ -57,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Save As writes what the boxes show; Open takes it back unchanged.
     const std::vector<std::string> lines = BoltFileLines({group[0], group[1], group[2], group[3], group[4]}, *state);
     FUZZ_CHECK(WriteInputFile(saved, lines) == FileError::None, fuzz::Lines(lines));
-    const InputFileRead back = ReadInputFile(saved, kBoltFileLines, {}, SixthLineValid);
+    const InputFileRead back = ReadInputFile(saved, kBoltFileLines, {}, BoltFileGroupValid);
     FUZZ_CHECK(back.ok() && back.groups.size() == 1 && back.groups[0] == lines, fuzz::Lines(lines));
   }
   if (!read.partial.empty()) Calculate(read.partial, false);

@@ -22,17 +22,14 @@ namespace {
 
 struct Calc {
   const char* form;
-  const char* item;    // its item in the other windows' Navigate menus
   const char* button;  // its button on the main menu
-  Qt::Key key;
-  const char* exitItem;  // File > Exit
+  Qt::Key key;         // its key in the other windows' Navigate menus
 };
 
 const Calc kCalcs[] = {
-    {"Form1", "TriR", "Command1", Qt::Key_F2, "Ext"},      {"Form2", "Obl", "Command2", Qt::Key_F3, "Ext2"},
-    {"Form8", "BoltHoles", "Command3", Qt::Key_F4, "Ext"}, {"Form12", "Sines", "Command4", Qt::Key_F5, "Ext"},
-    {"Form16", "Poly", "Command6", Qt::Key_F6, "Ext"},     {"Form17", "Geometry", "Command8", Qt::Key_F7, "Ext"},
-    {"Form19", "SpdFd", "Command7", Qt::Key_F8, "Ext"},
+    {"Form1", "Command1", Qt::Key_F2},  {"Form2", "Command2", Qt::Key_F3},  {"Form8", "Command3", Qt::Key_F4},
+    {"Form12", "Command4", Qt::Key_F5}, {"Form16", "Command6", Qt::Key_F6}, {"Form17", "Command8", Qt::Key_F7},
+    {"Form19", "Command7", Qt::Key_F8},
 };
 
 void PrintTo(const Calc& c, std::ostream* os) { *os << c.form; }
@@ -56,6 +53,21 @@ void Trigger(CalcWindow* window, const QString& item) {
   test::Settle();
 }
 
+// The windows name their menu items each in their own way; their shortcut
+// keys are the same everywhere.
+void TriggerKey(CalcWindow* window, const QKeySequence& key) {
+  ASSERT_NE(window, nullptr);
+  QAction* found = nullptr;
+  for (QAction* a : window->findChildren<QAction*>())
+    if (a->shortcut() == key) found = a;
+  ASSERT_NE(found, nullptr) << key.toString().toStdString();
+  ASSERT_TRUE(found->isEnabled()) << key.toString().toStdString();
+  found->trigger();
+  test::Settle();
+}
+const QKeySequence kMenuKey(Qt::Key_F9);
+const QKeySequence kExitKey(Qt::CTRL | Qt::Key_E);
+
 class Navigation : public testing::TestWithParam<Calc> {
  protected:
   void SetUp() override {
@@ -69,24 +81,25 @@ TEST_P(Navigation, ToEveryOtherWindowAndBack) {
   const Calc& from = GetParam();
   QPointer<CalcWindow> source = Open(menu, from);
   ASSERT_TRUE(source);
-  EXPECT_EQ(source->Item(Name(from.item)), nullptr) << "no item leads to the window itself";
+  for (QAction* a : source->findChildren<QAction*>())
+    EXPECT_NE(a->shortcut(), QKeySequence(from.key)) << "no item leads to the window itself";
 
   for (const Calc& to : kCalcs) {
     if (QByteArray(to.form) == from.form) continue;
     SCOPED_TRACE(to.form);
-    ASSERT_NO_FATAL_FAILURE(Trigger(source, Name(to.item)));
+    ASSERT_NO_FATAL_FAILURE(TriggerKey(source, QKeySequence(to.key)));
     QPointer<CalcWindow> target = Calculator(to.form);
     ASSERT_TRUE(target);
     EXPECT_EQ(test::VisibleWindows(), QStringList{Name(to.form)});
     EXPECT_EQ(Calculator(from.form), source) << "the window left stays loaded";
 
-    ASSERT_NO_FATAL_FAILURE(Trigger(target, Name(from.item)));
+    ASSERT_NO_FATAL_FAILURE(TriggerKey(target, QKeySequence(from.key)));
     EXPECT_EQ(test::VisibleWindows(), QStringList{Name(from.form)});
     EXPECT_EQ(Calculator(from.form), source) << "the same window comes back";
     EXPECT_EQ(Calculator(to.form), target);
   }
 
-  ASSERT_NO_FATAL_FAILURE(Trigger(source, QStringLiteral("Menu")));
+  ASSERT_NO_FATAL_FAILURE(TriggerKey(source, kMenuKey));
   EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form11")});
   EXPECT_EQ(Calculator(from.form), source);
   EXPECT_TRUE(test::Messages().shown.isEmpty());
@@ -98,7 +111,7 @@ TEST_P(Navigation, ExitKeepsTheWindowAndTheCloseBoxUnloadsIt) {
   ASSERT_TRUE(first);
   first->setProperty("userState", 42);
 
-  ASSERT_NO_FATAL_FAILURE(Trigger(first, Name(c.exitItem)));
+  ASSERT_NO_FATAL_FAILURE(TriggerKey(first, kExitKey));
   EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form11")});
   EXPECT_EQ(Open(menu, c), first);
   EXPECT_EQ(first->property("userState").toInt(), 42);
@@ -177,12 +190,12 @@ TEST(GeometryWindow, NavigationKeepsTheStoreExitAndCloseBoxRemoveIt) {
   const QByteArray drawing = " 1  0  0  1 Circle\r\n";
   ASSERT_TRUE(test::WriteBytes(QStringLiteral("geometry.dat"), drawing));
 
-  ASSERT_NO_FATAL_FAILURE(Trigger(window, QStringLiteral("Sines")));
-  ASSERT_NO_FATAL_FAILURE(Trigger(Calculator("Form12"), QStringLiteral("Menu")));
+  ASSERT_NO_FATAL_FAILURE(TriggerKey(window, QKeySequence(Qt::Key_F5)));
+  ASSERT_NO_FATAL_FAILURE(TriggerKey(Calculator("Form12"), kMenuKey));
   EXPECT_EQ(test::FileBytes(QStringLiteral("geometry.dat")), drawing) << "navigation keeps the drawing";
 
   window = Open(menu, geometry);
-  ASSERT_NO_FATAL_FAILURE(Trigger(window, QStringLiteral("Ext")));
+  ASSERT_NO_FATAL_FAILURE(TriggerKey(window, kExitKey));
   EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat"))) << "Exit empties the workspace";
 
   window = Open(menu, geometry);

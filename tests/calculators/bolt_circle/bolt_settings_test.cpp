@@ -57,6 +57,9 @@ TEST(BoltFile, LinesAndTheCheckBoxState) {
   EXPECT_EQ(BoltFileCheckState("x"), std::nullopt);
   EXPECT_EQ(BoltFileCheckState("2"), std::nullopt);
   EXPECT_EQ(BoltFileCheckState(""), std::nullopt);
+  EXPECT_TRUE(BoltFileGroupValid({"1", "2", "3", "4", "5", " 1 "}));
+  EXPECT_FALSE(BoltFileGroupValid({"1", "2", "3", "4", "5", "x"}));
+  EXPECT_TRUE(BoltFileGroupValid({"1", "2"}));  // a group an empty line ended early
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -193,18 +192,6 @@ TEST(InputFile, GroupsAndRefusals) {
   r = ReadInputFile("missing.rgt", 3, isCase);
   EXPECT_EQ(r.status, InputFileRead::Status::FileError);
   EXPECT_EQ(r.fileError, FileError::Missing);
-
-  // Every line judged by its place in its group, the last group's too.
-  const auto lastIsDigit = [](size_t place, const std::string& line) {
-    return place != 2 || (line.size() == 1 && std::isdigit(static_cast<unsigned char>(line[0])));
-  };
-  Put("lines.txt", "a\r\nb\r\n1\r\nc\r\nd\r\nx\r\n");
-  r = ReadInputFile("lines.txt", 3, {}, lastIsDigit);
-  EXPECT_EQ(r.status, InputFileRead::Status::BadLine);
-  EXPECT_TRUE(r.groups.empty());
-  EXPECT_NE(InputFileMessage(r, "lines.txt").find("\"lines.txt\""), std::string::npos);
-  Put("lines.txt", "a\r\nb\r\n1\r\nc\r\nd\r\n2\r\n");
-  EXPECT_TRUE(ReadInputFile("lines.txt", 3, {}, lastIsDigit).ok());
 }
 
 TEST(Units, StatesAndSuffixes) {

@@ -1,0 +1,119 @@
+// The geometry workspace's canvas: the drawing in drawing units with y
+// growing upwards, the grey cross hairs through the drawing origin, the three
+// drawing passes with their colours, hover tests, tool tips, marks, filter and
+// number labels, and the view's fit, zoom and scroll.
+//
+// The view is the canvas's user scale: ScaleLeft and ScaleTop are the drawing
+// coordinates of the point at the centre of the view, ScaleWidth its width and
+// ScaleHeight (negative) its height. The entity tables hold every drawing
+// point shifted by half the scale's width and height (the drawing origin lies
+// at the canvas point (ScaleWidth/2, ScaleHeight/2)), so a change of the
+// scale's size reloads the tables; a scroll only repaints.
+//
+// Every repaint clears the kept image and runs the passes again from an
+// event handler, never from a paint event: the passes have effects (marks,
+// tool tip, picks that may show a message).
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "geometry/canvas/canvas_state.h"
+#include "geometry/model/store.h"
+#include "shell/platform/picture_box.h"
+
+class QLabel;
+
+namespace corvalen::geometry {
+
+class Canvas : public PictureBox {
+  Q_OBJECT
+
+ public:
+  Canvas(WorkspaceState& state, GeometryStore& store, CanvasHost& host, QWidget* parent = nullptr);
+
+  // The readouts that the view steps write: zoom, and the view's centre.
+  void SetReadouts(QLabel* zoom, QLabel* centreX, QLabel* centreY);
+
+  // --- The view ---
+  float ViewLeft() const { return left_; }
+  float ViewTop() const { return top_; }
+  float ViewWidth() const { return width_; }
+  float ViewHeight() const { return height_; }
+  // Sets the scale from (x1, y1) to (x2, y2), as single-precision values.
+  void SetView(double x1, double y1, double x2, double y2);
+  // The shift of the tables for the current view: half its width and height.
+  Shift TableShift() const;
+  // (0, 0)-(4.475, -2.391667) and (0, 0)-(113.665, -60.7483418).
+  void SetDefaultInchView();
+  void SetDefaultMillimeterView();
+
+  // --- Redraw ---
+  void CrossHairs();
+  // Reloads the tables from the store (a store that can't be read is shown
+  // and the tables stay as they were), clears the canvas and paints.
+  bool ReDraw();
+  // Clears the canvas and paints: cross hairs, circles, lines, points.
+  void Repaint();
+  // The passes alone, on what the canvas holds.
+  void PaintAll();
+  void CircleStuff();
+  void LineStuff();
+  void PointStuff();
+
+  // --- Fit, zoom, scroll ---
+  void GetExtents();
+  void ExtentsZero();
+  // Fits the view to the extents and reloads; a fitted width outside
+  // 0.002 to 31000 leaves the view. An error while reloading keeps view,
+  // tables and store as they were.
+  void FitIt();
+  // GetExtents, FitIt, ExtentsZero.
+  void FitAll();
+  // One zoom step about the view's centre; false when refused at the limit.
+  bool ZoomIn();
+  bool ZoomOut();
+  // Moves the view by the scroll step and repaints.
+  void ScrollBy(double dx, double dy);
+  // Writes the view's centre into its readouts.
+  void ShowViewCentre();
+
+  // The half size of a point's marker in the checked unit.
+  double MarkerHalfSize() const;
+
+ private:
+  struct Band {
+    double left = 0, right = 0, bottom = 0, top = 0;
+  };
+  enum class Kind { Circle = 1, Line = 2, Point = 3 };
+
+  void ApplyScale();
+  void ZoomStep(bool in);
+  void UpdateBand(Band& band) const;
+  // Step 2 of a pass: the band's colour, marks and pick.
+  void BandStep(Kind kind, int at, int number, bool inside);
+  // The hover hit of a pass: its colour, mark and tool tip.
+  void Hovered(Kind kind, int at, const std::function<std::string()>& toolTip);
+  // Steps 6 and 7: the outline under the mouse during a selection or a
+  // connect drag.
+  void OutlineSteps(Kind kind, int at, int number, bool under);
+  void Mark(Kind kind, int position);
+  // Steps 8 to 11 of a pass for one entity: the boxes, the filter, the shape
+  // and the label.
+  template <class DrawShape>
+  void FinishEntity(int number, double labelX, double labelY, const DrawShape& draw);
+  void TakePick(Kind kind, int number);
+  QColor DrawQColor() const;
+  void ShowZoom(const QString& text);
+
+  WorkspaceState& state_;
+  GeometryStore& store_;
+  CanvasHost& host_;
+  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  QLabel* zoomReadout_ = nullptr;
+  QLabel* centreXReadout_ = nullptr;
+  QLabel* centreYReadout_ = nullptr;
+};
+
+}  // namespace corvalen::geometry

@@ -1,0 +1,157 @@
+#include "geometry/model/crossings.h"
+
+#include <optional>
+
+#include "geometry/model/records.h"
+#include "shell/conventions/number_text.h"
+
+namespace corvalen::geometry {
+namespace {
+
+struct Segment {
+  int number = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+std::vector<Segment> LineSegments(const std::vector<std::string>& store) {
+  std::vector<Segment> lines;
+  for (const auto& text : store) {
+    const RecordFields r = ReadEntityRecord(text);
+    if (r.line) lines.push_back({r.number, r.field[0], r.field[1], r.field[2], r.field[3]});
+  }
+  return lines;
+}
+
+// Rounded to 15 decimal places, decimally, on the value taken to 15
+// significant digits.
+double Round15(double value) { return LeadingNumber(PatternText(value, "0.000000000000000")); }
+
+// The place t of the crossing along b (0 at its start, 1 at its end) and u
+// along a, before rounding; nullopt for parallel lines.
+struct Places {
+  double t = 0;
+  double u = 0;
+};
+std::optional<Places> CrossingPlaces(const Segment& a, const Segment& b) {
+  const double den = (b.x2 - b.x1) * (a.y2 - a.y1) - (b.y2 - b.y1) * (a.x2 - a.x1);
+  if (den == 0) return std::nullopt;
+  Places p;
+  p.t = ((b.y1 - a.y1) * (a.x2 - a.x1) - (b.x1 - a.x1) * (a.y2 - a.y1)) / den;
+  p.u = ((b.y1 - a.y1) * (b.x2 - b.x1) - (b.x1 - a.x1) * (b.y2 - b.y1)) / den;
+  return p;
+}
+
+}  // namespace
+
+std::string LineNumberText(int number) {
+  std::string text = SignText(number);
+  if (text.size() < 3) text.append(3 - text.size(), ' ');
+  return text;
+}
+
+std::string IntersectionItemText(int first, int second, double x, double y) {
+  return LineNumberText(first) + " , " + LineNumberText(second) + std::string(15, ' ') + "/" + SignText(x) + "\\" +
+         SignText(y);
+}
+
+Crossings FindCrossings(const std::vector<std::string>& store) {
+  Crossings c;
+  const std::vector<Segment> lines = LineSegments(store);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t j = i + 1; j < lines.size(); ++j) {
+      const Segment& a = lines[i];
+      const Segment& b = lines[j];
+      const auto places = CrossingPlaces(a, b);
+      if (!places) continue;
+      const double t = Round15(places->t);
+      const double u = Round15(places->u);
+      if (t >= 0 && t <= 1 && u >= 0 && u <= 1) {
+        c.within.push_back(IntersectionItemText(a.number, b.number, b.x1 + (b.x2 - b.x1) * t, b.y1 + (b.y2 - b.y1) * t));
+      } else {
+        c.beyond.push_back(IntersectionItemText(a.number, b.number, b.x1 + (b.x2 - b.x1) * places->t,
+                                                b.y1 + (b.y2 - b.y1) * places->t));
+      }
+    }
+  }
+  return c;
+}
+
+ParsedItem ParseIntersectionItem(std::string_view item) {
+  ParsedItem p;
+  const size_t comma = item.find(',');
+  const size_t slash = item.find('/');
+  const size_t back = item.find('\\', slash == std::string_view::npos ? 0 : slash);
+  auto whole = [](double v) { return v >= 1 && v <= 32767 ? static_cast<int>(v) : 0; };
+  p.first = whole(LeadingNumber(item.substr(0, comma)));
+  if (comma != std::string_view::npos) {
+    const size_t end = slash == std::string_view::npos ? item.size() : slash;
+    p.second = end > comma ? whole(LeadingNumber(item.substr(comma + 1, end - comma - 1))) : 0;
+  }
+  if (slash != std::string_view::npos) {
+    const size_t end = back == std::string_view::npos ? item.size() : back;
+    p.x = LeadingNumber(item.substr(slash + 1, end - slash - 1));
+  }
+  if (back != std::string_view::npos) p.y = LeadingNumber(item.substr(back + 1));
+  return p;
+}
+
+Outcome<std::vector<std::string>> ExtendLines(const std::vector<std::string>& store, std::string_view item) {
+  const ParsedItem p = ParseIntersectionItem(item);
+  std::optional<Segment> a, b;
+  for (int want : {p.first, p.second}) {
+    std::optional<RecordFields> found;
+    for (const auto& text : store) {
+      const RecordFields r = ReadEntityRecord(text);
+      if (r.NamesKind() && r.number == want) found = r;
+    }
+    const std::string entity = "Entity " + std::to_string(want);
+    if (!found || want < 1) return Refusal{entity + " Does Not Exist.", MessageIcon::Exclamation};
+    if (!found->line)
+      return Refusal{entity + (found->circle ? " Is A Circle." : " Is A Point."), MessageIcon::Exclamation};
+    const Segment s{want, found->field[0], found->field[1], found->field[2], found->field[3]};
+    (want == p.first && !a ? a : b) = s;
+  }
+  if (!a || !b || a->number == b->number)
+    return Refusal{"Entity " + std::to_string(p.first) + " Can Not Be Extended To It's Self.",
+                   MessageIcon::Exclamation};
+  const auto places = CrossingPlaces(*a, *b);
+  if (!places)
+    return Refusal{"Lines " + std::to_string(a->number) + " And " + std::to_string(b->number) + " Do Not Intersect.",
+                   MessageIcon::Exclamation};
+  // The crossing as the list writes it, and the places along each line.
+  const double cx = LeadingNumber(SignText(b->x1 + (b->x2 - b->x1) * places->t));
+  const double cy = LeadingNumber(SignText(b->y1 + (b->y2 - b->y1) * places->t));
+  const double sA = Round15(places->u);
+  const double sB = Round15(places->t);
+
+  auto extended = [&](const Segment& s, double place) {
+    double x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
+    if (place >= 1) {
+      x2 = cx;
+      y2 = cy;
+    } else if (place <= 0) {
+      x1 = s.x2;
+      y1 = s.y2;
+      x2 = cx;
+      y2 = cy;
+    }
+    EntityRecord r = LineRecord(NumberField(x1), NumberField(y1), NumberField(x2), NumberField(y2));
+    r.number = s.number;
+    return WriteEntityRecord(r);
+  };
+
+  std::vector<std::string> out;
+  out.reserve(store.size());
+  for (const auto& text : store) {
+    const RecordFields r = ReadEntityRecord(text);
+    if (r.NamesKind() && r.number == a->number)
+      out.push_back(extended(*a, sA));
+    else if (r.NamesKind() && r.number == b->number)
+      out.push_back(extended(*b, sB));
+    else
+      out.push_back(text);
+  }
+  return out;
+}
+
+}  // namespace corvalen::geometry

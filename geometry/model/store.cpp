@@ -1,0 +1,222 @@
+#include "geometry/model/store.h"
+
+#include <algorithm>
+
+#include "geometry/model/tangent_refs.h"
+#include "shell/conventions/working_files.h"
+
+namespace corvalen::geometry {
+
+GeometryStore::GeometryStore() : GeometryStore(kGeometryStore) {}
+
+GeometryStore::GeometryStore(std::filesystem::path path, Writer writer)
+    : path_(std::move(path)), writer_(std::move(writer)) {}
+
+Outcome<std::vector<std::string>> GeometryStore::ReadChecked() const {
+  TextFile file = ReadTextFile(path_);
+  if (file.error == FileError::Missing) return std::vector<std::string>{};
+  if (!file.ok()) return Refusal{FileErrorMessage(file.error, path_.string()), MessageIcon::Stop};
+  if (auto check = CheckStoreLines(file.lines, path_.string()); !check) return check.refusal();
+  return std::move(file.lines);
+}
+
+Outcome<> GeometryStore::WriteAlways(const std::vector<std::string>& lines) {
+  const FileError error = writer_(path_, lines);
+  if (error != FileError::None) return Refusal{FileErrorMessage(error, path_.string()), MessageIcon::Stop};
+  return {};
+}
+
+Outcome<> GeometryStore::Write(const std::vector<std::string>& lines) {
+  std::error_code ec;
+  if (lines.empty() && !std::filesystem::exists(path_, ec)) return {};
+  return WriteAlways(lines);
+}
+
+Outcome<> GeometryStore::NewStore() {
+  if (auto written = WriteAlways({}); !written) return written;
+  tables_ = {};
+  return {};
+}
+
+Outcome<> GeometryStore::DeleteStore() {
+  const FileError error = RemoveFile(path_);
+  if (error != FileError::None) return Refusal{FileErrorMessage(error, path_.string()), MessageIcon::Stop};
+  tables_ = {};
+  return {};
+}
+
+Outcome<std::vector<std::string>> GeometryStore::Records() const { return ReadChecked(); }
+
+Outcome<> GeometryStore::ReplaceRecords(const std::vector<std::string>& records, Shift shift) {
+  if (auto check = CheckStoreLines(records, path_.string()); !check) return check;
+  if (auto written = WriteAlways(records); !written) return written;
+  tables_ = LoadTables(records, shift, LoadRule::FromZero);
+  return {};
+}
+
+Outcome<> GeometryStore::Load(Shift shift, LoadRule rule) {
+  auto lines = ReadChecked();
+  if (!lines) return lines.refusal();
+  tables_ = LoadTables(lines.value(), shift, rule, tables_.LastEntNum);
+  return {};
+}
+
+int GeometryStore::CheckStuff() const {
+  const TextFile file = ReadTextFile(path_);
+  return file.ok() ? static_cast<int>(file.lines.size()) : 0;
+}
+
+bool GeometryStore::HoldsEmptyLine() const {
+  const TextFile file = ReadTextFile(path_);
+  return std::any_of(file.lines.begin(), file.lines.end(), [](const std::string& l) { return l.empty(); });
+}
+
+Outcome<int> GeometryStore::AddCircle(double radius, std::string_view x, std::string_view y, Shift shift) {
+  auto numbers = AddRecords({CircleRecord(NumberField(radius * 2), TypedField(x), TypedField(y))}, shift);
+  if (!numbers) return numbers.refusal();
+  return numbers.value().front();
+}
+
+Outcome<int> GeometryStore::AddLine(std::string_view x1, std::string_view y1, std::string_view x2,
+                                    std::string_view y2, Shift shift) {
+  auto numbers =
+      AddRecords({LineRecord(TypedField(x1), TypedField(y1), TypedField(x2), TypedField(y2))}, shift);
+  if (!numbers) return numbers.refusal();
+  return numbers.value().front();
+}
+
+Outcome<int> GeometryStore::AddPoint(std::string_view x, std::string_view y, Shift shift) {
+  auto numbers = AddRecords({PointRecord(TypedField(x), TypedField(y))}, shift);
+  if (!numbers) return numbers.refusal();
+  return numbers.value().front();
+}
+
+Outcome<std::vector<int>> GeometryStore::AddRecords(std::vector<EntityRecord> records, Shift shift) {
+  auto read = ReadChecked();
+  if (!read) return read.refusal();
+  std::vector<std::string> lines = std::move(read.value());
+
+  int circles = 0, lineCount = 0, points = 0, highest = tables_.LastEntNum;
+  for (const auto& text : lines) {
+    const RecordFields r = ReadEntityRecord(text);
+    circles += r.circle;
+    lineCount += r.line;
+    points += r.point;
+    if (r.NamesKind()) highest = std::max(highest, r.number);
+  }
+  int newCircles = 0, newLines = 0, newPoints = 0;
+  for (const auto& record : records) {
+    newCircles += record.kindWord.starts_with(kCircleWord);
+    newLines += record.kindWord.starts_with(kLineWord);
+    newPoints += record.kindWord.starts_with(kPointWord);
+  }
+  if (circles + newCircles > kMaxCircles)
+    return Refusal{"Sorry. Only 12 Circles Can Be Created!", MessageIcon::Exclamation};
+  if (lineCount + newLines > kMaxLines) return Refusal{"Sorry. Only 14 Lines Can Be Created!", MessageIcon::Exclamation};
+  if (points + newPoints > kMaxPoints) return Refusal{"Sorry. Only 14 Points Can Be Created!", MessageIcon::Exclamation};
+  if (highest + static_cast<long long>(records.size()) > kMaxEntityNumber)
+    return Refusal{"Sorry. Entity Numbers Only Go Up To 32767!", MessageIcon::Exclamation};
+
+  std::vector<int> numbers;
+  std::vector<std::string> added;
+  for (auto& record : records) {
+    record.number = highest + 1 + static_cast<int>(numbers.size());
+    std::string text = WriteEntityRecord(record);
+    if (!ReadEntityRecord(text).IsEntity())
+      return Refusal{"\"" + record.kindWord + "\" is no kind of entity.", MessageIcon::Stop};
+    numbers.push_back(record.number);
+    added.push_back(std::move(text));
+  }
+  lines.insert(lines.end(), added.begin(), added.end());
+  if (auto written = Write(lines); !written) return written.refusal();
+  for (const auto& text : added) AppendEntry(tables_, text, shift);
+  if (!numbers.empty()) tables_.LastEntNum = numbers.back();
+  return numbers;
+}
+
+Crossings GeometryStore::FindAng() const {
+  auto lines = ReadChecked();
+  if (!lines) return {};
+  return FindCrossings(lines.value());
+}
+
+Outcome<> GeometryStore::Extend(std::string_view item, Shift shift) {
+  auto lines = ReadChecked();
+  if (!lines) return lines.refusal();
+  auto extended = ExtendLines(lines.value(), item);
+  if (!extended) return extended.refusal();
+  if (auto written = Write(extended.value()); !written) return written;
+  const ParsedItem p = ParseIntersectionItem(item);
+  for (const auto& text : extended.value()) {
+    const RecordFields r = ReadEntityRecord(text);
+    if (!r.line || (r.number != p.first && r.number != p.second)) continue;
+    for (auto& entry : tables_.LineData)
+      if (entry.number == r.number)
+        entry = {r.field[0] + shift.x, r.field[1] + shift.y, r.field[2] + shift.x, r.field[3] + shift.y, r.number};
+  }
+  return {};
+}
+
+Outcome<bool> GeometryStore::KeepStuff(const std::vector<int>& drops, Shift shift) {
+  if (!drops.empty() && std::all_of(drops.begin(), drops.end(), [](int n) { return n == 0; })) return false;
+  auto lines = ReadChecked();
+  if (!lines) return lines.refusal();
+  const std::set<int> drop(drops.begin(), drops.end());
+  const std::vector<std::string> kept = geometry::CheckTangents(DropRecords(lines.value(), drop));
+  if (auto written = Write(kept); !written) return written.refusal();
+  tables_ = LoadTables(kept, shift, LoadRule::FromZero);
+  return true;
+}
+
+Outcome<> GeometryStore::RemoveStuff(const Marks& marks) {
+  auto lines = ReadChecked();
+  if (!lines) return lines.refusal();
+  std::set<int> removed;
+  auto mark = [&removed](const auto& table, const std::vector<int>& positions) {
+    for (int pos : positions)
+      if (pos >= 0 && static_cast<size_t>(pos) < table.size()) removed.insert(table[static_cast<size_t>(pos)].number);
+  };
+  mark(tables_.CircleData, marks.circles);
+  mark(tables_.LineData, marks.lines);
+  mark(tables_.PointData, marks.points);
+  const std::vector<std::string> kept = geometry::CheckTangents(DropRecords(lines.value(), removed));
+  if (auto written = Write(kept); !written) return written;
+
+  auto compact = [&removed](auto& table) {
+    std::erase_if(table, [&removed](const auto& entry) { return removed.count(entry.number) > 0; });
+  };
+  compact(tables_.CircleData);
+  compact(tables_.LineData);
+  compact(tables_.PointData);
+  tables_.LastEntNum = 0;
+  for (const auto& text : kept) tables_.LastEntNum = std::max(tables_.LastEntNum, ReadEntityRecord(text).number);
+  return {};
+}
+
+Outcome<> GeometryStore::DeleteEntities(const std::set<int>& numbers, Shift shift) {
+  auto lines = ReadChecked();
+  if (!lines) return lines.refusal();
+  const std::vector<std::string> kept = geometry::CheckTangents(DropRecords(lines.value(), numbers));
+  if (auto written = Write(kept); !written) return written;
+  tables_ = LoadTables(kept, shift, LoadRule::FromZero);
+  return {};
+}
+
+Outcome<> GeometryStore::CheckTangents() {
+  auto lines = ReadChecked();
+  if (!lines) return lines.refusal();
+  const std::vector<std::string> repaired = geometry::CheckTangents(lines.value());
+  if (repaired == lines.value()) return {};
+  return Write(repaired);
+}
+
+Outcome<> GeometryStore::ConvertStuff(Unit to, Shift shift) {
+  auto lines = ReadChecked();
+  if (!lines) return lines.refusal();
+  const std::vector<std::string> rescaled = RescaleRecords(lines.value(), RescaleFactor(to));
+  if (auto written = Write(rescaled); !written) return written;
+  tables_ = LoadTables(rescaled, shift, LoadRule::KeepFloor, tables_.LastEntNum);
+  return {};
+}
+
+}  // namespace corvalen::geometry

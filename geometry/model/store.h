@@ -1,0 +1,144 @@
+// The geometry workspace's drawing: the working store "geometry.dat" in the
+// current directory and the entity tables built from it.
+//
+// The store is the master. Every operation reads the store whole and checks
+// it (CheckStoreLines) before it uses it; a change builds the new store in
+// memory and replaces the file whole in one write (WriteTextFile: a fresh
+// scratch file, then one rename), and only then sets the tables. A refused
+// operation (a store that can't be read or is beyond the tables' room, a
+// failed write, an add beyond 12 circles, 14 lines, 14 points or entity
+// number 32767) changes neither the store nor the tables and returns the
+// message and icon to show. A missing store is an empty drawing to every
+// operation: count 0, no entities, nothing refused; the store file is created
+// by the first change that leaves a record in it.
+//
+// The workspace drives it; the canvas reads tables(). Operations that make
+// table entries take the canvas's Shift (half its ScaleWidth and ScaleHeight)
+// of the moment.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/model/crossings.h"
+#include "geometry/model/outcome.h"
+#include "geometry/model/records.h"
+#include "geometry/model/rescale.h"
+#include "geometry/model/tables.h"
+#include "shell/conventions/text_file.h"
+
+namespace corvalen::geometry {
+
+// Table positions (0-based: the entity's place in CircleData, LineData,
+// PointData) of the entities highlighted on the canvas; a position may stand
+// more than once (a selection lists each entity twice).
+struct Marks {
+  std::vector<int> circles;
+  std::vector<int> lines;
+  std::vector<int> points;
+};
+
+class GeometryStore {
+ public:
+  // Replaces a file whole; WriteTextFile unless a test gives another.
+  using Writer = std::function<FileError(const std::filesystem::path&, const std::vector<std::string>&)>;
+
+  // The store "geometry.dat" in the current directory, or another path.
+  GeometryStore();
+  explicit GeometryStore(std::filesystem::path path, Writer writer = WriteTextFile);
+
+  const std::filesystem::path& path() const { return path_; }
+  const Tables& tables() const { return tables_; }
+  int LastEntNum() const { return tables_.LastEntNum; }
+
+  // --- The drawing as a whole ---
+
+  // NewStuff's part: the store recreated empty, the tables emptied,
+  // LastEntNum 0.
+  Outcome<> NewStore();
+  // The workspace's Exit: the store deleted, the tables emptied.
+  Outcome<> DeleteStore();
+  // The records of the store as they stand (none for a missing store), for
+  // Save As and the report; checked like every read.
+  Outcome<std::vector<std::string>> Records() const;
+  // Open: the store replaced by a drawing's records (the lines after its
+  // units line), checked whole first, then the tables loaded from zero.
+  Outcome<> ReplaceRecords(const std::vector<std::string>& records, Shift shift);
+
+  // --- Tables and counts ---
+
+  // LoadTables: the tables rebuilt from the store, from zero or keeping
+  // LastEntNum as a floor.
+  Outcome<> Load(Shift shift, LoadRule rule);
+  // CheckStuff's count: the lines of the store (0 for a missing one). The
+  // workspace enables "Connect" at 2 or more, disables it at 1 and leaves it
+  // at 0.
+  int CheckStuff() const;
+  // True when the store holds an empty line (the unit commands then do
+  // nothing).
+  bool HoldsEmptyLine() const;
+
+  // --- Adding ---
+
+  // Place It: a circle of the given radius (written as its diameter's number
+  // text) at the typed centre; a line and a point from their typed
+  // coordinates. Returns the new entity's number (LastEntNum + 1).
+  Outcome<int> AddCircle(double radius, std::string_view x, std::string_view y, Shift shift);
+  Outcome<int> AddLine(std::string_view x1, std::string_view y1, std::string_view x2, std::string_view y2,
+                       Shift shift);
+  Outcome<int> AddPoint(std::string_view x, std::string_view y, Shift shift);
+  // The constructions' candidates: the records numbered LastEntNum + 1
+  // onward in order (their own numbers are ignored), appended to the store
+  // and the tables all together or not at all. Returns the numbers given.
+  Outcome<std::vector<int>> AddRecords(std::vector<EntityRecord> records, Shift shift);
+
+  // --- Crossings ---
+
+  // FindAng's two lists from the store (empty lists for a store that can't
+  // be read, as the scan passes over what fails).
+  Crossings FindAng() const;
+  // Extend: the two lines of a "Potential Intersections:" item made to reach
+  // their crossing, in the store and in LineData.
+  Outcome<> Extend(std::string_view item, Shift shift);
+
+  // --- Keeping, removing, rescaling ---
+
+  // KeepStuff. `drops`: the values of the four Keep button captions of the
+  // pressed mode ("Connect" or "CircTan"; an empty caption is 0); with neither
+  // mode pressed, pass an empty list. When a mode is pressed and all four are
+  // 0 nothing happens (value false). Otherwise the records of the dropped
+  // numbers leave the store, the tables are loaded from zero (LastEntNum
+  // falls back to the highest number kept), tangent references are repaired
+  // (value true).
+  Outcome<bool> KeepStuff(const std::vector<int>& drops, Shift shift);
+  // RemoveStuff: the marked entities leave the tables (the others keep their
+  // places and order) and the store; tangent references are repaired;
+  // LastEntNum becomes the highest number left.
+  Outcome<> RemoveStuff(const Marks& marks);
+  // The delete step of the show/hide/delete mode with EasyDel: the records of
+  // `numbers` leave the store, tangent references are repaired, the tables
+  // are loaded again; LastEntNum becomes the highest number left.
+  Outcome<> DeleteEntities(const std::set<int>& numbers, Shift shift);
+  // CheckTangents on the store alone; the tables are unchanged.
+  Outcome<> CheckTangents();
+  // ConvertStuff: every length and coordinate of the store rescaled towards
+  // `to`, then the tables loaded keeping LastEntNum as a floor with the new
+  // unit's Shift.
+  Outcome<> ConvertStuff(Unit to, Shift shift);
+
+ private:
+  Outcome<std::vector<std::string>> ReadChecked() const;
+  Outcome<> Write(const std::vector<std::string>& lines);
+
+  Outcome<> WriteAlways(const std::vector<std::string>& lines);
+
+  std::filesystem::path path_;
+  Writer writer_;
+  Tables tables_;
+};
+
+}  // namespace corvalen::geometry

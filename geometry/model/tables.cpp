@@ -1,0 +1,52 @@
+#include "geometry/model/tables.h"
+
+#include <algorithm>
+
+#include "geometry/model/records.h"
+
+namespace corvalen::geometry {
+
+Outcome<> CheckStoreLines(const std::vector<std::string>& lines, const std::string& fileName) {
+  const std::string file = "The file \"" + fileName + "\" ";
+  int circles = 0, lineCount = 0, points = 0, last = 0;
+  for (const auto& text : lines) {
+    const RecordFields r = ReadEntityRecord(text);
+    if (!r.NamesKind()) continue;
+    if (!r.IsEntity())
+      return Refusal{file + "holds a record that names more than one kind of entity.", MessageIcon::Exclamation};
+    if (r.number < 1)
+      return Refusal{file + "holds a record without an entity number from 1 to 32767.", MessageIcon::Exclamation};
+    if (r.number <= last)
+      return Refusal{file + "holds entity numbers out of order or twice.", MessageIcon::Exclamation};
+    last = r.number;
+    circles += r.circle;
+    lineCount += r.line;
+    points += r.point;
+  }
+  if (circles > kMaxCircles)
+    return Refusal{file + "holds more than 12 circles.", MessageIcon::Exclamation};
+  if (lineCount > kMaxLines) return Refusal{file + "holds more than 14 lines.", MessageIcon::Exclamation};
+  if (points > kMaxPoints) return Refusal{file + "holds more than 14 points.", MessageIcon::Exclamation};
+  return {};
+}
+
+void AppendEntry(Tables& tables, const std::string& record, Shift shift) {
+  const RecordFields r = ReadEntityRecord(record);
+  const auto& f = r.field;
+  if (r.circle) tables.CircleData.push_back({f[1] + shift.x, f[2] + shift.y, f[0] / 2, r.number});
+  if (r.line) tables.LineData.push_back({f[0] + shift.x, f[1] + shift.y, f[2] + shift.x, f[3] + shift.y, r.number});
+  if (r.point) tables.PointData.push_back({f[0] + shift.x, f[1] + shift.y, r.number});
+  if (r.NamesKind()) tables.LastEntNum = std::max(tables.LastEntNum, r.number);
+}
+
+Tables LoadTables(const std::vector<std::string>& lines, Shift shift, LoadRule rule, int floor) {
+  Tables t;
+  t.CircleData.reserve(kMaxCircles);
+  t.LineData.reserve(kMaxLines);
+  t.PointData.reserve(kMaxPoints);
+  t.LastEntNum = rule == LoadRule::FromZero ? 0 : floor;
+  for (const auto& text : lines) AppendEntry(t, text, shift);
+  return t;
+}
+
+}  // namespace corvalen::geometry

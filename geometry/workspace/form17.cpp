@@ -1,0 +1,1020 @@
+#include "geometry/workspace/form17.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QSettings>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <cmath>
+
+#include "shell/conventions/number_text.h"
+#include "shell/conventions/text_file.h"
+#include "shell/main_menu.h"
+#include "shell/platform/key_filter.h"
+#include "shell/platform/messages.h"
+#include "shell/platform/system.h"
+#include "shell/platform/twips.h"
+#include "shell/program_state.h"
+
+namespace corvalen::geometry {
+namespace {
+
+// The window's client area as designed, toolbar included, in twips.
+constexpr double kInnerWidth = 7455;
+constexpr double kInnerHeight = 6675;
+// The toolbar along the top of the client area; the controls below it are
+// placed from the client area's top.
+constexpr double kToolbarHeight = 540;
+constexpr double kTwipsPerInch = 1440;
+
+const char* const kModeFrames[] = {"Frame1", "Frame2", "Frame3", "Frame4", "Frame8", "Frame10", "Frame12"};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Places a control of the client area, given in twips from its top.
+void Place(QWidget* w, double left, double top, double width, double height) {
+  PlaceTwips(w, left, top - kToolbarHeight, width, height);
+}
+
+// A picture of our own for a toolbar button.
+QIcon ButtonIcon(const QString& key) {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0, 0, 160), 2));
+  if (key == QLatin1String("Circle")) {
+    p.drawEllipse(QPointF(12, 12), 8, 8);
+  } else if (key == QLatin1String("Line")) {
+    p.drawLine(4, 20, 20, 4);
+  } else if (key == QLatin1String("Point")) {
+    p.drawLine(7, 7, 17, 17);
+    p.drawLine(17, 7, 7, 17);
+  } else if (key == QLatin1String("Connect")) {
+    p.drawEllipse(QPointF(7, 15), 4, 4);
+    p.drawEllipse(QPointF(18, 8), 3, 3);
+    p.drawLine(7, 11, 18, 5);
+  } else if (key == QLatin1String("CircTan")) {
+    p.drawLine(3, 21, 21, 21);
+    p.drawLine(3, 21, 18, 4);
+    p.drawEllipse(QPointF(14, 16), 5, 5);
+  } else if (key == QLatin1String("PotInt")) {
+    p.drawLine(3, 20, 11, 12);
+    p.drawLine(21, 20, 13, 12);
+    p.setPen(QPen(QColor(0, 0, 160), 1, Qt::DotLine));
+    p.drawLine(11, 12, 12, 5);
+    p.drawLine(13, 12, 12, 5);
+  } else if (key == QLatin1String("ID")) {
+    p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("ID"));
+  } else if (key == QLatin1String("Zoom") || key == QLatin1String("UnZoom")) {
+    p.drawEllipse(QPointF(10, 10), 6, 6);
+    p.drawLine(14, 14, 21, 21);
+    p.drawLine(7, 10, 13, 10);
+    if (key == QLatin1String("Zoom")) p.drawLine(10, 7, 10, 13);
+  } else if (key == QLatin1String("Fit")) {
+    p.drawRect(4, 4, 16, 16);
+    p.drawLine(8, 12, 16, 12);
+    p.drawLine(12, 8, 12, 16);
+  } else if (key == QLatin1String("Delete")) {
+    p.setPen(QPen(QColor(200, 0, 0), 3));
+    p.drawLine(6, 6, 18, 18);
+    p.drawLine(18, 6, 6, 18);
+  }
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+Form17::Form17() : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry")) {
+  BuildControls();
+  BuildToolbar();
+  BuildMenus();
+  // The window as designed, the toolbar inside its client area.
+  resize(TwipsToPixels(kInnerWidth), TwipsToPixels(kInnerHeight - kToolbarHeight) + toolbar1_->sizeHint().height() +
+                                         menuBar()->sizeHint().height());
+  // GetPboxData: what the layout keeps of the window as designed.
+  state_.PboxBottomGap = static_cast<float>((kInnerHeight - (2640 + 3444)) / kTwipsPerInch);
+  state_.PboxAspect = 0.53452516f;
+  Load();
+}
+
+Form17::~Form17() = default;
+
+// --- Controls ------------------------------------------------------------------
+
+void Form17::BuildControls() {
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSizeF(8.25);
+  central->setFont(font);
+  central->installEventFilter(this);
+
+  picture2_ = new PictureBox(central);
+  picture2_->setObjectName(QStringLiteral("Picture2"));
+  Place(picture2_, 1560, 2640, 4452, 3132);
+
+  BuildModeFrames(central);
+
+  auto button = [&](const char* name, const QString& caption, double l, double t, double w, double h) {
+    auto* b = new QPushButton(caption, central);
+    b->setObjectName(QString::fromLatin1(name));
+    Place(b, l, t, w, h);
+    commands_[b->objectName()] = b;
+    return b;
+  };
+  button("Command1", QStringLiteral("&Place It"), 5760, 840, 1332, 372);
+  button("Command2", QStringLiteral("&Remove"), 5760, 1440, 1332, 372);
+  button("Command13", QStringLiteral("&Keep All"), 5760, 1440, 1332, 372);
+  button("Command3", QStringLiteral("C&ancel"), 5760, 2040, 1332, 372);
+  // The copies of the Keep buttons under the maximised canvas.
+  button("Command8", QString(), 5760, 1200, 372, 252);
+  button("Command10", QString(), 5760, 1200, 372, 252);
+  button("Command11", QString(), 5760, 1200, 372, 252);
+  button("Command12", QString(), 5760, 1200, 372, 252);
+  button("Command14", QStringLiteral("All"), 5760, 1200, 372, 252);
+  button("Command15", QStringLiteral("Cancel"), 5760, 1200, 612, 252);
+  for (const char* name : {"Command8", "Command10", "Command11", "Command12", "Command14", "Command15"})
+    commands_[QString::fromLatin1(name)]->hide();
+  QPushButton* command9 = button("Command9", QStringLiteral("+"), 6840, 6060, 252, 252);
+  command9->setToolTip(QStringLiteral("Maximize"));
+  connect(command9, &QPushButton::clicked, this, &Form17::MaximiseCanvas);
+  connect(commands_[QStringLiteral("Command2")], &QPushButton::clicked, this, &Form17::RemoveSelected);
+  SetDefaultButton(commands_[QStringLiteral("Command1")]);
+
+  auto label = [&](const char* name, const QString& caption, double l, double t, double w, double h) {
+    auto* lb = new QLabel(caption, central);
+    lb->setObjectName(QString::fromLatin1(name));
+    Place(lb, l, t, w, h);
+    labels_[lb->objectName()] = lb;
+    lb->setMouseTracking(true);
+    lb->installEventFilter(this);
+    return lb;
+  };
+  label("Label20", QStringLiteral("Position:  X"), 420, 2400, 900, 252);
+  label("Label21", QString(), 1380, 2340, 1100, 252);
+  label("Label22", QStringLiteral("Y"), 2580, 2400, 200, 252);
+  label("Label23", QString(), 2820, 2340, 1100, 252);
+  label("Label25", QStringLiteral("Units:"), 4560, 2400, 540, 252);
+  QLabel* units = label("Label26", QStringLiteral("Inches"), 5160, 2400, 1200, 252);
+  QFont bold = font;
+  bold.setBold(true);
+  units->setFont(bold);
+  label("Label15", QStringLiteral("Zoom Factor"), 420, 6480, 900, 252);
+  label("Label16", QStringLiteral("0"), 1380, 6480, 600, 252);
+  label("Label11", QStringLiteral("Scroll X Position"), 2040, 6480, 1260, 252);
+  label("Label13", QString(), 3360, 6480, 900, 252);
+  label("Label12", QStringLiteral("Scroll Y Position"), 4320, 6480, 1260, 252);
+  label("Label14", QString(), 5640, 6480, 900, 252);
+  label("Label34", QStringLiteral("Keep"), 5760, 1200, 420, 252)->hide();
+
+  picture1_ = new Canvas(state_, store_, *this, central);
+  Place(picture1_, 420, 2640, 6444, 3444);
+  picture1_->SetReadouts(labels_[QStringLiteral("Label16")], labels_[QStringLiteral("Label13")],
+                         labels_[QStringLiteral("Label14")]);
+  picture1_->raise();
+  command9->raise();
+  connect(picture1_, &PictureBox::mousePressed, this,
+          [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPointF at) { CanvasPressed(b, at); });
+  connect(picture1_, &PictureBox::mouseMoved, this,
+          [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPointF at) { CanvasMoved(b, at); });
+  connect(picture1_, &PictureBox::mouseReleased, this,
+          [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPointF) { CanvasReleased(b); });
+  connect(picture1_, &PictureBox::clicked, this, [this] { CanvasClicked(); });
+  connect(picture1_, &PictureBox::doubleClicked, this, [this] { CanvasDoubleClicked(); });
+  connect(picture1_, &PictureBox::keyPressed, this, [this](int key) { CanvasKey(key); });
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setSingleShot(true);
+  connect(timer1_, &QTimer::timeout, this, &Form17::RestoreToolbarLayout);
+}
+
+void Form17::BuildModeFrames(QWidget* central) {
+  QFont regular = central->font();
+  QFont bold = regular;
+  bold.setBold(true);
+  auto frame = [&](QWidget* parent, const char* name, const QString& caption, double l, double t, double w,
+                   double h) {
+    auto* f = new QGroupBox(caption, parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFont(bold);
+    if (parent == central) {
+      Place(f, l, t, w, h);
+      modeFrames_ << f;
+    } else {
+      PlaceTwips(f, l, t, w, h);
+    }
+    return f;
+  };
+  auto text = [&](QWidget* parent, const char* name, double l, double t, double w) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setFont(regular);
+    PlaceTwips(e, l, t, w, 288);
+    texts_[e->objectName()] = e;
+    return e;
+  };
+  auto label = [&](QWidget* parent, const char* name, const QString& caption, double l, double t, double w) {
+    auto* lb = new QLabel(caption, parent);
+    lb->setObjectName(QString::fromLatin1(name));
+    lb->setFont(regular);
+    PlaceTwips(lb, l, t, w, 252);
+    labels_[lb->objectName()] = lb;
+    return lb;
+  };
+  auto option = [&](QWidget* parent, const char* name, const QString& caption, double l, double t, double w) {
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(QString::fromLatin1(name));
+    o->setFont(regular);
+    PlaceTwips(o, l, t, w, 252);
+    options_[o->objectName()] = o;
+    return o;
+  };
+  auto combo = [&](QWidget* parent, const char* name, double l, double t, double w) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setFont(regular);
+    PlaceTwips(c, l, t, w, 300);
+    combos_[c->objectName()] = c;
+    InstallKeyRule(c, kListOnlyKeys);
+    return c;
+  };
+  auto command = [&](QWidget* parent, const char* name, const QString& caption, double l, double t, double w,
+                     double h) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(regular);
+    PlaceTwips(b, l, t, w, h);
+    commands_[b->objectName()] = b;
+    return b;
+  };
+
+  // The circle.
+  QGroupBox* f1 = frame(central, "Frame1", QStringLiteral("Create a Circle"), 360, 720, 5172, 1572);
+  label(f1, "Label4", QStringLiteral("Diameter:"), 120, 360, 900);
+  text(f1, "Text3", 1080, 320, 1200);
+  check2_ = new QCheckBox(QStringLiteral("This is the Radius."), f1);
+  check2_->setObjectName(QStringLiteral("Check2"));
+  check2_->setFont(regular);
+  PlaceTwips(check2_, 2520, 340, 2400, 252);
+  label(f1, "Label1", QStringLiteral("Place Center at:"), 120, 960, 1320);
+  label(f1, "Label2", QStringLiteral("X:"), 1500, 960, 240);
+  text(f1, "Text1", 1800, 920, 1300);
+  label(f1, "Label3", QStringLiteral("Y:"), 3240, 960, 240);
+  text(f1, "Text2", 3540, 920, 1300);
+
+  // The line.
+  QGroupBox* f2 = frame(central, "Frame2", QStringLiteral("Create a Line"), 360, 720, 5172, 1572);
+  label(f2, "Label5", QStringLiteral("Line Starts at"), 120, 320, 1320);
+  label(f2, "Label6", QStringLiteral("X:"), 1500, 320, 240);
+  text(f2, "Text6", 1800, 280, 1300);
+  label(f2, "Label7", QStringLiteral("Y:"), 3240, 320, 240);
+  text(f2, "Text7", 3540, 280, 1300);
+  label(f2, "Label8", QStringLiteral("Line Ends at"), 120, 760, 1320);
+  label(f2, "Label9", QStringLiteral("X:"), 1500, 760, 240);
+  text(f2, "Text8", 1800, 720, 1300);
+  label(f2, "Label10", QStringLiteral("Y:"), 3240, 760, 240);
+  text(f2, "Text9", 3540, 720, 1300);
+  check1_ = new QCheckBox(QStringLiteral("Begin next line here."), f2);
+  check1_->setObjectName(QStringLiteral("Check1"));
+  check1_->setFont(regular);
+  PlaceTwips(check1_, 1800, 1170, 2400, 252);
+
+  // The point.
+  QGroupBox* f3 = frame(central, "Frame3", QStringLiteral("Create a Point"), 360, 720, 5172, 1572);
+  label(f3, "Label17", QStringLiteral("Locate Point At:"), 120, 660, 1320);
+  label(f3, "Label18", QStringLiteral("X:"), 1500, 660, 240);
+  text(f3, "Text10", 1800, 620, 1300);
+  label(f3, "Label19", QStringLiteral("Y:"), 3240, 660, 240);
+  text(f3, "Text11", 3540, 620, 1300);
+
+  // Connecting two entities.
+  QGroupBox* f4 = frame(central, "Frame4", QStringLiteral("Connect Two Entities"), 360, 720, 5172, 1572);
+  QGroupBox* f5 = frame(f4, "Frame5", QStringLiteral("Connect"), 120, 240, 1980, 1212);
+  QGroupBox* f6 = frame(f4, "Frame6", QStringLiteral("To"), 2160, 240, 1980, 1212);
+  QGroupBox* f7 = frame(f4, "Frame7", QStringLiteral("Keep"), 4200, 240, 852, 1212);
+  const char* connectOptions[] = {"Option1", "Option2", "Option3"};
+  const char* toOptions[] = {"Option4", "Option5", "Option6"};
+  const QString connectCaptions[] = {QStringLiteral("&Circle"), QStringLiteral("&Line"), QStringLiteral("P&oint")};
+  const QString toCaptions[] = {QStringLiteral("C&ircle"), QStringLiteral("Li&ne"), QStringLiteral("Poin&t")};
+  const char* connectBoxes[] = {"Text12", "Text13", "Text14"};
+  const char* toBoxes[] = {"Text15", "Text16", "Text17"};
+  for (int i = 0; i < 3; ++i) {
+    option(f5, connectOptions[i], connectCaptions[i], 120, 260 + 300.0 * i, 960);
+    text(f5, connectBoxes[i], 1140, 240 + 300.0 * i, 720);
+    option(f6, toOptions[i], toCaptions[i], 120, 260 + 300.0 * i, 960);
+    text(f6, toBoxes[i], 1140, 240 + 300.0 * i, 720);
+  }
+  const char* keep1[] = {"Command4", "Command5", "Command6", "Command7"};
+  const char* keep2[] = {"Command17", "Command18", "Command19", "Command20"};
+  for (int i = 0; i < 4; ++i) command(f7, keep1[i], QString(), 120, 220 + 240.0 * i, 612, 228);
+
+  // A circle tangent to an angle.
+  QGroupBox* f8 = frame(central, "Frame8", QStringLiteral("Circle Tangent to  Angle"), 360, 720, 5172, 1572);
+  QGroupBox* f9 = frame(f8, "Frame9", QStringLiteral("Circle:"), 120, 240, 3960, 1212);
+  text(f9, "Text4", 120, 300, 1000);
+  option(f9, "Option7", QStringLiteral("Diameter"), 1260, 320, 1100);
+  option(f9, "Option8", QStringLiteral("Radius"), 2460, 320, 1100);
+  label(f9, "Label24", QStringLiteral("Lines"), 120, 800, 540);
+  combo(f9, "Combo1", 720, 760, 3120);
+  QGroupBox* f11 = frame(f8, "Frame11", QStringLiteral("Keep"), 4200, 240, 852, 1212);
+  for (int i = 0; i < 4; ++i) command(f11, keep2[i], QString(), 120, 220 + 240.0 * i, 612, 228);
+
+  // Extending two lines to their crossing.
+  QGroupBox* f10 = frame(central, "Frame10", QStringLiteral("Extend Lines to Intersection"), 360, 720, 5172, 1572);
+  label(f10, "Label27", QStringLiteral("Potential Intersections:"), 120, 420, 1860);
+  combo(f10, "Combo2", 2040, 380, 3000);
+  label(f10, "Label28", QStringLiteral("Will Intersect At:"), 120, 960, 1860);
+  QLineEdit* text5 = text(f10, "Text5", 2040, 920, 3000);
+  text5->setReadOnly(true);
+
+  // Showing, hiding and deleting entities.
+  QGroupBox* f12 = frame(central, "Frame12", QStringLiteral("Show, Hide, Delete Entities"), 360, 720, 5172, 1572);
+  option(f12, "Option9", QStringLiteral("Show Only"), 120, 300, 1260);
+  option(f12, "Option10", QStringLiteral("Hide Only"), 120, 660, 1260);
+  option(f12, "Option11", QStringLiteral("Delete"), 120, 1020, 1260);
+  const char* lists[] = {"Combo3", "Combo4", "Combo5", "Combo6", "Combo7", "Combo8"};
+  for (int i = 0; i < 6; ++i) combo(f12, lists[i], 1500 + 1200.0 * (i % 3), 300 + 480.0 * (i / 3), 1140);
+  command(f12, "Command16", QStringLiteral("Reset"), 1500, 1200, 900, 300);
+
+  // The boxes' keys: coordinates signed, sizes unsigned, entity numbers
+  // digits only.
+  for (const char* name : {"Text1", "Text2", "Text6", "Text7", "Text8", "Text9", "Text10", "Text11"})
+    InstallKeyRule(texts_[QString::fromLatin1(name)], kSignedDecimalKeys,
+                   {QString::fromLatin1(name) == QLatin1String("Text1") ? MsgIcon::Exclamation : MsgIcon::None, {}});
+  for (const char* name : {"Text3", "Text4"})
+    InstallKeyRule(texts_[QString::fromLatin1(name)], kDecimalKeys, {MsgIcon::None, {}});
+  for (const char* name : {"Text12", "Text13", "Text14", "Text15", "Text16", "Text17"})
+    InstallKeyRule(texts_[QString::fromLatin1(name)], kDigitKeys);
+  for (auto it = texts_.begin(); it != texts_.end(); ++it)
+    if (it.key() != QLatin1String("Text5")) WatchBox(it.value(), true);
+}
+
+void Form17::BuildToolbar() {
+  toolbar1_ = addToolBar(QStringLiteral("Toolbar1"));
+  toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
+  toolbar1_->setIconSize(QSize(24, 24));
+  modes_ = new QActionGroup(this);
+  modes_->setExclusive(true);
+  struct ButtonSpec {
+    const char* key;
+    const char* tip;
+    bool mode;
+  };
+  const ButtonSpec specs[] = {
+      {"Circle", "Create a Circle", true},
+      {"Line", "Create a Line", true},
+      {"Point", "Create a Point", true},
+      {"Connect", "Connect 2 Entities", true},
+      {"CircTan", "Circle Tangent To Angle", true},
+      {"PotInt", "Extend Lines to Intersection", true},
+      {"ID", "Show, Hide, Delete Entities", true},
+      {nullptr, nullptr, false},
+      {"Zoom", "Zoom In", false},
+      {"UnZoom", "Zoom Out", false},
+      {"Fit", "Fit In Window", false},
+      {nullptr, nullptr, false},
+      {"Delete", "Delete Entity", false},
+  };
+  for (const ButtonSpec& spec : specs) {
+    if (!spec.key) {
+      toolbar1_->addSeparator();
+      continue;
+    }
+    const QString key = QString::fromLatin1(spec.key);
+    QAction* a = toolbar1_->addAction(ButtonIcon(key), QString::fromLatin1(spec.tip));
+    a->setObjectName(key);
+    a->setToolTip(QString::fromLatin1(spec.tip));
+    if (spec.mode) {
+      a->setCheckable(true);
+      modes_->addAction(a);
+    }
+    buttons_[key] = a;
+    connect(a, &QAction::triggered, this, [this, key] { ToolbarClick(key); });
+  }
+  buttons_[QStringLiteral("Circle")]->setChecked(true);
+  // The user's arrangement of the toolbar is kept for the next time.
+  connect(toolbar1_, &QToolBar::topLevelChanged, this, &Form17::SaveToolbarLayout);
+  connect(toolbar1_, &QToolBar::orientationChanged, this, &Form17::SaveToolbarLayout);
+}
+
+void Form17::BuildMenus() {
+  QMenu* file = AddMenu(QStringLiteral("File"), QStringLiteral("&File"));
+  AddItem(file, QStringLiteral("NewGeo"), QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+    NewStuff();
+    setWindowTitle(Caption(Title()));
+  });
+  AddItem(file, QStringLiteral("OpenIt"), QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), {});
+  saveAs_ = AddItem(file, QStringLiteral("SaveAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S), {});
+  AddSeparator(file);
+  QMenu* print = AddSubmenu(file, QStringLiteral("Prnt"), QStringLiteral("Print"));
+  AddItem(print, QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W), {});
+  AddItem(print, QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P), {});
+  AddItem(print, QStringLiteral("Rep"), QStringLiteral("Report"), QKeySequence(Qt::CTRL | Qt::Key_T), {});
+  AddSeparator(file);
+  AddItem(file, QStringLiteral("Exit"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Exit(); });
+
+  QMenu* edit = AddMenu(QStringLiteral("Edit"), QStringLiteral("&Edit"));
+  removeIt_ = AddItem(edit, QStringLiteral("RemoveIt"), QStringLiteral("Remove"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                      [this] { RemoveSelected(); });
+  AddSeparator(edit);
+  noNums_ = AddItem(edit, QStringLiteral("NoNums"), QStringLiteral("No Numbers"), QKeySequence(Qt::CTRL | Qt::Key_U),
+                    [this] { ToggleNoNumbers(); });
+  noNums_->setCheckable(true);
+  AddSeparator(edit);
+  AddItem(edit, QStringLiteral("RndNum"), QStringLiteral("Round Numbers"), QKeySequence(Qt::CTRL | Qt::Key_R), {});
+  AddItem(edit, QStringLiteral("ScrollSpeed"), QStringLiteral("Set Scroll Speed"), QKeySequence(Qt::CTRL | Qt::Key_F3),
+          {});
+  AddItem(edit, QStringLiteral("SetZoom"), QStringLiteral("Set Zoom Scale"), QKeySequence(Qt::CTRL | Qt::Key_F2), {});
+
+  AddNavigateMenu({{QStringLiteral("Form1"), QStringLiteral("RightTri")},
+                   {QStringLiteral("Form2"), QStringLiteral("Oblique")},
+                   {QStringLiteral("Form8"), QStringLiteral("BoltCirc")},
+                   {QStringLiteral("Form12"), QStringLiteral("Sines")},
+                   {QStringLiteral("Form16"), QStringLiteral("Polygons")}},
+                  {});
+
+  QMenu* units = AddMenu(QStringLiteral("Units"), QStringLiteral("&Units"));
+  inchTo_ = AddItem(units, QStringLiteral("InchTo"), QStringLiteral("Scale In Inches"),
+                    QKeySequence(Qt::CTRL | Qt::Key_I), [this] { SetUnits(false); });
+  AddSeparator(units);
+  mm_ = AddItem(units, QStringLiteral("MM"), QStringLiteral("Scale In Millimeters"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                [this] { SetUnits(true); });
+  inchTo_->setCheckable(true);
+  mm_->setCheckable(true);
+
+  QMenu* geometry = AddMenu(QStringLiteral("Geom"), QStringLiteral("Geometry"));
+  AddItem(geometry, QStringLiteral("GeoRpt"), QStringLiteral("Report"), QKeySequence(Qt::CTRL | Qt::Key_G), {});
+  AddHelpMenu(QStringLiteral("Help"), QStringLiteral("About"), QStringLiteral("About"));
+}
+
+// --- Life cycle --------------------------------------------------------------
+
+void Form17::Load() {
+  setWindowTitle(Caption(Title()));
+  PlaceWindow(this);
+  // The working store starts empty, whatever an earlier run left in it.
+  if (const Outcome<> fresh = store_.NewStore(); !fresh) ShowRefusal(fresh.refusal());
+  picture1_->SetDefaultInchView();
+  picture1_->Cls();
+  picture1_->CrossHairs();
+  ShowModeFrame(modeFrames_[0]);
+  labels_[QStringLiteral("Label16")]->setText(QStringLiteral("0"));
+  removeIt_->setEnabled(false);
+  buttons_[QStringLiteral("Connect")]->setEnabled(false);
+  buttons_[QStringLiteral("Delete")]->setEnabled(false);
+  commands_[QStringLiteral("Command2")]->hide();
+  commands_[QStringLiteral("Command3")]->hide();
+  commands_[QStringLiteral("Command13")]->hide();
+  saveAs_->setEnabled(false);
+  for (const char* name : {"Text12", "Text13", "Text14", "Text15", "Text16", "Text17"})
+    texts_[QString::fromLatin1(name)]->hide();
+  commands_[QStringLiteral("Command9")]->setText(QStringLiteral("+"));
+  commands_[QStringLiteral("Command9")]->hide();
+  state_.ConnectFound = false;
+  for (const char* name : {"Command4", "Command5", "Command6", "Command7", "Command17", "Command18", "Command19",
+                           "Command20"})
+    commands_[QString::fromLatin1(name)]->setEnabled(false);
+  options_[QStringLiteral("Option7")]->setChecked(true);
+  options_[QStringLiteral("Option9")]->setChecked(true);
+  labels_[QStringLiteral("Label26")]->setText(QStringLiteral("Inches"));
+  inchTo_->setChecked(true);
+  mm_->setChecked(false);
+  timer1_->start(1);
+  commands_[QStringLiteral("Command1")]->setText(QStringLiteral("&Place It"));
+  settings_ = LoadGeometrySettings();
+  state_.ScrollStep = settings_.ScrollStep();
+  state_.ZoomMultiplier = settings_.ZoomMultiplier();
+  loaded_ = true;
+}
+
+void Form17::NewStuff() {
+  if (const Outcome<> fresh = store_.NewStore(); !fresh) ShowRefusal(fresh.refusal());
+  state_.ClearMarks();
+  selection_ = {};
+  state_.ZoomLevel = 0;
+  picture1_->ExtentsZero();
+  state_.ClearSelRect();
+  state_.DrawColor = {};
+  state_.SelectDrag = state_.ConnectDrag = false;
+  saveAs_->setEnabled(false);
+  state_.EntityCount = state_.PickedNum = state_.PickPhase = 0;
+  picture1_->SetDefaultInchView();
+  labels_[QStringLiteral("Label16")]->setText(QStringLiteral("0"));
+  removeIt_->setEnabled(false);
+  buttons_[QStringLiteral("Delete")]->setEnabled(false);
+  commands_[QStringLiteral("Command2")]->hide();
+  commands_[QStringLiteral("Command3")]->hide();
+  commands_[QStringLiteral("Command13")]->hide();
+  for (auto it = texts_.begin(); it != texts_.end(); ++it)
+    if (it.key() != QLatin1String("Text4")) it.value()->clear();
+  picture1_->Cls();
+  picture1_->CrossHairs();
+  commands_[QStringLiteral("Command1")]->setEnabled(true);
+  state_.FilterOn = false;
+  for (QComboBox* c : combos_) c->clear();
+  mm_->setChecked(false);
+  inchTo_->setChecked(true);
+  labels_[QStringLiteral("Label26")]->setText(QStringLiteral("Inches"));
+  // No Keep number of the old drawing may drop an entity of the new one.
+  for (const char* name : {"Command4", "Command5", "Command6", "Command7", "Command17", "Command18", "Command19",
+                           "Command20", "Command8", "Command10", "Command11", "Command12"}) {
+    QPushButton* b = commands_[QString::fromLatin1(name)];
+    b->setText(QString());
+    b->setEnabled(false);
+  }
+  for (const char* name : {"Command8", "Command10", "Command11", "Command12", "Command14", "Command15"})
+    commands_[QString::fromLatin1(name)]->hide();
+  labels_[QStringLiteral("Label34")]->hide();
+  state_.PickKind = 0;
+}
+
+void Form17::Exit() {
+  NewStuff();
+  if (const Outcome<> gone = store_.DeleteStore(); !gone) ShowRefusal(gone.refusal());
+  ReturnToMenu(false);
+}
+
+void Form17::Unload() {
+  NewStuff();
+  store_.DeleteStore();
+  ReturnToMenu(false);
+}
+
+void Form17::showEvent(QShowEvent* event) {
+  CalcWindow::showEvent(event);
+  UsePBoxData();
+}
+
+void Form17::resizeEvent(QResizeEvent* event) {
+  CalcWindow::resizeEvent(event);
+  if (isVisible()) UsePBoxData();
+}
+
+bool Form17::eventFilter(QObject* watched, QEvent* event) {
+  // The position readout is empty while the mouse is off the canvas.
+  if (event->type() == QEvent::MouseMove && watched != picture1_) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && (w == centralWidget() || labels_.values().contains(qobject_cast<QLabel*>(w)))) {
+      const QString name = w->objectName();
+      if (w == centralWidget() || name == QLatin1String("Label20") || name == QLatin1String("Label21") ||
+          name == QLatin1String("Label22") || name == QLatin1String("Label23") || name == QLatin1String("Label25") ||
+          name == QLatin1String("Label26")) {
+        labels_[QStringLiteral("Label21")]->clear();
+        labels_[QStringLiteral("Label23")]->clear();
+      }
+    }
+  }
+  return CalcWindow::eventFilter(watched, event);
+}
+
+QGroupBox* Form17::ShownModeFrame() const {
+  for (QGroupBox* f : modeFrames_)
+    if (!f->isHidden()) return f;
+  return nullptr;
+}
+
+void Form17::ShowModeFrame(QGroupBox* frame) {
+  for (QGroupBox* f : modeFrames_) {
+    f->setVisible(f == frame);
+    f->setEnabled(f == frame);
+  }
+}
+
+// --- Layout ----------------------------------------------------------------------
+
+void Form17::UsePBoxData() {
+  QPushButton* command9 = commands_[QStringLiteral("Command9")];
+  command9->setText(QStringLiteral("+"));
+  maximised_ = false;
+  for (const char* key : {"Circle", "Line", "Point", "Connect", "CircTan", "PotInt", "ID"})
+    buttons_[QString::fromLatin1(key)]->setEnabled(true);
+  if (ScreenHeightPixels() * kTwipsPerPixel <= 7200) return;
+  // In inches of the client area, from its top; the toolbar lies inside it.
+  const double clientHeight = (centralWidget()->height() * kTwipsPerPixel + kToolbarHeight) / kTwipsPerInch;
+  const double h = clientHeight - state_.PboxBottomGap - 1.75;
+  const auto inches = [](double v) { return v * kTwipsPerInch; };
+  if (h > 0) Place(picture1_, inches(0.278), inches(1.75), inches(h / state_.PboxAspect), inches(h));
+  const double canvasTop = (picture1_->y() * kTwipsPerPixel + kToolbarHeight) / kTwipsPerInch;
+  const double canvasBottom = canvasTop + picture1_->height() * kTwipsPerPixel / kTwipsPerInch;
+  const double canvasLeft = picture1_->x() * kTwipsPerPixel / kTwipsPerInch;
+  const double canvasRight = canvasLeft + picture1_->width() * kTwipsPerPixel / kTwipsPerInch;
+  const auto top = [&](QWidget* w, double t) { w->move(w->x(), TwipsToPixels(inches(t) - kToolbarHeight)); };
+  for (const char* name : {"Label20", "Label21", "Label22", "Label23", "Label25", "Label26"})
+    top(labels_[QString::fromLatin1(name)], 1.583);
+  for (const char* name : {"Label11", "Label12", "Label13", "Label14", "Label15", "Label16"})
+    top(labels_[QString::fromLatin1(name)], canvasBottom + 0.275);
+  command9->move(TwipsToPixels(inches(canvasRight)) - command9->width(),
+                 TwipsToPixels(inches(canvasBottom) - kToolbarHeight));
+  picture2_->setGeometry(picture1_->geometry());
+  if (const Outcome<> loaded = store_.Load(picture1_->TableShift(), LoadRule::FromZero); !loaded)
+    ShowRefusal(loaded.refusal());
+  picture1_->Repaint();
+  QPushButton* command1 = commands_[QStringLiteral("Command1")];
+  command1->setEnabled(true);
+  for (QGroupBox* f : modeFrames_) top(f, 0.5);
+  command1->show();
+  command9->setVisible(frameGeometry().height() >= 0.9 * ScreenHeightPixels());
+  command9->raise();
+  state_.ZoomLevel = 0;
+  picture1_->FitAll();
+}
+
+void Form17::MaximiseCanvas() {
+  QPushButton* command9 = commands_[QStringLiteral("Command9")];
+  QPushButton* command1 = commands_[QStringLiteral("Command1")];
+  if (maximised_) {
+    command9->setToolTip(QStringLiteral("Maximize"));
+    buttons_[QStringLiteral("Connect")]->setEnabled(true);
+    for (const char* name : {"Command8", "Command10", "Command11", "Command12", "Command14", "Command15"})
+      commands_[QString::fromLatin1(name)]->hide();
+    labels_[QStringLiteral("Label34")]->hide();
+    UsePBoxData();
+    return;
+  }
+  maximised_ = true;
+  command9->setText(QStringLiteral("-"));
+  command9->setToolTip(QStringLiteral("Minumize"));
+  command1->setEnabled(false);
+  QAction* connectButton = buttons_[QStringLiteral("Connect")];
+  if (!connectButton->isChecked()) connectButton->setEnabled(false);
+  // Candidates waiting to be kept get copies of their Keep buttons.
+  const auto mirror = [&](const char* const keeps[4]) {
+    const char* copies[] = {"Command8", "Command10", "Command11", "Command12"};
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+      const QString caption = commands_[QString::fromLatin1(keeps[i])]->text();
+      if (caption.isEmpty()) continue;
+      QPushButton* copy = commands_[QString::fromLatin1(copies[i])];
+      copy->setText(caption);
+      copy->show();
+      any = true;
+    }
+    if (any) {
+      labels_[QStringLiteral("Label34")]->show();
+      commands_[QStringLiteral("Command14")]->show();
+      commands_[QStringLiteral("Command15")]->show();
+    }
+  };
+  static const char* const kConnectKeeps[4] = {"Command4", "Command5", "Command6", "Command7"};
+  static const char* const kTangentKeeps[4] = {"Command17", "Command18", "Command19", "Command20"};
+  if (connectButton->isChecked()) mirror(kConnectKeeps);
+  if (buttons_[QStringLiteral("CircTan")]->isChecked()) mirror(kTangentKeeps);
+
+  const auto inches = [](double v) { return v * kTwipsPerInch; };
+  const double clientWidth = centralWidget()->width() * kTwipsPerPixel / kTwipsPerInch;
+  const double clientHeight = (centralWidget()->height() * kTwipsPerPixel + kToolbarHeight) / kTwipsPerInch;
+  Place(picture1_, 0, inches(0.633), inches(clientWidth), inches(clientHeight - 1.05));
+  const double canvasBottom = 0.633 + clientHeight - 1.05;
+  const auto top = [&](QWidget* w, double t) { w->move(w->x(), TwipsToPixels(inches(t) - kToolbarHeight)); };
+  for (const char* name : {"Label20", "Label21", "Label22", "Label23", "Label25", "Label26"})
+    top(labels_[QString::fromLatin1(name)], 0.4335);
+  for (const char* name : {"Label11", "Label12", "Label13", "Label14", "Label15", "Label16"})
+    top(labels_[QString::fromLatin1(name)], canvasBottom + 0.1);
+  QLabel* keep = labels_[QStringLiteral("Label34")];
+  QLabel* label14 = labels_[QStringLiteral("Label14")];
+  keep->move(label14->x() + TwipsToPixels(inches(0.25)), TwipsToPixels(inches(canvasBottom + 0.1) - kToolbarHeight));
+  QWidget* before = keep;
+  for (const char* name : {"Command8", "Command10", "Command11", "Command12", "Command14", "Command15"}) {
+    QPushButton* b = commands_[QString::fromLatin1(name)];
+    b->move(before->x() + before->width() + TwipsToPixels(inches(0.05)),
+            TwipsToPixels(inches(canvasBottom + 0.1) - kToolbarHeight));
+    b->raise();
+    before = b;
+  }
+  command9->move(picture1_->x() + picture1_->width() - command9->width(),
+                 TwipsToPixels(inches(canvasBottom) - kToolbarHeight));
+  command9->raise();
+  for (QGroupBox* f : modeFrames_) top(f, 1.583);
+  command1->hide();
+  picture2_->setGeometry(picture1_->geometry());
+  if (const Outcome<> loaded = store_.Load(picture1_->TableShift(), LoadRule::FromZero); !loaded)
+    ShowRefusal(loaded.refusal());
+  for (const char* key : {"Circle", "Line", "Point", "CircTan", "PotInt", "ID"})
+    buttons_[QString::fromLatin1(key)]->setEnabled(false);
+  state_.ZoomLevel = 0;
+  picture1_->FitAll();
+}
+
+// --- Toolbar ---------------------------------------------------------------------
+
+void Form17::ToolbarClick(const QString& key) {
+  buttons_[QStringLiteral("Delete")]->setEnabled(false);
+  commands_[QStringLiteral("Command2")]->hide();
+  QPushButton* command1 = commands_[QStringLiteral("Command1")];
+  command1->setText(QStringLiteral("&Place It"));
+  const QStringList modes = {QStringLiteral("Circle"), QStringLiteral("Line"),   QStringLiteral("Point"),
+                             QStringLiteral("Connect"), QStringLiteral("CircTan"), QStringLiteral("PotInt"),
+                             QStringLiteral("ID")};
+  if (const qsizetype mode = modes.indexOf(key); mode >= 0) {
+    buttons_[key]->setChecked(true);
+    EndSelection(true);
+    ShowModeFrame(modeFrames_[mode]);
+    const char* focus[] = {"Text3", "Text6", "Text10", nullptr, "Text4", nullptr, nullptr};
+    if (focus[mode]) texts_[QString::fromLatin1(focus[mode])]->setFocus();
+    if (key == QLatin1String("PotInt")) combos_[QStringLiteral("Combo2")]->setFocus();
+    if (key == QLatin1String("ID")) {
+      command1->setText(options_[QStringLiteral("Option9")]->isChecked()    ? QStringLiteral("&Show")
+                        : options_[QStringLiteral("Option10")]->isChecked() ? QStringLiteral("H&ide")
+                                                                            : QStringLiteral("&Delete"));
+    }
+    return;
+  }
+  if (key == QLatin1String("Zoom") || key == QLatin1String("UnZoom")) {
+    const bool in = key == QLatin1String("Zoom");
+    if (in ? picture1_->ZoomIn() : picture1_->ZoomOut()) {
+      picture1_->setFocus();
+      return;
+    }
+    BeepAndShow(this, in ? QStringLiteral("Maximum Zoom!") : QStringLiteral("Minimum UnZoom!"), MsgIcon::Exclamation);
+    state_.ZoomLevel = 0;
+    picture1_->FitAll();
+    return;
+  }
+  if (key == QLatin1String("Fit")) {
+    state_.ZoomLevel = 0;
+    picture1_->FitAll();
+    return;
+  }
+  if (key == QLatin1String("Delete")) RemoveSelected();
+}
+
+void Form17::SaveToolbarLayout() {
+  QSettings settings(Program().appTitle, QStringLiteral("Geometry"));
+  settings.setValue(QStringLiteral("Toolbar1"), saveState());
+}
+
+void Form17::RestoreToolbarLayout() {
+  const QSettings settings(Program().appTitle, QStringLiteral("Geometry"));
+  const QByteArray layout = settings.value(QStringLiteral("Toolbar1")).toByteArray();
+  // A layout that does not read back whole is left alone.
+  if (!layout.isEmpty()) restoreState(layout);
+}
+
+// --- The canvas's mouse and keys ------------------------------------------------
+
+void Form17::EndSelection(bool hideCancel) {
+  state_.ClearSelRect();
+  buttons_[QStringLiteral("Delete")]->setEnabled(false);
+  commands_[QStringLiteral("Command2")]->hide();
+  if (hideCancel) commands_[QStringLiteral("Command3")]->hide();
+  removeIt_->setEnabled(false);
+  commands_[QStringLiteral("Command1")]->setEnabled(true);
+}
+
+void Form17::CanvasPressed(Qt::MouseButton button, QPointF at) {
+  if (button == Qt::LeftButton) {
+    state_.ClearMarks();
+    state_.SelectDrag = true;
+    state_.SelRect[0] = at.x();
+    state_.SelRect[1] = at.y();
+  } else if (button == Qt::RightButton && modeFrames_[3]->isVisible()) {
+    state_.EntityCount = store_.CheckStuff();
+    if (state_.EntityCount >= 2) {
+      state_.ClearMarks();
+      state_.ConnectDrag = true;
+      state_.SelRect[0] = at.x();
+      state_.SelRect[1] = at.y();
+    }
+  }
+}
+
+void Form17::CanvasMoved(Qt::MouseButtons buttons, QPointF at) {
+  state_.SelRect[2] = at.x();
+  state_.SelRect[3] = at.y();
+  const double x = at.x() - picture1_->ViewWidth() / 2.0;
+  const double y = at.y() - picture1_->ViewHeight() / 2.0;
+  state_.MouseX = static_cast<float>(LeadingNumber(PatternText(x, ".00")));
+  state_.MouseY = static_cast<float>(LeadingNumber(PatternText(y, ".00")));
+  labels_[QStringLiteral("Label21")]->setText(Q(PatternText(x, ".0000")));
+  labels_[QStringLiteral("Label23")]->setText(Q(PatternText(y, ".0000")));
+  QPushButton* command1 = commands_[QStringLiteral("Command1")];
+  QPushButton* command2 = commands_[QStringLiteral("Command2")];
+  QPushButton* command3 = commands_[QStringLiteral("Command3")];
+  const bool anyEntity = store_.tables().EntityTotal() > 0;
+  if (buttons == Qt::LeftButton && state_.SelectDrag && anyEntity) {
+    state_.ConnectDrag = false;
+    state_.PickedNum = state_.PickKind = state_.PickPhase = 0;
+    for (const char* name : {"Text12", "Text13", "Text14", "Text15", "Text16", "Text17"})
+      texts_[QString::fromLatin1(name)]->clear();
+    state_.ClearMarks();
+    picture1_->Cls();
+    picture1_->drawStyle = PictureBox::LineStyle::Dot;
+    picture1_->Box(state_.SelRect[0], state_.SelRect[1], at.x(), at.y(), QColor(255, 0, 0), false);
+    picture1_->drawStyle = PictureBox::LineStyle::Solid;
+    picture1_->PaintAll();
+    const bool selected = state_.Selected != 0;
+    removeIt_->setEnabled(selected);
+    buttons_[QStringLiteral("Delete")]->setEnabled(selected);
+    command2->setVisible(selected);
+    command3->setVisible(selected);
+    command1->setEnabled(!selected);
+    state_.Selected = 0;
+  }
+  if (buttons == Qt::RightButton && modeFrames_[3]->isVisible() && state_.ConnectDrag) {
+    state_.SelectDrag = false;
+    state_.Selected = 0;
+    state_.ClearMarks();
+    picture1_->Cls();
+    picture1_->drawStyle = PictureBox::LineStyle::Dot;
+    picture1_->Box(state_.SelRect[0], state_.SelRect[1], at.x(), at.y(), QColor(0, 180, 0), false);
+    picture1_->drawStyle = PictureBox::LineStyle::Solid;
+    ShowModeFrame(modeFrames_[3]);
+    picture1_->PaintAll();
+    if (state_.PickPhase == 1) {
+      command3->setVisible(state_.PickKind != 0);
+      command1->setEnabled(state_.PickKind == 0);
+    }
+  }
+  const bool noDragButton = !(buttons & Qt::LeftButton) && !(buttons & Qt::RightButton);
+  if (noDragButton && command2->isHidden() && command3->isHidden()) {
+    state_.ConnectDrag = state_.SelectDrag = false;
+    if (state_.DrawColor.g != kHoverColor.g) picture1_->setToolTip(QString());
+    picture1_->Repaint();
+    state_.Hover = false;
+  }
+  if (state_.PickKind != 0 && noDragButton && command3->isVisible()) {
+    picture1_->setToolTip(QString());
+    picture1_->Repaint();
+  }
+}
+
+void Form17::CanvasReleased(Qt::MouseButton button) {
+  if (button == Qt::LeftButton) {
+    picture1_->Repaint();
+    // What this drag caught is what Remove deletes, each entity once.
+    selection_ = {};
+    const auto once = [](const std::vector<int>& marks) {
+      std::vector<int> out;
+      for (int m : marks)
+        if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+      return out;
+    };
+    if (state_.Selected != 0 || commands_[QStringLiteral("Command2")]->isVisible())
+      selection_ = {once(state_.marks.circles), once(state_.marks.lines), once(state_.marks.points)};
+    state_.SelectDrag = false;
+    state_.ClearSelRect();
+  }
+  if (button == Qt::RightButton && modeFrames_[3]->isVisible()) {
+    picture1_->Repaint();
+    state_.ConnectDrag = false;
+    state_.ClearSelRect();
+    state_.PickedNum = 0;
+  }
+}
+
+void Form17::CanvasClicked() {
+  if (state_.Selected == 0 && state_.PickKind == 0 && state_.PickPhase == 0) {
+    EndSelection(false);
+    state_.ConnectDrag = false;
+    selection_ = {};
+  }
+  state_.Selected = 0;
+}
+
+void Form17::CanvasDoubleClicked() {
+  state_.ClearSelRect();
+  state_.PickedNum = state_.PickKind = state_.PickPhase = 0;
+  EndSelection(true);
+  commands_[QStringLiteral("Command13")]->hide();
+  selection_ = {};
+}
+
+void Form17::CanvasKey(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+      picture1_->ScrollBy(0, state_.ScrollStep);
+      break;
+    case Qt::Key_Down:
+      picture1_->ScrollBy(0, -state_.ScrollStep);
+      break;
+    case Qt::Key_Right:
+      picture1_->ScrollBy(state_.ScrollStep, 0);
+      break;
+    case Qt::Key_Left:
+      picture1_->ScrollBy(-state_.ScrollStep, 0);
+      break;
+    case Qt::Key_PageUp:
+      if (!picture1_->ZoomIn()) {
+        BeepAndShow(this, QStringLiteral("Maximum Zoom!"));
+        return;
+      }
+      break;
+    case Qt::Key_PageDown:
+      if (!picture1_->ZoomOut()) {
+        BeepAndShow(this, QStringLiteral("Minimum UnZoom!"));
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (key == Qt::Key_Home) {
+    state_.ZoomLevel = 0;
+    picture1_->FitAll();
+  } else {
+    picture1_->Repaint();
+  }
+  picture1_->ShowViewCentre();
+}
+
+void Form17::RemoveSelected() {
+  if (selection_.circles.empty() && selection_.lines.empty() && selection_.points.empty()) return;
+  const Outcome<> removed = store_.RemoveStuff(selection_);
+  if (!removed) {
+    ShowRefusal(removed.refusal());
+    return;
+  }
+  buttons_[QStringLiteral("Delete")]->setEnabled(false);
+  removeIt_->setEnabled(false);
+  commands_[QStringLiteral("Command2")]->hide();
+  commands_[QStringLiteral("Command3")]->hide();
+  commands_[QStringLiteral("Command13")]->hide();
+  state_.ClearMarks();
+  selection_ = {};
+  state_.ClearSelRect();
+  state_.EntityCount = store_.CheckStuff();
+  picture1_->ExtentsZero();
+  picture1_->GetExtents();
+  picture1_->FitIt();
+  commands_[QStringLiteral("Command1")]->setEnabled(true);
+}
+
+void Form17::ToggleNoNumbers() {
+  // The item's check mark has already toggled.
+  picture1_->Repaint();
+}
+
+void Form17::SetUnits(bool millimeters) {
+  // Only the check marks and readout here; the store's rescaling comes with
+  // the drawing files.
+  inchTo_->setChecked(!millimeters);
+  mm_->setChecked(millimeters);
+  labels_[QStringLiteral("Label26")]->setText(millimeters ? QStringLiteral("Millimeters") : QStringLiteral("Inches"));
+}
+
+// --- CanvasHost --------------------------------------------------------------------
+
+bool Form17::InchesChecked() const { return inchTo_->isChecked(); }
+bool Form17::MillimetersChecked() const { return mm_->isChecked(); }
+bool Form17::NoNumbersChecked() const { return noNums_->isChecked(); }
+bool Form17::CancelShown() const { return commands_[QStringLiteral("Command3")]->isVisible(); }
+
+std::array<QString, 6> Form17::ConnectBoxTexts() const {
+  std::array<QString, 6> out;
+  const char* names[] = {"Text12", "Text13", "Text14", "Text15", "Text16", "Text17"};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = texts_[QString::fromLatin1(names[i])]->text();
+  return out;
+}
+
+std::array<QString, 6> Form17::FilterListTexts() const {
+  std::array<QString, 6> out;
+  const char* names[] = {"Combo3", "Combo4", "Combo5", "Combo6", "Combo7", "Combo8"};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = combos_[QString::fromLatin1(names[i])]->currentText();
+  return out;
+}
+
+bool Form17::ShowOnlyChosen() const { return options_[QStringLiteral("Option9")]->isChecked(); }
+
+void Form17::ConnectStat() {}
+
+void Form17::CommandCaptions() {}
+
+void Form17::ShowRefusal(const Refusal& refusal) {
+  MsgIcon icon = MsgIcon::None;
+  switch (refusal.icon) {
+    case MessageIcon::None:
+      break;
+    case MessageIcon::Stop:
+      icon = MsgIcon::Critical;
+      break;
+    case MessageIcon::Question:
+      icon = MsgIcon::Question;
+      break;
+    case MessageIcon::Exclamation:
+      icon = MsgIcon::Exclamation;
+      break;
+  }
+  BeepAndShow(this, QString::fromStdString(refusal.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+              icon);
+}
+
+void RegisterGeometryWindows() {
+  Windows::Instance().Register(QStringLiteral("Form17"), [] { return new Form17; });
+}
+
+}  // namespace corvalen::geometry

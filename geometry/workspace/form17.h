@@ -1,0 +1,145 @@
+// The geometry workspace: a canvas of circles, lines and points with a
+// toolbar of modes above it, the command panel of the mode shown, readouts of
+// the mouse position and the view, and the working store "geometry.dat"
+// behind it all.
+#pragma once
+
+#include <QMap>
+#include <QPointF>
+#include <array>
+#include <memory>
+
+#include "geometry/canvas/canvas.h"
+#include "geometry/canvas/canvas_state.h"
+#include "geometry/model/store.h"
+#include "geometry/workspace/geometry_settings.h"
+#include "shell/calc_window.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolBar;
+
+namespace corvalen::geometry {
+
+class Form17 : public CalcWindow, public CanvasHost {
+  Q_OBJECT
+
+ public:
+  Form17();
+  ~Form17() override;
+
+  void Unload() override;
+
+  // --- What the rest of the workspace reads ---
+  WorkspaceState& State() { return state_; }
+  GeometryStore& Store() { return store_; }
+  Canvas* Picture1() const { return picture1_; }
+  // A toolbar button by its key ("Circle", "Line", ... "Delete").
+  QAction* ToolbarButton(const QString& key) const { return buttons_.value(key); }
+  // The mode frame shown: "Frame1", "Frame2", ...
+  QGroupBox* ShownModeFrame() const;
+
+  // Empties the workspace: store, tables, state, panel boxes and lists, the
+  // default inch view.
+  void NewStuff();
+  // The toolbar's click, by the button's key.
+  void ToolbarClick(const QString& key);
+  // The normal layout of the drawing area for the window's size.
+  void UsePBoxData();
+  // The maximise button of the canvas: maximise or restore.
+  void MaximiseCanvas();
+
+  // --- CanvasHost ---
+  bool InchesChecked() const override;
+  bool MillimetersChecked() const override;
+  bool NoNumbersChecked() const override;
+  bool CancelShown() const override;
+  std::array<QString, 6> ConnectBoxTexts() const override;
+  std::array<QString, 6> FilterListTexts() const override;
+  bool ShowOnlyChosen() const override;
+  void ConnectStat() override;
+  void CommandCaptions() override;
+  void ShowRefusal(const Refusal& refusal) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildModeFrames(QWidget* central);
+  void BuildToolbar();
+  void BuildMenus();
+  void Load();
+  void Exit();
+  void ShowModeFrame(QGroupBox* frame);
+  // Hides the removal and pick controls and lets "&Place It" work again.
+  void EndSelection(bool hideCancel);
+
+  // The canvas's mouse and keys.
+  void CanvasPressed(Qt::MouseButton button, QPointF at);
+  void CanvasMoved(Qt::MouseButtons buttons, QPointF at);
+  void CanvasReleased(Qt::MouseButton button);
+  void CanvasClicked();
+  void CanvasDoubleClicked();
+  void CanvasKey(int key);
+  void RemoveSelected();
+  void ToggleNoNumbers();
+  void SetUnits(bool millimeters);
+
+  void SaveToolbarLayout();
+  void RestoreToolbarLayout();
+
+  WorkspaceState state_;
+  GeometryStore store_;
+  GeometrySettings settings_;
+  // The entities the last selection drag caught, each once: what Remove
+  // deletes.
+  Marks selection_;
+  bool loaded_ = false;
+  bool maximised_ = false;
+
+  QToolBar* toolbar1_ = nullptr;
+  QActionGroup* modes_ = nullptr;
+  QMap<QString, QAction*> buttons_;
+  QTimer* timer1_ = nullptr;
+
+  Canvas* picture1_ = nullptr;
+  PictureBox* picture2_ = nullptr;
+  QList<QGroupBox*> modeFrames_;  // Frame1, 2, 3, 4, 8, 10, 12
+  QMap<QString, QLineEdit*> texts_;
+  QMap<QString, QLabel*> labels_;
+  QMap<QString, QPushButton*> commands_;
+  QMap<QString, QRadioButton*> options_;
+  QMap<QString, QComboBox*> combos_;
+  QCheckBox* check1_ = nullptr;
+  QCheckBox* check2_ = nullptr;
+
+  QAction* removeIt_ = nullptr;
+  QAction* noNums_ = nullptr;
+  QAction* inchTo_ = nullptr;
+  QAction* mm_ = nullptr;
+  QAction* saveAs_ = nullptr;
+
+ public:
+  // Controls by their names, for the rest of the workspace.
+  QLineEdit* Text(const QString& name) const { return texts_.value(name); }
+  QLabel* Label(const QString& name) const { return labels_.value(name); }
+  QPushButton* Command(const QString& name) const { return commands_.value(name); }
+  QRadioButton* Option(const QString& name) const { return options_.value(name); }
+  QComboBox* Combo(const QString& name) const { return combos_.value(name); }
+};
+
+// Registers the workspace window with the program's windows.
+void RegisterGeometryWindows();
+
+}  // namespace corvalen::geometry

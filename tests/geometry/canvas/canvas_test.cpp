@@ -1,0 +1,509 @@
+// The canvas on its own: a fake workspace supplies the controls it reads, a
+// store in the test's folder supplies the drawing.
+#include "geometry/canvas/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+#include "geometry/model/store.h"
+#include "shell/platform/twips.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace corvalen::geometry {
+namespace {
+
+class FakeHost : public CanvasHost {
+ public:
+  bool InchesChecked() const override { return inches; }
+  bool MillimetersChecked() const override { return !inches; }
+  bool NoNumbersChecked() const override { return noNumbers; }
+  bool CancelShown() const override { return cancelShown; }
+  std::array<QString, 6> ConnectBoxTexts() const override { return boxes; }
+  std::array<QString, 6> FilterListTexts() const override { return lists; }
+  bool ShowOnlyChosen() const override { return showOnly; }
+  void ConnectStat() override { ++picks; }
+  void CommandCaptions() override { ++captions; }
+  void ShowRefusal(const Refusal& refusal) override { refusals.push_back(refusal); }
+
+  bool inches = true;
+  bool noNumbers = false;
+  bool cancelShown = false;
+  std::array<QString, 6> boxes;
+  std::array<QString, 6> lists;
+  bool showOnly = true;
+  int picks = 0;
+  int captions = 0;
+  std::vector<Refusal> refusals;
+};
+
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kOrange(255, 115, 0);
+const QColor kGreen(0, 180, 0);
+const QColor kGrey(150, 150, 150);
+
+class CanvasTest : public testing::Test {
+ public:
+  CanvasTest() {
+    canvas = std::make_unique<Canvas>(state, store, host);
+    // The canvas at its designed size, 6444 x 3444 twips.
+    canvas->resize(430, 230);
+    canvas->SetReadouts(&zoom, &centreX, &centreY);
+    EXPECT_TRUE(store.NewStore().ok());
+  }
+
+  void Circle(double diameter, const char* x, const char* y) {
+    ASSERT_TRUE(store.AddCircle(diameter / 2, x, y, canvas->TableShift()).ok());
+  }
+  void Line(const char* x1, const char* y1, const char* x2, const char* y2) {
+    ASSERT_TRUE(store.AddLine(x1, y1, x2, y2, canvas->TableShift()).ok());
+  }
+  void Point(const char* x, const char* y) { ASSERT_TRUE(store.AddPoint(x, y, canvas->TableShift()).ok()); }
+
+  // A hover repaint with the mouse at a drawing position.
+  void HoverAt(float x, float y) {
+    state.MouseX = x;
+    state.MouseY = y;
+    state.SelectDrag = state.ConnectDrag = false;
+    state.Hover = false;
+    canvas->Repaint();
+    state.Hover = false;
+  }
+  // The colours of the shapes drawn, cross hairs left out.
+  std::vector<QColor> CircleColours() const {
+    std::vector<QColor> out;
+    for (const auto& c : canvas->Circles()) out.push_back(c.color);
+    return out;
+  }
+  std::vector<QColor> LineColours() const {
+    std::vector<QColor> out;
+    for (size_t i = 2; i < canvas->Lines().size(); ++i) out.push_back(canvas->Lines()[i].color);
+    return out;
+  }
+  std::vector<QString> Labels() const {
+    std::vector<QString> out;
+    for (const auto& t : canvas->Texts()) out.push_back(t.text);
+    return out;
+  }
+
+  WorkspaceState state;
+  GeometryStore store;
+  FakeHost host;
+  QLabel zoom, centreX, centreY;
+  std::unique_ptr<Canvas> canvas;
+};
+
+TEST_F(CanvasTest, CrossHairsRunThroughTheDrawingOriginInGrey) {
+  canvas->Repaint();
+  ASSERT_EQ(canvas->Lines().size(), 2u);
+  const auto& y = canvas->Lines()[0];
+  const auto& x = canvas->Lines()[1];
+  EXPECT_EQ(y.color, kGrey);
+  EXPECT_NEAR(y.from.x(), 4.475 / 2, 1e-6);
+  EXPECT_NEAR(y.from.y(), 0, 1e-6);
+  EXPECT_NEAR(y.to.y(), -2.391667, 1e-6);
+  EXPECT_NEAR(x.from.y(), -2.391667 / 2, 1e-6);
+  EXPECT_NEAR(x.from.x(), 0, 1e-6);
+  EXPECT_NEAR(x.to.x(), 4.475, 1e-6);
+}
+
+struct FitCase {
+  const char* name;
+  std::function<void(CanvasTest&)> draw;
+  double width, height, left, top;
+  const char *centreX, *centreY;
+};
+
+TEST_F(CanvasTest, FitShowsTheWholeDrawingCentredInTheViewsProportion) {
+  const FitCase cases[] = {
+      {"circle", [](CanvasTest& t) { t.Circle(2, "0", "0"); }, 3.741638796, -2, 0, 0, ".0000", ".0000"},
+      {"flat line", [](CanvasTest& t) { t.Line("0", "0", "4", "0"); }, 4, -2.138100556, 2, 0, "2.0000", ".0000"},
+      {"upright line", [](CanvasTest& t) { t.Line("0", "0", "0", "4"); }, 7.483277592, -4, 0, 2, ".0000", "2.0000"},
+      {"4 by 3", [](CanvasTest& t) { t.Line("0", "0", "4", "3"); }, 5.612458194, -3, 2, 1.5, "2.0000", "1.5000"},
+      {"point", [](CanvasTest& t) { t.Point("1", "1"); }, 0.1768 * 1.870819398, -0.1768, 1, 1, "1.0000", "1.0000"},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(store.NewStore().ok());
+    canvas->SetDefaultInchView();
+    ASSERT_TRUE(canvas->ReDraw());
+    c.draw(*this);
+    zoom.setText(QStringLiteral(" 2x"));
+    canvas->FitAll();
+    EXPECT_NEAR(canvas->ViewWidth(), c.width, 1e-5);
+    EXPECT_NEAR(canvas->ViewHeight(), c.height, 1e-5);
+    EXPECT_NEAR(canvas->ViewLeft(), c.left, 1e-5);
+    EXPECT_NEAR(canvas->ViewTop(), c.top, 1e-5);
+    EXPECT_EQ(zoom.text(), "0");
+    EXPECT_EQ(centreX.text(), c.centreX);
+    EXPECT_EQ(centreY.text(), c.centreY);
+    EXPECT_EQ(state.Extents, ExtentsBox{});
+  }
+}
+
+TEST_F(CanvasTest, FitOfAnEmptyOrHugeDrawingKeepsTheView) {
+  zoom.setText(QStringLiteral(" 4x"));
+  canvas->FitAll();
+  EXPECT_EQ(zoom.text(), "0");
+  EXPECT_NEAR(canvas->ViewWidth(), 4.475, 1e-6);
+
+  Line("0", "0", "40000", "0");
+  canvas->FitAll();
+  EXPECT_NEAR(canvas->ViewWidth(), 4.475, 1e-6);
+  EXPECT_NEAR(canvas->ViewLeft(), 0, 1e-6);
+}
+
+TEST_F(CanvasTest, ZoomStepsStopAtTheirLimits) {
+  canvas->SetView(0, 0, 0.004, -0.002);
+  EXPECT_FALSE(canvas->ZoomIn());
+  EXPECT_NEAR(canvas->ViewWidth(), 0.004, 1e-9);
+  canvas->SetView(0, 0, 0.0041, -0.002);
+  EXPECT_TRUE(canvas->ZoomIn());
+  canvas->SetView(0, 0, 15500, -8000);
+  EXPECT_FALSE(canvas->ZoomOut());
+  EXPECT_NEAR(canvas->ViewWidth(), 15500, 1e-3);
+}
+
+TEST_F(CanvasTest, ZoomInThenOutRestoresTheViewAboutItsCentre) {
+  Circle(2, "1", "1");
+  canvas->FitAll();
+  const float width = canvas->ViewWidth(), height = canvas->ViewHeight();
+  ASSERT_TRUE(canvas->ZoomIn());
+  EXPECT_EQ(zoom.text(), " 2x");
+  EXPECT_NEAR(canvas->ViewWidth(), width / 1.55, 1e-5);
+  ASSERT_TRUE(canvas->ZoomIn());
+  EXPECT_EQ(zoom.text(), " 4x");
+  ASSERT_TRUE(canvas->ZoomOut());
+  ASSERT_TRUE(canvas->ZoomOut());
+  EXPECT_EQ(zoom.text(), " 0x");
+  EXPECT_NEAR(canvas->ViewWidth(), width, 1e-5);
+  EXPECT_NEAR(canvas->ViewHeight(), height, 1e-5);
+  EXPECT_NEAR(canvas->ViewLeft(), 1, 1e-6);
+  EXPECT_NEAR(canvas->ViewTop(), 1, 1e-6);
+  // The circle is drawn where it is, whatever the zoom.
+  ASSERT_EQ(canvas->Circles().size(), 1u);
+  EXPECT_NEAR(canvas->Circles()[0].centre.x() - canvas->ViewWidth() / 2, 1, 1e-5);
+}
+
+TEST_F(CanvasTest, ScrollMovesTheViewAndTheCrossHairsStayAtTheOrigin) {
+  canvas->ScrollBy(0.05, 0);
+  canvas->ScrollBy(0, -0.05);
+  EXPECT_NEAR(canvas->ViewLeft(), 0.05, 1e-6);
+  EXPECT_NEAR(canvas->ViewTop(), -0.05, 1e-6);
+  EXPECT_NEAR(canvas->Lines()[0].from.x(), 4.475 / 2, 1e-6);
+}
+
+struct HoverCase {
+  float x, y;
+  bool hovered;
+};
+
+TEST_F(CanvasTest, ACircleIsHoveredOnItsOutlineToTheUnitsRounding) {
+  Circle(2, "0", "0");
+  canvas->ReDraw();
+  for (const HoverCase& c : {HoverCase{1.04f, 0, true}, {1.06f, 0, false}, {0, 0, false}, {0, -1.02f, true}}) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    HoverAt(c.x, c.y);
+    ASSERT_EQ(canvas->Circles().size(), 1u);
+    EXPECT_EQ(canvas->Circles()[0].color, c.hovered ? kOrange : kBlue);
+  }
+
+  host.inches = false;
+  ASSERT_TRUE(store.NewStore().ok());
+  canvas->SetDefaultMillimeterView();
+  Circle(20, "0", "0");
+  canvas->ReDraw();
+  for (const HoverCase& c : {HoverCase{9.6f, 0, true}, {10.4f, 0, true}, {10.6f, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << c.x << " mm");
+    HoverAt(c.x, c.y);
+    EXPECT_EQ(canvas->Circles()[0].color, c.hovered ? kOrange : kBlue);
+  }
+}
+
+TEST_F(CanvasTest, HoverToolTipsNameEachEntity) {
+  Line("0", "0", "1", "1");
+  Line("5", "5", "6", "6");
+  Circle(1, ".5", "-.25");
+  Point("-1", "-1");
+  canvas->ReDraw();
+  HoverAt(1, -0.25);
+  EXPECT_EQ(canvas->toolTip(), "Circle  3  Diameter = 1.0000  X = .5000  Y = -.2500");
+  HoverAt(0.5, 0.5);
+  // The angle is written unrounded, to 15 significant digits.
+  EXPECT_TRUE(canvas->toolTip().startsWith(
+      "Line  1  Length= 1.4142 Start X= .0000, Start Y= .0000 - End X= 1.0000, End Y= 1.0000, Angle=  45"))
+      << canvas->toolTip().toStdString();
+  HoverAt(-1.02f, -0.98f);
+  EXPECT_EQ(canvas->toolTip(), "Point  4  X = -1.0000 Y = -1.0000");
+
+  // While "Cancel" shows, the entity turns orange but the tip stays.
+  host.cancelShown = true;
+  HoverAt(1, -0.25);
+  EXPECT_EQ(canvas->Circles()[0].color, kOrange);
+  EXPECT_EQ(canvas->toolTip(), "Point  4  X = -1.0000 Y = -1.0000");
+}
+
+TEST_F(CanvasTest, ALineIsHoveredAlongItsSlopeAndWithinItsEnds) {
+  struct LineHover {
+    const char *x1, *y1, *x2, *y2;
+    float mx, my;
+    bool hovered;
+  };
+  const LineHover cases[] = {
+      {"0", "0", "0", "2", 0, 1, true},        {"0", "0", "0", "2", 0.01f, 1, false},
+      {"0", "0", "0", "2", -0.01f, 1, false},  {"0", "0", "0", "2", 0, 2.5f, false},
+      {"0", "1", "2", "1", 1, 1.04f, true},    {"0", "1", "2", "1", 1, 1.06f, false},
+      {"0", "1", "2", "1", 1, 0, false},       {"0", "1", "2", "1", 2.5f, 1, false},
+      {"0", "0", "4", "1", 2, 0.5f, true},     {"0", "0", "4", "1", 2, 0.6f, false},
+      {"1", "1", "1", "1", 1, 1, false},
+  };
+  for (const LineHover& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2 << " at " << c.mx << ","
+                                    << c.my);
+    ASSERT_TRUE(store.NewStore().ok());
+    Line(c.x1, c.y1, c.x2, c.y2);
+    canvas->ReDraw();
+    HoverAt(c.mx, c.my);
+    ASSERT_EQ(LineColours().size(), 1u);
+    EXPECT_EQ(LineColours()[0], c.hovered ? kOrange : kBlue);
+  }
+}
+
+TEST_F(CanvasTest, TheLineToolTipGivesItsDirection) {
+  struct Direction {
+    const char *x1, *y1, *x2, *y2;
+    float mx, my;
+    const char* angle;
+  };
+  const Direction cases[] = {
+      {"0", "0", "1", "1", 0.5f, 0.5f, " 45"}, {"1", "1", "0", "0", 0.5f, 0.5f, " 225"},
+      {"0", "0", "0", "1", 0, 0.5f, " 90"},     {"0", "1", "0", "0", 0, 0.5f, " 270"},
+      {"0", "0", "-1", "0", -0.5f, 0, " 180"},  {"0", "0", "1", "0", 0.5f, 0, " 0"},
+      {"0", "0", "1", "-1", 0.5f, -0.5f, " 315"},
+  };
+  for (const Direction& c : cases) {
+    SCOPED_TRACE(c.angle);
+    ASSERT_TRUE(store.NewStore().ok());
+    Line(c.x1, c.y1, c.x2, c.y2);
+    canvas->ReDraw();
+    canvas->setToolTip(QString());
+    HoverAt(c.mx, c.my);
+    const QString tip = canvas->toolTip();
+    ASSERT_TRUE(tip.contains(QStringLiteral("Angle="))) << tip.toStdString() << LineColours().size();
+    EXPECT_NEAR(tip.section(QStringLiteral("Angle="), 1).trimmed().toDouble(), QString::fromLatin1(c.angle).toDouble(),
+                1e-9);
+  }
+}
+
+TEST_F(CanvasTest, APointIsHoveredInItsCellOfTheRoundingGrid) {
+  struct PointHover {
+    bool inches;
+    const char *x, *y;
+    float mx, my;
+    bool hovered;
+  };
+  const PointHover cases[] = {
+      {true, "1.23", ".5", 1.24f, 0.46f, true}, {true, "1.23", ".5", 1.26f, 0.5f, false},
+      {true, "1.149", "0", 1.16f, 0, false},    {true, "1.149", "0", 1.06f, 0, true},
+      {false, "10.4", "5", 9.6f, 5.3f, true},
+  };
+  for (const PointHover& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " at " << c.mx << "," << c.my);
+    host.inches = c.inches;
+    ASSERT_TRUE(store.NewStore().ok());
+    Point(c.x, c.y);
+    canvas->ReDraw();
+    HoverAt(c.mx, c.my);
+    ASSERT_EQ(LineColours().size(), 2u);
+    EXPECT_EQ(LineColours()[0], c.hovered ? kOrange : kBlue);
+  }
+}
+
+TEST_F(CanvasTest, APointIsAnXMarkerOfTheUnitsSize) {
+  for (const bool inches : {true, false}) {
+    host.inches = inches;
+    ASSERT_TRUE(store.NewStore().ok());
+    Point("0", "0");
+    canvas->ReDraw();
+    const double h = inches ? 0.0884 : 0.0884 * 25.4;
+    const double w = canvas->ViewWidth() / 2.0, v = canvas->ViewHeight() / 2.0;
+    ASSERT_EQ(canvas->Lines().size(), 4u);
+    const auto& a = canvas->Lines()[2];
+    const auto& b = canvas->Lines()[3];
+    EXPECT_NEAR(a.from.x() - w, -h, 1e-6);
+    EXPECT_NEAR(a.from.y() - v, h, 1e-6);
+    EXPECT_NEAR(a.to.x() - w, h, 1e-6);
+    EXPECT_NEAR(a.to.y() - v, -h, 1e-6);
+    EXPECT_NEAR(b.from.x() - w, h, 1e-6);
+    EXPECT_NEAR(b.to.y() - v, -h, 1e-6);
+  }
+}
+
+TEST_F(CanvasTest, OnlyTheFirstEntityUnderTheMouseIsHovered) {
+  Circle(2, "0", "0");
+  Circle(2, "0", "0");
+  Point("1", "0");
+  canvas->ReDraw();
+  HoverAt(1, 0);
+  EXPECT_EQ(CircleColours(), (std::vector<QColor>{kOrange, kBlue}));
+  EXPECT_EQ(LineColours()[0], kBlue);
+  EXPECT_EQ(state.marks.circles, std::vector<int>{0});
+}
+
+TEST_F(CanvasTest, AnEntityNamedInAConnectBoxIsGreenAndFreesTheHover) {
+  Circle(2, "0", "0");
+  Circle(2, "0", "0");
+  canvas->ReDraw();
+  host.boxes[0] = QStringLiteral(" 1");
+  HoverAt(1, 0);
+  EXPECT_EQ(CircleColours(), (std::vector<QColor>{kGreen, kOrange}));
+  EXPECT_EQ(host.captions, 0);
+  state.PickKind = 1;
+  HoverAt(5, 5);
+  EXPECT_EQ(host.captions, 1);
+}
+
+TEST_F(CanvasTest, ABandSelectsWhatLiesInsideItAndMarksIt) {
+  Circle(1, "0", "0");
+  Line("1", "1", "2", "1");
+  Point("3", "3");
+  canvas->ReDraw();
+  const double w = canvas->ViewWidth() / 2.0, v = canvas->ViewHeight() / 2.0;
+  state.SelectDrag = true;
+  state.SelRect = {w - 0.5, v - 0.5, w + 2, v + 1.5};
+  canvas->Repaint();
+  EXPECT_EQ(CircleColours()[0], kRed);
+  EXPECT_EQ(LineColours()[0], kRed);
+  EXPECT_EQ(LineColours()[1], kBlue);
+  EXPECT_EQ(state.Selected, 1);
+  EXPECT_EQ(state.marks.circles, std::vector<int>{0});
+  EXPECT_EQ(state.marks.lines, std::vector<int>{0});
+  EXPECT_TRUE(state.marks.points.empty());
+
+  // A band with no width selects nothing.
+  state = {};
+  state.SelectDrag = true;
+  state.SelRect = {w + 1, v - 0.5, w + 1, v + 1.5};
+  canvas->Repaint();
+  EXPECT_EQ(state.Selected, 0);
+}
+
+TEST_F(CanvasTest, AConnectBandPicksTheFirstEntityInsideIt) {
+  Circle(1, "0", "0");
+  Circle(1, ".5", "0");
+  canvas->ReDraw();
+  const double w = canvas->ViewWidth() / 2.0, v = canvas->ViewHeight() / 2.0;
+  state.ClearMarks();
+  state.MouseX = state.MouseY = 5;
+  state.ConnectDrag = true;
+  state.SelRect = {w - 1, v - 1, w + 1, v + 1};
+  canvas->Repaint();
+  EXPECT_EQ(host.picks, 1);
+  EXPECT_EQ(state.PickedNum, 1);
+  EXPECT_EQ(state.PickKind, 1);
+  EXPECT_EQ(CircleColours(), (std::vector<QColor>{kGreen, kBlue}));
+  EXPECT_EQ(state.marks.circles, (std::vector<int>{0, 1}));
+}
+
+TEST_F(CanvasTest, TheFilterAndNoNumbersDecideWhatIsDrawnAndLabelled) {
+  Circle(1, "0", "0");
+  Circle(1, "1", "0");
+  Circle(1, "2", "0");
+  canvas->ReDraw();
+  state.FilterOn = true;
+  host.lists[2] = QStringLiteral(" 2");
+  host.showOnly = true;
+  canvas->Repaint();
+  EXPECT_EQ(canvas->Circles().size(), 1u);
+  EXPECT_EQ(Labels(), std::vector<QString>{QStringLiteral(" 2")});
+
+  host.showOnly = false;
+  canvas->Repaint();
+  EXPECT_EQ(canvas->Circles().size(), 2u);
+  EXPECT_EQ(Labels(), (std::vector<QString>{QStringLiteral(" 1"), QStringLiteral(" 3")}));
+
+  // A filter with no list holding a choice draws everything.
+  host.lists = {};
+  canvas->Repaint();
+  EXPECT_EQ(canvas->Circles().size(), 3u);
+  EXPECT_EQ(Labels().size(), 3u);
+
+  host.noNumbers = true;
+  canvas->Repaint();
+  EXPECT_EQ(canvas->Circles().size(), 3u);
+  EXPECT_TRUE(Labels().empty());
+}
+
+TEST_F(CanvasTest, ALabelStandsAtTheCirclesLeftmostPointAndTheLinesMidpoint) {
+  Circle(2, "1", "1");
+  Line("0", "0", "2", "-2");
+  canvas->ReDraw();
+  const double w = canvas->ViewWidth() / 2.0, v = canvas->ViewHeight() / 2.0;
+  ASSERT_EQ(canvas->Texts().size(), 2u);
+  EXPECT_NEAR(canvas->Texts()[0].at.x() - w, 0, 1e-6);
+  EXPECT_NEAR(canvas->Texts()[0].at.y() - v, 1, 1e-6);
+  EXPECT_NEAR(canvas->Texts()[1].at.x() - w, 1, 1e-6);
+  EXPECT_NEAR(canvas->Texts()[1].at.y() - v, -1, 1e-6);
+}
+
+TEST_F(CanvasTest, ACircleStaysRoundWhereTheScalesDiffer) {
+  Circle(0.5, "0", "0");
+  canvas->ReDraw();
+  // A canvas far wider than the view's proportion.
+  canvas->resize(900, 230);
+  canvas->Repaint();
+  const QImage image = canvas->Image();
+  // The outline's extent in pixels along both axes.
+  int minX = image.width(), maxX = -1, minY = image.height(), maxY = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == kBlue) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+  ASSERT_GE(maxX, 0);
+  EXPECT_NEAR(maxX - minX, maxY - minY, 2);
+  EXPECT_NEAR(maxX - minX, 0.5 * 900 / 4.475, 3);
+}
+
+TEST_F(CanvasTest, AMissingStoreIsAnEmptyDrawing) {
+  ASSERT_TRUE(store.DeleteStore().ok());
+  EXPECT_TRUE(canvas->ReDraw());
+  canvas->FitAll();
+  EXPECT_TRUE(host.refusals.empty());
+  EXPECT_EQ(canvas->Lines().size(), 2u);
+}
+
+TEST_F(CanvasTest, AStoreThatCantBeReadKeepsTheDrawingAndTheView) {
+  Circle(2, "0", "0");
+  canvas->FitAll();
+  const float width = canvas->ViewWidth();
+  // Thirteen circles: more than the tables hold.
+  {
+    QFile f(QStringLiteral("geometry.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 1; i <= 13; ++i)
+      f.write(QStringLiteral(" %1            2             0             0                           Circle\r\n")
+                  .arg(i)
+                  .toLatin1());
+  }
+  EXPECT_TRUE(canvas->ZoomIn());
+  EXPECT_FALSE(host.refusals.empty());
+  EXPECT_NEAR(canvas->ViewWidth(), width, 1e-5);
+  canvas->FitAll();
+  EXPECT_EQ(store.tables().CircleData.size(), 1u);
+  EXPECT_EQ(canvas->Circles().size(), 1u);
+  EXPECT_NEAR(canvas->ViewWidth(), width, 1e-5);
+}
+
+}  // namespace
+}  // namespace corvalen::geometry
