@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLockFile>
 
+#include "calculators/bolt_circle/form8.h"
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/polygon/form16.h"
 #include "calculators/right_triangle/form1.h"
@@ -10,7 +11,6 @@
 #include "calculators/speeds_feeds/form19.h"
 #include "geometry/workspace/form17.h"
 #include "shell/main_menu.h"
-#include "shell/placeholder_window.h"
 #include "shell/platform/system.h"
 
 namespace corvalen {
@@ -19,11 +19,11 @@ void RegisterWindows() {
   Windows::Instance().Register(QStringLiteral("Form11"), [] { return new Form11; });
   RegisterRightTriangleWindows();
   RegisterObliqueTriangleWindows();
+  RegisterBoltCircleWindows();
   RegisterSinePlateWindows();
   RegisterPolygonWindows();
   geometry::RegisterGeometryWindows();
   RegisterSpeedsFeedsWindows();
-  RegisterPlaceholders();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -3,6 +3,7 @@
 // unit commands.
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include "shell/calc_window.h"
@@ -28,8 +29,17 @@ void CalcWindow::WatchBox(QLineEdit* box, bool input, bool copyPaste) {
   box->installEventFilter(this);
 }
 
+void CalcWindow::WatchBox(QPlainTextEdit* box) {
+  watchedReports_ << box;
+  box->installEventFilter(this);
+}
+
 bool CalcWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
+    if (auto* report = qobject_cast<QPlainTextEdit*>(watched); report && watchedReports_.contains(report)) {
+      Program().focusedBox = report->objectName();
+      if (paste_) paste_->setEnabled(false);
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     const bool input = watchedInputs_.contains(box);
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -154,6 +164,9 @@ void CalcWindow::ReportSettingsFailure(FileError error, const char* file) {
 
 void CalcWindow::CopyFocusedBox() {
   if (QLineEdit* box = FocusedBoxOfWindow()) SetClipboardText(box->text());
+  for (QPlainTextEdit* report : watchedReports_)
+    if (report->objectName() == Program().focusedBox)
+      SetClipboardText(report->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
 void CalcWindow::PasteIntoFocusedBox() {
@@ -167,17 +180,18 @@ void CalcWindow::PasteIntoFocusedBox() {
   box->setText(Q(FirstLine(ClipboardText().toStdString())));
 }
 
-void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths) {
+void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
+                                const char* pattern, const QList<QLineEdit*>& mustHold) {
   if (toMillimeters ? units.inMillimeters : units.inInches) {
     Beep();
     return;
   }
-  for (QLineEdit* box : watchedInputs_)
+  for (QLineEdit* box : mustHold.isEmpty() ? watchedInputs_ : mustHold)
     if (box->text().isEmpty()) return;
   for (QLineEdit* box : lengths) {
     const double v = LeadingNumber(box->text().toStdString());
     const double converted = toMillimeters ? v * kMillimetersPerInch : v / kMillimetersPerInch;
-    box->setText(Q(PatternText(converted, ".000000000000000")));
+    box->setText(Q(PatternText(converted, pattern)));
   }
   // The writes above reset the state; the conversion's own state comes after.
   if (toMillimeters) {

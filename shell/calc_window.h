@@ -22,6 +22,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace corvalen {
@@ -153,6 +154,9 @@ class CalcWindow : public Form {
   // A window without Copy and Paste passes `copyPaste` false: its boxes
   // select their whole text all the same, and leave FocusedBox alone.
   void WatchBox(QLineEdit* box, bool input, bool copyPaste = true);
+  // A multi-line result box: its focus makes it the box of Copy, which takes
+  // its selection, and keeps the selection as it is; Paste never writes it.
+  void WatchBox(QPlainTextEdit* box);
 
   // --- The shared commands ------------------------------------------------------
   // Open: the file chosen with `filter` ("Right Triangle Files(*.rgt)|*.rgt")
@@ -190,7 +194,10 @@ class CalcWindow : public Form {
   // A unit command: a beep when this conversion is already in effect;
   // otherwise, when every input holds text, the length boxes converted at
   // full precision and the state moved. The caller then calculates.
-  void ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths);
+  // `pattern` writes the converted values; `mustHold` names the boxes that
+  // must hold text (every input box when empty).
+  void ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
+                      const char* pattern = ".000000000000000", const QList<QLineEdit*>& mustHold = {});
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -221,6 +228,7 @@ class CalcWindow : public Form {
   QString pendingPath_;  // the file last opened or saved, for the next caption
   QList<QLineEdit*> watchedInputs_;
   QList<QLineEdit*> watchedValues_;
+  QList<QPlainTextEdit*> watchedReports_;
   QList<QLineEdit*> watchedSelectOnly_;
 };
 

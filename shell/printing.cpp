@@ -49,13 +49,12 @@ bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, doub
   }
 }
 
-void PrintHeading(Printer& printer, const QString& caption) {
-  printer.SetFont(QStringLiteral("Times New Roman"), 16, true);
-  printer.PrintLine();
-  printer.PrintLine();
-  printer.PrintLine(caption, 5);
-  printer.PrintLine();
-  printer.PrintLine();
+void PrintHeading(Printer& printer, const QString& caption, double points, int tabColumn, int emptyBefore,
+                  int emptyAfter) {
+  printer.SetFont(QStringLiteral("Times New Roman"), points, true);
+  for (int i = 0; i < emptyBefore; ++i) printer.PrintLine();
+  printer.PrintLine(caption, tabColumn);
+  for (int i = 0; i < emptyAfter; ++i) printer.PrintLine();
 }
 
 void ReportPrintError(QWidget* parent, const QString& description) {

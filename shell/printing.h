@@ -26,8 +26,10 @@ void PrintPictureFitted(Printer& printer, const QImage& picture);
 bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y);
 
 // The heading above a printed figure: two empty lines, the caption at tab
-// column 5 in 16-point bold "Times New Roman", two empty lines.
-void PrintHeading(Printer& printer, const QString& caption);
+// column 5 in 16-point bold "Times New Roman", two empty lines. The size,
+// the tab column and the empty lines are parameters.
+void PrintHeading(Printer& printer, const QString& caption, double points = 16, int tabColumn = 5,
+                  int emptyBefore = 2, int emptyAfter = 2);
 
 // Reports a print failure in the box titled "Printer Error!".
 void ReportPrintError(QWidget* parent, const QString& description);

@@ -6,13 +6,14 @@
 
 namespace corvalen {
 
-DmsResult DmsText(double angle, int places) {
+DmsResult DmsText(double angle, int places, const DmsTextOptions& options) {
   double degrees = std::trunc(angle);
   double fraction = angle - std::trunc(angle);
   double minutesExact = fraction * 60.0;
   double minutes = std::trunc(minutesExact);
-  double seconds = (minutesExact - std::trunc(minutesExact)) * 60.0;
-  seconds = DisplayRound(seconds, places);
+  const double exactSeconds = (minutesExact - std::trunc(minutesExact)) * 60.0;
+  double seconds = DisplayRound(exactSeconds, places);
+  const bool carried = seconds == 60.0 || seconds == -60.0;
   if (seconds == 60.0) {
     seconds = 0;
     minutes += 1;
@@ -30,13 +31,19 @@ DmsResult DmsText(double angle, int places) {
   DmsResult r;
   r.text = SignText(degrees);
   r.text += kDegreeSign;
+  r.seconds = seconds;
+  if (options.shortWholeDegrees && minutes == 0.0 && (carried || exactSeconds == 0.0)) return r;
   r.text += ' ';
   r.text += SignText(minutes);
   r.text += kMinuteMark;
-  r.text += ' ';
-  r.text += SignText(seconds);
+  if (options.secondsPattern.empty()) {
+    r.text += ' ';
+    r.text += SignText(seconds);
+  } else {
+    r.text += "  ";
+    r.text += PatternText(seconds, options.secondsPattern);
+  }
   r.text += kSecondMark;
-  r.seconds = seconds;
   return r;
 }
 

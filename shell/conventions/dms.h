@@ -16,11 +16,22 @@ struct DmsResult {
   double seconds = 0;  // the rounded seconds after the carry
 };
 
+// How an angle text is laid out where a window writes it its own way.
+struct DmsTextOptions {
+  // Empty: the seconds are a sign-position text after one blank. Otherwise
+  // they are written after this pattern (".00") after two blanks.
+  std::string_view secondsPattern;
+  // An angle of whole degrees (no minutes, seconds exactly 0) is written as
+  // its degrees and the degree sign alone.
+  bool shortWholeDegrees = false;
+};
+
 // A decimal angle as degrees, minutes and seconds. Degrees and minutes are
 // cut toward zero; only the seconds are rounded, to `places` decimals, and
-// 60" carries to 1' and 60' to 1°. Each number is a sign-position text, so
-// a blank stands before the degrees and two blanks after each mark.
-DmsResult DmsText(double angle, int places);
+// 60" carries to 1' and 60' to 1° (-60" and -60' carry the same way). Each
+// number is a sign-position text, so a blank stands before the degrees and
+// two blanks after each mark.
+DmsResult DmsText(double angle, int places, const DmsTextOptions& options = {});
 
 struct DmsParse {
   enum class Kind {

@@ -27,4 +27,44 @@ KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, boo
   return KeyAction::Drop;
 }
 
+AxisLabelKey AxisLabelKeys(char32_t key, std::string_view text, size_t selectionLength) {
+  AxisLabelKey r;
+  const bool nothingSelected = selectionLength == 0;
+  bool present = true;
+  // 1. Only Backspace, the two letters and the two signs.
+  if (key != kBackspace && key != U'x' && key != U'X' && key != U'y' && key != U'Y' && key != U'+' && key != U'-') {
+    present = false;
+    ++r.beeps;
+  }
+  // 2. Letters in upper case.
+  if (key == U'x') key = U'X';
+  if (key == U'y') key = U'Y';
+  // 3. No third character while nothing is selected.
+  if ((!present || key != kBackspace) && text.size() >= 2 && nothingSelected) {
+    present = false;
+    ++r.beeps;
+  }
+  // 4. One letter and one sign.
+  if (present && nothingSelected) {
+    const bool letter = key == U'X' || key == U'Y';
+    const bool sign = key == U'+' || key == U'-';
+    const auto holds = [&](char c) { return text.find(c) != std::string_view::npos; };
+    if ((letter && (holds('X') || holds('Y'))) || (sign && (holds('-') || holds('+')))) {
+      present = false;
+      ++r.beeps;
+    }
+  }
+  // 5. A letter typed to a lone sign goes in front of it.
+  if (present && (key == U'X' || key == U'Y') && (text == "+" || text == "-")) {
+    r.kind = AxisLabelKey::Kind::Replace;
+    r.text = std::string(1, static_cast<char>(key)) + std::string(text);
+    return r;
+  }
+  if (present) {
+    r.kind = AxisLabelKey::Kind::Insert;
+    r.key = key;
+  }
+  return r;
+}
+
 }  // namespace corvalen

@@ -2,6 +2,7 @@
 // Backspace and the printable characters; other keys pass untouched.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace corvalen {
@@ -26,6 +27,8 @@ inline constexpr KeyRule kPointKeys{.point = true};
 inline constexpr KeyRule kDecimalKeys{.point = true, .onePoint = true};
 // As DecimalKeys, and one "-" that always goes in front.
 inline constexpr KeyRule kSignedDecimalKeys{.point = true, .onePoint = true, .minus = true, .minusMove = true};
+// As DecimalKeys, and "-" anywhere, any number of times.
+inline constexpr KeyRule kDecimalMinusAnywhereKeys{.point = true, .onePoint = true, .minus = true};
 // A list that takes no typed key.
 inline constexpr KeyRule kListOnlyKeys{.refuseAll = true};
 // A case list: beeps at every key and keeps it.
@@ -55,6 +58,24 @@ inline constexpr char32_t kBackspace = 8;
 // selection covers the whole text; `locked` when the box takes no typing.
 KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected,
                    bool locked = false);
+
+// An axis label box: one letter "X" or "Y" and one sign, typed in either
+// order. The tests run in order on the typed character; a character dropped
+// by one test is gone for the later ones, which still run (and may beep).
+struct AxisLabelKey {
+  enum class Kind {
+    Insert,   // `key` goes in at the caret, replacing the selection
+    Drop,     // nothing goes in
+    Replace,  // the box's whole text becomes `text` (a letter typed to a lone sign)
+  };
+  Kind kind = Kind::Drop;
+  char32_t key = 0;  // the character to insert, "x" and "y" in upper case
+  std::string text;  // the new text for Replace
+  int beeps = 0;
+};
+// `text` is the box's text when the key arrived; `selectionLength` the
+// length of its selection.
+AxisLabelKey AxisLabelKeys(char32_t key, std::string_view text, size_t selectionLength);
 
 // The message for a refused second "." or "-".
 inline std::string_view OnlyOneMessage(char32_t key) {

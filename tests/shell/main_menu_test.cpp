@@ -18,6 +18,8 @@ namespace corvalen {
 namespace {
 
 const QByteArray kBoltDefaults = "Rounding = 4\r\nX+\r\nY+\r\nX-\r\nY-\r\nTime = 3\r\nDirection = CCW\r\n";
+// What the bolt circle window writes back when it unloads with its defaults.
+const QByteArray kBoltWritten = "Rounding=4\r\nX+\r\nY+\r\nX-\r\nY-\r\nTime=  3\r\nDirection=  CCW\r\n";
 
 // --- The calculator buttons -------------------------------------------------------
 
@@ -179,7 +181,7 @@ TEST_P(ShutDown, RunsEachLoadedWindowsUnloadOnce) {
   test::Settle();
 
   EXPECT_EQ(CountingWindow::unloads, 1);
-  EXPECT_EQ(test::FileBytes(QStringLiteral("boltcirc.ini")), kBoltDefaults);
+  EXPECT_EQ(test::FileBytes(QStringLiteral("boltcirc.ini")), kBoltWritten);
   EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat")));
   EXPECT_EQ(quits, 1);
   EXPECT_TRUE(Windows::Instance().LoadedNames().isEmpty());

@@ -215,7 +215,7 @@ TEST(BoltCircleWindow, CloseBoxWritesTheSettings) {
   window->close();
   test::Settle();
   EXPECT_EQ(test::FileBytes(QStringLiteral("boltcirc.ini")),
-            "Rounding = 4\r\nX+\r\nY+\r\nX-\r\nY-\r\nTime = 3\r\nDirection = CCW\r\n");
+            "Rounding=4\r\nX+\r\nY+\r\nX-\r\nY-\r\nTime=  3\r\nDirection=  CCW\r\n");
   EXPECT_EQ(test::VisibleWindows(), QStringList{QStringLiteral("Form11")});
 }
 

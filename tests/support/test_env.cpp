@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QTimer>
 
+#include "calculators/bolt_circle/form8.h"
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
 #include "program/program.h"
@@ -114,6 +115,7 @@ void ResetEnvironment() {
   Program() = ProgramState{};
   RightRounding() = QStringLiteral("4");
   OblRounding() = QStringLiteral("4");
+  BoltRounding() = QStringLiteral("4");
   Program().scrHeight = 768;
   SetScreenHeightForTests(768);
   Messages().Clear();

@@ -44,6 +44,15 @@ TEST(DmsText, WritesSecondsRoundedWithCarry) {
   }
 }
 
+TEST(DmsText, SecondsPatternAndShortForm) {
+  const DmsTextOptions bolt{.secondsPattern = ".00", .shortWholeDegrees = true};
+  EXPECT_EQ(DmsText(30.5, 2, bolt).text, D(" 30~  30'  .00\""));
+  EXPECT_EQ(DmsText(60, 2, bolt).text, D(" 60~"));
+  EXPECT_EQ(DmsText(30 - 1e-6, 2, bolt).text, D(" 30~"));
+  EXPECT_EQ(DmsText(-(10 + 59.999 / 3600), 2, bolt).text, D("-10~ -1'  .00\""));
+  EXPECT_EQ(DmsText(-(10 + 59.0 / 60 + 59.999 / 3600), 2, bolt).text, D("-11~"));
+}
+
 TEST(ParseDms, ReadsWhatDmsTextWrites) {
   for (double a : {30.2555555555556, 0.5, 45.0, 89.99999, -15.5, -0.5, 12.75, 1.0 / 3.0, 30.000000004}) {
     for (int places : {1, 4, 10}) {

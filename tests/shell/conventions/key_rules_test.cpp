@@ -53,6 +53,56 @@ TEST(KeyRules, WhatEachBoxTakes) {
   EXPECT_EQ(OnlyOneMessage(U'-'), "Only one instance of \"-\" allowed");
 }
 
+TEST(AxisLabelKeys, OneLetterAndOneSign) {
+  using K = AxisLabelKey::Kind;
+  struct Case {
+    char32_t key;
+    const char* text;
+    size_t selected;
+    K kind;
+    char32_t inserted;
+    const char* replaced;
+    int beeps;
+  } cases[] = {
+      {U'y', "X+", 2, K::Insert, U'Y', "", 0},   // over a wholly selected label
+      {U'-', "Y", 0, K::Insert, U'-', "", 0},    // the sign after the letter
+      {U'+', "Y", 0, K::Insert, U'+', "", 0},    // or before it
+      {U'X', "+", 0, K::Replace, 0, "X+", 0},    // a letter to a lone sign goes in front
+      {U'y', "-", 1, K::Replace, 0, "Y-", 0},    // also over the selected sign
+      {U'X', "Y", 0, K::Drop, 0, "", 1},         // a second letter
+      {U'Y', "Y", 0, K::Drop, 0, "", 1},
+      {U'+', "-", 0, K::Drop, 0, "", 1},         // a second sign
+      {U'+', "Y-", 0, K::Drop, 0, "", 1},        // a third character
+      {U'q', "Y-", 0, K::Drop, 0, "", 2},        // refused twice
+      {kBackspace, "Y-", 0, K::Insert, kBackspace, "", 0},
+      {U'+', "Y-", 2, K::Insert, U'+', "", 0},
+      {U'1', "X+", 2, K::Drop, 0, "", 1},
+      {U' ', "X+", 2, K::Drop, 0, "", 1},
+      {U'a', "", 0, K::Drop, 0, "", 1},
+      {U'x', "", 0, K::Insert, U'X', "", 0},
+  };
+  for (const Case& c : cases) {
+    const AxisLabelKey r = AxisLabelKeys(c.key, c.text, c.selected);
+    SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(static_cast<unsigned>(c.key)));
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.beeps, c.beeps);
+    if (c.kind == K::Insert) {
+      EXPECT_EQ(r.key, c.inserted);
+    }
+    if (c.kind == K::Replace) {
+      EXPECT_EQ(r.text, c.replaced);
+    }
+  }
+}
+
+TEST(DecimalMinusAnywhereKeys, TakeMinusAnywhereButOnePoint) {
+  EXPECT_EQ(JudgeKey(kDecimalMinusAnywhereKeys, U'-', "", false), KeyAction::Accept);
+  EXPECT_EQ(JudgeKey(kDecimalMinusAnywhereKeys, U'-', "15", false), KeyAction::Accept);
+  EXPECT_EQ(JudgeKey(kDecimalMinusAnywhereKeys, U'-', "-15-", false), KeyAction::Accept);
+  EXPECT_EQ(JudgeKey(kDecimalMinusAnywhereKeys, U'.', "1.5", false), KeyAction::DropWithMessage);
+  EXPECT_EQ(JudgeKey(kDecimalMinusAnywhereKeys, U'a', "1", false), KeyAction::Drop);
+}
+
 TEST(KeyRules, RangeBoxes) {
   struct RangeCase {
     bool decimal;

@@ -1,0 +1,236 @@
+#include "calculators/bolt_circle/bolt_solver.h"
+
+#include <cmath>
+
+#include "shell/conventions/dms.h"
+#include "shell/conventions/number_text.h"
+
+namespace corvalen {
+namespace {
+
+const std::string kDeg(kDegreeSign);
+
+bool Holds(const std::string& text, char c) { return text.find(c) != std::string::npos; }
+
+double DegToRad() { return (4.0 * std::atan(1.0)) / 180.0; }
+
+// What a label names: the X or the Y coordinate, growing or shrinking.
+struct Axis {
+  bool x = true;
+  bool negative = false;
+};
+Axis AxisOf(const std::string& label) { return {Holds(label, 'X'), Holds(label, '-')}; }
+
+// A start angle reads as another angle than it shows when a "-" stands
+// after its first character (but in an exponent, " 1E-05").
+bool MinusInside(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  for (size_t i = first + 1; i < text.size(); ++i)
+    if (text[i] == '-' && text[i - 1] != 'E' && text[i - 1] != 'e') return true;
+  return false;
+}
+
+BoltSolution Refused(std::string_view message, int box) {
+  BoltSolution s;
+  s.outcome = BoltSolution::Outcome::Refused;
+  s.refusal = {std::string(message), box};
+  return s;
+}
+
+BoltSolution Failed() {
+  BoltSolution s;
+  s.outcome = BoltSolution::Outcome::Failed;
+  s.failure = std::string(kBoltErrorMessage);
+  return s;
+}
+
+std::string HoleText(double x, double y) { return "X= " + SignText(x) + " , Y= " + SignText(y); }
+
+}  // namespace
+
+double ZeroAngle(BoltZero zero) {
+  switch (zero) {
+    case BoltZero::Three:
+      return 0;
+    case BoltZero::Twelve:
+      return 90;
+    case BoltZero::Nine:
+      return 180;
+    case BoltZero::Six:
+      return 270;
+  }
+  return 0;
+}
+
+double HoleAngle(BoltZero zero, BoltDirection direction, double start, double spacing, int k) {
+  const double d = direction == BoltDirection::Clockwise ? -1.0 : 1.0;
+  return ZeroAngle(zero) + d * (start + (k - 1) * spacing);
+}
+
+std::optional<BoltRefusal> CheckBoltForm(const std::array<std::string, 5>& texts, bool anglesOnly,
+                                         const std::array<std::string, 4>& labels) {
+  if (texts[0].empty() || texts[1].empty() || texts[2].empty() || (texts[3].empty() && !anglesOnly))
+    return BoltRefusal{std::string(kBoltNotCompleted), 0};
+  if (texts[2] == "0" && !anglesOnly) return BoltRefusal{std::string(kBoltDiameterMessage), 3};
+  if (texts[3] == "0" && !anglesOnly) return BoltRefusal{std::string(kBoltHolesMessage), 4};
+  if (Holds(labels[0], 'X') && Holds(labels[1], 'X')) return BoltRefusal{std::string(kBoltConflictMessage), 0};
+  if (Holds(labels[0], 'Y') && Holds(labels[1], 'Y')) return BoltRefusal{std::string(kBoltConflictMessage), 0};
+  for (int i = 0; i < 4; ++i)
+    if (labels[static_cast<size_t>(i)].empty()) return BoltRefusal{std::string(kBoltFillAxisMessage), 7 + i};
+  for (int i = 0; i < 4; ++i) {
+    const std::string& l = labels[static_cast<size_t>(i)];
+    if (!Holds(l, 'X') && !Holds(l, 'Y')) return BoltRefusal{std::string(kBoltFillAxisMessage), 7 + i};
+  }
+  for (int i = 0; i < 4; ++i) {
+    const std::string& l = labels[static_cast<size_t>(i)];
+    if (!Holds(l, '-') && !Holds(l, '+')) return BoltRefusal{std::string(kBoltDirectionMessage), 7 + i};
+  }
+  return std::nullopt;
+}
+
+BoltSolution SolveBoltCircle(const BoltInput& in) {
+  // Every box must stand for a number; an empty hole count (let through in
+  // angles-only mode) counts as none.
+  for (int i = 0; i < 5; ++i) {
+    const std::string& t = in.texts[static_cast<size_t>(i)];
+    if ((i == 3 || i == 4) && t.empty()) continue;
+    if (!HasLeadingNumber(t)) return Refused(kBoltNotCompleted, i + 1);
+  }
+  if (MinusInside(in.texts[4])) return Refused(kBoltNotCompleted, 5);
+
+  const double cx = LeadingNumber(in.texts[0]);
+  const double cy = LeadingNumber(in.texts[1]);
+  const double diameter = LeadingNumber(in.texts[2]);
+  const double n = LeadingNumber(in.texts[3]);
+  const double start = LeadingNumber(in.texts[4]);
+  for (double v : {cx, cy, diameter, n, start})
+    if (!std::isfinite(v)) return Failed();
+  if (diameter < 0) return Refused(kBoltDiameterMessage, 3);
+  if (n <= 0) return Refused(kBoltHolesMessage, 4);
+  if (n != std::floor(n)) return Refused(kBoltWholeHolesMessage, 4);
+  if (n > kBoltMaxHoles) return Failed();
+
+  BoltSolution out;
+  out.holes = static_cast<int>(n);
+  out.start = start;
+  const double s = 360.0 / n;
+  out.spacing = s;
+  const double r = diameter / 2;
+  const double rad = DegToRad();
+  const double chord = std::sqrt(r * r + r * r - 2 * r * r * std::cos(s * rad));
+  const int places = in.places;
+  const std::string pattern = DecimalPattern(places);
+  std::vector<std::string>& lines = out.report;
+  lines.reserve(static_cast<size_t>(out.holes) + 6);
+
+  if (in.anglesOnly) {
+    lines.push_back("Holes: " + SignText(n));
+    lines.push_back("Chordal Distance:  " + PatternText(chord, pattern));
+    lines.push_back("Angle Spacing:  " + PatternText(s, pattern) + kDeg);
+    lines.push_back("Diameter Of Circle:" + SignText(diameter));
+    lines.push_back("Center at: X= " + SignText(cx) + " , Y= " + SignText(cy));
+    for (int k = 1; k <= out.holes; ++k) {
+      const double angle = start + (k - 1) * s;
+      // Whole degrees beyond 16 bits are more than the list can take.
+      if (std::fabs(std::trunc(angle)) >= 32768) return Failed();
+      if (k == 1 && start == 0) {
+        lines.push_back("Hole 1= 0" + kDeg);
+      } else {
+        lines.push_back((k == 1 ? std::string("Hole 1") : "Hole" + SignText(k)) + "= " + BoltAngleText(angle, places));
+      }
+    }
+    return out;
+  }
+
+  // Only what the report shows is rounded; every hole comes from the centre
+  // and the diameter as read.
+  const auto shown = [places](double v) { return DisplayRound(v, places); };
+  const Axis right = AxisOf(in.labels[0]);
+  const Axis top = AxisOf(in.labels[1]);
+  const auto place = [&](double u, double v, double& x, double& y) {
+    x = cx;
+    y = cy;
+    for (const auto& [axis, amount] : {std::pair{right, u}, std::pair{top, v}}) {
+      const double step = axis.negative ? -amount : amount;
+      if (axis.x) {
+        x = cx + step;
+      } else {
+        y = cy + step;
+      }
+    }
+  };
+
+  lines.push_back("Holes: " + SignText(n));
+  lines.push_back("Chordal Distance: " + SignText(shown(chord)));
+  lines.push_back("Angle Spacing: " + SignText(shown(s)) + kDeg);
+  lines.push_back("Diameter Of Circle:" + SignText(shown(diameter)));
+  lines.push_back("Center at: X=" + SignText(shown(cx)) + (start == 0 ? ", Y=" : " , Y=") + SignText(shown(cy)));
+  lines.push_back("Start Angle: " + in.texts[4] + kDeg);
+
+  for (int k = 1; k <= out.holes; ++k) {
+    double x = cx;
+    double y = cy;
+    if (k == 1 && start == 0) {
+      // The label at the zero position moves one coordinate by the radius.
+      static constexpr size_t kBoxAtZero[] = {0, 1, 2, 3};
+      const Axis axis = AxisOf(in.labels[kBoxAtZero[static_cast<size_t>(in.zero)]]);
+      const double step = axis.negative ? -r : r;
+      if (axis.x) {
+        x = cx + step;
+      } else {
+        y = cy + step;
+      }
+    } else {
+      const double theta = HoleAngle(in.zero, in.direction, start, s, k) * rad;
+      place(r * std::cos(theta), r * std::sin(theta), x, y);
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) return Failed();
+    lines.push_back((k == 1 ? std::string("Hole 1") : "Hole" + SignText(k)) + ": " + HoleText(shown(x), shown(y)));
+  }
+  return out;
+}
+
+std::string BoltReportText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string BoltAngleText(double angle, int places) {
+  const std::string pattern = DecimalPattern(places);
+  return DmsText(angle, places, {.secondsPattern = pattern, .shortWholeDegrees = true}).text;
+}
+
+TwipPoint BoltFigurePoint(double angle, double radius) {
+  const double a = angle * DegToRad();
+  return {kBoltFigureCentre + radius * std::cos(a), kBoltFigureCentre - radius * std::sin(a)};
+}
+
+TwipPoint BoltFirstHole(BoltZero zero, BoltDirection direction, double start) {
+  if (start == 0) {
+    const double c = kBoltFigureCentre;
+    const double r = kBoltFigureRadius;
+    switch (zero) {
+      case BoltZero::Three:
+        return {c + r, c};
+      case BoltZero::Twelve:
+        return {c, c - r};
+      case BoltZero::Nine:
+        return {c - r, c};
+      case BoltZero::Six:
+        return {c, c + r};
+    }
+  }
+  return BoltFigurePoint(HoleAngle(zero, direction, start, 0, 1), kBoltFigureRadius);
+}
+
+TwipPoint BoltNumberCorner(double angle) {
+  const TwipPoint p = BoltFigurePoint(angle, kBoltNumberRadius);
+  return {p.x - 100, p.y - 100};
+}
+
+}  // namespace corvalen

@@ -1,0 +1,352 @@
+// The bolt circle window's files, prints, clipboard, unit commands and
+// dialogs.
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTest>
+
+#include "shell/dms_entry_dialog.h"
+#include "tests/calculators/bolt_circle/form8_fixture.h"
+
+namespace corvalen::test {
+namespace {
+
+const QString kTitle = QStringLiteral("Corvalen 3.0.5- Solutions To Bolt Circles");
+
+QString Path(const char* name) { return QDir::current().absoluteFilePath(QString::fromUtf8(name)); }
+
+TEST_F(Form8Test, SaveAsWritesTheSixLines) {
+  Open();
+  Trigger(form, "SaveFileAs");
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("The Form Has Not Been Completed!")});
+  EXPECT_EQ(Messages().beeps, 1);
+  EXPECT_TRUE(Dialogs().filtersSeen.isEmpty());
+
+  Solve("1.5", "-2", "6", "8", "15");
+  Dialogs().saveAnswers << Path("holes.bcf");
+  Trigger(form, "SaveFileAs");
+  EXPECT_EQ(Dialogs().filtersSeen.last(), QStringLiteral("Bolt Circle Files(*.bcf)|*.bcf"));
+  EXPECT_EQ(ReadBytes(QStringLiteral("holes.bcf")), "1.5\r\n-2\r\n6\r\n8\r\n15\r\n 0 \r\n");
+  EXPECT_EQ(form->windowTitle(), kTitle) << "the caption changes at the next calculation";
+  Click(form, "Command1");
+  EXPECT_EQ(form->windowTitle(), Program().appTitle + Path("holes.bcf"));
+
+  // Open restores it over other values and calculates.
+  Solve("9", "9", "9", "3", "0");
+  Dialogs().openAnswers << Path("holes.bcf");
+  Trigger(form, "OpenFile");
+  EXPECT_EQ(Inputs(),
+            QStringList({"1.5", "-2", "6", "8", "15"}));
+  EXPECT_FALSE(Check("Check1")->isChecked());
+  EXPECT_EQ(ReportLines().value(0), QStringLiteral("Holes:  8"));
+  EXPECT_EQ(ReportLines().value(5), QStringLiteral("Start Angle: 15") + kDeg);
+  EXPECT_EQ(form->windowTitle(), Program().appTitle + Path("holes.bcf"));
+  Click(form, "Command1");
+  EXPECT_EQ(form->windowTitle(), kTitle);
+
+  // A sixth line " 1 " checks "Display Angles Only"; the path stays for
+  // Open's calculation.
+  WriteBytesTo(QStringLiteral("angles.bcf"), "0\r\n0\r\n10\r\n4\r\n15\r\n 1 \r\n");
+  Dialogs().openAnswers << Path("angles.bcf");
+  Trigger(form, "OpenFile");
+  EXPECT_TRUE(Check("Check1")->isChecked());
+  EXPECT_EQ(ReportLines().value(5), QStringLiteral("Hole 1=  15") + kDeg);
+  EXPECT_EQ(form->windowTitle(), Program().appTitle + Path("angles.bcf"));
+  EXPECT_EQ(Messages().shown.size(), 1);
+}
+
+TEST_F(Form8Test, ASaveThatFailsIsTold) {
+  Open();
+  Solve("1", "2", "3", "4", "0");
+  Dialogs().saveAnswers << Path("no such folder/holes.bcf");
+  Trigger(form, "SaveFileAs");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Messages().shown[0].text.contains(QStringLiteral("holes.bcf")));
+  Click(form, "Command1");
+  EXPECT_EQ(form->windowTitle(), kTitle) << "a failed save never reaches the caption";
+}
+
+TEST_F(Form8Test, OpenRefusesABadFileWhole) {
+  Open();
+  Solve("1", "2", "3", "4", "5");
+  const QString report = Report();
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } bad[] = {{"four.bcf", "1\r\n2\r\n3\r\n4\r\n"},
+             {"x.bcf", "1\r\n2\r\n3\r\n4\r\n5\r\nx\r\n"},
+             {"two.bcf", "1\r\n2\r\n3\r\n4\r\n5\r\n2\r\n"},
+             {"cut.bcf", "1\r\n2\r\n3\r\n4\r\n5\r\n 0 \r\n7\r\n"}};
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.name);
+    WriteBytesTo(QString::fromUtf8(b.name), b.bytes);
+    Messages().Clear();
+    Dialogs().openAnswers << Path(b.name);
+    Trigger(form, "OpenFile");
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().shown[0].text.contains(Path(b.name)));
+    EXPECT_EQ(BoxText("Text1"), QStringLiteral("1"));
+    EXPECT_EQ(BoxText("Text4"), QStringLiteral("4"));
+    EXPECT_EQ(Report(), report);
+    Click(form, "Command1");
+    EXPECT_EQ(form->windowTitle(), kTitle) << "a refused file never reaches the caption";
+  }
+  // A file that can't be read.
+  Messages().Clear();
+  Dialogs().openAnswers << Path("missing.bcf");
+  Trigger(form, "OpenFile");
+  EXPECT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("1"));
+  // A cancelled dialog: nothing at all.
+  Messages().Clear();
+  Dialogs().openAnswers << QString();
+  Trigger(form, "OpenFile");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(Form8Test, OpenTwelveLinesAndAnEmptyThirdLine) {
+  Open();
+  WriteBytesTo(QStringLiteral("twelve.bcf"), "1\r\n2\r\n3\r\n4\r\n5\r\n 1 \r\n7\r\n8\r\n10\r\n6\r\n0\r\n 0 \r\n");
+  Dialogs().openAnswers << Path("twelve.bcf");
+  Trigger(form, "OpenFile");
+  EXPECT_EQ(Inputs(),
+            QStringList({"7", "8", "10", "6", "0"}));
+  EXPECT_FALSE(Check("Check1")->isChecked());
+  EXPECT_EQ(ReportLines().value(6), QStringLiteral("Hole 1: X=  12 , Y=  8"));
+
+  WriteBytesTo(QStringLiteral("third.bcf"), "-1\r\n-3\r\n\r\n4\r\n5\r\n 0 \r\n");
+  Dialogs().openAnswers << Path("third.bcf");
+  Trigger(form, "OpenFile");
+  EXPECT_EQ(Inputs(),
+            QStringList({"-1", "-3", "10", "6", "0"}));
+  EXPECT_EQ(ReportLines().value(6), QStringLiteral("Hole 1: X=  4 , Y= -3"));
+  EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(Form8Test, PrintsPictureReportAndBoth) {
+  Open();
+  for (const char* item : {"EntFrm", "TextOnly", "Both"}) Trigger(form, item);
+  EXPECT_EQ(MessageTexts(), QStringList({"Nothing to Print!", "Nothing to Print!", "Nothing to Print!"}));
+  EXPECT_EQ(Dialogs().printerDialogs, 0);
+
+  Solve("0", "0", "10", "6", "0");
+  Trigger(form, "TextOnly");
+  ASSERT_EQ(Dialogs().printedFiles.size(), 1);
+  const QString report = PdfText(Dialogs().printedFiles[0]);
+  EXPECT_TRUE(report.contains(QStringLiteral("Corvalen Bolt Circle Report")));
+  int at = 0;
+  for (const QString& line : ReportLines()) {
+    const int next = report.indexOf(line.simplified(), at);
+    EXPECT_GE(next, at) << line.toStdString();
+    at = next;
+  }
+
+  // Two copies are two documents.
+  Dialogs().copies = 2;
+  Trigger(form, "EntFrm");
+  ASSERT_EQ(Dialogs().printedFiles.size(), 3);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_TRUE(PdfText(Dialogs().printedFiles[i]).contains(QStringLiteral("Corvalen Bolt Circle Report")));
+    EXPECT_FALSE(PdfText(Dialogs().printedFiles[i]).contains(QStringLiteral("Holes:")));
+  }
+  Dialogs().copies = 1;
+  Trigger(form, "Both");
+  ASSERT_EQ(Dialogs().printedFiles.size(), 4);
+  const QString both = PdfText(Dialogs().printedFiles[3]);
+  EXPECT_LT(both.indexOf(QStringLiteral("Corvalen Bolt Circle Report")), both.indexOf(QStringLiteral("Holes:")));
+  EXPECT_TRUE(both.contains(QStringLiteral("Hole 6: X= 2.5 , Y= -4.33")));
+  EXPECT_TRUE(Find<PictureBox>(form, "Picture2")->Image().isNull() ||
+              Find<PictureBox>(form, "Picture2")->Circles().empty());
+
+  // A report of 60 holes runs onto a second page.
+  Solve("0", "0", "10", "60", "0");
+  Trigger(form, "TextOnly");
+  ASSERT_EQ(Dialogs().printedFiles.size(), 5);
+  EXPECT_GE(PdfPageSizes(Dialogs().printedFiles[4]).size(), 2);
+  EXPECT_TRUE(PdfText(Dialogs().printedFiles[4]).contains(QStringLiteral("Hole 60: X= 4.9726 , Y= -.5226")));
+
+  // A cancelled printer dialog prints nothing.
+  Dialogs().printerCancels = true;
+  Trigger(form, "Both");
+  EXPECT_EQ(Dialogs().printedFiles.size(), 5);
+  EXPECT_EQ(Messages().shown.size(), 3);
+}
+
+TEST_F(Form8Test, CopyAndPasteThroughTheirKeys) {
+  Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  Solve("1", "2", "3", "4", "0");
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  Box(form, "Text3")->setFocus();
+  PressKey(form, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), QStringLiteral("3"));
+  Box(form, "Text2")->setFocus();
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("3"));
+  EXPECT_TRUE(Report().isEmpty()) << "a paste is an edit";
+
+  // The report's selection: two lines.
+  Click(form, "Command1");
+  auto* report = Find<QPlainTextEdit>(form, "Text6");
+  report->setFocus();
+  QTextCursor cursor = report->textCursor();
+  cursor.movePosition(QTextCursor::Start);
+  cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+  report->setTextCursor(cursor);
+  PressKey(form, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), QStringLiteral("Holes:  4\nChordal Distance:  2.1213\n"));
+  // Paste never writes the report.
+  const QString shown = Report();
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Report(), shown);
+  // An axis label box leaves Copy with the report.
+  Box(form, "Text7")->setFocus();
+  clipboard->clear();
+  PressKey(form, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), QStringLiteral("Holes:  4\nChordal Distance:  2.1213\n"));
+
+  // An empty clipboard: a beep and nothing else.
+  clipboard->clear();
+  Box(form, "Text1")->setFocus();
+  Messages().Clear();
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("1"));
+  EXPECT_EQ(Messages().beeps, 1);
+  EXPECT_FALSE(Report().isEmpty());
+}
+
+TEST_F(Form8Test, UnitCommands) {
+  Open();
+  Solve("1", "2", "3", "4", "0");
+  Trigger(form, "Inches2Millimeters");
+  EXPECT_EQ(QStringList({BoxText("Text1"), BoxText("Text2"), BoxText("Text3")}),
+            QStringList({"25.400000000000000", "50.800000000000000", "76.200000000000000"}));
+  EXPECT_EQ(BoxText("Text4"), QStringLiteral("4"));
+  EXPECT_EQ(PaneText(), QStringLiteral("Millimeters"));
+  EXPECT_FALSE(Item(form, "Inches2Millimeters")->isEnabled());
+  EXPECT_TRUE(Item(form, "Millimeters2Inches")->isEnabled());
+  EXPECT_EQ(ReportLines().value(3), QStringLiteral("Diameter Of Circle: 76.2"));
+  // A second conversion the same way only beeps.
+  Messages().Clear();
+  PressKey(form, Qt::Key_M, Qt::ControlModifier);
+  Trigger(form, "Inches");  // a parent item: nothing
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("25.400000000000000"));
+  Trigger(form, "Millimeters2Inches");
+  EXPECT_EQ(QStringList({BoxText("Text1"), BoxText("Text2"), BoxText("Text3")}),
+            QStringList({"1.000000000000000", "2.000000000000000", "3.000000000000000"}));
+  EXPECT_EQ(PaneText(), QStringLiteral("Inches"));
+  Messages().Clear();
+  form->findChild<QAction*>(QStringLiteral("Millimeters2Inches"))->setEnabled(true);
+  form->findChild<QAction*>(QStringLiteral("Millimeters2Inches"))->trigger();
+  EXPECT_EQ(Messages().beeps, 1);
+  EXPECT_TRUE(Messages().shown.isEmpty());
+
+  // An empty diameter: nothing converted, the calculation's refusal.
+  Box(form, "Text3")->clear();
+  Messages().Clear();
+  Trigger(form, "Inches2Millimeters");
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("1.000000000000000"));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("The Form Has Not Been Completed!")});
+  EXPECT_TRUE(Item(form, "Inches2Millimeters")->isEnabled());
+}
+
+// --- The dialogs ---------------------------------------------------------------------------
+
+struct DmsCase {
+  const char* name;
+  const char* start;
+  const char* shownDegrees;
+  const char* minutes;
+  const char* seconds;
+  bool ok;
+  const char* after;  // Text5 afterwards
+  bool message;
+};
+
+void PrintTo(const DmsCase& c, std::ostream* os) { *os << c.name; }
+
+class Form15Cases : public Form8Test, public testing::WithParamInterface<DmsCase> {};
+
+TEST_P(Form15Cases, WriteTheStartAngle) {
+  const DmsCase& c = GetParam();
+  Open();
+  Box(form, "Text5")->setText(QString::fromUtf8(c.start));
+  bool sawDialog = false;
+  WithModal([&] { Check("Check2")->setChecked(true); },
+            [&](QWidget* dialog) {
+              sawDialog = true;
+              EXPECT_EQ(dialog->objectName(), QStringLiteral("Form15"));
+              EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Corvalen 3.0.5- Add Minutes And Seconds"));
+              EXPECT_EQ(Text(dialog, "Label1"), QStringLiteral("Degrees"));
+              EXPECT_EQ(Text(dialog, "Text1"), QString::fromUtf8(c.shownDegrees));
+              EXPECT_EQ(BoxText("Text5"), QString::fromUtf8(c.start)) << "the start angle changes only on OK";
+              EXPECT_EQ(dialog->focusWidget(), Box(dialog, *c.shownDegrees ? "Text2" : "Text1"));
+              Type(Box(dialog, "Text2"), QString::fromUtf8(c.minutes));
+              Type(Box(dialog, "Text3"), QString::fromUtf8(c.seconds));
+              Click(dialog, c.ok ? "Command1" : "Command2");
+              if (c.message) {
+                EXPECT_EQ(MessageTexts(), QStringList{kSixtyMessage});
+                EXPECT_TRUE(dialog->isVisible());
+                Click(dialog, "Command2");
+              }
+            });
+  EXPECT_TRUE(sawDialog);
+  EXPECT_EQ(BoxText("Text5"), QString::fromUtf8(c.after));
+  EXPECT_FALSE(Check("Check2")->isChecked());
+  EXPECT_TRUE(Report().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bolt, Form15Cases,
+    testing::Values(DmsCase{"CancelKeepsTheAngle", "12.75", "12", "", "", false, "12.75", false},
+                    DmsCase{"HalfDegree", "12", "12", "30", "", true, "12.5", false},
+                    DmsCase{"Third", "30", "30", "20", "", true, "30.3333333333333", false},
+                    DmsCase{"BelowOne", "0", "0", "30", "", true, ".5", false},
+                    DmsCase{"DegreesAlone", "45", "45", "", "", true, "45", false},
+                    DmsCase{"NegativeDegrees", "-15", "-15", "30", "", true, "-15.5", false},
+                    DmsCase{"CutAtThePoint", "12.75", "12", "", "", true, "12", false},
+                    DmsCase{"SixtyMinutes", "1", "1", "60", "", true, "1", true},
+                    DmsCase{"SecondsOver", "1", "1", "", "75.5", true, "1", true},
+                    DmsCase{"SecondsJustUnder", "1", "1", "", "59.99", true, "1.01666388888889", false},
+                    DmsCase{"SecondsWithPoints", "1", "1", "", "1.2.3", true, "1.00033333333333", false},
+                    DmsCase{"EmptyStart", "", "", "30", "", true, ".5", false}),
+    [](const testing::TestParamInfo<DmsCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Form8Test, RoundNumbersDialog) {
+  Open();
+  Solve("0", "0", "10", "6", "0");
+  const auto choose = [this](const char* places, const char* button) {
+    WithModal([&] { Trigger(form, "RoundNumbers"); },
+              [&](QWidget* dialog) {
+                EXPECT_EQ(dialog->objectName(), QStringLiteral("Form9"));
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Corvalen 3.0.5- Round Numbers"));
+                EXPECT_EQ(Text(dialog, "Label1"), QStringLiteral("Round Numbers To"));
+                auto* list = Find<QComboBox>(dialog, "Combo1");
+                EXPECT_EQ(list->currentText(), BoltRounding());
+                EXPECT_EQ(list->count(), 15);
+                Messages().Clear();
+                QTest::keyClick(list, Qt::Key_7);
+                EXPECT_EQ(Messages().beeps, 1);
+                EXPECT_EQ(list->currentText(), BoltRounding());
+                Choose(dialog, "Combo1", QString::fromUtf8(places));
+                Click(dialog, button);
+              });
+  };
+  Box(form, "Text3")->setText(QStringLiteral("10"));  // the same text: the report stays
+  choose("6", "Command2");
+  EXPECT_EQ(BoltRounding(), QStringLiteral("4"));
+  EXPECT_EQ(ReportLines().value(7), QStringLiteral("Hole 2: X=  2.5 , Y=  4.3301")) << "Cancel still recalculates";
+  choose("6", "Command1");
+  EXPECT_EQ(BoltRounding(), QStringLiteral("6"));
+  EXPECT_EQ(form->BoltFormat(), QStringLiteral(".000000"));
+  EXPECT_EQ(ReportLines().value(7), QStringLiteral("Hole 2: X=  2.5 , Y=  4.330127"));
+  choose("1", "Command1");
+  EXPECT_EQ(ReportLines().value(7), QStringLiteral("Hole 2: X=  2.5 , Y=  4.3"));
+  form->close();
+  Settle();
+  EXPECT_TRUE(ReadBytes(QStringLiteral("boltcirc.ini")).startsWith("Rounding=1\r\n"));
+}
+
+}  // namespace
+}  // namespace corvalen::test
