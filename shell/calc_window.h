@@ -133,8 +133,9 @@ class CalcWindow : public Form {
   // A box that selects its whole text when the focus comes to it from
   // another control (not when the window or a closing menu or message gives
   // it back) and is then the box of Copy; an input box also of Paste, which
-  // its focus enables (a value box's disables it).
-  void WatchBox(QLineEdit* box, bool input);
+  // its focus enables (a value box's disables it). A window without Copy and
+  // Paste passes `focusedBox` false: its boxes only select their text.
+  void WatchBox(QLineEdit* box, bool input, bool focusedBox = true);
 
   // --- The shared commands ------------------------------------------------------
   // Open: the file chosen with `filter` ("Right Triangle Files(*.rgt)|*.rgt")
@@ -201,6 +202,7 @@ class CalcWindow : public Form {
   QString pendingPath_;  // the file last opened or saved, for the next caption
   QList<QLineEdit*> watchedInputs_;
   QList<QLineEdit*> watchedValues_;
+  QList<QLineEdit*> selectOnlyBoxes_;
 };
 
 // The usual navigation targets: window name, caption and key.

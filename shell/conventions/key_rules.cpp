@@ -18,4 +18,23 @@ KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, boo
   return KeyAction::Drop;
 }
 
+bool CouldBeTyped(const KeyRule& rule, std::string_view text) {
+  if (rule.beepAndKeep) return true;
+  if (rule.refuseAll) return text.empty();
+  int points = 0, minuses = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') continue;
+    if (c == '.' && rule.point) {
+      ++points;
+      continue;
+    }
+    if (c == '-' && rule.minus) {
+      ++minuses;
+      continue;
+    }
+    return false;
+  }
+  return !(rule.onePoint && points > 1) && !(rule.minusMove && minuses > 1);
+}
+
 }  // namespace corvalen

@@ -42,6 +42,10 @@ inline constexpr char32_t kBackspace = 8;
 // selection covers the whole text.
 KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected);
 
+// True when typing into an empty box under the rule could have made `text`
+// (a pasted or dropped text is taken only then).
+bool CouldBeTyped(const KeyRule& rule, std::string_view text);
+
 // The message for a refused second "." or "-".
 inline std::string_view OnlyOneMessage(char32_t key) {
   return key == U'-' ? "Only one instance of \"-\" allowed" : "Only one instance of \".\" allowed";
