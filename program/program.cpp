@@ -5,6 +5,7 @@
 
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
+#include "calculators/sine_plate/form12.h"
 #include "geometry/workspace/form17.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_window.h"
@@ -16,6 +17,7 @@ void RegisterWindows() {
   Windows::Instance().Register(QStringLiteral("Form11"), [] { return new Form11; });
   RegisterRightTriangleWindows();
   RegisterObliqueTriangleWindows();
+  RegisterSinePlateWindows();
   geometry::RegisterGeometryWindows();
   RegisterPlaceholders();
 }

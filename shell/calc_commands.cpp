@@ -61,10 +61,11 @@ QLineEdit* CalcWindow::FocusedBoxOfWindow() const {
 }
 
 std::optional<CalcWindow::OpenedFile> CalcWindow::OpenInputFile(
-    const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid) {
+    const char* filter, size_t groupSize, const std::function<bool(const std::string&)>& firstLineValid,
+    const std::function<bool(const std::vector<std::string>&)>& groupValid) {
   const QString path = ChooseOpenFile(this, QString::fromLatin1(filter));
   if (path.isEmpty()) return std::nullopt;
-  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid);
+  InputFileRead read = ReadInputFile(path.toStdString(), groupSize, firstLineValid, groupValid);
   if (!read.ok()) {
     BeepAndShow(this, Q(InputFileMessage(read, path.toStdString())), MsgIcon::Exclamation);
     return std::nullopt;
@@ -152,6 +153,7 @@ void CalcWindow::CopyFocusedBox() {
 void CalcWindow::PasteIntoFocusedBox() {
   QLineEdit* box = FocusedBoxOfWindow();
   if (!watchedInputs_.contains(box)) return;  // never into a computed value
+  if (box->isHidden()) return;                // nor into a box the window hides
   if (!ClipboardHasText()) {
     Beep();
     return;

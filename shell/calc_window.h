@@ -148,8 +148,10 @@ class CalcWindow : public Form {
     QString path;
     InputFileRead read;
   };
+  // `groupValid` (when given) judges every group of the file whole.
   std::optional<OpenedFile> OpenInputFile(const char* filter, size_t groupSize,
-                                          const std::function<bool(const std::string&)>& firstLineValid);
+                                          const std::function<bool(const std::string&)>& firstLineValid,
+                                          const std::function<bool(const std::vector<std::string>&)>& groupValid = {});
   // Save As: refused with "The Form Has Not Been Completed!" while no result
   // is shown; writes the lines to the chosen file. False when refused,
   // cancelled or failed (a failure is reported).

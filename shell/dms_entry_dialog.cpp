@@ -19,21 +19,22 @@ DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options) : QDialo
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setModal(true);
   setWindowTitle(Caption(QStringLiteral("Add Minutes And Seconds")));
-  setFixedSize(InnerSizeOfOuterTwips(4935, 1905));
+  setFixedSize(InnerSizeOfOuterTwips(options_.width, options_.height));
 
   auto label = [this](const char* name, const QString& caption, double top) {
     auto* l = new QLabel(caption, this);
     l->setObjectName(QString::fromLatin1(name));
-    PlaceTwips(l, 240, top, 852, 252);
+    PlaceTwips(l, options_.labelLeft, top, options_.labelWidth, 252);
     return l;
   };
   auto box = [this](const char* name, double top) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
-    PlaceTwips(e, 1680, top, 852, 288);
+    PlaceTwips(e, options_.boxLeft, top, 852, 288);
     return e;
   };
-  label("Label1", options_.angleLabel, 240);
+  const QRectF& r1 = options_.label1Rect;
+  PlaceTwips(label("Label1", options_.angleLabel, 240), r1.x(), r1.y(), r1.width(), r1.height());
   text1_ = box("Text1", 240);
   label("Label2", QStringLiteral("Minutes"), 720);
   text2_ = box("Text2", 720);
@@ -42,13 +43,19 @@ DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options) : QDialo
 
   auto* ok = new QPushButton(QStringLiteral("&OK"), this);
   ok->setObjectName(QStringLiteral("Command1"));
-  PlaceTwips(ok, 3120, 360, options_.buttonWidth, 372);
+  PlaceTwips(ok, options_.buttonLeft, 360, options_.buttonWidth, 372);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("Command2"));
-  PlaceTwips(cancel, 3120, 1080, options_.buttonWidth, 372);
+  PlaceTwips(cancel, options_.buttonLeft, 1080, options_.buttonWidth, 372);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &DmsEntryDialog::Ok);
   connect(cancel, &QPushButton::clicked, this, &DmsEntryDialog::Cancel);
+  // A designed size too small for its boxes grows until they show whole.
+  const QRect kids = childrenRect();
+  if (kids.bottom() >= height() || kids.right() >= width()) {
+    const int margin = TwipsToPixels(120);
+    setFixedSize(size().expandedTo(QSize(kids.right() + 1 + margin, kids.bottom() + 1 + margin)));
+  }
 
   InstallKeyRule(text1_, kDigitKeys);
   InstallKeyRule(text2_, kDigitKeys);

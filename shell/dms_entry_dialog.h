@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -21,6 +22,13 @@ struct DmsEntryOptions {
   QString initialText;          // the calling box's text: its whole degrees go into the degrees box
   std::optional<double> limit;  // a total of this or more is refused (90 in the right triangle window)
   double buttonWidth = 1332;    // twips
+  // Places of the controls, in twips: the outer size, the three labels, the
+  // left edge of the boxes and of the buttons.
+  double width = 4935, height = 1905;
+  QRectF label1Rect{240, 240, 852, 252};
+  double labelLeft = 240, labelWidth = 852;  // "Minutes", "Seconds"
+  double boxLeft = 1680;
+  double buttonLeft = 3120;
   bool secondsOnePoint = true;  // the seconds box takes one "." (else any number of them)
   MsgIcon pointMessageIcon = MsgIcon::None;
   // Writes the decimal angle into the calling box (on OK only).

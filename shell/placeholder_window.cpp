@@ -73,8 +73,6 @@ void RegisterPlaceholders() {
               {},
               {}});
   }
-  if (!w.IsRegistered(QStringLiteral("Form12")))
-    Register({QStringLiteral("Form12"), QStringLiteral("Solutions To Sine Plates"), {}, {}, {}, {}});
   if (!w.IsRegistered(QStringLiteral("Form16")))
     Register({QStringLiteral("Form16"), QStringLiteral("Solutions To Polygons"), {}, {}, {}, {}});
   if (!w.IsRegistered(QStringLiteral("Form19")))

@@ -20,10 +20,16 @@ void Place(QWidget* w, const QRectF& r) { PlaceTwips(w, r.x(), r.y(), r.width(),
 
 RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout& layout) : QDialog(owner) {
   setObjectName(layout.name);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  if (layout.sizable) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    resize(InnerSizeOfOuterTwips(layout.width, layout.height));
+  } else {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(InnerSizeOfOuterTwips(layout.width, layout.height));
+  }
   setModal(true);
   setWindowTitle(Caption(QStringLiteral("Round Numbers")));
-  setFixedSize(InnerSizeOfOuterTwips(layout.width, layout.height));
 
   auto* label1 = new QLabel(layout.label1, this);
   label1->setObjectName(QStringLiteral("Label1"));
@@ -31,7 +37,9 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
   combo1_ = new QComboBox(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
   Place(combo1_, layout.listRect);
+  combo1_->setEditable(layout.editable);
   for (int n = 1; n <= 15; ++n) combo1_->addItem(QString::number(n));
+  combo1_->setCurrentIndex(3);
   InstallKeyRule(combo1_, kListOnlyKeys);
   auto* label2 = new QLabel(QStringLiteral("Decimal Places"), this);
   label2->setObjectName(QStringLiteral("Label2"));
@@ -44,7 +52,7 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
   cancel->setObjectName(QStringLiteral("Command2"));
   Place(cancel, layout.cancelRect);
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ok, &QPushButton::clicked, this, &RoundNumbersDialog::Ok);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setTabOrder(combo1_, ok);
   setTabOrder(ok, cancel);
@@ -53,7 +61,33 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
   // the buttons: the dialog grows until they show whole.
   const QRect kids = childrenRect();
   const int margin = TwipsToPixels(120);
-  setFixedSize(size().expandedTo(QSize(kids.right() + 1 + margin, kids.bottom() + 1 + margin)));
+  const QSize whole = size().expandedTo(QSize(kids.right() + 1 + margin, kids.bottom() + 1 + margin));
+  if (layout.sizable) {
+    resize(whole);
+  } else {
+    setFixedSize(whole);
+  }
+}
+
+std::optional<int> RoundNumbersDialog::ChooseAsLeft(QWidget* over) {
+  closedByBox_ = false;
+  combo1_->setFocus();
+  CentreOn(this, over);
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return combo1_->currentText().toInt();
+}
+
+void RoundNumbersDialog::Ok() {
+  if (combo1_->findText(combo1_->currentText(), Qt::MatchExactly) < 0) {
+    Beep();
+    return;
+  }
+  accept();
+}
+
+void RoundNumbersDialog::closeEvent(QCloseEvent* event) {
+  closedByBox_ = true;
+  QDialog::closeEvent(event);
 }
 
 QString RoundNumbersDialog::Choose(const QString& places) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 class QComboBox;
 
@@ -19,6 +20,11 @@ struct RoundNumbersLayout {
   QRectF label2Rect{2520, 240, 1452, 252};
   QRectF okRect{600, 840, 1092, 372};
   QRectF cancelRect{2520, 840, 1092, 372};
+  // A sizable border with a control box, minimise and maximise buttons (the
+  // controls keep their places).
+  bool sizable = false;
+  // The list has an edit field; typing into it is refused all the same.
+  bool editable = false;
 };
 
 class RoundNumbersDialog : public QDialog {
@@ -30,12 +36,23 @@ class RoundNumbersDialog : public QDialog {
   // Shows the dialog modal with the list preset to `places` ("1" to "15");
   // returns the places chosen by OK, or `places` itself after Cancel.
   QString Choose(const QString& places);
+  // Shows the dialog modal, centred on `over`, with the list as it was left
+  // ("4" at first); returns the places chosen by OK, nothing after Cancel or
+  // the close box.
+  std::optional<int> ChooseAsLeft(QWidget* over);
+  // The last showing ended by the close box.
+  bool ClosedByBox() const { return closedByBox_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // OK takes only a text of the list ("1" to "15"); any other text beeps.
+  void Ok();
+
   QComboBox* combo1_;
+  bool closedByBox_ = false;
 };
 
 }  // namespace corvalen

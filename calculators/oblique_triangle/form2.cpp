@@ -703,8 +703,7 @@ void Form2::OpenDmsDialog(int box, bool checked) {
 // --- File menu -------------------------------------------------------------------
 
 void Form2::OpenFile() {
-  const auto file =
-      OpenInputFile(kFileFilter, 4, [](const std::string& line) { return FindKnownCase(line) != nullptr; });
+  const auto file = OpenInputFile(kFileFilter, kObliqueFileLines, ObliqueFileFirstLine);
   if (!file) return;
   for (const auto& group : file->read.GroupsToApply()) {
     const int index = FindKnownCase(group[0])->number - 1;

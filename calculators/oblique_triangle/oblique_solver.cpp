@@ -290,6 +290,8 @@ const KnownCase* FindKnownCase(std::string_view text) {
   return nullptr;
 }
 
+bool ObliqueFileFirstLine(const std::string& line) { return FindKnownCase(line) != nullptr; }
+
 std::string_view OblFailureName(OblFailure failure) {
   switch (failure) {
     case OblFailure::IllegalFunctionCall:

@@ -73,6 +73,12 @@ const std::array<KnownCase, 19>& KnownCases();
 // The case whose text is exactly `text`, or nullptr.
 const KnownCase* FindKnownCase(std::string_view text);
 
+// The oblique triangle file: groups of four lines, the case text and the
+// three input boxes; Open takes a file whose every group begins with a case
+// text.
+inline constexpr size_t kObliqueFileLines = 4;
+bool ObliqueFileFirstLine(const std::string& line);
+
 // The run-time failures a calculation reports, with their classic codes.
 enum class OblFailure {
   IllegalFunctionCall = 5,  // square root of a negative number

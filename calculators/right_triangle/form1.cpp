@@ -630,8 +630,7 @@ void Form1::OpenDmsDialog(bool checked) {
 // --- File menu -------------------------------------------------------------------
 
 void Form1::OpenFile() {
-  const auto file =
-      OpenInputFile(kFileFilter, 3, [](const std::string& line) { return RightCaseFromText(line).has_value(); });
+  const auto file = OpenInputFile(kFileFilter, kRightFileLines, RightFileFirstLine);
   if (!file) return;
   for (const auto& group : file->read.GroupsToApply()) {
     combo1_->setCurrentIndex(static_cast<int>(*RightCaseFromText(group[0])));

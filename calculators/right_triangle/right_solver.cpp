@@ -74,6 +74,8 @@ std::optional<RightCase> RightCaseFromText(std::string_view text) {
   return std::nullopt;
 }
 
+bool RightFileFirstLine(const std::string& line) { return RightCaseFromText(line).has_value(); }
+
 bool SecondIsAngle(RightCase which) {
   const Q second = RightCaseInfoOf(which).second;
   return second == Q::AngleB || second == Q::AngleA;

@@ -46,6 +46,11 @@ const RightCaseInfo& RightCaseInfoOf(RightCase which);
 // The case whose text is exactly `text` (capitals and blanks included).
 std::optional<RightCase> RightCaseFromText(std::string_view text);
 
+// The right triangle file: groups of three lines, the case text and the two
+// input boxes; Open takes a file whose every group begins with a case text.
+inline constexpr size_t kRightFileLines = 3;
+bool RightFileFirstLine(const std::string& line);
+
 // True for the six cases whose second box holds an angle.
 bool SecondIsAngle(RightCase which);
 

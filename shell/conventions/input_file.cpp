@@ -3,7 +3,8 @@
 namespace corvalen {
 
 InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
-                            const std::function<bool(const std::string&)>& firstLineValid) {
+                            const std::function<bool(const std::string&)>& firstLineValid,
+                            const std::function<bool(const std::vector<std::string>&)>& groupValid) {
   InputFileRead r;
   r.groupSize = groupSize;
   TextFile f = ReadTextFile(path);
@@ -23,6 +24,11 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
         return r;
       }
       if (f.lines[i].empty()) {  // an empty line ends the reading
+        if (groupValid && !group.empty() && !groupValid(group)) {
+          r.status = InputFileRead::Status::BadFirstLine;
+          r.groups.clear();
+          return r;
+        }
         r.partial = std::move(group);
         return r;
       }
@@ -32,6 +38,11 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
         return r;
       }
       group.push_back(f.lines[i]);
+    }
+    if (groupValid && !groupValid(group)) {
+      r.status = InputFileRead::Status::BadFirstLine;
+      r.groups.clear();
+      return r;
     }
     r.groups.push_back(std::move(group));
   }

@@ -17,7 +17,7 @@ struct InputFileRead {
   enum class Status {
     Ok,
     FileError,     // see `fileError`
-    BadFirstLine,  // a group's first line is none the window knows
+    BadFirstLine,  // a group's first line is none the window knows, or a group it cannot take
     CutShort,      // the file ends inside a group
   };
   Status status = Status::Ok;
@@ -37,8 +37,11 @@ struct InputFileRead {
 // at the end of the file met before a group begins; a file that ends inside a
 // group is cut short. `firstLineValid` (when given) judges each group's first
 // line. The lines of a group that an empty line ends early are `partial`.
+// `groupValid` (when given) judges each group whole, a partial one by the
+// lines it has.
 InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
-                            const std::function<bool(const std::string&)>& firstLineValid = {});
+                            const std::function<bool(const std::string&)>& firstLineValid = {},
+                            const std::function<bool(const std::vector<std::string>&)>& groupValid = {});
 
 // Writes one group.
 FileError WriteInputFile(const std::filesystem::path& path, const std::vector<std::string>& lines);

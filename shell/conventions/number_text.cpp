@@ -226,7 +226,14 @@ bool NumericPrefix(std::string_view text, std::string& out, long& decimalExponen
     while (i < text.size() && (IsDigit(text[i]) || IsBlank(text[i]))) {
       if (IsDigit(text[i])) {
         expDigits = true;
-        if (e.size() < 9) e += text[i];
+        // Leading zeros count nothing; an exponent of more than nine digits
+        // is past every double either way and stands as 999999999.
+        if (e.empty() && text[i] == '0') {
+        } else if (e.size() < 9) {
+          e += text[i];
+        } else {
+          e = "999999999";
+        }
       }
       ++i;
     }

@@ -185,8 +185,11 @@ FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std
     joined += l;
     joined += "\r\n";
   }
+  // A text that Windows-1252 cannot hold, or whose 1252 bytes would read
+  // back as other text (they form UTF-8, or begin like its byte order mark),
+  // is written as UTF-8 behind a byte order mark: nothing is lost or changed.
   std::string bytes;
-  if (!EncodeWindows1252(joined, bytes)) bytes = joined;  // keep what 1252 cannot hold
+  if (!EncodeWindows1252(joined, bytes) || DecodeText(bytes) != joined) bytes = "\xEF\xBB\xBF" + joined;
 
   std::filesystem::path scratch;
   std::FILE* f = nullptr;

@@ -1,8 +1,9 @@
 // Text files of the program: one item per line.
 //
 // Written: lines ended by CR LF, text in Windows-1252 (the degree sign is the
-// one byte 176); a text that Windows-1252 cannot hold is written as UTF-8 so
-// that nothing is lost. Every write goes to a fresh scratch file beside the
+// one byte 176); a text that Windows-1252 cannot hold, or that would read
+// back as other text, is written as UTF-8 behind a byte order mark so that
+// nothing is lost. Every write goes to a fresh scratch file beside the
 // target, which then replaces the target in one rename: a failed write leaves
 // the old file whole.
 // Read: CR LF or LF, UTF-8 or Windows-1252; files over 1 MiB are refused.

@@ -56,6 +56,26 @@ TEST(TextFile, KeepsWhatWindows1252CannotHold) {
   EXPECT_EQ(ReadTextFile("u.txt").lines, (std::vector<std::string>{"\u03C0 = 3.14"}));
 }
 
+// Texts the fuzzer found came back changed: their Windows-1252 bytes read as
+// UTF-8 ("\u00C3\u00A9" as "\u00E9"), or a byte order mark was taken away.
+TEST(TextFile, EveryWrittenTextReadsBackUnchanged) {
+  const std::vector<std::vector<std::string>> files = {
+      {"\u00C3\u00A9"},
+      {"Side c and side b", "Sy----\u00C3\u00AF\u00C2\u00BB\u00C2\u00BFSide c-de b and de a", " "},
+      {"Angle A, Angle B, side a", " 3Q0\u00F0\u0161\u0161\u0161de a", " 3Q0 Angle B, side "},
+      {"\u00EF\u00BB\u00BF\u00E9"},  // 1252 bytes that begin like a byte order mark
+      {"\uFEFF\r\r\f"},           // a text that begins with the mark itself
+  };
+  for (const auto& lines : files) {
+    ASSERT_EQ(WriteTextFile("w.txt", lines), FileError::None);
+    EXPECT_EQ(ReadTextFile("w.txt").lines, lines) << lines[0];
+    EXPECT_EQ(Bytes("w.txt").substr(0, 3), "\xEF\xBB\xBF") << lines[0];
+  }
+  // Plain Windows-1252 texts stay as they were.
+  ASSERT_EQ(WriteTextFile("w.txt", {"45\u00B0 \u20AC"}), FileError::None);
+  EXPECT_EQ(Bytes("w.txt"), "45\xB0 \x80\r\n");
+}
+
 TEST(TextFile, RefusesMissingLargeAndDirectories) {
   EXPECT_EQ(ReadTextFile("none.txt").error, FileError::Missing);
   Put("big.txt", std::string(kMaxTextFileSize + 1, 'x'));

@@ -106,6 +106,15 @@ TEST(NumberText, LeadingNumber) {
   EXPECT_FALSE(HasLeadingNumber(" -."));
 }
 
+// Texts the fuzzer found read as another value than they show.
+TEST(NumberText, LeadingNumberOfLongExponents) {
+  EXPECT_EQ(LeadingNumber("+1E+0000000000012"), 1e12);  // leading zeros of the exponent count nothing
+  EXPECT_EQ(LeadingNumber("2e-00000000000000003"), 2e-3);
+  EXPECT_EQ(LeadingNumber("1E+0000000000012531158312526747868\xB4"), HUGE_VAL);
+  EXPECT_EQ(LeadingNumber("1e-12345678901"), 0);
+  EXPECT_EQ(LeadingNumber("0e12345678901"), 0);
+}
+
 TEST(NumberText, EveryWrittenTextReadsBack) {
   const double values[] = {0.5, -3, 1e-5, 1.4e-6, 1e15, 1.23456789012346e15, 123.456, -0.000123, 1e-300, 1e300};
   for (double v : values) {
