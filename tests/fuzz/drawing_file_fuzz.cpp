@@ -1,6 +1,7 @@
 // The geometry drawing file "*.geo", judged as the workspace's Open judges
 // it: refused with a message, or a drawing that the store takes whole, that
-// saves and reads back the same, and that both unit commands keep a drawing.
+// saves and reads back the same, and that both unit commands keep a drawing
+// or refuse and leave it as it was.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -60,11 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(WriteDrawingFile(saved, back.value()).ok() && fuzz::ReadBytes(saved) == savedBytes, Shown(bytes));
 
   // Both unit commands leave a store that Open would take, entity for entity.
+  // A drawing too large for millimetres is refused and stays as it was.
   for (Unit to : {Unit::Millimeters, Unit::Inches}) {
+    const std::vector<std::string> before = store.Records().value();
     const Outcome<> converted = store.ConvertStuff(to, shift);
-    FUZZ_CHECK(converted.ok(), converted.ok() ? std::string() : converted.refusal().message);
     const Outcome<std::vector<std::string>> records = store.Records();
     FUZZ_CHECK(records.ok(), Shown(bytes));
+    if (!converted) {
+      FUZZ_CHECK(records.value() == before, Shown(bytes));
+      break;
+    }
     const Outcome<Drawing> again = ReadDrawingLines(records.value(), "geometry.dat");
     FUZZ_CHECK(again.ok(), again.ok() ? Shown(bytes) : again.refusal().message + " " + Shown(bytes));
     FUZZ_CHECK(again.value().records.size() == drawing.records.size(), Shown(bytes));

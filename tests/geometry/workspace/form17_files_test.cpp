@@ -255,6 +255,17 @@ TEST_F(Form17Files, AUnitCommandThatFailsKeepsItsMarksAndView) {
   EXPECT_FLOAT_EQ(canvas->ViewWidth(), width);
   EXPECT_EQ(Store(), store);
 
+  // A coordinate too large for millimetres is refused the same way.
+  form->Store().SetWriter(WriteTextFile);
+  WriteBytes(Path("big.geo"), Lines({"I", Columns({{2, "1"}, {15, "1e308"}, {43, "1"}, {71, "Point"}})}));
+  OpenFile(Path("big.geo"));
+  const QByteArray big = Store();
+  Messages().Clear();
+  Trigger(form, "MM");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Checked("InchTo"));
+  EXPECT_EQ(Store(), big);
+
   // An empty line in the store stops both commands without a word.
   form->Store().SetWriter(WriteTextFile);
   WriteBytes(Path("geometry.dat"), store + "\r\n");
