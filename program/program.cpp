@@ -6,6 +6,7 @@
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
 #include "calculators/sine_plate/form12.h"
+#include "calculators/speeds_feeds/form19.h"
 #include "geometry/workspace/form17.h"
 #include "shell/main_menu.h"
 #include "shell/placeholder_window.h"
@@ -19,6 +20,7 @@ void RegisterWindows() {
   RegisterObliqueTriangleWindows();
   RegisterSinePlateWindows();
   geometry::RegisterGeometryWindows();
+  RegisterSpeedsFeedsWindows();
   RegisterPlaceholders();
 }
 

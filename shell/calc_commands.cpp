@@ -23,11 +23,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-void CalcWindow::WatchBox(QLineEdit* box, bool input, bool focusedBox) {
-  if (!focusedBox)
-    selectOnlyBoxes_ << box;
-  else
-    (input ? watchedInputs_ : watchedValues_) << box;
+void CalcWindow::WatchBox(QLineEdit* box, bool input, bool copyPaste) {
+  (!copyPaste ? watchedSelectOnly_ : input ? watchedInputs_ : watchedValues_) << box;
   box->installEventFilter(this);
 }
 
@@ -38,15 +35,14 @@ bool CalcWindow::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     // A closing menu or message box, or the window becoming active again,
     // gives the box its focus back: the user's selection stays as it was.
-    const bool selectOnly = selectOnlyBoxes_.contains(box);
+    const bool selectOnly = watchedSelectOnly_.contains(box);
     if (box && (input || selectOnly || watchedValues_.contains(box)) && reason != Qt::PopupFocusReason &&
         reason != Qt::ActiveWindowFocusReason) {
       box->selectAll();
       QTimer::singleShot(0, box, [box] { box->selectAll(); });  // after a mouse click too
-      if (!selectOnly) {
-        Program().focusedBox = box->objectName();
-        if (paste_) paste_->setEnabled(input);
-      }
+      if (selectOnly) return Form::eventFilter(watched, event);
+      Program().focusedBox = box->objectName();
+      if (paste_) paste_->setEnabled(input);
     }
   }
   return Form::eventFilter(watched, event);

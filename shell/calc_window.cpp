@@ -163,19 +163,21 @@ QMenu* CalcWindow::AddEditMenu(const QString& separatorName, const QString& menu
 }
 
 QMenu* CalcWindow::AddNavigateMenu(const QMap<QString, QString>& names, const QStringList& writeSettingsFor,
-                                   const QString& menuName) {
+                                   const QString& menuName, const QMap<QString, QString>& captions) {
   QMenu* nav = AddMenu(menuName, QStringLiteral("&Navigate"));
   for (const NavigationTarget& t : NavigationTargets()) {
     if (t.form == objectName()) continue;
     const QString item = names.value(t.form, t.itemName);
     const bool write = writeSettingsFor.contains(t.form);
     const QString form = t.form;
-    AddItem(nav, item, t.caption, t.key, [this, form, write] { NavigateTo(form, write); });
+    AddItem(nav, item, captions.value(t.form, t.caption), t.key, [this, form, write] { NavigateTo(form, write); });
   }
   AddSeparator(nav, names.value(QStringLiteral("separator")));
-  AddItem(nav, QStringLiteral("WinCalc"), QStringLiteral("Windows Calculator"), QKeySequence(Qt::Key_F1),
+  AddItem(nav, QStringLiteral("WinCalc"), captions.value(QStringLiteral("WinCalc"), QStringLiteral("Windows Calculator")),
+          QKeySequence(Qt::Key_F1),
           [this] { StartExternalProgram(this, QStringLiteral("CALC.EXE")); });
-  AddItem(nav, QStringLiteral("Convert"), QStringLiteral("Convert"), QKeySequence(Qt::CTRL | Qt::Key_F1),
+  AddItem(nav, QStringLiteral("Convert"), captions.value(QStringLiteral("Convert"), QStringLiteral("Convert")),
+          QKeySequence(Qt::CTRL | Qt::Key_F1),
           [this] { StartExternalProgram(this, QStringLiteral("Convert.exe")); });
   return nav;
 }

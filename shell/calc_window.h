@@ -100,8 +100,11 @@ class CalcWindow : public Form {
   // "BoltHoles", "Sines", "Poly", "Geometry", "SpdFd", "Menu"), by window
   // name, and the name of the separator under "separator"; `writeSettingsFor` lists
   // the targets before which the window writes its settings.
+  // `captions` gives the captions that differ from the usual ones, by window
+  // name, and those of the two programs under "WinCalc" and "Convert".
   QMenu* AddNavigateMenu(const QMap<QString, QString>& names, const QStringList& writeSettingsFor,
-                         const QString& menuName = QStringLiteral("Navigate"));
+                         const QString& menuName = QStringLiteral("Navigate"),
+                         const QMap<QString, QString>& captions = {});
 
   // The Units menu: "Inches To" > "Millimeters" (Ctrl+M), a separator,
   // "Millimeters To" > "Inches" (Ctrl+I). The item names are parameters.
@@ -133,9 +136,10 @@ class CalcWindow : public Form {
   // A box that selects its whole text when the focus comes to it from
   // another control (not when the window or a closing menu or message gives
   // it back) and is then the box of Copy; an input box also of Paste, which
-  // its focus enables (a value box's disables it). A window without Copy and
-  // Paste passes `focusedBox` false: its boxes only select their text.
-  void WatchBox(QLineEdit* box, bool input, bool focusedBox = true);
+  // its focus enables (a value box's disables it).
+  // A window without Copy and Paste passes `copyPaste` false: its boxes
+  // select their whole text all the same, and leave FocusedBox alone.
+  void WatchBox(QLineEdit* box, bool input, bool copyPaste = true);
 
   // --- The shared commands ------------------------------------------------------
   // Open: the file chosen with `filter` ("Right Triangle Files(*.rgt)|*.rgt")
@@ -204,7 +208,7 @@ class CalcWindow : public Form {
   QString pendingPath_;  // the file last opened or saved, for the next caption
   QList<QLineEdit*> watchedInputs_;
   QList<QLineEdit*> watchedValues_;
-  QList<QLineEdit*> selectOnlyBoxes_;
+  QList<QLineEdit*> watchedSelectOnly_;
 };
 
 // The usual navigation targets: window name, caption and key.

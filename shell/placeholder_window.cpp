@@ -75,13 +75,6 @@ void RegisterPlaceholders() {
   }
   if (!w.IsRegistered(QStringLiteral("Form16")))
     Register({QStringLiteral("Form16"), QStringLiteral("Solutions To Polygons"), {}, {}, {}, {}});
-  if (!w.IsRegistered(QStringLiteral("Form19")))
-    Register({QStringLiteral("Form19"),
-              QStringLiteral(" Mill Speeds and Feeds"),
-              [] { CreateIfMissing("Mill.dat"); },
-              {},
-              {},
-              {}});
 }
 
 }  // namespace corvalen

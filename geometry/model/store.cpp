@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "geometry/model/tangent_refs.h"
+#include "shell/conventions/number_text.h"
 #include "shell/conventions/working_files.h"
 
 namespace corvalen::geometry {
@@ -48,8 +50,9 @@ Outcome<> GeometryStore::DeleteStore() {
 
 Outcome<std::vector<std::string>> GeometryStore::Records() const { return ReadChecked(); }
 
-Outcome<> GeometryStore::ReplaceRecords(const std::vector<std::string>& records, Shift shift) {
-  if (auto check = CheckStoreLines(records, path_.string()); !check) return check;
+Outcome<> GeometryStore::ReplaceRecords(const std::vector<std::string>& records, Shift shift,
+                                        const std::string& sourceName) {
+  if (auto check = CheckStoreLines(records, sourceName.empty() ? path_.string() : sourceName); !check) return check;
   if (auto written = WriteAlways(records); !written) return written;
   tables_ = LoadTables(records, shift, LoadRule::FromZero);
   return {};
@@ -72,7 +75,20 @@ bool GeometryStore::HoldsEmptyLine() const {
   return std::any_of(file.lines.begin(), file.lines.end(), [](const std::string& l) { return l.empty(); });
 }
 
+namespace {
+
+// A typed value beyond the range of a double can't be drawn nor written
+// back as a number.
+std::optional<Refusal> Unbounded(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return Refusal{"That Number Is Too Large!", MessageIcon::Exclamation};
+  return std::nullopt;
+}
+
+}  // namespace
+
 Outcome<int> GeometryStore::AddCircle(double radius, std::string_view x, std::string_view y, Shift shift) {
+  if (auto refusal = Unbounded({radius * 2, LeadingNumber(x), LeadingNumber(y)})) return *refusal;
   auto numbers = AddRecords({CircleRecord(NumberField(radius * 2), TypedField(x), TypedField(y))}, shift);
   if (!numbers) return numbers.refusal();
   return numbers.value().front();
@@ -80,6 +96,8 @@ Outcome<int> GeometryStore::AddCircle(double radius, std::string_view x, std::st
 
 Outcome<int> GeometryStore::AddLine(std::string_view x1, std::string_view y1, std::string_view x2,
                                     std::string_view y2, Shift shift) {
+  if (auto refusal = Unbounded({LeadingNumber(x1), LeadingNumber(y1), LeadingNumber(x2), LeadingNumber(y2)}))
+    return *refusal;
   auto numbers =
       AddRecords({LineRecord(TypedField(x1), TypedField(y1), TypedField(x2), TypedField(y2))}, shift);
   if (!numbers) return numbers.refusal();
@@ -87,6 +105,7 @@ Outcome<int> GeometryStore::AddLine(std::string_view x1, std::string_view y1, st
 }
 
 Outcome<int> GeometryStore::AddPoint(std::string_view x, std::string_view y, Shift shift) {
+  if (auto refusal = Unbounded({LeadingNumber(x), LeadingNumber(y)})) return *refusal;
   auto numbers = AddRecords({PointRecord(TypedField(x), TypedField(y))}, shift);
   if (!numbers) return numbers.refusal();
   return numbers.value().front();

@@ -68,8 +68,10 @@ class GeometryStore {
   // Save As and the report; checked like every read.
   Outcome<std::vector<std::string>> Records() const;
   // Open: the store replaced by a drawing's records (the lines after its
-  // units line), checked whole first, then the tables loaded from zero.
-  Outcome<> ReplaceRecords(const std::vector<std::string>& records, Shift shift);
+  // units line, copied as they stand), checked whole first (a refusal names
+  // `sourceName`, the store's name when empty), then the tables loaded from
+  // zero.
+  Outcome<> ReplaceRecords(const std::vector<std::string>& records, Shift shift, const std::string& sourceName = {});
 
   // --- Tables and counts ---
 
@@ -88,7 +90,8 @@ class GeometryStore {
 
   // Place It: a circle of the given radius (written as its diameter's number
   // text) at the typed centre; a line and a point from their typed
-  // coordinates. Returns the new entity's number (LastEntNum + 1).
+  // coordinates. Returns the new entity's number (LastEntNum + 1). A value
+  // beyond the range of a double is refused ("That Number Is Too Large!").
   Outcome<int> AddCircle(double radius, std::string_view x, std::string_view y, Shift shift);
   Outcome<int> AddLine(std::string_view x1, std::string_view y1, std::string_view x2, std::string_view y2,
                        Shift shift);

@@ -2,15 +2,24 @@
 
 namespace corvalen {
 
-KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected) {
+KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected, bool locked) {
   if (rule.beepAndKeep) return KeyAction::BeepAndAccept;
   if (rule.refuseAll) return KeyAction::Drop;
   if (key == kBackspace || (key >= U'0' && key <= U'9')) return KeyAction::Accept;
+  const bool onlyOne = !(rule.onlyOneWhileUnlocked && locked);
   if (key == U'.' && rule.point) {
-    if (rule.onePoint && !wholeSelected && text.find('.') != std::string_view::npos) return KeyAction::DropWithMessage;
+    if (onlyOne && rule.onePoint && !wholeSelected && text.find('.') != std::string_view::npos) {
+      const size_t minus = text.find('-');
+      const bool allBefore = minus != std::string_view::npos && text.find('.', minus) == std::string_view::npos;
+      if (!(rule.pointsBeforeMinus && allBefore)) return KeyAction::DropWithMessage;
+    }
     return KeyAction::Accept;
   }
   if (key == U'-' && rule.minus) {
+    if (rule.oneMinus) {
+      if (onlyOne && !wholeSelected && text.find('-') != std::string_view::npos) return KeyAction::DropWithMessage;
+      return KeyAction::Accept;
+    }
     if (!rule.minusMove || text.empty() || wholeSelected) return KeyAction::Accept;
     if (text.find('-') != std::string_view::npos) return KeyAction::DropWithMessage;
     return KeyAction::MinusToFront;
@@ -21,11 +30,12 @@ KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, boo
 bool CouldBeTyped(const KeyRule& rule, std::string_view text) {
   if (rule.beepAndKeep) return true;
   if (rule.refuseAll) return text.empty();
-  int points = 0, minuses = 0;
+  // Points before the first "-" and after it, and the "-" signs.
+  int pointsBefore = 0, pointsAfter = 0, minuses = 0;
   for (char c : text) {
     if (c >= '0' && c <= '9') continue;
     if (c == '.' && rule.point) {
-      ++points;
+      ++(minuses > 0 ? pointsAfter : pointsBefore);
       continue;
     }
     if (c == '-' && rule.minus) {
@@ -34,7 +44,13 @@ bool CouldBeTyped(const KeyRule& rule, std::string_view text) {
     }
     return false;
   }
-  return !(rule.onePoint && points > 1) && !(rule.minusMove && minuses > 1);
+  if ((rule.minusMove || rule.oneMinus) && minuses > 1) return false;
+  if (rule.onePoint) {
+    // A range takes one "." in each end, any other box one in all.
+    if (rule.pointsBeforeMinus) return pointsBefore <= 1 && pointsAfter <= 1;
+    return pointsBefore + pointsAfter <= 1;
+  }
+  return true;
 }
 
 }  // namespace corvalen

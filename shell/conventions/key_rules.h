@@ -13,6 +13,9 @@ struct KeyRule {
   bool minusMove = false;    // "-" goes in front of the text; a second one is refused with a message
   bool refuseAll = false;    // every key is dropped (a list that takes no typing)
   bool beepAndKeep = false;  // every key beeps and goes on (a case list)
+  bool oneMinus = false;     // "-" goes in where the caret is; a second one is refused with a message
+  bool pointsBeforeMinus = false;  // a further "." passes while every "." stands before the first "-"
+  bool onlyOneWhileUnlocked = false;  // the one-"." and one-"-" rules hold only while the box is unlocked
 };
 
 // Backspace and the digits.
@@ -27,6 +30,16 @@ inline constexpr KeyRule kSignedDecimalKeys{.point = true, .onePoint = true, .mi
 inline constexpr KeyRule kListOnlyKeys{.refuseAll = true};
 // A case list: beeps at every key and keeps it.
 inline constexpr KeyRule kBeepKeys{.beepAndKeep = true};
+// A range of whole numbers ("200-300"): the digits and one "-", the "-"
+// rule only while the box is unlocked.
+inline constexpr KeyRule kWholeRangeKeys{.minus = true, .oneMinus = true, .onlyOneWhileUnlocked = true};
+// A range of decimals (".001-.003"): as above, and one "." in each end.
+inline constexpr KeyRule kDecimalRangeKeys{.point = true,
+                                           .onePoint = true,
+                                           .minus = true,
+                                           .oneMinus = true,
+                                           .pointsBeforeMinus = true,
+                                           .onlyOneWhileUnlocked = true};
 
 enum class KeyAction {
   Accept,           // the character goes into the box
@@ -39,8 +52,9 @@ enum class KeyAction {
 inline constexpr char32_t kBackspace = 8;
 
 // `text` is the box's text (UTF-8); `wholeSelected` is true when the
-// selection covers the whole text.
-KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected);
+// selection covers the whole text; `locked` when the box takes no typing.
+KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected,
+                   bool locked = false);
 
 // True when typing into an empty box under the rule could have made `text`
 // (a pasted or dropped text is taken only then).

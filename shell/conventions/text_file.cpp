@@ -179,7 +179,7 @@ TextFile ReadTextFile(const std::filesystem::path& path) {
   return r;
 }
 
-FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+std::string TextFileBytes(const std::vector<std::string>& lines) {
   std::string joined;
   for (const auto& l : lines) {
     joined += l;
@@ -190,6 +190,11 @@ FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std
   // is written as UTF-8 behind a byte order mark: nothing is lost or changed.
   std::string bytes;
   if (!EncodeWindows1252(joined, bytes) || DecodeText(bytes) != joined) bytes = "\xEF\xBB\xBF" + joined;
+  return bytes;
+}
+
+FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  const std::string bytes = TextFileBytes(lines);
 
   std::filesystem::path scratch;
   std::FILE* f = nullptr;

@@ -40,6 +40,8 @@ TextFile ReadTextFile(const std::filesystem::path& path);
 
 // Replaces (or creates) the file with the lines, each ended by CR LF.
 FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// The bytes that WriteTextFile writes for the lines.
+std::string TextFileBytes(const std::vector<std::string>& lines);
 
 // Creates an empty file when none exists; an existing file is left as it is.
 FileError CreateIfMissing(const std::filesystem::path& path);

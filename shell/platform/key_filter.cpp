@@ -32,7 +32,7 @@ class KeyRuleFilter : public QObject {
     }
     const QString boxText = edit ? edit->text() : QString();
     const bool whole = edit && !boxText.isEmpty() && edit->selectedText().size() == boxText.size();
-    KeyAction action = JudgeKey(rule_, ch, boxText.toStdString(), whole);
+    KeyAction action = JudgeKey(rule_, ch, boxText.toStdString(), whole, edit && edit->isReadOnly());
     // The minus move makes the text one longer.
     if (action == KeyAction::MinusToFront && options_.maxLength > 0 && boxText.size() >= options_.maxLength)
       action = KeyAction::Drop;

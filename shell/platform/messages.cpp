@@ -44,6 +44,22 @@ class RealMessages : public MessageSeam {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    if (m.defaultButton) {
+      switch (*m.defaultButton) {
+        case MsgAnswer::Ok:
+          box.setDefaultButton(QMessageBox::Ok);
+          break;
+        case MsgAnswer::Cancel:
+          box.setDefaultButton(QMessageBox::Cancel);
+          break;
+        case MsgAnswer::Yes:
+          box.setDefaultButton(QMessageBox::Yes);
+          break;
+        case MsgAnswer::No:
+          box.setDefaultButton(QMessageBox::No);
+          break;
+      }
+    }
     switch (box.exec()) {
       case QMessageBox::Cancel:
         return MsgAnswer::Cancel;
@@ -63,8 +79,9 @@ MessageSeam* gSeam = &gReal;
 
 }  // namespace
 
-MsgAnswer ShowMessage(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
-  return gSeam->Show(parent, Message{text, title, icon, buttons});
+MsgAnswer ShowMessage(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title,
+                      std::optional<MsgAnswer> defaultButton) {
+  return gSeam->Show(parent, Message{text, title, icon, buttons, defaultButton});
 }
 
 MsgAnswer BeepAndShow(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons) {

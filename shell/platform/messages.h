@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -20,6 +21,7 @@ struct Message {
   QString title;
   MsgIcon icon = MsgIcon::None;
   MsgButtons buttons = MsgButtons::Ok;
+  std::optional<MsgAnswer> defaultButton;  // none: the message box's usual one
 };
 
 class MessageSeam {
@@ -32,7 +34,8 @@ class MessageSeam {
 // Shows a modal message box (plain text, never rich text). The title is
 // AppName unless given.
 MsgAnswer ShowMessage(QWidget* parent, const QString& text, MsgIcon icon = MsgIcon::None,
-                      MsgButtons buttons = MsgButtons::Ok, const QString& title = kAppName);
+                      MsgButtons buttons = MsgButtons::Ok, const QString& title = kAppName,
+                      std::optional<MsgAnswer> defaultButton = std::nullopt);
 // The usual failure report: a beep, then the message.
 MsgAnswer BeepAndShow(QWidget* parent, const QString& text, MsgIcon icon = MsgIcon::None,
                       MsgButtons buttons = MsgButtons::Ok);

@@ -6,10 +6,10 @@
 namespace corvalen::geometry {
 namespace {
 
-using testing::At;
-using testing::CircleAt;
-using testing::LineAt;
-using testing::PointAt;
+using model_test::At;
+using model_test::CircleAt;
+using model_test::LineAt;
+using model_test::PointAt;
 
 const std::string k15(15, ' ');
 

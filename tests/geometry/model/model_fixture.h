@@ -12,7 +12,7 @@
 #include "geometry/model/tables.h"
 #include "shell/conventions/text_file.h"
 
-namespace corvalen::geometry::testing {
+namespace corvalen::geometry::model_test {
 
 // Texts placed at 1-based columns, blanks between; the columns increase.
 inline std::string At(std::initializer_list<std::pair<int, std::string>> parts) {
@@ -37,6 +37,31 @@ inline std::string PointAt(int number, const std::string& x, const std::string& 
   return At({{1, " " + std::to_string(number)}, {15, x}, {43, y}, {71, "Point"}});
 }
 
+// A connecting line from (0, 1) to (5, 1) that names its two entities as its
+// boxes showed them.
+inline std::string LineTangentAt(int number, const std::string& connect, const std::string& to) {
+  return At({{1, " " + std::to_string(number)}, {15, " 0"}, {43, " 1"}, {71, " 5"}, {99, " 1"},
+             {127, "Line Tangent"}, {141, connect}, {155, to}});
+}
+// The crossing list item of lines `first` and `second` crossing at (1, 1).
+inline std::string ItemOf(int first, int second) {
+  auto number = [](int n) {
+    std::string t = " " + std::to_string(n);
+    if (t.size() < 3) t += ' ';
+    return t;
+  };
+  return number(first) + " , " + number(second) + std::string(15, ' ') + "/ 1\\ 1";
+}
+// A circle of diameter .5 at (1, -1) in the angle of lines `first` and
+// `second`, touching them at (1, 0) and (.5, -2).
+inline std::string CircleTangentAt(int number, int first, int second) {
+  const std::string item = ItemOf(first, second);
+  std::string text = At({{1, " " + std::to_string(number)}, {15, " .5"}, {43, " 1"}, {71, "-1"},
+                         {99, "Circle Tangent"}, {127, item}});
+  text.resize(((text.size() / 14) + 2) * 14, ' ');
+  return text + "# 1$ 0^ .5&-2";
+}
+
 inline void PutStore(const std::vector<std::string>& lines) {
   ASSERT_EQ(WriteTextFile("geometry.dat", lines), FileError::None);
 }
@@ -52,4 +77,4 @@ inline void ExpectTablesMatchStore(const GeometryStore& store, Shift shift) {
   EXPECT_EQ(actual.PointData, expected.PointData);
 }
 
-}  // namespace corvalen::geometry::testing
+}  // namespace corvalen::geometry::model_test

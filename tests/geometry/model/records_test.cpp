@@ -6,7 +6,7 @@
 namespace corvalen::geometry {
 namespace {
 
-using testing::At;
+using model_test::At;
 
 EntityRecord Numbered(EntityRecord r, int number) {
   r.number = number;
@@ -70,9 +70,9 @@ TEST(EntityRecord, ReadBack) {
   };
   const std::string item = " 1  ,  12               / 1.5\\-2";
   const ReadCase cases[] = {
-      {"circle", testing::CircleAt(1, " 3", "2", "-3"), 1, true, false, false, false, {3, 2, -3, 0}},
-      {"line", testing::LineAt(2, "0", "0", "2.5", "-.5"), 2, false, true, false, false, {0, 0, 2.5, -.5}},
-      {"point, minus point five", testing::PointAt(104, "-.5", "1.50"), 104, false, false, true, false,
+      {"circle", model_test::CircleAt(1, " 3", "2", "-3"), 1, true, false, false, false, {3, 2, -3, 0}},
+      {"line", model_test::LineAt(2, "0", "0", "2.5", "-.5"), 2, false, true, false, false, {0, 0, 2.5, -.5}},
+      {"point, minus point five", model_test::PointAt(104, "-.5", "1.50"), 104, false, false, true, false,
        {-.5, 1.5, 0, 0}},
       {"line tangent",
        At({{1, " 14"}, {15, " 1"}, {43, " 2"}, {71, " 3"}, {99, " 4"}, {127, "Line Tangent"}, {141, " 3"},
@@ -89,7 +89,7 @@ TEST(EntityRecord, ReadBack) {
        true, false, {1.1111111111111111e25, -2.2222222222222222e24, 0, 0}},
       {"a kind word before column 14 is none", "Circle Line Point", 0, false, false, false, false, {0, 0, 0, 0}},
       {"empty line", "", 0, false, false, false, false, {0, 0, 0, 0}},
-      {"number beyond 32767", testing::PointAt(32768, "1", "1"), -1, false, false, true, false, {1, 1, 0, 0}},
+      {"number beyond 32767", model_test::PointAt(32768, "1", "1"), -1, false, false, true, false, {1, 1, 0, 0}},
   };
   for (const auto& c : cases) {
     const RecordFields r = ReadEntityRecord(c.text);

@@ -70,5 +70,39 @@ TEST(KeyRules, PastedTextIsTakenOnlyAsTypingCouldHaveMadeIt) {
     EXPECT_EQ(CouldBeTyped(RuleNamed(c.rule), c.text), c.typeable) << c.rule << " '" << c.text << "'";
 }
 
+TEST(KeyRules, RangeBoxes) {
+  struct RangeCase {
+    bool decimal;
+    char32_t key;
+    const char* text;
+    bool whole;
+    bool locked;
+    KeyAction action;
+  };
+  const RangeCase cases[] = {
+      {false, U'-', "200", false, false, KeyAction::Accept},
+      {false, U'-', "200-300", false, false, KeyAction::DropWithMessage},
+      {false, U'-', "200-300", true, false, KeyAction::Accept},
+      {false, U'-', "200-300", false, true, KeyAction::Accept},  // locked: no message, the box changes nothing
+      {false, U'.', "200", false, false, KeyAction::Drop},
+      {false, U'.', "200", false, true, KeyAction::Drop},
+      {false, U'a', "", false, true, KeyAction::Drop},
+      {true, U'.', ".001-.003", false, false, KeyAction::DropWithMessage},
+      {true, U'.', ".001-3", false, false, KeyAction::Accept},
+      {true, U'.', ".001-3.", false, false, KeyAction::DropWithMessage},
+      {true, U'.', ".5", false, false, KeyAction::DropWithMessage},
+      {true, U'.', ".5", true, false, KeyAction::Accept},
+      {true, U'.', ".5", false, true, KeyAction::Accept},
+      {true, U'-', ".001-.003", false, false, KeyAction::DropWithMessage},
+      {true, U'-', ".001", false, false, KeyAction::Accept},
+      {true, U'x', ".001", false, false, KeyAction::Drop},
+  };
+  for (const RangeCase& c : cases) {
+    EXPECT_EQ(JudgeKey(c.decimal ? kDecimalRangeKeys : kWholeRangeKeys, c.key, c.text, c.whole, c.locked), c.action)
+        << (c.decimal ? "feed" : "speed") << " key " << static_cast<unsigned>(c.key) << " text '" << c.text << "'"
+        << (c.locked ? " locked" : "");
+  }
+}
+
 }  // namespace
 }  // namespace corvalen

@@ -1,0 +1,167 @@
+#include "cutting_data.h"
+
+#include <algorithm>
+#include <array>
+
+#include "shell/conventions/number_text.h"
+
+namespace corvalen {
+namespace {
+
+// The separators in their order in a record.
+constexpr std::array<char, 7> kSeparators = {'_', '!', '@', '#', '$', '%', '^'};
+
+bool Contains(const std::vector<std::string>& list, std::string_view name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void AddOnce(std::vector<std::string>& list, const std::string& name) {
+  if (!name.empty() && !Contains(list, name)) list.push_back(name);
+}
+
+// The records of one unit, in file order.
+template <class F>
+void ForEachRecord(const std::vector<std::string>& lines, char unit, F&& f) {
+  for (const std::string& line : lines) {
+    if (line.empty() || line.front() != unit) continue;
+    if (auto record = ParseToolData(line)) f(*record);
+  }
+}
+
+std::string Quoted(const std::filesystem::path& file) { return file.string(); }
+
+// Reads the whole file for a rewrite; a missing file is created empty first.
+FileChange ReadForRewrite(const std::filesystem::path& file, std::vector<std::string>& lines) {
+  if (CreateIfMissing(file) != FileError::None)
+    return {false, FileErrorMessage(FileError::Unwritable, Quoted(file))};
+  TextFile read = ReadTextFile(file);
+  if (!read.ok()) return {false, FileErrorMessage(read.error, Quoted(file))};
+  lines = std::move(read.lines);
+  return {true, {}};
+}
+
+FileChange Write(const std::filesystem::path& file, const std::vector<std::string>& lines, const LineWriter& write) {
+  if (TextFileBytes(lines).size() > kMaxTextFileSize)
+    return {false, "The file \"" + Quoted(file) +
+                       "\" can't take this cutting data: it would grow past 1 MiB. Delete some data first."};
+  const FileError error = write(file, lines);
+  if (error != FileError::None) return {false, FileErrorMessage(error, Quoted(file))};
+  return {true, {}};
+}
+
+}  // namespace
+
+std::optional<ToolData> ParseToolData(std::string_view line) {
+  if (line.empty()) return std::nullopt;
+  std::array<size_t, kSeparators.size()> at{};
+  for (size_t i = 0; i < kSeparators.size(); ++i) {
+    at[i] = line.find(kSeparators[i]);
+    if (at[i] == std::string_view::npos) return std::nullopt;
+    if (i > 0 && at[i] <= at[i - 1]) return std::nullopt;
+  }
+  if (at[0] == 0) return std::nullopt;  // no unit letter before the first "_"
+  auto field = [&](size_t i) { return std::string(line.substr(at[i] + 1, at[i + 1] - at[i] - 1)); };
+  ToolData d;
+  d.unit = line.front();
+  d.operation = field(0);
+  d.tool = field(1);
+  d.work = field(2);
+  d.speedRange = field(3);
+  d.feedRange = field(4);
+  d.power = field(5);
+  return d;
+}
+
+std::string ToolDataLine(const ToolData& d) {
+  std::string line(1, d.unit);
+  line += '_' + d.operation + '!' + d.tool + '@' + d.work + '#' + d.speedRange + '$' + d.feedRange + '%' + d.power +
+          '^';
+  return line;
+}
+
+bool HoldsSeparator(std::string_view name) { return name.find_first_of(kNameSeparators) != std::string_view::npos; }
+
+std::filesystem::path MachineFile(std::string_view machine) { return std::string(machine) + ".dat"; }
+
+std::vector<std::string> Operations(const std::vector<std::string>& lines, char unit) {
+  std::vector<std::string> out;
+  ForEachRecord(lines, unit, [&](const ToolData& d) { AddOnce(out, d.operation); });
+  return out;
+}
+
+std::vector<std::string> ToolMaterials(const std::vector<std::string>& lines, char unit, std::string_view operation) {
+  std::vector<std::string> out;
+  if (operation.empty()) return out;
+  ForEachRecord(lines, unit, [&](const ToolData& d) {
+    if (d.operation == operation) AddOnce(out, d.tool);
+  });
+  return out;
+}
+
+std::vector<std::string> WorkMaterials(const std::vector<std::string>& lines, char unit, std::string_view operation,
+                                       std::string_view tool) {
+  std::vector<std::string> out;
+  if (tool.empty()) return out;
+  ForEachRecord(lines, unit, [&](const ToolData& d) {
+    if (d.operation == operation && d.tool == tool) AddOnce(out, d.work);
+  });
+  return out;
+}
+
+std::optional<ChosenData> FindChosenData(const std::vector<std::string>& lines, char unit,
+                                         std::string_view operation, std::string_view tool, std::string_view work) {
+  std::optional<ChosenData> out;
+  if (work.empty()) return out;
+  ForEachRecord(lines, unit, [&](const ToolData& d) {
+    if (d.operation != operation || d.tool != tool || d.work != work) return;
+    if (!out) out.emplace();
+    out->speedRange = d.speedRange;
+    out->feedRange = d.feedRange;
+    if (LeadingNumber(d.power) != 0) out->power = d.power;
+  });
+  return out;
+}
+
+std::vector<std::string> LinesAfterSave(const std::vector<std::string>& lines, const ToolData& record) {
+  const std::string newLine = ToolDataLine(record);
+  std::vector<std::string> out;
+  for (const std::string& line : lines)
+    if (!line.empty() && line != newLine) out.push_back(line);
+  out.push_back(newLine);
+  return out;
+}
+
+std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::string>& lines,
+                                                         const ToolData& shown) {
+  std::optional<size_t> match;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty() || lines[i].front() != shown.unit) continue;
+    const auto d = ParseToolData(lines[i]);
+    if (d && d->operation == shown.operation && d->tool == shown.tool && d->work == shown.work &&
+        d->speedRange == shown.speedRange && d->feedRange == shown.feedRange)
+      match = i;
+  }
+  if (!match) return std::nullopt;
+  std::vector<std::string> out;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (i != *match && !lines[i].empty()) out.push_back(lines[i]);
+  return out;
+}
+
+FileChange SaveToolData(const std::filesystem::path& file, const ToolData& record, const LineWriter& write) {
+  for (const std::string* name : {&record.operation, &record.tool, &record.work})
+    if (HoldsSeparator(*name)) return {false, std::string(kNameSeparatorMessage)};
+  std::vector<std::string> lines;
+  if (FileChange read = ReadForRewrite(file, lines); !read.ok) return read;
+  return Write(file, LinesAfterSave(lines, record), write);
+}
+
+FileChange DeleteToolData(const std::filesystem::path& file, const ToolData& shown, const LineWriter& write) {
+  std::vector<std::string> lines;
+  if (FileChange read = ReadForRewrite(file, lines); !read.ok) return read;
+  auto after = LinesAfterDelete(lines, shown);
+  if (!after) return {false, std::string(kNothingToDelete)};
+  return Write(file, *after, write);
+}
+
+}  // namespace corvalen

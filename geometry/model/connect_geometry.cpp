@@ -1,0 +1,36 @@
+#include "geometry/model/connect_geometry.h"
+
+namespace corvalen::geometry {
+
+bool AllFinite(const std::vector<CandidateLine>& lines) {
+  for (const auto& line : lines) {
+    if (!std::isfinite(line.start.x) || !std::isfinite(line.start.y) ||
+        !std::isfinite(line.end.x) || !std::isfinite(line.end.y)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsStraightPair(ConnectKind connect, ConnectKind to) {
+  const auto straight = [](ConnectKind k) { return k == ConnectKind::Line || k == ConnectKind::Point; };
+  return straight(connect) && straight(to);
+}
+
+std::vector<CandidateLine> StraightLines(const ConnectEntity& connect, const ConnectEntity& to) {
+  if (!IsStraightPair(connect.kind, to.kind)) return {};
+  // The defining points of each side: a point its own place, a line its start
+  // then its end.
+  const auto ends = [](const ConnectEntity& e) {
+    std::vector<GeoPoint> points{e.a};
+    if (e.kind == ConnectKind::Line) points.push_back(e.b);
+    return points;
+  };
+  std::vector<CandidateLine> lines;
+  for (const GeoPoint& from : ends(connect)) {
+    for (const GeoPoint& onto : ends(to)) lines.push_back({from, onto});
+  }
+  return lines;
+}
+
+}  // namespace corvalen::geometry
