@@ -52,6 +52,8 @@ class GeometryStore {
   explicit GeometryStore(std::filesystem::path path, Writer writer = WriteTextFile);
 
   const std::filesystem::path& path() const { return path_; }
+  // Replaces the writer (a test's writer that fails, for instance).
+  void SetWriter(Writer writer) { writer_ = std::move(writer); }
   const Tables& tables() const { return tables_; }
   int LastEntNum() const { return tables_.LastEntNum; }
 

@@ -45,6 +45,10 @@ constexpr double kInnerHeight = 6675;
 constexpr double kToolbarHeight = 540;
 constexpr double kTwipsPerInch = 1440;
 
+// The longest text of a coordinate or size box and of an entity number box.
+constexpr int kCoordinateLength = 20;
+constexpr int kEntityNumberLength = 5;
+
 const char* const kModeFrames[] = {"Frame1", "Frame2", "Frame3", "Frame4", "Frame8", "Frame10", "Frame12"};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -115,7 +119,6 @@ Form17::Form17() : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry
   lists.placeIt = commands_[QStringLiteral("Command1")];
   lists.reset = commands_[QStringLiteral("Command16")];
   lists_ = std::make_unique<ShowHideLists>(lists, state_, store_, picture1_, *this, this);
-  connect(commands_[QStringLiteral("Command1")], &QPushButton::clicked, this, &Form17::Command1Click);
   // The window as designed, the toolbar inside its client area.
   resize(TwipsToPixels(kInnerWidth), TwipsToPixels(kInnerHeight - kToolbarHeight) + toolbar1_->sizeHint().height() +
                                          menuBar()->sizeHint().height());
@@ -167,6 +170,7 @@ void Form17::BuildControls() {
   command9->setToolTip(QStringLiteral("Maximize"));
   connect(command9, &QPushButton::clicked, this, &Form17::MaximiseCanvas);
   connect(commands_[QStringLiteral("Command2")], &QPushButton::clicked, this, &Form17::RemoveSelected);
+  connect(commands_[QStringLiteral("Command1")], &QPushButton::clicked, this, &Form17::PlaceIt);
   SetDefaultButton(commands_[QStringLiteral("Command1")]);
 
   auto label = [&](const char* name, const QString& caption, double l, double t, double w, double h) {
@@ -368,16 +372,21 @@ void Form17::BuildModeFrames(QWidget* central) {
   command(f12, "Command16", QStringLiteral("Reset"), 3900, 360, 852, 372);
 
   // The boxes' keys: coordinates signed, sizes unsigned, entity numbers
-  // digits only.
+  // digits only; at most 20 characters for a coordinate or size, 5 digits
+  // for an entity number, so that every record keeps its columns. Pasted or
+  // dropped text only as typing could have made it.
   for (const char* name : {"Text1", "Text2", "Text6", "Text7", "Text8", "Text9", "Text10", "Text11"})
     InstallKeyRule(texts_[QString::fromLatin1(name)], kSignedDecimalKeys,
-                   {QString::fromLatin1(name) == QLatin1String("Text1") ? MsgIcon::Exclamation : MsgIcon::None, {}});
+                   {QString::fromLatin1(name) == QLatin1String("Text1") ? MsgIcon::Exclamation : MsgIcon::None, {},
+                    kCoordinateLength, true});
   for (const char* name : {"Text3", "Text4"})
-    InstallKeyRule(texts_[QString::fromLatin1(name)], kDecimalKeys, {MsgIcon::None, {}});
+    InstallKeyRule(texts_[QString::fromLatin1(name)], kDecimalKeys, {MsgIcon::None, {}, kCoordinateLength, true});
   for (const char* name : {"Text12", "Text13", "Text14", "Text15", "Text16", "Text17"})
-    InstallKeyRule(texts_[QString::fromLatin1(name)], kDigitKeys);
+    InstallKeyRule(texts_[QString::fromLatin1(name)], kDigitKeys, {MsgIcon::None, {}, kEntityNumberLength, true});
+  // Each box selects its text when it gets the focus; the workspace has no
+  // Copy or Paste of a focused box.
   for (auto it = texts_.begin(); it != texts_.end(); ++it)
-    if (it.key() != QLatin1String("Text5")) WatchBox(it.value(), true);
+    if (it.key() != QLatin1String("Text5")) WatchBox(it.value(), true, false);
 }
 
 void Form17::BuildToolbar() {
@@ -434,8 +443,10 @@ void Form17::BuildMenus() {
     NewStuff();
     setWindowTitle(Caption(Title()));
   });
-  AddItem(file, QStringLiteral("OpenIt"), QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), {});
-  saveAs_ = AddItem(file, QStringLiteral("SaveAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S), {});
+  AddItem(file, QStringLiteral("OpenIt"), QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+          [this] { OpenDrawing(); });
+  saveAs_ = AddItem(file, QStringLiteral("SaveAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                    [this] { SaveDrawing(); });
   AddSeparator(file);
   QMenu* print = AddSubmenu(file, QStringLiteral("Prnt"), QStringLiteral("Print"));
   AddItem(print, QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
@@ -471,10 +482,10 @@ void Form17::BuildMenus() {
 
   QMenu* units = AddMenu(QStringLiteral("Units"), QStringLiteral("&Units"));
   inchTo_ = AddItem(units, QStringLiteral("InchTo"), QStringLiteral("Scale In Inches"),
-                    QKeySequence(Qt::CTRL | Qt::Key_I), [this] { SetUnits(false); });
+                    QKeySequence(Qt::CTRL | Qt::Key_I), [this] { ChangeUnits(Unit::Inches); });
   AddSeparator(units);
   mm_ = AddItem(units, QStringLiteral("MM"), QStringLiteral("Scale In Millimeters"), QKeySequence(Qt::CTRL | Qt::Key_M),
-                [this] { SetUnits(true); });
+                [this] { ChangeUnits(Unit::Millimeters); });
   inchTo_->setCheckable(true);
   mm_->setCheckable(true);
 
@@ -513,9 +524,7 @@ void Form17::Load() {
     commands_[QString::fromLatin1(name)]->setEnabled(false);
   options_[QStringLiteral("Option7")]->setChecked(true);
   options_[QStringLiteral("Option9")]->setChecked(true);
-  labels_[QStringLiteral("Label26")]->setText(QStringLiteral("Inches"));
-  inchTo_->setChecked(true);
-  mm_->setChecked(false);
+  ShowUnits(Unit::Inches);
   timer1_->start(1);
   commands_[QStringLiteral("Command1")]->setText(QStringLiteral("&Place It"));
   settings_ = LoadGeometrySettings();
@@ -526,6 +535,10 @@ void Form17::Load() {
 
 void Form17::NewStuff() {
   if (const Outcome<> fresh = store_.NewStore(); !fresh) ShowRefusal(fresh.refusal());
+  ClearWorkspace();
+}
+
+void Form17::ClearWorkspace() {
   state_.ClearMarks();
   selection_ = {};
   state_.ZoomLevel = 0;
@@ -549,9 +562,7 @@ void Form17::NewStuff() {
   commands_[QStringLiteral("Command1")]->setEnabled(true);
   state_.FilterOn = false;
   for (QComboBox* c : combos_) c->clear();
-  mm_->setChecked(false);
-  inchTo_->setChecked(true);
-  labels_[QStringLiteral("Label26")]->setText(QStringLiteral("Inches"));
+  ShowUnits(Unit::Inches);
   // No Keep number of the old drawing may drop an entity of the new one.
   for (const char* name : {"Command4", "Command5", "Command6", "Command7", "Command17", "Command18", "Command19",
                            "Command20", "Command8", "Command10", "Command11", "Command12"}) {
@@ -986,25 +997,7 @@ void Form17::ToggleNoNumbers() {
   picture1_->Repaint();
 }
 
-void Form17::SetUnits(bool millimeters) {
-  // Only the check marks and readout here; the store's rescaling comes with
-  // the drawing files.
-  inchTo_->setChecked(!millimeters);
-  mm_->setChecked(millimeters);
-  labels_[QStringLiteral("Label26")]->setText(millimeters ? QStringLiteral("Millimeters") : QStringLiteral("Inches"));
-}
-
-// --- Place It, settings ---------------------------------------------------------
-
-void Form17::Command1Click() {
-  // The show, hide and delete step; the other modes' steps come before it.
-  if (modeFrames_[6]->isVisible()) {
-    if (!lists_->ShowHideDelete()) return;
-    state_.EntityCount = store_.CheckStuff();
-    state_.ZoomLevel = 0;
-    picture1_->FitAll();
-  }
-}
+// --- Settings ---------------------------------------------------------------------
 
 bool Form17::HoldsEntities() const {
   const Outcome<std::vector<std::string>> records = store_.Records();

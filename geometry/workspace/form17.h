@@ -56,6 +56,15 @@ class Form17 : public CalcWindow, public CanvasHost {
   // Empties the workspace: store, tables, state, panel boxes and lists, the
   // default inch view.
   void NewStuff();
+  // "&Place It": the step of the mode shown, then the fit.
+  void PlaceIt();
+  // FindAng: the crossing lists "Lines" (Combo1) and "Potential
+  // Intersections:" (Combo2) built again from the store, each keeping its
+  // choice where it can.
+  void FindAng();
+  // CheckStuff: the store's records counted; "Connect" enabled from two on,
+  // disabled at one, left as it is for none.
+  void CheckStuff();
   // The toolbar's click, by the button's key.
   void ToolbarClick(const QString& key);
   // The normal layout of the drawing area for the window's size.
@@ -105,13 +114,44 @@ class Form17 : public CalcWindow, public CanvasHost {
   void CanvasKey(int key);
   void RemoveSelected();
   void ToggleNoNumbers();
-  void SetUnits(bool millimeters);
+
+  // NewStuff without the store: tables and store are the caller's.
+  void ClearWorkspace();
+
+  // "&Place It" (place_it.cpp). A step returns false when it ended the
+  // click (a message shown): no tail then.
+  bool PlaceCircle();
+  bool PlaceLine();
+  bool PlacePoint();
+  bool ConnectStep();
+  bool CircleTangentStep();
+  bool ExtendStep();
+  bool ShowHideDeleteStep();
+  // A box holds one number that ends in a digit.
+  static bool Complete(const QLineEdit* box);
+  // The number the box's text begins with; 0 when none.
+  static double Value(const QLineEdit* box);
+  // A beep and the message; the box emptied when asked, then the focus.
+  // Always false, for the steps to return.
+  bool Refuse(QLineEdit* box, const QString& message, MsgIcon icon, bool empty);
+
+  // Drawing files and units (drawing_commands.cpp).
+  struct View {
+    float left, top, width, height;
+  };
+  View SaveView() const;
+  void RestoreView(const View& view);
+  void SetUnitView(Unit unit);
+  void ShowUnits(Unit unit);
+  void ShowDrawingCaption(const QString& path);
+  void OpenDrawing();
+  void SaveDrawing();
+  void ChangeUnits(Unit to);
 
   void SaveToolbarLayout();
   void RestoreToolbarLayout();
 
   // "&Place It".
-  void Command1Click();
   // Edit > Round Numbers, Set Scroll Speed, Set Zoom Scale.
   void RndNum();
   void ScrollSpeed();

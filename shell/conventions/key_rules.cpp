@@ -67,4 +67,30 @@ AxisLabelKey AxisLabelKeys(char32_t key, std::string_view text, size_t selection
   return r;
 }
 
+bool CouldBeTyped(const KeyRule& rule, std::string_view text) {
+  if (rule.beepAndKeep) return true;
+  if (rule.refuseAll) return text.empty();
+  // Points before the first "-" and after it, and the "-" signs.
+  int pointsBefore = 0, pointsAfter = 0, minuses = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') continue;
+    if (c == '.' && rule.point) {
+      ++(minuses > 0 ? pointsAfter : pointsBefore);
+      continue;
+    }
+    if (c == '-' && rule.minus) {
+      ++minuses;
+      continue;
+    }
+    return false;
+  }
+  if ((rule.minusMove || rule.oneMinus) && minuses > 1) return false;
+  if (rule.onePoint) {
+    // A range takes one "." in each end, any other box one in all.
+    if (rule.pointsBeforeMinus) return pointsBefore <= 1 && pointsAfter <= 1;
+    return pointsBefore + pointsAfter <= 1;
+  }
+  return true;
+}
+
 }  // namespace corvalen

@@ -77,6 +77,10 @@ struct AxisLabelKey {
 // length of its selection.
 AxisLabelKey AxisLabelKeys(char32_t key, std::string_view text, size_t selectionLength);
 
+// True when typing into an empty box under the rule could have made `text`
+// (a pasted or dropped text is taken only then).
+bool CouldBeTyped(const KeyRule& rule, std::string_view text);
+
 // The message for a refused second "." or "-".
 inline std::string_view OnlyOneMessage(char32_t key) {
   return key == U'-' ? "Only one instance of \"-\" allowed" : "Only one instance of \".\" allowed";

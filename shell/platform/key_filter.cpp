@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
 
 namespace corvalen {
 namespace {
@@ -31,7 +32,10 @@ class KeyRuleFilter : public QObject {
     }
     const QString boxText = edit ? edit->text() : QString();
     const bool whole = edit && !boxText.isEmpty() && edit->selectedText().size() == boxText.size();
-    const KeyAction action = JudgeKey(rule_, ch, boxText.toStdString(), whole, edit && edit->isReadOnly());
+    KeyAction action = JudgeKey(rule_, ch, boxText.toStdString(), whole, edit && edit->isReadOnly());
+    // The minus move makes the text one longer.
+    if (action == KeyAction::MinusToFront && options_.maxLength > 0 && boxText.size() >= options_.maxLength)
+      action = KeyAction::Drop;
     switch (action) {
       case KeyAction::Accept:
         break;
@@ -63,9 +67,32 @@ class KeyRuleFilter : public QObject {
   KeyFilterOptions options_;
 };
 
+// What a line edit takes as a whole: at most its longest text, and with
+// pasteAsTyped only what typing could have made.
+class TypedTextValidator : public QValidator {
+ public:
+  TypedTextValidator(QObject* parent, const KeyRule& rule, int maxLength, bool asTyped)
+      : QValidator(parent), rule_(rule), maxLength_(maxLength), asTyped_(asTyped) {}
+
+  State validate(QString& input, int&) const override {
+    if (maxLength_ > 0 && input.size() > maxLength_) return Invalid;
+    if (asTyped_ && !CouldBeTyped(rule_, input.toStdString())) return Invalid;
+    return Acceptable;
+  }
+
+ private:
+  KeyRule rule_;
+  int maxLength_;
+  bool asTyped_;
+};
+
 }  // namespace
 
 void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options) {
+  if (auto* edit = qobject_cast<QLineEdit*>(box); edit && (options.maxLength > 0 || options.pasteAsTyped)) {
+    edit->setValidator(new TypedTextValidator(edit, rule, options.maxLength, options.pasteAsTyped));
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { Beep(); });
+  }
   box->installEventFilter(new KeyRuleFilter(box, rule, std::move(options)));
 }
 

@@ -15,6 +15,12 @@ struct KeyFilterOptions {
   MsgIcon messageIcon = MsgIcon::Exclamation;
   // Runs after every judged key, with what became of it.
   std::function<void(KeyAction)> afterKey;
+  // A line edit's longest text (0: any length); a key that would make it
+  // longer is dropped with a beep.
+  int maxLength = 0;
+  // A line edit takes pasted or dropped text only when typing could have
+  // made the text that results; other text is refused with a beep.
+  bool pasteAsTyped = false;
 };
 
 // Puts the rule on a line edit, a combo box (editable or not) or a list.

@@ -103,6 +103,23 @@ TEST(DecimalMinusAnywhereKeys, TakeMinusAnywhereButOnePoint) {
   EXPECT_EQ(JudgeKey(kDecimalMinusAnywhereKeys, U'a', "1", false), KeyAction::Drop);
 }
 
+TEST(KeyRules, PastedTextIsTakenOnlyAsTypingCouldHaveMadeIt) {
+  struct TextCase {
+    const char* rule;
+    const char* text;
+    bool typeable;
+  };
+  const TextCase cases[] = {
+      {"digit", "", true},         {"digit", "0123", true},   {"digit", "1.5", false},
+      {"decimal", "1.5", true},    {"decimal", ".", true},    {"decimal", "1.5.", false},
+      {"decimal", "-1", false},    {"signed", "-1.5", true},  {"signed", "5-3", true},
+      {"signed", "--1", false},    {"signed", "1 2", false},  {"signed", "1e5", false},
+      {"point", "1.2.3", true},    {"list", "", true},        {"list", "1", false},
+  };
+  for (const TextCase& c : cases)
+    EXPECT_EQ(CouldBeTyped(RuleNamed(c.rule), c.text), c.typeable) << c.rule << " '" << c.text << "'";
+}
+
 TEST(KeyRules, RangeBoxes) {
   struct RangeCase {
     bool decimal;

@@ -1,0 +1,229 @@
+// "&Place It" (Command1): the limit checks, the preparation, the step of the
+// mode shown and the common tail. The circle, line and point steps are here;
+// the steps of the other modes are their own members of the window.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "geometry/workspace/form17.h"
+#include "shell/conventions/number_text.h"
+#include "shell/platform/messages.h"
+
+namespace corvalen::geometry {
+namespace {
+
+// The smallest diameter (or radius) a circle may be given.
+constexpr double kSmallestSize = 0.002;
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+std::string S(const QLineEdit* box) { return box->text().toStdString(); }
+
+}  // namespace
+
+bool Form17::Complete(const QLineEdit* box) {
+  const QString text = box->text();
+  if (text.isEmpty() || text.back() < QLatin1Char('0') || text.back() > QLatin1Char('9')) return false;
+  // One number: a "-" only in front, at most one ".", digits otherwise (a
+  // digit typed in front of the "-" makes no number).
+  int points = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) continue;
+    if (c == QLatin1Char('-') && i == 0) continue;
+    if (c == QLatin1Char('.') && ++points == 1) continue;
+    return false;
+  }
+  return true;
+}
+
+double Form17::Value(const QLineEdit* box) { return LeadingNumber(S(box)); }
+
+bool Form17::Refuse(QLineEdit* box, const QString& message, MsgIcon icon, bool empty) {
+  BeepAndShow(this, message, icon);
+  if (empty) box->clear();
+  box->setFocus();
+  return false;
+}
+
+void Form17::PlaceIt() {
+  const QGroupBox* shown = ShownModeFrame();
+  const auto shows = [shown](const char* frame) { return shown && shown->objectName() == QLatin1String(frame); };
+  const Tables& t = store_.tables();
+
+  // Limit checks: the boxes of the mode are emptied, the focus stays.
+  struct Limit {
+    const char* frame;
+    bool full;
+    const char* message;
+    QStringList boxes;
+  };
+  const Limit limits[] = {
+      {"Frame1", t.CircleDataLen() + 4 > 48, "Sorry. Only 12 Circles Can Be Created!",
+       {QStringLiteral("Text3"), QStringLiteral("Text1"), QStringLiteral("Text2")}},
+      {"Frame2", t.LineDataLen() + 5 > 70, "Sorry. Only 14 Lines Can Be Created!",
+       {QStringLiteral("Text6"), QStringLiteral("Text7"), QStringLiteral("Text8"), QStringLiteral("Text9")}},
+      {"Frame3", t.PointDataLen() + 3 > 42, "Sorry. Only 14 Points Can Be Created!",
+       {QStringLiteral("Text10"), QStringLiteral("Text11")}},
+  };
+  for (const Limit& limit : limits) {
+    if (!shows(limit.frame) || !limit.full) continue;
+    BeepAndShow(this, QString::fromLatin1(limit.message), MsgIcon::Exclamation);
+    for (const QString& name : limit.boxes) texts_[name]->clear();
+    return;
+  }
+
+  // Preparation: a connect candidate still waiting is kept from here on.
+  state_.DrawColor = kNormalColor;
+  for (const char* name : {"Command4", "Command5", "Command6", "Command7", "Command8", "Command10", "Command11",
+                           "Command12"})
+    commands_[QString::fromLatin1(name)]->setText(QString());
+  for (const char* name : {"Command8", "Command10", "Command11", "Command12"})
+    commands_[QString::fromLatin1(name)]->hide();
+  labels_[QStringLiteral("Label34")]->hide();
+
+  // The step of the mode shown; false when it ended the click.
+  bool done = false;
+  if (shows("Frame1")) done = PlaceCircle();
+  if (shows("Frame2")) done = PlaceLine();
+  if (shows("Frame3")) done = PlacePoint();
+  if (shows("Frame4")) done = ConnectStep();
+  if (shows("Frame8")) done = CircleTangentStep();
+  if (shows("Frame10")) done = ExtendStep();
+  if (shows("Frame12")) done = ShowHideDeleteStep();
+  if (!done) return;
+
+  // The common tail. The fit takes the focus to the canvas; the box that
+  // the step chose gets it back, ready for the next entity.
+  QWidget* next = focusWidget();
+  CheckStuff();
+  removeIt_->setEnabled(false);
+  buttons_[QStringLiteral("Zoom")]->setEnabled(true);
+  buttons_[QStringLiteral("UnZoom")]->setEnabled(true);
+  saveAs_->setEnabled(true);
+  state_.ZoomLevel = 0;
+  picture1_->FitAll();
+  if (next && texts_.values().contains(qobject_cast<QLineEdit*>(next))) next->setFocus();
+}
+
+void Form17::CheckStuff() {
+  state_.EntityCount = store_.CheckStuff();
+  if (state_.EntityCount > 0) buttons_[QStringLiteral("Connect")]->setEnabled(state_.EntityCount > 1);
+}
+
+bool Form17::PlaceCircle() {
+  QLineEdit* size = texts_[QStringLiteral("Text3")];
+  QLineEdit* x = texts_[QStringLiteral("Text1")];
+  QLineEdit* y = texts_[QStringLiteral("Text2")];
+  if (Value(size) == 0) return Refuse(size, QStringLiteral("What is the Diameter?"), MsgIcon::Question, true);
+  if (!Complete(size))
+    return Refuse(size, QStringLiteral("The Form Has Not Been Completed#"), MsgIcon::Critical, true);
+  if (!Complete(x)) return Refuse(x, QStringLiteral("Where is X located?"), MsgIcon::Question, false);
+  if (!Complete(y)) return Refuse(y, QStringLiteral("Where is Y located?"), MsgIcon::Question, false);
+  if (Value(size) < kSmallestSize)
+    return Refuse(size, QStringLiteral("No Diameter less than .002 Allowed!"), MsgIcon::Exclamation, true);
+
+  const double r = check2_->isChecked() ? Value(size) : Value(size) / 2;
+  const Shift shift = picture1_->TableShift();
+  // The record first: a store that can't be written leaves everything as it
+  // was.
+  const Outcome<int> added = store_.AddCircle(r, S(x), S(y), shift);
+  if (!added) {
+    ShowRefusal(added.refusal());
+    return false;
+  }
+  const double cx = shift.x + Value(x);
+  const double cy = shift.y + Value(y);
+  picture1_->Circle(cx, cy, r, ToQColor(state_.DrawColor));
+  picture1_->currentX = cx - r;
+  picture1_->currentY = cy;
+  picture1_->PrintInline(QString::fromStdString(SignText(added.value())));
+  size->setFocus();
+  return true;
+}
+
+bool Form17::PlaceLine() {
+  struct Check {
+    const char* box;
+    const char* message;
+  };
+  const Check checks[] = {{"Text6", "Where does X start?"},
+                          {"Text7", "Where does Y start?"},
+                          {"Text8", "Where does X end?"},
+                          {"Text9", "Where does Y end?"}};
+  for (const Check& c : checks) {
+    QLineEdit* box = texts_[QString::fromLatin1(c.box)];
+    if (!Complete(box)) return Refuse(box, QString::fromLatin1(c.message), MsgIcon::Question, false);
+  }
+  QLineEdit* x1 = texts_[QStringLiteral("Text6")];
+  QLineEdit* y1 = texts_[QStringLiteral("Text7")];
+  QLineEdit* x2 = texts_[QStringLiteral("Text8")];
+  QLineEdit* y2 = texts_[QStringLiteral("Text9")];
+  const Shift shift = picture1_->TableShift();
+  const Outcome<int> added = store_.AddLine(S(x1), S(y1), S(x2), S(y2), shift);
+  if (!added) {
+    ShowRefusal(added.refusal());
+    return false;
+  }
+  const double ax = shift.x + Value(x1), ay = shift.y + Value(y1);
+  const double bx = shift.x + Value(x2), by = shift.y + Value(y2);
+  picture1_->Line(ax, ay, bx, by, ToQColor(state_.DrawColor));
+  picture1_->currentX = ax - (ax - bx) / 2;
+  picture1_->currentY = ay - (ay - by) / 2;
+  picture1_->PrintInline(QString::fromStdString(SignText(added.value())));
+  if (check1_->isChecked()) {
+    // The next line starts where this one ends.
+    x1->setText(x2->text());
+    y1->setText(y2->text());
+    x2->clear();
+    y2->clear();
+    x2->setFocus();
+  } else {
+    x1->setFocus();
+  }
+  FindAng();
+  return true;
+}
+
+bool Form17::PlacePoint() {
+  QLineEdit* x = texts_[QStringLiteral("Text10")];
+  QLineEdit* y = texts_[QStringLiteral("Text11")];
+  if (!Complete(x)) return Refuse(x, QStringLiteral("Where is X at?"), MsgIcon::Question, false);
+  if (!Complete(y)) return Refuse(y, QStringLiteral("Where is Y at?"), MsgIcon::Question, false);
+  const Shift shift = picture1_->TableShift();
+  const Outcome<int> added = store_.AddPoint(S(x), S(y), shift);
+  if (!added) {
+    ShowRefusal(added.refusal());
+    return false;
+  }
+  const double px = shift.x + Value(x), py = shift.y + Value(y);
+  const double m = picture1_->MarkerHalfSize();
+  const QColor color = ToQColor(state_.DrawColor);
+  picture1_->Line(px - m, py + m, px + m, py - m, color);
+  picture1_->Line(px + m, py + m, px - m, py - m, color);
+  picture1_->currentX = px;
+  picture1_->currentY = py;
+  picture1_->PrintInline(QString::fromStdString(SignText(added.value())));
+  x->setFocus();
+  return true;
+}
+
+void Form17::FindAng() {
+  texts_[QStringLiteral("Text5")]->clear();
+  const Crossings crossings = store_.FindAng();
+  const auto refill = [](QComboBox* list, const std::vector<std::string>& items) {
+    const QString remembered = list->currentText();
+    list->clear();
+    for (const auto& item : items) list->addItem(QString::fromStdString(item));
+    const int again = remembered.isEmpty() ? -1 : list->findText(remembered);
+    list->setCurrentIndex(again >= 0 ? again : (list->count() > 0 ? 0 : -1));
+  };
+  refill(combos_[QStringLiteral("Combo1")], crossings.within);
+  refill(combos_[QStringLiteral("Combo2")], crossings.beyond);
+}
+
+}  // namespace corvalen::geometry

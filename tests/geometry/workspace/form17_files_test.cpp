@@ -1,0 +1,280 @@
+// File > Open and Save As of drawing files, and the two unit commands.
+#include "tests/geometry/workspace/form17_fixture.h"
+
+namespace corvalen::test {
+namespace {
+
+const std::string kCircle1 = Columns({{2, "1"}, {16, "2"}, {43, "1"}, {71, "-1"}, {99, "Circle"}});
+const std::string kLine2 = Columns({{2, "2"}, {15, "0"}, {43, "0"}, {71, "25.4"}, {99, "0"}, {127, "Line"}});
+const std::string kPoint3 = Columns({{2, "3"}, {15, "-3"}, {43, "4"}, {71, "Point"}});
+
+class Form17Files : public Form17Test {
+ protected:
+  void OpenFile(const QString& path) {
+    Dialogs().openAnswers << path;
+    Trigger(form, "OpenIt");
+  }
+  void SaveFile(const QString& path) {
+    Dialogs().saveAnswers << path;
+    Trigger(form, "SaveAs");
+  }
+  QString Caption(const char* file) { return QStringLiteral("Corvalen 3.0.5- Geometry- ") + Path(file); }
+};
+
+TEST_F(Form17Files, SaveAsWritesTheUnitsLineAndTheStore) {
+  Open();
+  Circle("2", "1", "-1");
+  Point("-3", "4");
+  SaveFile(Path("a.geo"));
+  EXPECT_EQ(Dialogs().filtersSeen.last(), QStringLiteral("Geometry Files(*.geo)|*.geo"));
+  EXPECT_EQ(ReadBytes(Path("a.geo")), "I\r\n" + Store());
+  EXPECT_EQ(form->windowTitle(), Caption("a.geo"));
+  EXPECT_TRUE(Enabled("SaveAs"));
+
+  // Open it again and save it under another name: the same bytes.
+  Trigger(form, "NewGeo");
+  OpenFile(Path("a.geo"));
+  SaveFile(Path("b.geo"));
+  EXPECT_EQ(ReadBytes(Path("b.geo")), ReadBytes(Path("a.geo")));
+  EXPECT_EQ(form->windowTitle(), Caption("b.geo"));
+
+  // Cancel writes nothing and changes nothing.
+  SaveFile(QString());
+  EXPECT_EQ(form->windowTitle(), Caption("b.geo"));
+}
+
+TEST_F(Form17Files, OpenReplacesTheDrawing) {
+  WriteBytes(Path("d.geo"), Lines({"M", kCircle1, kLine2, kPoint3}));
+  Open();
+  Circle("1", "0", "0");
+  OpenFile(Path("d.geo"));
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(Store(), Lines({kCircle1, kLine2, kPoint3}));
+  EXPECT_TRUE(Checked("MM"));
+  EXPECT_FALSE(Checked("InchTo"));
+  EXPECT_EQ(Text(form, "Label26"), QStringLiteral("Millimeters"));
+  EXPECT_EQ(form->windowTitle(), Caption("d.geo"));
+  EXPECT_TRUE(Enabled("SaveAs"));
+  EXPECT_TRUE(ButtonEnabled("Connect"));
+  EXPECT_TRUE(ButtonEnabled("Zoom"));
+  const geometry::Tables& t = form->Store().tables();
+  ASSERT_EQ(t.CircleData.size(), 1u);
+  ASSERT_EQ(t.LineData.size(), 1u);
+  ASSERT_EQ(t.PointData.size(), 1u);
+  EXPECT_EQ(t.LastEntNum, 3);
+  // The next entity takes the number after the drawing's last.
+  Point("0", "0");
+  EXPECT_EQ(form->Store().LastEntNum(), 4);
+}
+
+struct UnitsLineCase {
+  const char* name;
+  QByteArray file;
+  bool millimetres;
+};
+
+class Form17OpenUnits : public Form17Files, public testing::WithParamInterface<UnitsLineCase> {};
+
+TEST_P(Form17OpenUnits, TheLastUnitsLineGivesTheUnitsAndTheView) {
+  const UnitsLineCase& c = GetParam();
+  WriteBytes(Path("u.geo"), c.file);
+  Open();
+  OpenFile(Path("u.geo"));
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(Checked("MM"), c.millimetres);
+  EXPECT_EQ(Checked("InchTo"), !c.millimetres);
+  auto* canvas = Find<geometry::Canvas>(form, "Picture1");
+  // Every table entry was made on the view of the drawing's unit: the
+  // circle's centre lies at the drawing's (1, -1).
+  const geometry::Tables& t = form->Store().tables();
+  if (!t.CircleData.empty()) {
+    const geometry::Shift shift = canvas->TableShift();
+    EXPECT_NEAR(t.CircleData[0].x - shift.x, 1, 1e-4);
+    EXPECT_NEAR(t.CircleData[0].y - shift.y, -1, 1e-4);
+  } else {
+    EXPECT_FLOAT_EQ(canvas->ViewWidth(), c.millimetres ? 113.665f : 4.475f);
+  }
+  EXPECT_EQ(Store().count("\r\n\r\n"), 0) << "no empty line in the store";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometry, Form17OpenUnits,
+    testing::Values(UnitsLineCase{"OnlyM", "M\r\n", true}, UnitsLineCase{"None", Lines({kCircle1}), false},
+                    UnitsLineCase{"Empty", "", false},
+                    UnitsLineCase{"MAfterTheRecords", Lines({"I", kCircle1, "", kPoint3, "M"}), true},
+                    UnitsLineCase{"LastWins", Lines({"M", kCircle1, "I"}), false},
+                    UnitsLineCase{"LfOnly", QByteArray::fromStdString("M\n" + kCircle1 + "\n"), true}),
+    [](const testing::TestParamInfo<UnitsLineCase>& info) { return std::string(info.param.name); });
+
+struct BadFileCase {
+  const char* name;
+  QByteArray bytes;  // "<none>": no file
+};
+
+class Form17BadFiles : public Form17Files, public testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(Form17BadFiles, ARefusedFileKeepsDrawingUnitsAndCaption) {
+  const BadFileCase& c = GetParam();
+  if (c.bytes != "<none>") WriteBytes(Path("bad.geo"), c.bytes);
+  Open();
+  Circle("2", "1", "-1");
+  SaveFile(Path("good.geo"));
+  Trigger(form, "MM");
+  const QByteArray store = Store();
+  const geometry::Tables tables = form->Store().tables();
+  const QString caption = form->windowTitle();
+  Messages().Clear();
+  OpenFile(Path("bad.geo"));
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Messages().shown[0].text.contains(QStringLiteral("bad.geo"))) << Messages().LastText().toStdString();
+  EXPECT_EQ(Store(), store);
+  EXPECT_EQ(form->Store().tables(), tables);
+  EXPECT_TRUE(Checked("MM"));
+  EXPECT_EQ(Text(form, "Label26"), QStringLiteral("Millimeters"));
+  EXPECT_EQ(form->windowTitle(), caption);
+  EXPECT_TRUE(Enabled("SaveAs"));
+}
+
+QByteArray Circles(int n) {
+  QByteArray out = "I\r\n";
+  for (int i = 1; i <= n; ++i)
+    out += QByteArray::fromStdString(
+        Columns({{2, std::to_string(i)}, {16, "1"}, {43, "0"}, {71, "0"}, {99, "Circle"}}) + "\r\n");
+  return out;
+}
+QByteArray Points(int n) {
+  QByteArray out;
+  for (int i = 1; i <= n; ++i)
+    out += QByteArray::fromStdString(Columns({{2, std::to_string(i)}, {15, "0"}, {43, "0"}, {71, "Point"}}) + "\r\n");
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometry, Form17BadFiles,
+    testing::Values(
+        BadFileCase{"Missing", "<none>"}, BadFileCase{"TooLarge", QByteArray(1024 * 1024 + 1, ' ')},
+        BadFileCase{"NoRecord", Lines({"I", "hello"})}, BadFileCase{"LowerCaseUnits", Lines({"i", kCircle1})},
+        BadFileCase{"BlankBeforeUnits", Lines({" I", kCircle1})},
+        BadFileCase{"NumberZero", Lines({Columns({{2, "0"}, {16, "2"}, {43, "1"}, {71, "1"}, {99, "Circle"}})})},
+        BadFileCase{"NumberTooLarge", Lines({Columns({{2, "32768"}, {16, "2"}, {43, "1"}, {71, "1"}, {99, "Circle"}})})},
+        BadFileCase{"NumbersNotIncreasing", Lines({kLine2, kCircle1})}, BadFileCase{"NumberTwice", Lines({kCircle1, kCircle1})},
+        BadFileCase{"KindBeforeColumn14", Lines({" 1 Circle"})},
+        BadFileCase{"DiameterNotOneNumber",
+                    Lines({Columns({{2, "1"}, {16, "2 3"}, {43, "1"}, {71, "1"}, {99, "Circle"}})})},
+        BadFileCase{"DiameterMissing", Lines({Columns({{2, "1"}, {43, "1"}, {71, "1"}, {99, "Circle"}})})},
+        BadFileCase{"CoordinateInfinite",
+                    Lines({Columns({{2, "1"}, {15, "1e999"}, {43, "1"}, {71, "Point"}})})},
+        BadFileCase{"ThirteenCircles", Circles(13)}, BadFileCase{"FifteenPoints", Points(15)}),
+    [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Form17Files, OpenCancelledKeepsTheDrawing) {
+  Open();
+  Circle("1", "0", "0");
+  const QByteArray store = Store();
+  OpenFile(QString());
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(Store(), store);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Geometry"));
+}
+
+TEST_F(Form17Files, SaveAsRefusesTheStoreItselfAndReportsAFailure) {
+  Open();
+  Circle("1", "0", "0");
+  const QByteArray store = Store();
+  SaveFile(Path("geometry.dat"));
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Messages().LastText().contains(QStringLiteral("geometry.dat")));
+  EXPECT_EQ(Store(), store);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Geometry"));
+
+  Messages().Clear();
+  SaveFile(Path("no-such-folder/x.geo"));
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Messages().LastText().contains(QStringLiteral("x.geo")));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Geometry"));
+
+  // A store that can't be read is reported too; no file is written.
+  WriteBytes(Path("geometry.dat"), Lines({kLine2, kCircle1}));
+  Messages().Clear();
+  SaveFile(Path("y.geo"));
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_FALSE(QFile::exists(Path("y.geo")));
+}
+
+TEST_F(Form17Files, UnitCommandsRescaleTheStore) {
+  Open();
+  Circle("2", "1", "-1");
+  Line("0", "0", "1", "0.5");
+  Trigger(form, "MM");
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_TRUE(Checked("MM"));
+  EXPECT_FALSE(Checked("InchTo"));
+  EXPECT_EQ(Text(form, "Label26"), QStringLiteral("Millimeters"));
+  EXPECT_EQ(Store(), Lines({Columns({{2, "1"}, {16, "50.8"}, {44, "25.4"}, {71, "-25.4"}, {99, "Circle"}}),
+                            Columns({{2, "2"}, {16, "0"}, {44, "0"}, {72, "25.4"}, {100, "12.7"}, {127, "Line"}})}));
+  const QByteArray mm = Store();
+  // A second time: nothing at all.
+  Trigger(form, "MM");
+  EXPECT_EQ(Store(), mm);
+  EXPECT_TRUE(Checked("MM"));
+  Trigger(form, "InchTo");
+  EXPECT_TRUE(Checked("InchTo"));
+  EXPECT_FALSE(Checked("MM"));
+  EXPECT_EQ(Text(form, "Label26"), QStringLiteral("Inches"));
+  EXPECT_EQ(Store(), Lines({Columns({{2, "1"}, {16, "2"}, {44, "1"}, {71, "-1"}, {99, "Circle"}}),
+                            Columns({{2, "2"}, {16, "0"}, {44, "0"}, {72, "1"}, {100, ".5"}, {127, "Line"}})}));
+  const geometry::Tables& t = form->Store().tables();
+  ASSERT_EQ(t.CircleData.size(), 1u);
+  EXPECT_NEAR(t.CircleData[0].radius, 1, 1e-12);
+}
+
+TEST_F(Form17Files, UnitCommandsOnAMissingStoreSwitchUnitsAndView) {
+  Open();
+  ASSERT_TRUE(QFile::remove(Path("geometry.dat")));
+  Trigger(form, "MM");
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_TRUE(Checked("MM"));
+  EXPECT_FLOAT_EQ(Find<geometry::Canvas>(form, "Picture1")->ViewWidth(), 113.665f);
+  EXPECT_FALSE(QFile::exists(Path("geometry.dat")));
+}
+
+TEST_F(Form17Files, AUnitCommandThatFailsKeepsItsMarksAndView) {
+  Open();
+  Circle("2", "1", "-1");
+  auto* canvas = Find<geometry::Canvas>(form, "Picture1");
+  const float width = canvas->ViewWidth();
+  const QByteArray store = Store();
+  form->Store().SetWriter([](const std::filesystem::path&, const std::vector<std::string>&) {
+    return FileError::Unwritable;
+  });
+  Trigger(form, "MM");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Checked("InchTo"));
+  EXPECT_FALSE(Checked("MM"));
+  EXPECT_EQ(Text(form, "Label26"), QStringLiteral("Inches"));
+  EXPECT_FLOAT_EQ(canvas->ViewWidth(), width);
+  EXPECT_EQ(Store(), store);
+
+  // A coordinate too large for millimetres is refused the same way.
+  form->Store().SetWriter(WriteTextFile);
+  WriteBytes(Path("big.geo"), Lines({"I", Columns({{2, "1"}, {15, "1e308"}, {43, "1"}, {71, "Point"}})}));
+  OpenFile(Path("big.geo"));
+  const QByteArray big = Store();
+  Messages().Clear();
+  Trigger(form, "MM");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Checked("InchTo"));
+  EXPECT_EQ(Store(), big);
+
+  // An empty line in the store stops both commands without a word.
+  form->Store().SetWriter(WriteTextFile);
+  WriteBytes(Path("geometry.dat"), store + "\r\n");
+  Messages().Clear();
+  Trigger(form, "MM");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_TRUE(Checked("InchTo"));
+  EXPECT_EQ(Store(), store + "\r\n");
+}
+
+}  // namespace
+}  // namespace corvalen::test

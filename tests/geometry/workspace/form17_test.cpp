@@ -1,0 +1,249 @@
+// The geometry workspace as it loads, its settings file, its input boxes'
+// keys and pasted text, New, Exit and Navigate.
+#include <QClipboard>
+#include <QMimeData>
+
+#include "shell/program_state.h"
+#include "tests/geometry/workspace/form17_fixture.h"
+
+namespace corvalen::test {
+namespace {
+
+TEST_F(Form17Test, LoadShowsAnEmptyWorkspaceInInches) {
+  WriteBytes(Path("geometry.dat"), " 1  0  0  1 Circle\r\n");  // left by an earlier run
+  Open();
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Geometry"));
+  EXPECT_EQ(form->ShownModeFrame()->objectName(), QStringLiteral("Frame1"));
+  QPushButton* place = Find<QPushButton>(form, "Command1");
+  EXPECT_EQ(place->text(), QStringLiteral("&Place It"));
+  EXPECT_EQ(form->DefaultButton(), place);
+  EXPECT_TRUE(Checked("InchTo"));
+  EXPECT_FALSE(Checked("MM"));
+  EXPECT_EQ(Text(form, "Label26"), QStringLiteral("Inches"));
+  EXPECT_FALSE(Enabled("SaveAs"));
+  EXPECT_FALSE(Enabled("RemoveIt"));
+  EXPECT_TRUE(ButtonEnabled("Connect"));
+  EXPECT_FALSE(ButtonEnabled("Delete"));
+  EXPECT_EQ(Text(form, "Label16"), QStringLiteral("0"));
+  EXPECT_EQ(Store(), QByteArray());
+}
+
+struct SettingsCase {
+  const char* name;
+  QByteArray file;  // "<missing>" for none
+  QByteArray after;
+  double scrollStep;
+  float zoomMultiplier;
+};
+
+class Form17Settings : public Form17Test, public testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(Form17Settings, LoadTakesScrollAndZoomFromTheSettingsFile) {
+  const SettingsCase& c = GetParam();
+  if (c.file != "<missing>") WriteBytes(Path("geometry.ini"), c.file);
+  Open();
+  EXPECT_EQ(ReadBytes(Path("geometry.ini")), c.after);
+  EXPECT_DOUBLE_EQ(form->State().ScrollStep, c.scrollStep);
+  EXPECT_FLOAT_EQ(form->State().ZoomMultiplier, c.zoomMultiplier);
+}
+
+const QByteArray kDefaultSettings = "Rounding=4\r\nScroll=5\r\nZoom=5\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometry, Form17Settings,
+    testing::Values(SettingsCase{"Missing", "<missing>", kDefaultSettings, 0.05, 1.55f},
+                    SettingsCase{"TwoLines", "Rounding=7\r\nScroll=9\r\n", kDefaultSettings, 0.05, 1.55f},
+                    SettingsCase{"OwnValues", "Rounding=7\r\nScroll=10\r\nZoom=1\r\n",
+                                 "Rounding=7\r\nScroll=10\r\nZoom=1\r\n", 0.1, 1.19f},
+                    SettingsCase{"FourthLineChangesNothing", "Rounding=7\r\nScroll=2\r\nZoom=3\r\nMore\r\n",
+                                 "Rounding=7\r\nScroll=2\r\nZoom=3\r\nMore\r\n", 0.02, 1.37f},
+                    // Out of range: clamped; no number: the default.
+                    SettingsCase{"Clamped", "Rounding=4\r\nScroll=0\r\nZoom=40\r\n", "Rounding=4\r\nScroll=0\r\nZoom=40\r\n",
+                                 0.01, 2.0f},
+                    SettingsCase{"NoNumber", "Rounding=4\r\nScroll=ab\r\nZoom=\r\n", "Rounding=4\r\nScroll=ab\r\nZoom=\r\n",
+                                 0.05, 1.55f}),
+    [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+// --- The input boxes' keys ---------------------------------------------------------
+
+struct KeyCase {
+  const char* name;
+  const char* box;
+  const char* before;  // the box's text, put there by typing
+  bool selectAll;      // the whole text selected before the key, else the caret at the end
+  const char* keys;
+  const char* after;
+  int beeps;
+  const char* message;  // "" for none
+  MsgIcon icon;
+};
+
+class Form17Keys : public Form17Test, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Form17Keys, EachBoxTakesTheKeysOfItsKind) {
+  const KeyCase& c = GetParam();
+  Open();
+  const char* key = c.box;
+  if (QString::fromLatin1(key).mid(4).toInt() >= 12) {
+    Mode("Connect");
+    Box(form, key)->show();
+  } else if (QString::fromLatin1(key) == QLatin1String("Text4")) {
+    Mode("CircTan");
+  } else {
+    const int n = QString::fromLatin1(key).mid(4).toInt();
+    Mode(n <= 3 ? "Circle" : n <= 9 ? "Line" : "Point");
+  }
+  QLineEdit* box = Box(form, key);
+  Enter(key, QString::fromLatin1(c.before));
+  if (c.selectAll)
+    box->selectAll();
+  else
+    box->end(false);
+  Messages().Clear();
+  QTest::keyClicks(box, QString::fromLatin1(c.keys));
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+  EXPECT_EQ(Messages().beeps, c.beeps);
+  if (*c.message) {
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, QString::fromLatin1(c.message));
+    EXPECT_EQ(Messages().shown[0].icon, c.icon);
+    EXPECT_EQ(Messages().shown[0].title, QStringLiteral("Corvalen"));
+  } else {
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  }
+}
+
+const char* const k20 = "12345678901234567890";
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometry, Form17Keys,
+    testing::Values(
+        KeyCase{"MinusMovesToTheFront", "Text1", "12.5", false, "-", "-12.5", 1, "", MsgIcon::None},
+        KeyCase{"SecondMinusInText1", "Text1", "-12.5", false, "-", "-12.5", 1, "Only one instance of \"-\" allowed",
+                MsgIcon::Exclamation},
+        KeyCase{"SecondMinusInText2", "Text2", "-12.5", false, "-", "-12.5", 1, "Only one instance of \"-\" allowed",
+                MsgIcon::None},
+        KeyCase{"MinusOverTheWholeText", "Text6", "12.5", true, "-", "-", 0, "", MsgIcon::None},
+        KeyCase{"MinusIntoAnEmptyBox", "Text11", "", false, "-", "-", 0, "", MsgIcon::None},
+        KeyCase{"SecondPoint", "Text7", "1.5", false, ".", "1.5", 1, "Only one instance of \".\" allowed",
+                MsgIcon::None},
+        KeyCase{"PointOverTheWholeText", "Text8", "1.5", true, ".", ".", 0, "", MsgIcon::None},
+        KeyCase{"SecondPointInASizeBoxHasNoIcon", "Text3", "1.5", false, ".", "1.5", 1,
+                "Only one instance of \".\" allowed", MsgIcon::None},
+        KeyCase{"MinusInASizeBox", "Text4", "2", false, "-", "2", 1, "", MsgIcon::None},
+        KeyCase{"PointInANumberBox", "Text12", "3", false, ".", "3", 1, "", MsgIcon::None},
+        KeyCase{"LettersBlanksCommas", "Text9", "1", false, "a ,", "1", 3, "", MsgIcon::None},
+        KeyCase{"BackspaceAlwaysWorks", "Text15", "12", false, "\b", "1", 0, "", MsgIcon::None},
+        // The longest texts: 20 characters, 5 digits; the minus move too.
+        KeyCase{"TwentyCharacters", "Text10", k20, false, "1", k20, 1, "", MsgIcon::None},
+        KeyCase{"NoMinusMovePastTwenty", "Text2", k20, false, "-", k20, 1, "", MsgIcon::None},
+        KeyCase{"TwentyInASizeBox", "Text3", k20, false, "5", k20, 1, "", MsgIcon::None},
+        KeyCase{"FiveDigits", "Text17", "12345", false, "6", "12345", 1, "", MsgIcon::None}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Form17Test, ABoxSelectsItsTextOnFocusAndKeepsTheOtherWindowsFocusedBox) {
+  Open();
+  Program().focusedBox = QStringLiteral("Text7");
+  Enter("Text1", QStringLiteral("2.5"));
+  Box(form, "Text2")->setFocus();
+  Box(form, "Text1")->setFocus(Qt::TabFocusReason);
+  Settle();
+  EXPECT_EQ(Box(form, "Text1")->selectedText(), QStringLiteral("2.5"));
+  EXPECT_EQ(Program().focusedBox, QStringLiteral("Text7"));
+}
+
+struct PasteCase {
+  const char* box;
+  const char* before;
+  const char* pasted;
+  const char* after;
+};
+
+class Form17Paste : public Form17Test, public testing::WithParamInterface<PasteCase> {};
+
+TEST_P(Form17Paste, PastedTextOnlyAsTypingCouldHaveMadeIt) {
+  const PasteCase& c = GetParam();
+  Open();
+  if (QString::fromLatin1(c.box) == QLatin1String("Text13")) {
+    Mode("Connect");
+    Box(form, c.box)->show();
+  }
+  Enter(c.box, QString::fromLatin1(c.before));
+  QLineEdit* box = Box(form, c.box);
+  box->end(false);
+  QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+  Messages().Clear();
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+  // Dropped text goes the same way.
+  Enter(c.box, QString::fromLatin1(c.before));
+  box->end(false);
+  box->insert(QString::fromLatin1(c.pasted));
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, Form17Paste,
+                         testing::Values(PasteCase{"Text1", "", "-1.25", "-1.25"},
+                                         PasteCase{"Text1", "1.5", "2.5", "1.5"},       // two points
+                                         PasteCase{"Text1", "", "1 000", ""},           // a blank
+                                         PasteCase{"Text1", "", "1e5", ""},             // a letter
+                                         PasteCase{"Text1", "-1", "-2", "-1"},          // two minus signs
+                                         PasteCase{"Text1", "5", "-3", "5-3"},          // typing makes it too
+                                         PasteCase{"Text3", "", "-2", ""},              // no minus in a size
+                                         PasteCase{"Text3", "", "123456789012345678901", ""},  // 21 characters
+                                         PasteCase{"Text13", "", "12", "12"},
+                                         PasteCase{"Text13", "", "123456", ""}));
+
+// --- New, Exit, Navigate ------------------------------------------------------------
+
+TEST_F(Form17Test, NewEmptiesTheWorkspaceButTheModeAndText4) {
+  Open();
+  Circle("1", "0", "0");
+  Circle("1", "2", "0");
+  Mode("CircTan");
+  Enter("Text4", QStringLiteral(".5"));
+  Find<QPushButton>(form, "Command17")->setText(QStringLiteral(" 9"));
+  Find<QPushButton>(form, "Command17")->setEnabled(true);
+  form->State().PickKind = 2;
+  Trigger(form, "NewGeo");
+  EXPECT_EQ(Store(), QByteArray());
+  EXPECT_EQ(form->Store().tables().EntityTotal(), 0);
+  EXPECT_EQ(form->Store().LastEntNum(), 0);
+  EXPECT_EQ(form->ShownModeFrame()->objectName(), QStringLiteral("Frame8"));
+  EXPECT_EQ(BoxText("Text4"), QStringLiteral(".5"));
+  EXPECT_TRUE(BoxText("Text3").isEmpty());
+  EXPECT_TRUE(BoxText("Text1").isEmpty());
+  EXPECT_FALSE(Enabled("SaveAs"));
+  // No Keep number of the old drawing can drop an entity of the new one.
+  EXPECT_TRUE(Find<QPushButton>(form, "Command17")->text().isEmpty());
+  EXPECT_FALSE(Find<QPushButton>(form, "Command17")->isEnabled());
+  EXPECT_EQ(form->State().PickKind, 0);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Geometry"));
+}
+
+TEST_F(Form17Test, AfterExitPlaceItMakesTheStoreAgain) {
+  Open();
+  Circle("1", "0", "0");
+  Trigger(form, "Exit");
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(QFile::exists(Path("geometry.dat")));
+  form = ShowWindow<Form17>("Form17");
+  EXPECT_EQ(form->Store().tables().EntityTotal(), 0);
+  Circle("2", "1", "1");
+  EXPECT_EQ(Store(), Lines({Columns({{2, "1"}, {16, "2"}, {43, "1"}, {71, "1"}, {99, "Circle"}})}));
+}
+
+TEST_F(Form17Test, NavigateKeepsTheDrawing) {
+  Open();
+  Circle("1", "0", "0");
+  const QByteArray before = Store();
+  Trigger(form, "RightTri");
+  EXPECT_FALSE(form->isVisible());
+  form = ShowWindow<Form17>("Form17");
+  EXPECT_EQ(Store(), before);
+  EXPECT_EQ(form->Store().tables().CircleData.size(), 1u);
+  EXPECT_TRUE(Enabled("SaveAs"));
+}
+
+}  // namespace
+}  // namespace corvalen::test
