@@ -11,6 +11,7 @@
 
 #include "geometry/canvas/canvas.h"
 #include "geometry/canvas/canvas_state.h"
+#include "geometry/model/connect.h"
 #include "geometry/model/store.h"
 #include "geometry/workspace/geometry_settings.h"
 #include "shell/calc_window.h"
@@ -98,6 +99,48 @@ class Form17 : public CalcWindow, public CanvasHost {
 
   void SaveToolbarLayout();
   void RestoreToolbarLayout();
+
+
+  // --- Constructions: the connect, circle-tangent and extension steps of
+  // "&Place It", the candidates and their Keep buttons, the connect panel's
+  // options, and the small handlers of the line, circle and crossing frames.
+  // (form17_constructions.cpp)
+ public:
+  // Resets the Connect/To panel and every Keep control.
+  void KillCaptions();
+  // Leaves the current pick or construction and repaints.
+  void CancelIt();
+  // "&Place It" in the Connect, circle-tangent, extension and
+  // show/hide/delete modes; false when another mode is shown.
+  bool PlaceConstruction();
+  // The show/hide/delete step; true when the click goes on to its tail.
+  bool ShowHideDelete();
+
+ private:
+  void ConnectConstructionControls();
+  bool ConnectStep();
+  bool CircleTangentStep();
+  bool ExtensionStep();
+  void ConstructionTail();
+  ConnectPanel ReadConnectPanel() const;
+  void WriteConnectBoxes(const ConnectPanel& panel);
+  void ClearConnectOptions();
+  void EndPick();
+  void OfferCandidates(const std::vector<int>& numbers, bool tangent);
+  void KeepStuff();
+  void KeepClicked(QPushButton* keep);
+  void KeepAll();
+  void CancelClicked();
+  void MirrorClicked(int position);
+  void KindOptionClicked(int index);
+  void Check1Clicked();
+  void Check2Clicked();
+  void Combo1Clicked();
+  void Combo2Clicked();
+  // FindAng: the two crossing lists from the store, each choosing again
+  // what it showed (else its first item).
+  void FindAng();
+  // --- End of the constructions ---
 
   WorkspaceState state_;
   GeometryStore store_;
