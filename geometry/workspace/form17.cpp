@@ -416,8 +416,9 @@ void Form17::BuildToolbar() {
   }
   buttons_[QStringLiteral("Circle")]->setChecked(true);
   // The user's arrangement of the toolbar is kept for the next time.
-  connect(toolbar1_, &QToolBar::topLevelChanged, this, &Form17::SaveToolbarLayout);
-  connect(toolbar1_, &QToolBar::orientationChanged, this, &Form17::SaveToolbarLayout);
+  // The save waits until the window has laid the toolbar out at its new place.
+  connect(toolbar1_, &QToolBar::topLevelChanged, this, &Form17::SaveToolbarLayout, Qt::QueuedConnection);
+  connect(toolbar1_, &QToolBar::orientationChanged, this, &Form17::SaveToolbarLayout, Qt::QueuedConnection);
 }
 
 void Form17::BuildMenus() {

@@ -140,6 +140,8 @@ class Form17 : public CalcWindow, public CanvasHost {
   // FindAng: the two crossing lists from the store, each choosing again
   // what it showed (else its first item).
   void FindAng();
+  // The box a refused connection names keeps the focus after the fit.
+  QWidget* focusAfterTail_ = nullptr;
   // --- End of the constructions ---
 
   WorkspaceState state_;

@@ -80,6 +80,8 @@ bool Form17::PlaceConstruction() {
     return false;
   }
   if (goOn) ConstructionTail();
+  if (focusAfterTail_) focusAfterTail_->setFocus();
+  focusAfterTail_ = nullptr;
   return true;
 }
 
@@ -96,8 +98,10 @@ bool Form17::ConnectStep() {
   const ConnectCheck check = CheckForError(panel, store_.tables());
   if (check.refusal) {
     ShowRefusal(*check.refusal);
-    if (check.focus != ConnectBox::None)
-      texts_[L(kNumberBoxes[static_cast<int>(check.focus) - 1])]->setFocus();
+    if (check.focus != ConnectBox::None) {
+      focusAfterTail_ = texts_[L(kNumberBoxes[static_cast<int>(check.focus) - 1])];
+      focusAfterTail_->setFocus();
+    }
   } else {
     state_.ConnectFound = check.connectFound;
   }

@@ -376,7 +376,7 @@ TEST_F(Form17Test, ALoneLineThroughTheOriginIsSelected) {
 TEST_F(Form17Test, AClickWithoutADragEndsTheSelection) {
   Circle(1, "0", "0");
   Fit();
-  Drag(Qt::LeftButton, {-0.5, -0.5}, {0.5, 0.5});
+  Drag(Qt::LeftButton, {-0.4, -0.4}, {0.4, 0.4});
   ASSERT_TRUE(Shown("Command2"));
   QTest::mouseClick(Pic(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
   EXPECT_FALSE(Shown("Command2"));
