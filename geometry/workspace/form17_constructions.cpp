@@ -11,11 +11,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
+#include <utility>
 
 #include "geometry/model/angle_circles.h"
 #include "geometry/model/connect.h"
@@ -40,9 +43,32 @@ constexpr int kTangentFrame = 4;
 constexpr int kExtendFrame = 5;
 constexpr int kListFrame = 6;
 
+// Runs an action when a control loses the focus to another control (not to
+// a menu popping up).
+class FocusLost : public QObject {
+ public:
+  FocusLost(QWidget* control, std::function<void()> action) : QObject(control), action_(std::move(action)) {
+    control->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      action_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
 }  // namespace
 
 void Form17::ConnectConstructionControls() {
+  // "&Remove" that loses the focus goes away with the Delete button.
+  new FocusLost(commands_[L("Command2")], [this] {
+    buttons_[L("Delete")]->setEnabled(false);
+    commands_[L("Command2")]->hide();
+  });
   connect(commands_[L("Command1")], &QPushButton::clicked, this, [this] { PlaceConstruction(); });
   for (const char* const* set : {kConnectKeeps, kTangentKeeps}) {
     for (int i = 0; i < 4; ++i) {

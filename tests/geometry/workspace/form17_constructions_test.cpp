@@ -147,6 +147,32 @@ TEST_F(ConnectTest, ConnectMessages) {
   }
 }
 
+TEST_F(ConnectTest, MirrorsUnderTheMaximisedCanvas) {
+  TypedConnection("Option1", "Text12", "1", "Option6", "Text17", "3");
+  ASSERT_EQ(ConnectKeeps(), QStringList({" 5", " 6", "", ""}));
+  form->MaximiseCanvas();
+  EXPECT_TRUE(Shown("Label34"));
+  EXPECT_TRUE(Shown("Command8"));
+  EXPECT_TRUE(Shown("Command10"));
+  EXPECT_FALSE(Shown("Command11"));
+  EXPECT_FALSE(Shown("Command12"));
+  EXPECT_TRUE(Shown("Command14"));
+  EXPECT_TRUE(Shown("Command15"));
+  EXPECT_EQ(Mirrors(), QStringList({" 5", " 6", "", ""}));
+  Click(form, "Command10");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 6}));
+  for (const char* name : {"Label34", "Command8", "Command10", "Command14", "Command15"}) EXPECT_FALSE(Shown(name));
+  EXPECT_EQ(ConnectKeeps(), QStringList({"", "", "", ""}));
+  // "All" and "Cancel" on a second connection.
+  form->MaximiseCanvas();
+  TypedConnection("Option1", "Text12", "1", "Option4", "Text15", "2");
+  form->MaximiseCanvas();
+  EXPECT_EQ(Mirrors(), QStringList({" 7", " 8", " 9", " 10"}));
+  Click(form, "Command15");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 6}));
+  EXPECT_FALSE(Shown("Command15"));
+}
+
 TEST_F(ConnectTest, ARefusedBuildLeavesNoNumberOnTheKeepButtons) {
   // Circle 5 inside circle 1 has no common tangent with it.
   Circle(0.2, "0", "0");
@@ -406,6 +432,13 @@ TEST_F(Form17Test, KeysScrollZoomAndFit) {
   EXPECT_EQ(Text(form, "Label16"), QStringLiteral("0"));
   EXPECT_EQ(Text(form, "Label13"), x);
   EXPECT_EQ(Text(form, "Label14"), y);
+  // Zoom out, then in, until refused: the view stays.
+  Messages().Clear();
+  for (int i = 0; i < 200 && Messages().shown.isEmpty(); ++i) CanvasKey(Qt::Key_PageDown);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text, QStringLiteral("Minimum UnZoom!"));
+  EXPECT_EQ(Messages().shown[0].icon, MsgIcon::None);
+  CanvasKey(Qt::Key_Home);
   // Zoom in until refused.
   Messages().Clear();
   for (int i = 0; i < 200 && Messages().shown.isEmpty(); ++i) CanvasKey(Qt::Key_PageUp);
