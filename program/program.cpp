@@ -4,6 +4,7 @@
 #include <QLockFile>
 
 #include "calculators/oblique_triangle/form2.h"
+#include "calculators/polygon/form16.h"
 #include "calculators/right_triangle/form1.h"
 #include "calculators/sine_plate/form12.h"
 #include "calculators/speeds_feeds/form19.h"
@@ -19,6 +20,7 @@ void RegisterWindows() {
   RegisterRightTriangleWindows();
   RegisterObliqueTriangleWindows();
   RegisterSinePlateWindows();
+  RegisterPolygonWindows();
   geometry::RegisterGeometryWindows();
   RegisterSpeedsFeedsWindows();
   RegisterPlaceholders();
@@ -30,6 +32,7 @@ int RunProgram(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Corvalen"));
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
+  InstallWheelRule();
   // A second running copy ends at once, silently.
   auto lock = LockSingleInstance();
   if (!lock) return 0;

@@ -27,26 +27,11 @@ for t in "${targets[@]}"; do
   [ -d "tests/fuzz/corpus/$t" ] || { echo "No fuzz target named $t (tests/fuzz/corpus/$t/ is missing)" >&2; exit 2; }
 done
 
-packages=(clang libclang-rt-dev cmake ninja-build)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})) && ! command -v clang++ >/dev/null; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
-if [ ! -f "$build_dir/build.ninja" ]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCORVALEN_FUZZ=ON "${launcher[@]}"
-fi
+launcher=
+command -v ccache >/dev/null && launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+EXTRA_PACKAGES="clang libclang-rt-dev" BUILD_DIR=$build_dir \
+  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DCORVALEN_FUZZ=ON $launcher" scripts/setup.sh
 cmake --build "$build_dir" -j"${FUZZ_BUILD_JOBS:-$(nproc)}" --target corvalen_fuzz
 
 failed=()

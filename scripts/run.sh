@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds Corvalen and starts it.
+# Sets up what is missing, builds Corvalen in the source tree's build folder
+# and starts it in the folder this command was called from: the program keeps
+# its settings and working files (alenr.ini, aleno.ini, boltcirc.ini,
+# geometry.ini, geometry.dat, Mill.dat) in its current directory.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-build}
+# A build folder given without a path lies in the source tree.
+[[ "$build_dir" = /* ]] || build_dir="$source_dir/$build_dir"
+BUILD_DIR="$build_dir" "$source_dir/scripts/setup.sh"
 cmake --build "$build_dir" --target corvalen
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "There is no display. To run Corvalen on a virtual one:"
   echo "  xvfb-run -a -s '-screen 0 1280x1024x24' $build_dir/app/corvalen"
   exit 1

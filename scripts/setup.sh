@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build needs on Debian 12 when it is missing, then
-# configures the build folder. Safe to repeat: it does nothing it need not.
+# configures the build folder (BUILD_DIR, CMAKE_ARGS; EXTRA_PACKAGES adds to the
+# list). Safe to repeat: it does nothing it need not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
-          fonts-dejavu-core fonts-liberation2 poppler-utils xvfb xauth)
+          fonts-dejavu-core fonts-liberation2 poppler-utils xvfb xauth ${EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

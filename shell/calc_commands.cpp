@@ -33,16 +33,20 @@ bool CalcWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     const bool input = watchedInputs_.contains(box);
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    // A closing menu or message box, or the window becoming active again,
-    // gives the box its focus back: the user's selection stays as it was.
     const bool selectOnly = watchedSelectOnly_.contains(box);
-    if (box && (input || selectOnly || watchedValues_.contains(box)) && reason != Qt::PopupFocusReason &&
-        reason != Qt::ActiveWindowFocusReason) {
-      box->selectAll();
-      QTimer::singleShot(0, box, [box] { box->selectAll(); });  // after a mouse click too
+    if (box && (input || selectOnly || watchedValues_.contains(box))) {
+      // A closing menu or message box, or the window becoming active again,
+      // gives the box its focus back: the user's selection stays as it was.
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        box->selectAll();
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });  // after a mouse click too
+      }
       if (selectOnly) return Form::eventFilter(watched, event);
+      // However the focus comes, the box is the one Copy and Paste act on,
+      // coming back from another window included. A closing menu only gives
+      // back the focus the box had: Paste stays as the Edit menu set it.
       Program().focusedBox = box->objectName();
-      if (paste_) paste_->setEnabled(input);
+      if (paste_ && reason != Qt::PopupFocusReason) paste_->setEnabled(input);
     }
   }
   return Form::eventFilter(watched, event);
@@ -74,6 +78,12 @@ bool CalcWindow::SaveInputFile(bool resultsShown, const char* filter, const std:
                                MsgIcon notCompletedIcon) {
   if (!resultsShown) {
     BeepAndShow(this, QStringLiteral("The Form Has Not Been Completed!"), notCompletedIcon);
+    return false;
+  }
+  // A line break in a value (dropped or pasted in by other means than Paste)
+  // would break the file: nothing is written.
+  if (HoldsLineBreak(lines)) {
+    BeepAndShow(this, QString::fromLatin1(kLineBreakMessage), MsgIcon::Exclamation);
     return false;
   }
   const QString path = ChooseSaveFile(this, QString::fromLatin1(filter));
@@ -154,7 +164,7 @@ void CalcWindow::PasteIntoFocusedBox() {
     Beep();
     return;
   }
-  box->setText(ClipboardText());
+  box->setText(Q(FirstLine(ClipboardText().toStdString())));
 }
 
 void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths) {

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "shell/about_window.h"
 #include "shell/platform/system.h"
@@ -81,8 +84,14 @@ const QList<NavigationTarget>& NavigationTargets() {
   return targets;
 }
 
-CalcWindow::CalcWindow(const QString& name, const QString& title) : Form(name), title_(title) {
+CalcWindow::CalcWindow(const QString& name, const QString& title, bool resizable) : Form(name), title_(title) {
   setWindowTitle(Caption(title));
+  // A window of fixed size has a minimise button and a close box but no
+  // maximise button: said by the window's flags, not only by its fixed size.
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+  if (resizable) flags |= Qt::WindowMaximizeButtonHint;
+  setWindowFlags(flags);
   InstallShortcutFilter();
 }
 
@@ -211,6 +220,55 @@ QMenu* CalcWindow::AddHelpMenu(const QString& menuName, const QString& aboutCapt
   QMenu* help = AddMenu(menuName, QStringLiteral("&Help"));
   AddItem(help, aboutName, aboutCaption, QKeySequence(Qt::Key_F12), [this] { ShowAbout(this); });
   return help;
+}
+
+QLabel* CalcWindow::AddStatusPane(int number, const QString& designText, bool formula) {
+  auto* pane = new QLabel(designText, statusBar());
+  pane->setObjectName(QStringLiteral("Panel%1").arg(number));
+  pane->setTextFormat(Qt::PlainText);
+  pane->setFrameShape(QFrame::Panel);
+  pane->setFrameShadow(QFrame::Sunken);
+  pane->setSizePolicy(formula ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Preferred);
+  statusBar()->addWidget(pane, formula ? 1 : 0);
+  return pane;
+}
+
+void CalcWindow::MakeRoomForFormulas(QLabel* formulaPane, const QStringList& formulas, const QList<QLabel*>& valuePanes,
+                                     const QStringList& widestValues) {
+  const QFontMetrics metrics = formulaPane->fontMetrics();
+  QString longest;
+  for (const QString& f : formulas)
+    if (metrics.horizontalAdvance(f) > metrics.horizontalAdvance(longest)) longest = f;
+
+  // The bar laid out with the widest texts, then given its own texts back.
+  QList<QLabel*> panes = valuePanes;
+  panes << formulaPane;
+  QStringList texts = widestValues;
+  texts << longest;
+  QStringList kept;
+  QList<bool> hidden;
+  for (qsizetype i = 0; i < panes.size(); ++i) {
+    kept << panes[i]->text();
+    hidden << panes[i]->isHidden();
+    panes[i]->setText(i < texts.size() ? texts[i] : QString());
+    panes[i]->setHidden(false);
+  }
+  for (QLayout* layout : statusBar()->findChildren<QLayout*>()) layout->invalidate();
+  const int needed = statusBar()->minimumSizeHint().width();
+  for (qsizetype i = 0; i < panes.size(); ++i) {
+    panes[i]->setText(kept[i]);
+    panes[i]->setHidden(hidden[i]);
+  }
+
+  QWidget* inner = centralWidget();
+  if (!inner || needed <= width()) return;
+  // The controls keep their places to one another, in the middle.
+  const int extra = needed - width();
+  inner->setFixedWidth(inner->width() + extra);
+  for (QWidget* control : inner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    control->move(control->x() + extra / 2, control->y());
+  adjustSize();
+  setFixedSize(sizeHint());
 }
 
 void CalcWindow::PasteFollowsClipboard(QMenu* edit, QAction* paste) {

@@ -20,6 +20,7 @@
 #include "shell/window_registry.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -51,7 +52,8 @@ class CalcWindow : public Form {
   Q_OBJECT
 
  public:
-  CalcWindow(const QString& name, const QString& title);
+  // A resizable window also has a maximise button.
+  CalcWindow(const QString& name, const QString& title, bool resizable = false);
 
   // The window's own title, which follows AppTitle in its caption.
   const QString& Title() const { return title_; }
@@ -131,6 +133,17 @@ class CalcWindow : public Form {
   // Enables `paste` whenever `edit` opens, exactly when the clipboard holds
   // text. `paste` is the item that the boxes' focus enables and disables.
   void PasteFollowsClipboard(QMenu* edit, QAction* paste);
+
+  // --- The status bar -----------------------------------------------------------
+  // Pane `number` of the status bar ("Panel1", ...). A value pane (area,
+  // perimeter, ...) is as wide as its text, so it keeps its width while a
+  // formula shows beside it; the formula pane takes the rest of the bar.
+  QLabel* AddStatusPane(int number, const QString& designText, bool formula);
+  // Widens the window where the longest of `formulas` would not show whole in
+  // `formulaPane` beside the value panes holding `widestValues` (one text a
+  // pane, in the order of `valuePanes`).
+  void MakeRoomForFormulas(QLabel* formulaPane, const QStringList& formulas, const QList<QLabel*>& valuePanes,
+                           const QStringList& widestValues);
 
   // --- The boxes of the window ---------------------------------------------------
   // A box that selects its whole text when the focus comes to it from

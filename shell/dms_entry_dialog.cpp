@@ -16,7 +16,8 @@ namespace corvalen {
 
 DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options) : QDialog(owner), options_(std::move(options)) {
   setObjectName(options_.name);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // A close button only; closing is Cancel.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
   setWindowTitle(Caption(QStringLiteral("Add Minutes And Seconds")));
   setFixedSize(InnerSizeOfOuterTwips(options_.width, options_.height));
@@ -49,7 +50,7 @@ DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options) : QDialo
   PlaceTwips(cancel, options_.buttonLeft, 1080, options_.buttonWidth, 372);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &DmsEntryDialog::Ok);
-  connect(cancel, &QPushButton::clicked, this, &DmsEntryDialog::Cancel);
+  connect(cancel, &QPushButton::clicked, this, &DmsEntryDialog::reject);
   // A designed size too small for its boxes grows until they show whole.
   const QRect kids = childrenRect();
   if (kids.bottom() >= height() || kids.right() >= width()) {
@@ -117,9 +118,9 @@ void DmsEntryDialog::Ok() {
   accept();
 }
 
-void DmsEntryDialog::Cancel() {
+void DmsEntryDialog::reject() {
   if (options_.onClose) options_.onClose();
-  reject();
+  QDialog::reject();
 }
 
 void DmsEntryDialog::keyPressEvent(QKeyEvent* event) {

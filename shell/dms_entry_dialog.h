@@ -33,7 +33,9 @@ struct DmsEntryOptions {
   MsgIcon pointMessageIcon = MsgIcon::None;
   // Writes the decimal angle into the calling box (on OK only).
   std::function<void(const QString&)> writeBack;
-  // Runs when the dialog closes by OK or Cancel (clears the calling check boxes).
+  // Runs when the dialog closes, whichever way (clears the calling check
+  // boxes): by OK, by Cancel, and by the window's close button or Alt+F4,
+  // which are Cancel.
   std::function<void()> onClose;
 };
 
@@ -50,12 +52,16 @@ class DmsEntryDialog : public QDialog {
   // sign blank.
   static QString AngleText(double angle);
 
+ public slots:
+  // Cancel, however the dialog is left without OK (the close button and
+  // Alt+F4 come here too).
+  void reject() override;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Ok();
-  void Cancel();
 
   DmsEntryOptions options_;
   QLineEdit* text1_;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegion>
+#include <QStyle>
 #include <algorithm>
 #include <cstdlib>
 
@@ -61,8 +62,10 @@ Form11::Form11() : Form(QStringLiteral("Form11")) {
       {"Command5", "&Exit", 3120, nullptr},
   };
   QWidget* previous = picture1_;
+  QList<QPushButton*> column;
   for (const Button& b : buttons) {
     auto* button = new QPushButton(QString::fromUtf8(b.caption), frame);
+    column << button;
     button->setObjectName(QString::fromUtf8(b.name));
     PlaceTwips(button, 120, b.y, 1572, 360);
     button->installEventFilter(this);
@@ -81,6 +84,17 @@ Form11::Form11() : Form(QStringLiteral("Form11")) {
       connect(button, &QPushButton::clicked, this, [this] { close(); });
     }
   }
+  // The column of buttons as wide as its longest caption needs, with room
+  // between the caption and the border; the frame around it grows with it.
+  int width = column.first()->width();
+  for (QPushButton* button : column) {
+    QStyle* style = button->style();
+    const int around = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                       2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + TwipsToPixels(120);
+    width = std::max(width, button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + around);
+  }
+  for (QPushButton* button : column) button->resize(width, button->height());
+  frame->resize(std::max(frame->width(), column.first()->x() * 2 + width), frame->height());
   FixSize(6030, 4140);
 }
 

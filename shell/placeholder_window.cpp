@@ -73,8 +73,6 @@ void RegisterPlaceholders() {
               {},
               {}});
   }
-  if (!w.IsRegistered(QStringLiteral("Form16")))
-    Register({QStringLiteral("Form16"), QStringLiteral("Solutions To Polygons"), {}, {}, {}, {}});
 }
 
 }  // namespace corvalen

@@ -2,8 +2,12 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
@@ -18,18 +22,20 @@ void Place(QWidget* w, const QRectF& r) { PlaceTwips(w, r.x(), r.y(), r.width(),
 
 }  // namespace
 
-RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout& layout) : QDialog(owner) {
+RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout& layout)
+    : QDialog(owner), listLast_(layout.listLast), takesTyping_(layout.takesTyping) {
   setObjectName(layout.name);
   if (layout.sizable) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     resize(InnerSizeOfOuterTwips(layout.width, layout.height));
   } else {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A close button only; closing is Cancel.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(InnerSizeOfOuterTwips(layout.width, layout.height));
   }
   setModal(true);
-  setWindowTitle(Caption(QStringLiteral("Round Numbers")));
+  setWindowTitle(Caption(layout.title));
 
   auto* label1 = new QLabel(layout.label1, this);
   label1->setObjectName(QStringLiteral("Label1"));
@@ -38,12 +44,15 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
   combo1_->setObjectName(QStringLiteral("Combo1"));
   Place(combo1_, layout.listRect);
   combo1_->setEditable(layout.editable);
-  for (int n = 1; n <= 15; ++n) combo1_->addItem(QString::number(n));
-  combo1_->setCurrentIndex(3);
-  InstallKeyRule(combo1_, kListOnlyKeys);
-  auto* label2 = new QLabel(QStringLiteral("Decimal Places"), this);
-  label2->setObjectName(QStringLiteral("Label2"));
-  Place(label2, layout.label2Rect);
+  for (int n = 1; n <= layout.listLast; ++n) combo1_->addItem(QString::number(n));
+  combo1_->setCurrentIndex(std::min(3, layout.listLast - 1));
+  if (!layout.takesTyping) InstallKeyRule(combo1_, kListOnlyKeys);
+  QLabel* label2 = nullptr;
+  if (!layout.label2.isEmpty()) {
+    label2 = new QLabel(layout.label2, this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    Place(label2, layout.label2Rect);
+  }
 
   auto* ok = new QPushButton(QStringLiteral("&OK"), this);
   ok->setObjectName(QStringLiteral("Command1"));
@@ -51,11 +60,17 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("Command2"));
   Place(cancel, layout.cancelRect);
-  ok->setDefault(true);
+  ok->setDefault(layout.okDefault);
+  ok->setAutoDefault(layout.okDefault);
+  cancel->setAutoDefault(layout.okDefault);
   connect(ok, &QPushButton::clicked, this, &RoundNumbersDialog::Ok);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setTabOrder(combo1_, ok);
   setTabOrder(ok, cancel);
+
+  // The labels show their whole captions in the font they have.
+  for (QLabel* label : {label1, label2})
+    if (label) label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
   // The designed outer size leaves too little room under the caption for
   // the buttons: the dialog grows until they show whole.
@@ -77,8 +92,35 @@ std::optional<int> RoundNumbersDialog::ChooseAsLeft(QWidget* over) {
   return combo1_->currentText().toInt();
 }
 
+std::optional<int> RoundNumbersDialog::ChooseNumber(int number, QWidget* over) {
+  closedByBox_ = false;
+  const int index = combo1_->findText(QString::number(number), Qt::MatchExactly);
+  if (index >= 0)
+    combo1_->setCurrentIndex(index);
+  else if (combo1_->isEditable())
+    combo1_->setEditText(QString::number(number));
+  combo1_->setFocus();
+  if (over) CentreOn(this, over);
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return ChosenNumber();
+}
+
+std::optional<int> RoundNumbersDialog::ChosenNumber() const {
+  const QString text = combo1_->currentText();
+  if (!takesTyping_) {
+    if (combo1_->findText(text, Qt::MatchExactly) < 0) return std::nullopt;
+    return text.toInt();
+  }
+  bool ok = false;
+  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  const long n = std::lround(value);
+  if (n < 1 || n > listLast_) return std::nullopt;
+  return static_cast<int>(n);
+}
+
 void RoundNumbersDialog::Ok() {
-  if (combo1_->findText(combo1_->currentText(), Qt::MatchExactly) < 0) {
+  if (!ChosenNumber()) {
     Beep();
     return;
   }

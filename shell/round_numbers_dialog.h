@@ -25,6 +25,15 @@ struct RoundNumbersLayout {
   bool sizable = false;
   // The list has an edit field; typing into it is refused all the same.
   bool editable = false;
+  // The caption after AppTitle, the last entry of the list ("1" to it), the
+  // second label ("" for none) and whether OK is the default button.
+  QString title = QStringLiteral("Round Numbers");
+  int listLast = 15;
+  QString label2 = QStringLiteral("Decimal Places");
+  bool okDefault = true;
+  // The edit field takes any typing; OK then takes a number that rounds to
+  // an entry of the list ("3.6" gives 4) and beeps at any other text.
+  bool takesTyping = false;
 };
 
 class RoundNumbersDialog : public QDialog {
@@ -40,6 +49,10 @@ class RoundNumbersDialog : public QDialog {
   // ("4" at first); returns the places chosen by OK, nothing after Cancel or
   // the close box.
   std::optional<int> ChooseAsLeft(QWidget* over);
+  // Shows the dialog modal with the list preset to `number`, centred on
+  // `over` (or where it was last when `over` is null); returns the number
+  // chosen by OK, nothing after Cancel or the close box.
+  std::optional<int> ChooseNumber(int number, QWidget* over);
   // The last showing ended by the close box.
   bool ClosedByBox() const { return closedByBox_; }
 
@@ -51,8 +64,13 @@ class RoundNumbersDialog : public QDialog {
   // OK takes only a text of the list ("1" to "15"); any other text beeps.
   void Ok();
 
+  // The number that OK takes from the list's text; nothing when it takes none.
+  std::optional<int> ChosenNumber() const;
+
   QComboBox* combo1_;
   bool closedByBox_ = false;
+  int listLast_ = 15;
+  bool takesTyping_ = false;
 };
 
 }  // namespace corvalen

@@ -123,6 +123,7 @@ Form2::Form2() : CalcWindow(QStringLiteral("Form2"), QStringLiteral("Solutions T
   BuildControls();
   BuildMenus();
   FixSize(7395, 5370);
+  MakeRoomForFormulas();
   PlaceWindow(this);
   ReadSettings();
 
@@ -204,6 +205,16 @@ void Form2::BuildControls() {
   check3_->setObjectName(QStringLiteral("Check3"));
   check3_->setToolTip(QStringLiteral("For the ambiguous case"));
   PlaceTwips(check3_, 5880, 960, 1212, 852);
+  {
+    // Wide enough for the longest word of its caption beside the box.
+    QStyle* style = check3_->style();
+    const int box = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check3_) +
+                    style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check3_);
+    int word = 0;
+    for (const QString& w : check3_->text().split(QLatin1Char(' ')))
+      word = std::max(word, check3_->fontMetrics().horizontalAdvance(w));
+    check3_->resize(std::max(check3_->width(), box + word + 2), check3_->height());
+  }
   check3_->setEnabled(false);
   connect(check3_, &QCheckBox::toggled, this, &Form2::SecondSolutionClicked);
 
@@ -281,17 +292,24 @@ void Form2::BuildControls() {
   bar->setSizeGripEnabled(false);
   bar->setFont(regular);
   // Area, height and perimeter take the room their texts need; the formula
-  // takes the rest, so that a long formula never pushes them out of sight.
+  // takes the rest.
   const char* design[] = {"Area", "Height", "Perimeter", "Formula1"};
-  for (int i = 0; i < 4; ++i) {
-    auto* pane = new QLabel(QString::fromLatin1(design[i]), bar);
-    pane->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-    pane->setFrameShape(QFrame::Panel);
-    pane->setFrameShadow(QFrame::Sunken);
-    if (i == 3) pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bar->addWidget(pane, i == 3 ? 1 : 0);
-    panes_[static_cast<size_t>(i)] = pane;
-  }
+  for (int i = 0; i < 4; ++i)
+    panes_[static_cast<size_t>(i)] = AddStatusPane(i + 1, QString::fromLatin1(design[i]), i == 3);
+}
+
+void Form2::MakeRoomForFormulas() {
+  // Every formula shows whole beside area, height and perimeter of five
+  // whole digits.
+  QStringList formulas;
+  for (const KnownCase& c : KnownCases())
+    for (bool second : {false, true})
+      for (const std::string& f : OblFormulaTexts(c, second)) formulas << Q(f);
+  OblMeasures widest;
+  widest.area = widest.height = widest.perimeter = 99999.99999;
+  const OblStatusTexts texts = OblStatusPanes(widest, "MM");
+  CalcWindow::MakeRoomForFormulas(panes_[3], formulas, {panes_[0], panes_[1], panes_[2]},
+                                  {Q(texts.area), Q(texts.height), Q(texts.perimeter)});
 }
 
 void Form2::BuildMenus() {
@@ -705,15 +723,18 @@ void Form2::OpenDmsDialog(int box, bool checked) {
 void Form2::OpenFile() {
   const auto file = OpenInputFile(kFileFilter, kObliqueFileLines, ObliqueFileFirstLine);
   if (!file) return;
-  for (const auto& group : file->read.GroupsToApply()) {
-    const int index = FindKnownCase(group[0])->number - 1;
+  file->read.ForEachLine([this](size_t place, const std::string& line) {
+    if (place > 0) {
+      inputs_[place - 1]->setText(Q(line));
+      return;
+    }
+    const int index = FindKnownCase(line)->number - 1;
     if (index == combo1_->currentIndex()) {
       CaseChanged();  // the same case: chosen again all the same
     } else {
       combo1_->setCurrentIndex(index);
     }
-    for (size_t i = 0; i < 3; ++i) inputs_[i]->setText(Q(group[i + 1]));
-  }
+  });
   command1_->click();
 }
 

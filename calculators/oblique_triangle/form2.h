@@ -52,6 +52,7 @@ class Form2 : public CalcWindow {
   void BuildControls();
   void BuildMenus();
   void ReadSettings();
+  void MakeRoomForFormulas();
 
   // The case list and the calculation.
   const KnownCase& CurrentCase() const;

@@ -76,6 +76,7 @@ Form1::Form1() : CalcWindow(QStringLiteral("Form1"), QStringLiteral("Solutions T
   BuildControls();
   BuildMenus();
   FixSize(7305, 5490);
+  MakeRoomForFormulas();
   PlaceWindow(this);
   ReadSettings();
 
@@ -212,14 +213,18 @@ void Form1::BuildControls() {
   auto* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
-  for (int i = 0; i < 3; ++i) {
-    auto* pane = new QLabel(bar);
-    pane->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-    pane->setFrameShape(QFrame::Panel);
-    pane->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(pane, i == 2 ? 2 : 1);
-    panes_[static_cast<size_t>(i)] = pane;
-  }
+  for (int i = 0; i < 3; ++i) panes_[static_cast<size_t>(i)] = AddStatusPane(i + 1, QString(), i == 2);
+}
+
+void Form1::MakeRoomForFormulas() {
+  // Every formula shows whole beside area and perimeter of five whole digits.
+  QStringList formulas;
+  for (const RightCaseInfo& info : RightCases())
+    for (RightQuantity q :
+         {RightQuantity::C, RightQuantity::B, RightQuantity::A, RightQuantity::AngleB, RightQuantity::AngleA})
+      formulas << Q(RightFormula(info.id, q));
+  CalcWindow::MakeRoomForFormulas(panes_[2], formulas, {panes_[0], panes_[1]},
+                                  {Q(AreaPaneText(99999.99999, "MM")), Q(PerimeterPaneText(99999.99999, "MM"))});
 }
 
 void Form1::BuildMenus() {
@@ -486,7 +491,7 @@ void Form1::ShowSolution(bool dms) {
     PrintAt(1500, 2750, QStringLiteral("C= 90") + kDegree, true, kRed);
   } else {
     ShowValue(valueBoxes_[kBoxC], dms ? QStringLiteral("90") : QStringLiteral("90") + kDegree, true);
-    PlaceLetters2();
+    PlaceLetters2();  // each letter once: printed again at the same place it would look bold
   }
 
   struct Shown {
@@ -508,7 +513,6 @@ void Form1::ShowSolution(bool dms) {
       PrintQuantity(s.x, s.y, s.printed, s.quantity);
     } else {
       ShowValue(valueBoxes_[s.box], s.boxText, Given(s.quantity));
-      PlaceLetters2();
     }
   }
   picture1_->SetFontBold(false);
@@ -632,11 +636,13 @@ void Form1::OpenDmsDialog(bool checked) {
 void Form1::OpenFile() {
   const auto file = OpenInputFile(kFileFilter, kRightFileLines, RightFileFirstLine);
   if (!file) return;
-  for (const auto& group : file->read.GroupsToApply()) {
-    combo1_->setCurrentIndex(static_cast<int>(*RightCaseFromText(group[0])));
-    text1_->setText(Q(group[1]));
-    text2_->setText(Q(group[2]));
-  }
+  // Each line as it comes; a box that an empty line kept the reading from
+  // keeps its text (only a change of case empties the boxes).
+  file->read.ForEachLine([this](size_t place, const std::string& line) {
+    if (place == 0) combo1_->setCurrentIndex(static_cast<int>(*RightCaseFromText(line)));
+    if (place == 1) text1_->setText(Q(line));
+    if (place == 2) text2_->setText(Q(line));
+  });
   command1_->click();
 }
 

@@ -53,6 +53,7 @@ class Form1 : public CalcWindow {
   void BuildControls();
   void BuildMenus();
   void ReadSettings();
+  void MakeRoomForFormulas();
 
   // The case list and the calculation.
   void CaseChanged();

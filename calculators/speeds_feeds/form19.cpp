@@ -101,7 +101,7 @@ char UnitLetter(bool metric) { return metric ? 'M' : 'I'; }
 
 }  // namespace
 
-Form19::Form19() : CalcWindow(QStringLiteral("Form19"), QStringLiteral(" Mill Speeds and Feeds")) {
+Form19::Form19() : CalcWindow(QStringLiteral("Form19"), QStringLiteral(" Mill Speeds and Feeds"), true) {
   BuildControls();
   BuildMenus();
   GetFormData();

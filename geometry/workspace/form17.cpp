@@ -20,6 +20,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/workspace/entity_list.h"
+#include "geometry/workspace/form18.h"
+#include "geometry/workspace/settings_dialogs.h"
+#include "geometry/workspace/show_hide_lists.h"
 #include "shell/conventions/number_text.h"
 #include "shell/conventions/text_file.h"
 #include "shell/main_menu.h"
@@ -28,6 +32,7 @@
 #include "shell/platform/system.h"
 #include "shell/platform/twips.h"
 #include "shell/program_state.h"
+#include "shell/round_numbers_dialog.h"
 
 namespace corvalen::geometry {
 namespace {
@@ -98,11 +103,20 @@ QIcon ButtonIcon(const QString& key) {
 
 }  // namespace
 
-Form17::Form17() : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry")) {
+Form17::Form17() : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry"), true) {
   BuildControls();
   BuildToolbar();
   BuildMenus();
   ConnectConstructionControls();
+  ShowHideLists::Controls lists;
+  for (size_t i = 0; i < lists.lists.size(); ++i) lists.lists[i] = combos_[QStringLiteral("Combo%1").arg(i + 3)];
+  lists.showOnly = options_[QStringLiteral("Option9")];
+  lists.hideOnly = options_[QStringLiteral("Option10")];
+  lists.deleteIt = options_[QStringLiteral("Option11")];
+  lists.placeIt = commands_[QStringLiteral("Command1")];
+  lists.reset = commands_[QStringLiteral("Command16")];
+  lists_ = std::make_unique<ShowHideLists>(lists, state_, store_, picture1_, *this, this);
+  connect(commands_[QStringLiteral("Command1")], &QPushButton::clicked, this, &Form17::Command1Click);
   // The window as designed, the toolbar inside its client area.
   resize(TwipsToPixels(kInnerWidth), TwipsToPixels(kInnerHeight - kToolbarHeight) + toolbar1_->sizeHint().height() +
                                          menuBar()->sizeHint().height());
@@ -345,12 +359,14 @@ void Form17::BuildModeFrames(QWidget* central) {
 
   // Showing, hiding and deleting entities.
   QGroupBox* f12 = frame(central, "Frame12", QStringLiteral("Show, Hide, Delete Entities"), 360, 720, 5172, 1572);
-  option(f12, "Option9", QStringLiteral("Show Only"), 120, 300, 1260);
-  option(f12, "Option10", QStringLiteral("Hide Only"), 120, 660, 1260);
-  option(f12, "Option11", QStringLiteral("Delete"), 120, 1020, 1260);
+  // The options are wider than designed, within their gaps, so that the
+  // captions show whole.
+  option(f12, "Option9", QStringLiteral("Show Only"), 240, 420, 1400);
+  option(f12, "Option10", QStringLiteral("Hide Only"), 1680, 420, 1220);
+  option(f12, "Option11", QStringLiteral("Delete"), 2940, 420, 852);
   const char* lists[] = {"Combo3", "Combo4", "Combo5", "Combo6", "Combo7", "Combo8"};
-  for (int i = 0; i < 6; ++i) combo(f12, lists[i], 1500 + 1200.0 * (i % 3), 300 + 480.0 * (i / 3), 1140);
-  command(f12, "Command16", QStringLiteral("Reset"), 1500, 1200, 900, 300);
+  for (int i = 0; i < 6; ++i) combo(f12, lists[i], 120 + 840.0 * i, 960, 732);
+  command(f12, "Command16", QStringLiteral("Reset"), 3900, 360, 852, 372);
 
   // The boxes' keys: coordinates signed, sizes unsigned, entity numbers
   // digits only.
@@ -431,9 +447,12 @@ void Form17::BuildMenus() {
   saveAs_ = AddItem(file, QStringLiteral("SaveAs"), QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_S), {});
   AddSeparator(file);
   QMenu* print = AddSubmenu(file, QStringLiteral("Prnt"), QStringLiteral("Print"));
-  AddItem(print, QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W), {});
-  AddItem(print, QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P), {});
-  AddItem(print, QStringLiteral("Rep"), QStringLiteral("Report"), QKeySequence(Qt::CTRL | Qt::Key_T), {});
+  AddItem(print, QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
+          [this] { PrintWindowCommand(HoldsEntities()); });
+  AddItem(print, QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P),
+          [this] { PrintPictureCommand(HoldsEntities(), picture1_, picture2_); });
+  AddItem(print, QStringLiteral("Rep"), QStringLiteral("Report"), QKeySequence(Qt::CTRL | Qt::Key_T),
+          [this] { ShowGeometryReport(*this); });
   AddSeparator(file);
   AddItem(file, QStringLiteral("Exit"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Exit(); });
 
@@ -445,10 +464,12 @@ void Form17::BuildMenus() {
                     [this] { ToggleNoNumbers(); });
   noNums_->setCheckable(true);
   AddSeparator(edit);
-  AddItem(edit, QStringLiteral("RndNum"), QStringLiteral("Round Numbers"), QKeySequence(Qt::CTRL | Qt::Key_R), {});
+  AddItem(edit, QStringLiteral("RndNum"), QStringLiteral("Round Numbers"), QKeySequence(Qt::CTRL | Qt::Key_R),
+          [this] { RndNum(); });
   AddItem(edit, QStringLiteral("ScrollSpeed"), QStringLiteral("Set Scroll Speed"), QKeySequence(Qt::CTRL | Qt::Key_F3),
-          {});
-  AddItem(edit, QStringLiteral("SetZoom"), QStringLiteral("Set Zoom Scale"), QKeySequence(Qt::CTRL | Qt::Key_F2), {});
+          [this] { ScrollSpeed(); });
+  AddItem(edit, QStringLiteral("SetZoom"), QStringLiteral("Set Zoom Scale"), QKeySequence(Qt::CTRL | Qt::Key_F2),
+          [this] { SetZoom(); });
 
   AddNavigateMenu({{QStringLiteral("Form1"), QStringLiteral("RightTri")},
                    {QStringLiteral("Form2"), QStringLiteral("Oblique")},
@@ -467,7 +488,8 @@ void Form17::BuildMenus() {
   mm_->setCheckable(true);
 
   QMenu* geometry = AddMenu(QStringLiteral("Geom"), QStringLiteral("Geometry"));
-  AddItem(geometry, QStringLiteral("GeoRpt"), QStringLiteral("Report"), QKeySequence(Qt::CTRL | Qt::Key_G), {});
+  AddItem(geometry, QStringLiteral("GeoRpt"), QStringLiteral("Report"), QKeySequence(Qt::CTRL | Qt::Key_G),
+          [this] { ShowGeometryReport(*this); });
   AddHelpMenu(QStringLiteral("Help"), QStringLiteral("About"), QStringLiteral("About"));
 }
 
@@ -733,6 +755,10 @@ void Form17::ToolbarClick(const QString& key) {
     buttons_[key]->setChecked(true);
     CancelIt();
     ShowModeFrame(modeFrames_[mode]);
+    if (key == QLatin1String("ID"))
+      lists_->FillLists();
+    else
+      lists_->ClearShowHide();
     const char* focus[] = {"Text3", "Text6", "Text10", nullptr, "Text4", nullptr, nullptr};
     if (focus[mode]) texts_[QString::fromLatin1(focus[mode])]->setFocus();
     if (key == QLatin1String("PotInt")) combos_[QStringLiteral("Combo2")]->setFocus();
@@ -965,6 +991,7 @@ void Form17::RemoveSelected() {
   commands_[QStringLiteral("Command1")]->setEnabled(true);
   CancelIt();
   FindAng();
+  lists_->FillLists();
 }
 
 void Form17::ToggleNoNumbers() {
@@ -978,6 +1005,35 @@ void Form17::SetUnits(bool millimeters) {
   inchTo_->setChecked(!millimeters);
   mm_->setChecked(millimeters);
   labels_[QStringLiteral("Label26")]->setText(millimeters ? QStringLiteral("Millimeters") : QStringLiteral("Inches"));
+}
+
+// --- Place It, settings ---------------------------------------------------------
+
+void Form17::Command1Click() {
+  // The construction and show, hide and delete steps; the circle, line and
+  // point steps come before them.
+  if (PlaceConstruction()) return;
+}
+
+bool Form17::HoldsEntities() const {
+  const Outcome<std::vector<std::string>> records = store_.Records();
+  return records && HoldsEntity(records.value());
+}
+
+void Form17::RndNum() { settings_ = RoundNumbersCommand(this, form24_).settings; }
+
+void Form17::ScrollSpeed() {
+  const SettingsChoice choice = ScrollSpeedCommand(this);
+  settings_ = choice.settings;
+  if (choice.chosen) state_.ScrollStep = settings_.ScrollStep();
+  picture1_->setFocus();
+}
+
+void Form17::SetZoom() {
+  const SettingsChoice choice = SetZoomCommand(this);
+  settings_ = choice.settings;
+  if (choice.chosen) state_.ZoomMultiplier = settings_.ZoomMultiplier();
+  picture1_->setFocus();
 }
 
 // --- CanvasHost --------------------------------------------------------------------

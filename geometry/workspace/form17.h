@@ -28,7 +28,13 @@ class QRadioButton;
 class QTimer;
 class QToolBar;
 
+namespace corvalen {
+class RoundNumbersDialog;
+}
+
 namespace corvalen::geometry {
+
+class ShowHideLists;
 
 class Form17 : public CalcWindow, public CanvasHost {
   Q_OBJECT
@@ -57,6 +63,11 @@ class Form17 : public CalcWindow, public CanvasHost {
   void UsePBoxData();
   // The maximise button of the canvas: maximise or restore.
   void MaximiseCanvas();
+  // The show, hide and delete lists (FillLists, ClearShowHide and the step
+  // of "&Place It" in that mode).
+  ShowHideLists& Lists() { return *lists_; }
+  // True when the store holds a circle, a line or a point.
+  bool HoldsEntities() const;
 
   // --- CanvasHost ---
   bool InchesChecked() const override;
@@ -113,8 +124,6 @@ class Form17 : public CalcWindow, public CanvasHost {
   // "&Place It" in the Connect, circle-tangent, extension and
   // show/hide/delete modes; false when another mode is shown.
   bool PlaceConstruction();
-  // The show/hide/delete step; true when the click goes on to its tail.
-  bool ShowHideDelete();
 
  private:
   void ConnectConstructionControls();
@@ -143,6 +152,13 @@ class Form17 : public CalcWindow, public CanvasHost {
   // The box a refused connection names keeps the focus after the fit.
   QWidget* focusAfterTail_ = nullptr;
   // --- End of the constructions ---
+
+  // "&Place It".
+  void Command1Click();
+  // Edit > Round Numbers, Set Scroll Speed, Set Zoom Scale.
+  void RndNum();
+  void ScrollSpeed();
+  void SetZoom();
 
   WorkspaceState state_;
   GeometryStore store_;
@@ -174,6 +190,9 @@ class Form17 : public CalcWindow, public CanvasHost {
   QAction* inchTo_ = nullptr;
   QAction* mm_ = nullptr;
   QAction* saveAs_ = nullptr;
+
+  std::unique_ptr<ShowHideLists> lists_;
+  std::unique_ptr<RoundNumbersDialog> form24_;  // kept between uses
 
  public:
   // Controls by their names, for the rest of the workspace.

@@ -23,6 +23,7 @@
 #include "geometry/model/angle_circles.h"
 #include "geometry/model/connect.h"
 #include "geometry/workspace/form17.h"
+#include "geometry/workspace/show_hide_lists.h"
 #include "shell/conventions/number_text.h"
 #include "shell/platform/messages.h"
 
@@ -69,7 +70,6 @@ void Form17::ConnectConstructionControls() {
     buttons_[L("Delete")]->setEnabled(false);
     commands_[L("Command2")]->hide();
   });
-  connect(commands_[L("Command1")], &QPushButton::clicked, this, [this] { PlaceConstruction(); });
   for (const char* const* set : {kConnectKeeps, kTangentKeeps}) {
     for (int i = 0; i < 4; ++i) {
       QPushButton* keep = commands_[L(set[i])];
@@ -101,7 +101,7 @@ bool Form17::PlaceConstruction() {
   } else if (!modeFrames_[kExtendFrame]->isHidden()) {
     goOn = ExtensionStep();
   } else if (!modeFrames_[kListFrame]->isHidden()) {
-    goOn = ShowHideDelete();
+    goOn = lists_->ShowHideDelete();
   } else {
     return false;
   }
@@ -110,8 +110,6 @@ bool Form17::PlaceConstruction() {
   focusAfterTail_ = nullptr;
   return true;
 }
-
-bool Form17::ShowHideDelete() { return true; }
 
 bool Form17::ConnectStep() {
   const ConnectPanel panel = ReadConnectPanel();

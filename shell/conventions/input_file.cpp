@@ -58,9 +58,26 @@ std::vector<std::vector<std::string>> InputFileRead::GroupsToApply() const {
   return all;
 }
 
+void InputFileRead::ForEachLine(const std::function<void(size_t place, const std::string& line)>& apply) const {
+  for (const auto& group : groups)
+    for (size_t place = 0; place < group.size(); ++place) apply(place, group[place]);
+  for (size_t place = 0; place < partial.size(); ++place) apply(place, partial[place]);
+}
+
 FileError WriteInputFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  if (HoldsLineBreak(lines)) return FileError::Unwritable;
   return WriteTextFile(path, lines);
 }
+
+bool HoldsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+bool HoldsLineBreak(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    if (HoldsLineBreak(line)) return true;
+  return false;
+}
+
+std::string FirstLine(std::string_view text) { return std::string(text.substr(0, text.find_first_of("\r\n"))); }
 
 std::string InputFileMessage(const InputFileRead& read, const std::string& path) {
   const std::string quoted = "\"" + path + "\"";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text_file.h"
@@ -29,8 +30,14 @@ struct InputFileRead {
   size_t groupSize = 0;
   bool ok() const { return status == Status::Ok; }
   // What the window applies, in order: the complete groups, then the partial
-  // one with its missing lines empty.
+  // one with its missing lines empty. A window that must leave the controls
+  // an empty line kept the reading from as they are uses ForEachLine.
   std::vector<std::vector<std::string>> GroupsToApply() const;
+  // Every line read, in file order, with its place in its group (0 for the
+  // group's first line): the complete groups, then the lines of a group that
+  // an empty line ended early. The lines the reading never reached are not
+  // given, so their controls keep what they hold.
+  void ForEachLine(const std::function<void(size_t place, const std::string& line)>& apply) const;
 };
 
 // Reads groups of `groupSize` lines. The reading stops at an empty line, or
@@ -43,8 +50,19 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
                             const std::function<bool(const std::string&)>& firstLineValid = {},
                             const std::function<bool(const std::vector<std::string>&)>& groupValid = {});
 
-// Writes one group.
+// Writes one group. A value that holds a line break would break the
+// file's layout: such a group is refused (Unwritable) and nothing is written.
 FileError WriteInputFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// True when the text holds a line break (CR or LF).
+bool HoldsLineBreak(std::string_view text);
+bool HoldsLineBreak(const std::vector<std::string>& lines);
+// The text up to its first line break: what a one-line box takes of a
+// pasted text.
+std::string FirstLine(std::string_view text);
+// The message of Save As when a value holds a line break.
+inline constexpr const char* kLineBreakMessage =
+    "A box holds a line break, which the file cannot keep. Please type that value again.";
 
 // The message for a file that was refused.
 std::string InputFileMessage(const InputFileRead& read, const std::string& path);

@@ -1,5 +1,6 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,13 +18,17 @@ struct Decimal {
   int point = 0;
 };
 
-// The value taken to 15 significant digits, as decimal digits.
-Decimal ToDecimal(double value) {
+// The value as decimal digits: taken to `precision` significant digits,
+// correctly rounded, or (precision 0) the shortest digits that read back as
+// the value.
+Decimal ToDecimal(double value, int precision = 15) {
   Decimal d;
   if (value == 0.0 || !std::isfinite(value)) return d;
   char buf[64];
-  // d.dddddddddddddde±x: 15 significant digits, correctly rounded.
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  // d.ddd...e±x
+  auto res = precision > 0
+                 ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1)
+                 : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
   std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
   size_t i = 0;
   if (s[i] == '-') {
@@ -38,6 +43,41 @@ Decimal ToDecimal(double value) {
   d.digits = digits;
   d.point = exponent + 1;
   return d;
+}
+
+// Rounds half away from zero at `decimals` places (a negative count rounds
+// left of the point).
+Decimal RoundAt(Decimal d, int decimals) {
+  const int keep = d.point + decimals;
+  if (keep >= static_cast<int>(d.digits.size())) return d;
+  if (keep < 0) return Decimal{};
+  const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<size_t>(keep));
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+    if (i < 0) {
+      d.digits.insert(0, "1");
+      ++d.point;
+    } else {
+      ++d.digits[static_cast<size_t>(i)];
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) return Decimal{};
+  return d;
+}
+
+// The digits a pattern of `places` decimals rounds: a value whose shortest
+// text holds at most 16 significant digits is rounded once from that text,
+// at no more than 15 significant digits (1 / 25.4 to 15 decimals gives
+// .039370078740157, not the .039370078740158 of rounding twice); a value with
+// more digits than that, the noise of arithmetic, is first taken to 15
+// significant digits (1.00499999999999989 is 1.005).
+Decimal PatternDigits(double value, int places) {
+  const Decimal shortest = ToDecimal(value, 0);
+  if (shortest.digits.size() > 16) return ToDecimal(value);
+  return RoundAt(shortest, std::min(places, 15 - shortest.point));
 }
 
 // The classic form: plain digits for decimal exponents -5 < e < 15, else
@@ -114,7 +154,7 @@ std::string PatternText(double value, std::string_view pattern) {
   for (char c : frac)
     if (c == '0') ++places;
 
-  Decimal d = ToDecimal(value);
+  const Decimal d = PatternDigits(value, places);
   // Every digit of the value placed on a grid: whole digits then `places`
   // decimals, plus one guard digit that decides the rounding.
   std::string wholeDigits;

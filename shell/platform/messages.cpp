@@ -1,6 +1,8 @@
 #include "messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace corvalen {
@@ -60,6 +62,9 @@ class RealMessages : public MessageSeam {
           break;
       }
     }
+    // Plain buttons: the icons some styles put on OK and Cancel look foreign
+    // next to the rest of the program. The message's own icon stays.
+    for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
     switch (box.exec()) {
       case QMessageBox::Cancel:
         return MsgAnswer::Cancel;

@@ -61,13 +61,23 @@ void Printer::PrintLine(const QString& text, int tabColumn) {
   p.setFont(font_);
   QFontMetricsF fm(font_, printer_.get());
   if (tabColumn > 0) currentX = (tabColumn - 1) * fm.averageCharWidth() * 1440.0 / printer_->resolution();
+  // A line that would pass the foot of the page goes on at the top of the
+  // next one.
+  const double lineHeight = fm.height() * 1440.0 / printer_->resolution();
+  if (currentY > 0 && currentY + lineHeight > ScaleHeight()) NewPage();
   if (!text.isEmpty()) {
     const double x = TwipsToDevice(currentX);
     const double y = TwipsToDevice(currentY);
     p.drawText(QPointF(x, y + fm.ascent()), text);
   }
   currentX = 0;
-  currentY += fm.height() * 1440.0 / printer_->resolution();
+  currentY += lineHeight;
+}
+
+void Printer::NewPage() {
+  painter();
+  if (!printer_->newPage()) throw PrintError{QStringLiteral("The printer could not start a new page.")};
+  currentY = 0;
 }
 
 }  // namespace corvalen

@@ -51,9 +51,13 @@ class Printer {
   double currentY = 0;
   void SetFont(const QString& family, double points, bool bold);
   void SetFontSize(double points);
+  // Ends the page and goes on at the top of the next (a document is begun
+  // when none is open).
+  void NewPage();
   const QFont& font() const { return font_; }
   // Prints the text at the given tab column (1 is the left edge; 0 for the
-  // current x), then moves to the start of the next line.
+  // current x), then moves to the start of the next line. A line that would
+  // pass the foot of the page starts a new page first.
   void PrintLine(const QString& text = QString(), int tabColumn = 0);
 
  private:

@@ -1,6 +1,8 @@
 #include "system.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFont>
@@ -129,6 +131,35 @@ void InstallFontSubstitutes() {
   QFont::insertSubstitutions(QStringLiteral("Impact"),
                              {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
                               QStringLiteral("DejaVu Sans")});
+}
+
+namespace {
+
+class WheelRule : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Polish) {
+      // A list takes the focus by a click or the Tab key, never by the wheel.
+      auto* list = qobject_cast<QComboBox*>(watched);
+      if (list && list->focusPolicy() == Qt::WheelFocus) list->setFocusPolicy(Qt::StrongFocus);
+    } else if (event->type() == QEvent::Wheel) {
+      auto* list = qobject_cast<QComboBox*>(watched);
+      if (list && !list->hasFocus()) {
+        event->ignore();  // left to the controls under the list, as if it were not there
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void InstallWheelRule() {
+  static WheelRule* rule = nullptr;
+  if (rule) return;
+  rule = new WheelRule;
+  qApp->installEventFilter(rule);
 }
 
 bool ClipboardHasText() {

@@ -54,6 +54,13 @@ bool OpenAddress(const QString& address);
 // "Impact" to a bold sans.
 void InstallFontSubstitutes();
 
+// --- Lists -------------------------------------------------------------------
+// One rule for every list (combo box) of the program, installed once at
+// start-up: the mouse wheel changes a list's choice only while the list has
+// the focus; over a list without it the wheel neither changes the choice nor
+// gives the list the focus.
+void InstallWheelRule();
+
 // --- Clipboard --------------------------------------------------------------
 bool ClipboardHasText();
 QString ClipboardText();

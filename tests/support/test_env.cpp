@@ -89,6 +89,7 @@ void InstallEnvironment() {
   SetDialogSeam(&Dialogs());
   SetSystemSeam(&System());
   InstallFontSubstitutes();
+  InstallWheelRule();
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
@@ -125,20 +126,23 @@ void ResetEnvironment() {
 }
 
 void WithModal(const std::function<void()>& trigger, const std::function<void(QWidget*)>& action) {
+  // A timer of this call looks for the dialog while `trigger` runs its
+  // event loop, and is gone when the call ends.
   bool done = false;
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [&done, action, poll] {
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     if (done) return;
     if (QWidget* m = QApplication::activeModalWidget()) {
       done = true;
+      poll.stop();
       action(m);
-      return;
     }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  });
+  poll.start();
   trigger();
   done = true;
+  poll.stop();
 }
 
 QString PdfText(const QString& path) {

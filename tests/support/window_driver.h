@@ -6,12 +6,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 #include "shell/calc_window.h"
 #include "shell/window_registry.h"
@@ -83,6 +89,59 @@ inline bool ShownAsGiven(QLineEdit* box) {
 }
 inline bool ShownAsComputed(QLineEdit* box) {
   return !box->font().bold() && box->palette().color(QPalette::Text) == QColor(0, 0, 0);
+}
+
+// The controls of a window whose caption or text would not show whole in
+// them, with what they need and have: labels, buttons, check boxes, option
+// buttons and frame titles. The controls named in `wrapping` wrap their
+// caption within their width.
+inline QStringList CutTexts(QWidget* window, const QStringList& wrapping = {}) {
+  QStringList cut;
+  auto report = [&](QWidget* w, const QString& text, QSize need, QSize have) {
+    if (need.width() <= have.width() && need.height() <= have.height()) return;
+    cut << QStringLiteral("%1 \"%2\": needs %3x%4, has %5x%6")
+               .arg(w->objectName(), text)
+               .arg(need.width())
+               .arg(need.height())
+               .arg(have.width())
+               .arg(have.height());
+  };
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    const QFontMetrics fm = w->fontMetrics();
+    QStyle* style = w->style();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      if (label->text().isEmpty()) continue;
+      const int inset = 2 * std::max(label->margin(), label->indent() > 0 ? label->indent() : 0);
+      const QRect room = label->contentsRect().adjusted(0, 0, -inset, 0);
+      const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+      const QSize need = label->wordWrap() ? fm.boundingRect(room, flags, label->text()).size()
+                                           : fm.size(label->buddy() ? Qt::TextShowMnemonic : 0, label->text());
+      report(label, label->text(), need, room.size());
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+      if (button->text().isEmpty()) continue;
+      // The caption with the style's margin and frame around it.
+      const int around = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                         2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+      const QSize text = fm.size(Qt::TextShowMnemonic, button->text());
+      report(button, button->text(), text + QSize(around, 0), button->size());
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+      auto* box = static_cast<QAbstractButton*>(w);
+      const int indicator = style->pixelMetric(qobject_cast<QCheckBox*>(w) ? QStyle::PM_IndicatorWidth
+                                                                           : QStyle::PM_ExclusiveIndicatorWidth,
+                                               nullptr, box) +
+                            style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+      const QRect room(0, 0, box->width() - indicator, box->height());
+      const QSize need = wrapping.contains(box->objectName())
+                             ? fm.boundingRect(room, Qt::TextWordWrap | Qt::TextShowMnemonic, box->text()).size()
+                             : fm.size(Qt::TextShowMnemonic, box->text());
+      report(box, box->text(), need, room.size());
+    } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+      if (frame->title().isEmpty()) continue;
+      report(frame, frame->title(), QSize(frame->minimumSizeHint().width(), 0), frame->size());
+    }
+  }
+  return cut;
 }
 
 // Shows a window through the registry and waits until it is exposed.

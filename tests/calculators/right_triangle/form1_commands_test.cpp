@@ -77,6 +77,19 @@ TEST_F(Form1Test, AnEmptyLineInsideAGroupEndsTheReading) {
   EXPECT_EQ(Messages().LastText(), QStringLiteral("What is Angle A"));
 }
 
+TEST_F(Form1Test, AnEmptyLineInsideAGroupOfTheSameCaseKeepsTheBoxNotReached) {
+  Open();
+  Solve("Side c and side a", "5", "4");
+  WriteBytes(Path("keep.rgt"), "Side c and side a\r\n12\r\n\r\n");
+  Dialogs().openAnswers << Path("keep.rgt");
+  Trigger(form, "OPenFile");
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("12"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("4"));
+  EXPECT_TRUE(form->ResultsShown());
+  EXPECT_EQ(BoxText("Text8"), QStringLiteral(" 4"));
+}
+
 TEST_F(Form1Test, BadFilesAreRefusedAndTheWindowKeepsWhatItHad) {
   Open();
   Solve("Angle B and side c", "10", "30");

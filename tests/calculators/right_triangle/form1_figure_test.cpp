@@ -39,6 +39,19 @@ TEST_F(Form1Test, TheTrueShapeAndItsGuideLines) {
   EXPECT_TRUE(Same(lines[4], {1600, 600}, {3750, 2750}, kBlue));
 }
 
+TEST_F(Form1Test, EachDisplayPrintsEachLetterOnce) {
+  Open();
+  const QStringList letters{"C", "B", "A", "c", "b", "a"};
+  Solve("Angle B and side c", "2", "30");
+  EXPECT_EQ(FigureTexts(), letters);
+  Trigger(form, "DIDMS");
+  EXPECT_EQ(FigureTexts(), letters);
+  WithModal([&] { Trigger(form, "RN"); }, [](QWidget* dialog) { Click(dialog, "Command1"); });
+  EXPECT_EQ(FigureTexts(), letters);
+  for (const char* letter : {"A", "b", "a"})
+    EXPECT_FALSE(FigureText(QString::fromLatin1(letter))->bold) << letter;  // computed: regular
+}
+
 TEST_F(Form1Test, LegsTooSmallToScaleLeaveTheFrameAlone) {
   Open();
   Solve("Side b and side a", "0.0001", "0.0002");

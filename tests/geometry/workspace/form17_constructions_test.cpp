@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QSettings>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <set>
@@ -504,26 +505,33 @@ TEST_F(Form17Test, ModeButtonsShowTheirFrame) {
 }
 
 TEST_F(Form17Test, TheToolbarLayoutIsKeptAcrossACloseAndARestart) {
-  QToolBar* bar = Find<QToolBar>(form, "Toolbar1");
-  form->addToolBar(Qt::LeftToolBarArea, bar);
+  // Timer1's single restore has run.
+  const auto restored = [](Form17* w) {
+    QTimer* timer1 = w->findChild<QTimer*>(QStringLiteral("Timer1"));
+    return QTest::qWaitFor([timer1] { return !timer1->isActive(); }, 5000);
+  };
+  const auto area = [](Form17* w) { return w->toolBarArea(w->findChild<QToolBar*>(QStringLiteral("Toolbar1"))); };
+  ASSERT_TRUE(restored(form));
+  form->addToolBar(Qt::LeftToolBarArea, Find<QToolBar>(form, "Toolbar1"));
   Settle();
-  EXPECT_EQ(form->toolBarArea(bar), Qt::LeftToolBarArea);
+  EXPECT_EQ(area(form), Qt::LeftToolBarArea);
   form->close();
   Settle();
   form = ShowWindow<Form17>("Form17");
-  QTest::qWait(20);
-  EXPECT_EQ(form->toolBarArea(Find<QToolBar>(form, "Toolbar1")), Qt::LeftToolBarArea);
+  ASSERT_TRUE(restored(form));
+  EXPECT_EQ(area(form), Qt::LeftToolBarArea);
   // A new window object, as after a restart.
   Form17 again;
   again.show();
-  QTest::qWait(20);
-  EXPECT_EQ(again.toolBarArea(again.findChild<QToolBar*>(QStringLiteral("Toolbar1"))), Qt::LeftToolBarArea);
+  ASSERT_TRUE(restored(&again));
+  EXPECT_EQ(area(&again), Qt::LeftToolBarArea);
   // A stored layout that doesn't read back is ignored.
+  Settle();
   QSettings(Program().appTitle, QStringLiteral("Geometry")).setValue(QStringLiteral("Toolbar1"), QByteArray("junk"));
   Form17 third;
   third.show();
-  QTest::qWait(20);
-  EXPECT_EQ(third.toolBarArea(third.findChild<QToolBar*>(QStringLiteral("Toolbar1"))), Qt::TopToolBarArea);
+  ASSERT_TRUE(restored(&third));
+  EXPECT_EQ(area(&third), Qt::TopToolBarArea);
 }
 
 }  // namespace

@@ -172,6 +172,11 @@ TEST(InputFile, GroupsAndRefusals) {
   EXPECT_EQ(r.groups.size(), 1u);
   EXPECT_EQ(r.partial, (std::vector<std::string>{"Case 2", "5"}));
   EXPECT_EQ(r.GroupsToApply().back(), (std::vector<std::string>{"Case 2", "5", ""}));
+  // Line by line, the lines of the partial group and no more.
+  std::vector<std::pair<size_t, std::string>> lines;
+  r.ForEachLine([&](size_t place, const std::string& line) { lines.emplace_back(place, line); });
+  EXPECT_EQ(lines,
+            (std::vector<std::pair<size_t, std::string>>{{0, "Case 1"}, {1, "1"}, {2, "2"}, {0, "Case 2"}, {1, "5"}}));
 
   Put("empty.rgt", "");
   r = ReadInputFile("empty.rgt", 3, isCase);
@@ -192,6 +197,20 @@ TEST(InputFile, GroupsAndRefusals) {
   r = ReadInputFile("missing.rgt", 3, isCase);
   EXPECT_EQ(r.status, InputFileRead::Status::FileError);
   EXPECT_EQ(r.fileError, FileError::Missing);
+}
+
+TEST(InputFile, AValueWithALineBreakIsNeverWritten) {
+  for (const char* value : {"5\n", "5\r", "5\r\n", "\n5"}) {
+    SCOPED_TRACE(value);
+    EXPECT_TRUE(HoldsLineBreak(value));
+    EXPECT_EQ(WriteInputFile("v.rgt", {"Case 1", value, "3"}), FileError::Unwritable);
+    EXPECT_FALSE(std::filesystem::exists("v.rgt"));
+  }
+  EXPECT_EQ(FirstLine("5\r\n6"), "5");
+  EXPECT_EQ(FirstLine("5\r6"), "5");
+  EXPECT_EQ(FirstLine("\n5"), "");
+  EXPECT_EQ(FirstLine("5 6"), "5 6");
+  EXPECT_FALSE(HoldsLineBreak(std::vector<std::string>{"Case 1", "5", ""}));
 }
 
 TEST(Units, StatesAndSuffixes) {

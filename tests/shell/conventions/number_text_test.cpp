@@ -72,6 +72,11 @@ TEST(NumberText, PatternForms) {
       {0.5, "0", "1"},
       {1e20, ".0", "100000000000000000000.0"},
       {1.4e-6, ".0000000", ".0000014"},
+      {1 / 25.4, ".000000000000000", ".039370078740157"},  // rounded once, not twice
+      {1.005, ".00", "1.01"},                               // the shortest text that reads back
+      {0.1 * 3, ".000000000000000", ".300000000000000"},    // arithmetic noise taken to 15 digits
+      {1234.567890123457, ".000000000000000", "1234.567890123460000"},  // at most 15 digits
+      {1234567890123456.0, "0", "1234567890123460"},
   };
   for (const auto& c : cases) EXPECT_EQ(PatternText(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
 }

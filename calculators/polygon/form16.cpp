@@ -1,0 +1,411 @@
+#include "calculators/polygon/form16.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+#include "calculators/polygon/polygon_file.h"
+#include "shell/conventions/number_text.h"
+#include "shell/platform/key_filter.h"
+#include "shell/platform/messages.h"
+#include "shell/platform/picture_box.h"
+#include "shell/platform/twips.h"
+#include "shell/value_boxes.h"
+
+namespace corvalen {
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+const QString kNotCompleted = QStringLiteral("The Form Has Not Been Completed!");
+
+}  // namespace
+
+Form16::Form16() : CalcWindow(QStringLiteral("Form16"), QStringLiteral("Solutions To Polygons")) {
+  BuildControls();
+  BuildMenus();
+  FixSize(8325, 4410);
+  PlaceWindow(this);
+
+  for (int n = 3; n <= 36; ++n) combo1_->addItem(QString::number(n));
+  combo1_->setCurrentIndex(combo1_->findText(QStringLiteral("6")));
+  // Each selection runs its option's handler, which with the dimension box
+  // still empty only redraws.
+  option1_->setChecked(true);
+  option2_->setEnabled(false);
+  option4_->setChecked(true);
+  DrawPolygon();
+  HidePanes();
+  SetDefaultButton(command1_);
+}
+
+// --- Building -------------------------------------------------------------------
+
+void Form16::BuildControls() {
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  QFont regular(QStringLiteral("MS Sans Serif"));
+  regular.setPointSizeF(8.25);
+  central->setFont(regular);
+
+  auto frame = [central](const char* name, const QString& caption, double l, double t, double w, double h) {
+    auto* f = new QGroupBox(caption, central);
+    f->setObjectName(QString::fromLatin1(name));
+    PlaceTwips(f, l, t, w, h);
+    return f;
+  };
+  frame1_ = frame("Frame1", QStringLiteral("Sides In Polygon"), 240, 240, 1452, 1212);
+  frame4_ = frame("Frame4", QStringLiteral("Polygon"), 1920, 240, 2052, 1212);
+  frame3_ = frame("Frame3", QStringLiteral("Polygon Dimension"), 240, 1800, 3732, 2292);
+
+  combo1_ = new QComboBox(frame1_);
+  combo1_->setObjectName(QStringLiteral("Combo1"));
+  combo1_->setEditable(true);
+  combo1_->setInsertPolicy(QComboBox::NoInsert);
+  combo1_->setCompleter(nullptr);  // the typed count stays as typed
+  combo1_->setMaxVisibleItems(12);
+  PlaceTwips(combo1_, 240, 600, 972, 288);
+  InstallKeyRule(combo1_, kDigitKeys);
+  combo1_->installEventFilter(this);
+  // A count typed and left is not a pick from the list: the list would
+  // otherwise take it as one when the focus leaves it.
+  disconnect(combo1_->lineEdit(), &QLineEdit::editingFinished, combo1_, nullptr);
+  connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this] { SidesChanged(); });
+  connect(combo1_, &QComboBox::activated, this, [this] { SidesPicked(); });
+
+  auto option = [this](QWidget* parent, const char* name, const QString& caption, double l, double t, double w,
+                       double h) {
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(QString::fromLatin1(name));
+    PlaceTwips(o, l, t, w, h);
+    // Selected by a click or by code: the option's handler runs.
+    connect(o, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) OptionClicked();
+    });
+    return o;
+  };
+  // The result options stand 252 high, as the others do: 192 cuts their
+  // captions in this font.
+  option4_ = option(frame4_, "Option4", QStringLiteral("Inscribed"), 360, 480, 1332, 252);
+  option5_ = option(frame4_, "Option5", QStringLiteral("Circumscribed"), 360, 840, 1332, 252);
+  option1_ = option(frame3_, "Option1", QStringLiteral("Across Flats"), 240, 480, 1332, 252);
+  option3_ = option(frame3_, "Option3", QStringLiteral("Across 1 Flat"), 1680, 480, 1452, 252);
+  option2_ = option(frame3_, "Option2", QStringLiteral("Across 1 Flat and 1 Sharp Corner"), 240, 960, 3012, 252);
+
+  label2_ = new QLabel(QStringLiteral("Print Dimension:"), frame3_);
+  label2_->setObjectName(QStringLiteral("Label2"));
+  PlaceTwips(label2_, 240, 1560, 1212, 252);
+
+  text1_ = new QLineEdit(frame3_);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  PlaceTwips(text1_, 1680, 1560, 612, 288);
+  WatchBox(text1_, true);
+  InstallKeyRule(text1_, kDecimalKeys, {MsgIcon::None, {}});
+  connect(text1_, &QLineEdit::textChanged, this, [this] { DimensionChanged(); });
+
+  command1_ = new QPushButton(QStringLiteral("&Calculate!"), frame3_);
+  command1_->setObjectName(QStringLiteral("Command1"));
+  PlaceTwips(command1_, 2520, 1560, 1092, 372);
+  connect(command1_, &QPushButton::clicked, this, [this] { Calculate(); });
+
+  // Picture2 lies under the figure and is never seen.
+  picture2_ = new PictureBox(central);
+  picture2_->setObjectName(QStringLiteral("Picture2"));
+  PlaceTwips(picture2_, 4320, 360, 3732, 3732);
+  picture2_->hide();
+
+  picture1_ = new PictureBox(central);
+  picture1_->setObjectName(QStringLiteral("Picture1"));
+  PlaceTwips(picture1_, 4320, 360, 3732, 3732);
+  connect(picture1_, &PictureBox::mouseReleased, this, [this](Qt::MouseButton button) {
+    if (button == Qt::RightButton) PopUpUnits();
+  });
+
+  text2_ = AddValueBox(picture1_, QStringLiteral("Text2"), 1500, 1740, 732, Qt::AlignHCenter);
+  WatchBox(text2_, false);
+
+  auto figureLabel = [this](const char* name, double x, double y, double points, bool underline) {
+    auto* label = new QLabel(picture1_);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(points);
+    f.setBold(true);
+    f.setUnderline(underline);
+    label->setFont(f);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    label->setPalette(pal);
+    label->move(TwipsToPixels(x), TwipsToPixels(y));
+    label->resize(0, 0);  // sized to its text, which is empty
+    return label;
+  };
+  label3_ = figureLabel("Label3", 120, 60, 13.5, true);
+  label1_ = figureLabel("Label1", 120, 380, 10.5, false);
+
+  QWidget* order[] = {combo1_, option4_, option5_, option1_, option3_, option2_, text1_, command1_, text2_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  auto* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar1"));
+  bar->setSizeGripEnabled(false);
+  bar->setFont(regular);
+  for (size_t i = 0; i < panes_.size(); ++i) {
+    auto* pane = new QLabel(bar);
+    pane->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    // Area and perimeter take the room their texts need, the side the rest.
+    const bool last = i + 1 == panes_.size();
+    if (last) pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(pane, last ? 1 : 0);
+    panes_[i] = pane;
+  }
+}
+
+void Form16::BuildMenus() {
+  AddFileMenu({.menu = QStringLiteral("File"),
+               .open = QStringLiteral("OpenFile"),
+               .saveAs = QStringLiteral("SaveFileAs"),
+               .breakAfterSave = QStringLiteral("Space1"),
+               .print = QString(),
+               .breakBeforeExit = QStringLiteral("Space")},
+              [this] { OpenFile(); }, [this] { SaveFile(); },
+              {{QStringLiteral("Print"), QStringLiteral("Print Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
+                [this] { PrintWindowCommand(!text2_->text().isEmpty()); }}},
+              {QStringLiteral("ExitPgm"), QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E),
+               [this] { ReturnToMenu(false); }});
+  AddEditMenu(QString());
+  AddNavigateMenu({{QStringLiteral("Form1"), QStringLiteral("RIght")},
+                   {QStringLiteral("Form2"), QStringLiteral("Oblique")},
+                   {QStringLiteral("Form8"), QStringLiteral("Bolt")},
+                   {QStringLiteral("Form12"), QStringLiteral("Sine")},
+                   {QStringLiteral("separator"), QStringLiteral("Space3")}},
+                  {});
+  AddUnitsMenu([this] { ConvertUnits(true); }, [this] { ConvertUnits(false); },
+               {.menu = QStringLiteral("Units"),
+                .inches = QStringLiteral("Inch2"),
+                .toMillimeters = QStringLiteral("Inch2MM"),
+                .separator = QStringLiteral("Space2"),
+                .millimeters = QStringLiteral("Mill2"),
+                .toInches = QStringLiteral("MM2Inch")});
+  AddHelpMenu(QStringLiteral("Help"), QStringLiteral("About"), QStringLiteral("About"));
+}
+
+// --- The outline and the dimension options -------------------------------------
+
+double Form16::Count() const { return LeadingNumber(S(combo1_->currentText())); }
+
+DimensionOptions Form16::Options() const {
+  return {option1_->isChecked(), option2_->isChecked(), option3_->isChecked(), option1_->isEnabled(),
+          option2_->isEnabled()};
+}
+
+void Form16::DrawPolygon() {
+  const double count = Count();
+  if (count <= 2) {
+    picture1_->Cls();
+    return;
+  }
+  const DimensionOptions next = ApplyCountRule(Options(), PolygonCountIsOdd(count));
+  // Selecting an option runs its handler, which draws the outline too.
+  if (next.flatAndCorner) option2_->setChecked(true);
+  if (next.acrossFlats) option1_->setChecked(true);
+  option1_->setEnabled(next.acrossFlatsEnabled);
+  option2_->setEnabled(next.flatAndCornerEnabled);
+
+  picture1_->Cls();
+  if (!option1_->isChecked() && !option2_->isChecked() && !option3_->isChecked()) return;
+  const std::vector<TwipPoint> outline = PolygonOutline(PolygonCornerCount(count));
+  if (outline.empty()) return;
+  picture1_->currentX = outline.front().x;
+  picture1_->currentY = outline.front().y;
+  for (size_t k = 1; k < outline.size(); ++k) picture1_->LineTo(outline[k].x, outline[k].y, kBlue);
+}
+
+// --- The calculation ---------------------------------------------------------------
+
+void Form16::Calculate() {
+  const double count = Count();
+  if (!(count > 2)) {
+    BeepAndShow(this, QStringLiteral("The Number of Sides Must Be Greater Than 2!"));
+    text1_->clear();
+    text2_->clear();
+    ClearLabels();
+    units_.EnableParents();
+    ShowUnits(units_);
+    SetSidesText(QStringLiteral("6"));
+    combo1_->setFocus();
+    combo1_->lineEdit()->selectAll();
+    return;
+  }
+
+  ShowFileCaption();
+
+  // A dimension that holds no number is as good as none.
+  const std::string dimension = S(text1_->text());
+  if (!HasLeadingNumber(dimension)) {
+    BeepAndShow(this, kNotCompleted);
+    text1_->setFocus();
+    return;
+  }
+  const double d = LeadingNumber(dimension);
+  if (d < 0) {
+    BeepAndShow(this, QStringLiteral("Dimension Must Be Greater Than Zero"));
+    text1_->setFocus();
+    return;
+  }
+
+  const PolygonSolution solution = SolvePolygon({count, d, Options(), option4_->isChecked(), option5_->isChecked()});
+  if (!solution.result.empty()) text2_->setText(Q(solution.result));
+  if (solution.figure) DrawResultFigure(*solution.figure);
+
+  const auto texts = PolygonPaneTexts(solution, UnitSuffix(units_, UnitSuffixStyle::Padded));
+  for (size_t i = 0; i < panes_.size(); ++i) {
+    panes_[i]->setText(Q(texts[i]));
+    panes_[i]->setToolTip(Q(texts[i]));
+    panes_[i]->show();
+  }
+  text2_->setFocus();
+}
+
+void Form16::DrawResultFigure(const PolygonFigure& figure) {
+  picture1_->Circle(kPolygonCentre, kPolygonCentre, figure.radius, kBlack);
+  for (const TwipSegment& line : figure.lines) picture1_->Line(line.from.x, line.from.y, line.to.x, line.to.y, kRed);
+}
+
+// --- The handlers of the controls ------------------------------------------------------
+
+void Form16::SetSidesText(const QString& text) {
+  if (combo1_->currentText() == text) return;
+  combo1_->setEditText(text);
+  SidesChanged();
+}
+
+void Form16::SidesChanged() {
+  // The list's choice follows the text, so that the arrow keys and the wheel
+  // go on from the count shown.
+  const int item = combo1_->findText(combo1_->currentText());
+  if (item >= 0) combo1_->setCurrentIndex(item);
+  if (Count() > 36) {
+    BeepAndShow(this, QStringLiteral("Can Not Exceed 36 Sides!"));
+    SetSidesText(QStringLiteral("6"));
+    combo1_->setFocus();
+    return;
+  }
+  NewCount();
+  HidePanes();
+}
+
+void Form16::SidesPicked() {
+  NewCount();
+  text1_->setFocus();
+}
+
+void Form16::NewCount() {
+  DrawPolygon();
+  text1_->clear();
+  text2_->clear();
+  ClearLabels();
+  units_.EnableParents();
+  ShowUnits(units_);
+}
+
+void Form16::OptionClicked() {
+  text2_->clear();
+  DrawPolygon();
+  label1_->clear();
+  if (!text1_->text().isEmpty()) command1_->click();
+}
+
+void Form16::DimensionChanged() {
+  DrawPolygon();
+  text2_->clear();
+  ClearLabels();
+  units_.Reset();
+  ShowUnits(units_);
+  HidePanes();
+}
+
+void Form16::ClearLabels() {
+  label3_->clear();
+  label1_->clear();
+}
+
+void Form16::HidePanes() {
+  for (QLabel* pane : panes_) pane->hide();
+}
+
+bool Form16::eventFilter(QObject* watched, QEvent* event) {
+  // The wheel changes the count only while the list has the focus.
+  if (watched == combo1_ && event->type() == QEvent::Wheel && !combo1_->hasFocus()) {
+    event->ignore();
+    return true;
+  }
+  return CalcWindow::eventFilter(watched, event);
+}
+
+// --- Files --------------------------------------------------------------------------
+
+void Form16::SaveFile() {
+  SaveInputFile(!text2_->text().isEmpty(), kPolygonFileFilter,
+                PolygonFileLines({S(combo1_->currentText()), option4_->isChecked(), option5_->isChecked(),
+                                  option1_->isChecked(), option3_->isChecked(), option2_->isChecked(),
+                                  S(text1_->text())}),
+                MsgIcon::None);
+}
+
+void Form16::OpenFile() {
+  const auto file = OpenInputFile(kPolygonFileFilter, kPolygonFileLines, PolygonSidesLineValid, PolygonGroupValid);
+  if (!file) return;
+  // Each line goes through the control's own handling, in file order.
+  for (const auto& group : file->read.groups) ApplyFileGroup(group);
+  ApplyFileGroup(file->read.partial);
+  command1_->click();
+}
+
+void Form16::ApplyFileGroup(const std::vector<std::string>& lines) {
+  // The option lines in file order: Inscribed, Circumscribed, Across Flats,
+  // Across 1 Flat, Across 1 Flat and 1 Sharp Corner. Selecting one deselects
+  // the others of its group.
+  QRadioButton* const options[] = {option4_, option5_, option1_, option3_, option2_};
+  for (size_t i = 0; i < lines.size() && i < kPolygonFileLines; ++i) {
+    if (i == 0) {
+      SetSidesText(Q(lines[0]).trimmed());
+    } else if (i <= 5) {
+      if (TruthValue(lines[i]).value_or(false)) options[i - 1]->setChecked(true);
+    } else {
+      text1_->setText(Q(lines[i]));
+    }
+  }
+}
+
+// --- Units ------------------------------------------------------------------------------
+
+void Form16::ConvertUnits(bool toMillimeters) {
+  if (text1_->text().isEmpty()) {
+    BeepAndShow(this, kNotCompleted);
+    return;
+  }
+  // The same conversion again only beeps.
+  const bool again = toMillimeters ? units_.inMillimeters : units_.inInches;
+  ConvertLengths(units_, toMillimeters, {text1_});
+  if (!again) command1_->click();
+}
+
+void RegisterPolygonWindows() {
+  Windows::Instance().Register(QStringLiteral("Form16"), [] { return new Form16; });
+}
+
+}  // namespace corvalen

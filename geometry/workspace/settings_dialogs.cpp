@@ -1,0 +1,100 @@
+#include "geometry/workspace/settings_dialogs.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "shell/conventions/settings_file.h"
+#include "shell/platform/messages.h"
+#include "shell/round_numbers_dialog.h"
+
+namespace corvalen::geometry {
+namespace {
+
+RoundNumbersLayout ListLayout(const char* name, const QString& title, double width, const QString& label,
+                              QRectF labelRect, double listLeft = 2100) {
+  RoundNumbersLayout l;
+  l.name = QString::fromLatin1(name);
+  l.title = title;
+  l.width = width;
+  l.height = 1365;
+  l.label1 = label;
+  l.label1Rect = labelRect;
+  l.label2.clear();
+  l.listRect = {listLeft, 240, 852, 288};
+  l.okRect = {600, 720, 1092, 372};
+  l.cancelRect = {2520, 720, 1092, 372};
+  l.listLast = 10;
+  return l;
+}
+
+// The file rewritten whole; a failure is reported.
+void Write(QWidget* workspace, const GeometrySettings& settings) {
+  const FileError error = SettingsFile(kGeometrySettingsFile).Save(GeometrySettingsLines(settings));
+  if (error != FileError::None)
+    BeepAndShow(workspace, QString::fromStdString(FileErrorMessage(error, kGeometrySettingsFile)),
+                MsgIcon::Exclamation);
+}
+
+SettingsChoice ListCommand(QWidget* workspace, const RoundNumbersLayout& layout, int GeometrySettings::*value) {
+  SettingsChoice out{ReadGeometrySettingsFile(), false};
+  {
+    RoundNumbersDialog dialog(workspace, layout);
+    if (const std::optional<int> chosen = dialog.ChooseNumber(out.settings.*value, workspace)) {
+      out.settings.*value = *chosen;
+      out.chosen = true;
+    }
+  }
+  Write(workspace, out.settings);
+  return out;
+}
+
+}  // namespace
+
+GeometrySettings ReadGeometrySettingsFile() {
+  const TextFile file = ReadTextFile(kGeometrySettingsFile);
+  return ReadGeometrySettings(file.ok() ? file.lines : std::vector<std::string>{});
+}
+
+SettingsChoice RoundNumbersCommand(QWidget* workspace, std::unique_ptr<RoundNumbersDialog>& form24) {
+  SettingsChoice out{ReadGeometrySettingsFile(), false};
+  QWidget* over = nullptr;
+  if (!form24) {
+    RoundNumbersLayout l;
+    l.name = QStringLiteral("Form24");
+    l.width = 4320;
+    l.height = 1365;
+    l.okRect = {600, 720, 1092, 372};
+    l.cancelRect = {2520, 720, 1092, 372};
+    l.sizable = true;
+    l.editable = true;
+    l.takesTyping = true;
+    l.okDefault = false;
+    form24 = std::make_unique<RoundNumbersDialog>(workspace, l);
+    over = workspace;  // centred at its first showing, then where it was left
+  }
+  // Whole numbers in the report (0) are not an entry of the list: "1".
+  if (const std::optional<int> chosen = form24->ChooseNumber(std::max(out.settings.rounding, 1), over)) {
+    out.settings.rounding = *chosen;
+    out.chosen = true;
+  }
+  Write(workspace, out.settings);
+  return out;
+}
+
+SettingsChoice ScrollSpeedCommand(QWidget* workspace) {
+  return ListCommand(
+      workspace,
+      ListLayout("Form22", QStringLiteral("Set Scroll Speed"), 4290, QStringLiteral("Choose Scroll Speed"),
+                 // The label shows whole in the fonts at hand.
+                 {300, 300, 1980, 252}, 2340),
+      &GeometrySettings::scroll);
+}
+
+SettingsChoice SetZoomCommand(QWidget* workspace) {
+  return ListCommand(workspace,
+                     ListLayout("Form23", QStringLiteral("Set Zoom Scale"), 4305, QStringLiteral("Set Zoom Scale"),
+                                {660, 300, 1440, 252}),
+                     &GeometrySettings::zoom);
+}
+
+}  // namespace corvalen::geometry

@@ -1,0 +1,80 @@
+// File > Print > Window and Picture of the workspace, to PDF.
+#include "tests/geometry/workspace/workspace_fixture.h"
+
+namespace corvalen::geometry::testing {
+namespace {
+
+using test::Dialogs;
+using test::Messages;
+
+class WorkspacePrintingTest : public WorkspaceTest {};
+
+TEST_F(WorkspacePrintingTest, NothingToPrintWhileTheStoreHoldsNoEntity) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+  };
+  const Case cases[] = {
+      {"new drawing", [] {}},
+      {"store of empty lines",
+       [] {
+         ASSERT_EQ(WriteTextFile("geometry.dat", {"", ""}), FileError::None);
+       }},
+      {"store missing", [] { ASSERT_TRUE(QFile::remove(QStringLiteral("geometry.dat"))); }},
+  };
+  for (const Case& c : cases) {
+    for (const char* item : {"PrntWin", "PrntPic"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + item);
+      form->NewStuff();
+      c.setUp();
+      Messages().Clear();
+      Dialogs().Clear();
+      test::Trigger(form, item);
+      ASSERT_EQ(Messages().shown.size(), 1);
+      EXPECT_EQ(Messages().shown[0].text, QStringLiteral("Nothing to Print!"));
+      EXPECT_EQ(Messages().shown[0].icon, MsgIcon::None);
+      EXPECT_EQ(Messages().beeps, 1);
+      EXPECT_EQ(Dialogs().printerDialogs, 0);
+    }
+  }
+}
+
+TEST_F(WorkspacePrintingTest, AStoreEndingInAnEmptyLineStillPrints) {
+  FourEntities();
+  std::vector<std::string> lines = FileLines("geometry.dat");
+  lines.push_back("");
+  ASSERT_EQ(WriteTextFile("geometry.dat", lines), FileError::None);
+  test::Trigger(form, "PrntWin");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(Dialogs().printedFiles.size(), 1);
+}
+
+TEST_F(WorkspacePrintingTest, PictureCopiesEachUnderTheCaptionHeading) {
+  FourEntities();
+  form->setWindowTitle(Program().appTitle + QStringLiteral("Geometry- /home/shop/bracket.geo"));
+  Dialogs().copies = 3;
+  test::Trigger(form, "PrntPic");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  ASSERT_EQ(Dialogs().printedFiles.size(), 3);
+  for (const QString& file : Dialogs().printedFiles) {
+    EXPECT_TRUE(test::PdfText(file).contains(QStringLiteral("Geometry- /home/shop/bracket.geo"))) << file.toStdString();
+    EXPECT_EQ(test::PdfPageSizes(file).size(), 1);
+  }
+}
+
+TEST_F(WorkspacePrintingTest, WindowCopiesAreSeparateDocuments) {
+  FourEntities();
+  Dialogs().copies = 2;
+  test::Trigger(form, "PrntWin");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(Dialogs().printedFiles.size(), 2);
+  // Cancel prints nothing.
+  Dialogs().Clear();
+  Dialogs().printerCancels = true;
+  test::Trigger(form, "PrntPic");
+  EXPECT_TRUE(Dialogs().printedFiles.isEmpty());
+  EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+}  // namespace
+}  // namespace corvalen::geometry::testing

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# scripts/run.sh called from an empty folder builds in the source tree's build
+# folder and starts the program in the folder it was called from, where the
+# program then keeps its files; nothing lands in the source tree.
+# Arguments: the source tree and the build folder.
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+build_dir=$(cd "$2" && pwd)
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir "$work/here" "$work/runtime"
+files=(alenr.ini aleno.ini boltcirc.ini geometry.ini geometry.dat Mill.dat)
+before=$(cd "$source_dir" && ls -1 "${files[@]}" 2>/dev/null || true)
+
+cd "$work/here"
+BUILD_DIR="$build_dir" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" \
+  "$source_dir/scripts/run.sh" >"$work/out" 2>&1 &
+pid=$!
+
+# The script ends by replacing itself with the program.
+for _ in $(seq 1 600); do
+  exe=$(readlink "/proc/$pid/exe" 2>/dev/null || true)
+  [[ "$exe" == "$build_dir/app/corvalen" ]] && break
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "scripts/run.sh ended without starting the program:"; cat "$work/out"; exit 1
+  fi
+  sleep 0.2
+done
+[[ "$exe" == "$build_dir/app/corvalen" ]] || { echo "the program did not start: $exe"; cat "$work/out"; exit 1; }
+
+cwd=$(readlink "/proc/$pid/cwd")
+[[ "$cwd" == "$work/here" ]] || { echo "the program runs in $cwd, not in the caller's folder"; exit 1; }
+after=$(cd "$source_dir" && ls -1 "${files[@]}" 2>/dev/null || true)
+[[ "$before" == "$after" ]] || { echo "files appeared in the source tree: $after"; exit 1; }
+echo "the program runs in the caller's folder"
