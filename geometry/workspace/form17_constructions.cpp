@@ -278,6 +278,8 @@ void Form17::ConnectStat() {
       ShowRefusal(*out.refusal);
       state_.PickedNum = 0;
       state_.PickPhase = 1;
+      // The rest of this drag picks nothing, so the message shows once.
+      state_.ConnectDrag = false;
       return;
     case PickStep::Refused:
       ShowRefusal(*out.refusal);

@@ -212,6 +212,26 @@ TEST_F(ConnectTest, PickedConnectionByRightDrags) {
   EXPECT_EQ(ConnectKeeps(), QStringList({"", "", "", ""}));
 }
 
+TEST_F(ConnectTest, PickingTheConnectEntityAgainIsRefused) {
+  Toolbar("Connect");
+  Drag(Qt::RightButton, {-0.3, -0.3}, {0.3, 0.3});
+  // The same circle again: one message, however long the drag goes on.
+  Drag(Qt::RightButton, {-0.3, -0.3}, {0.3, 0.3});
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text, QStringLiteral("Can't Connect an Entity to It's Self"));
+  EXPECT_EQ(Messages().shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(Box(form, "Text15")->text().isEmpty());
+  EXPECT_EQ(form->State().PickPhase, 1);
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4}));
+  // The To side picked next completes the pair: a point and a circle.
+  Drag(Qt::RightButton, {2.8, 1.8}, {3.2, 2.2});
+  EXPECT_EQ(Box(form, "Text17")->text(), QStringLiteral(" 4"));
+  EXPECT_EQ(ConnectKeeps(), QStringList({" 5", " 6", "", ""}));
+  // "C&ancel" drops both.
+  Click(form, "Command3");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST_F(ConnectTest, ARightDragPicksNothingOutsideTheConnectModeOrOnAnEmptyDrawing) {
   Drag(Qt::RightButton, {-0.3, -0.3}, {0.3, 0.3});
   EXPECT_EQ(form->State().PickKind, 0);
@@ -258,6 +278,10 @@ TEST_F(Form17Test, TangentCirclesOfferedAndOneKept) {
   EXPECT_TRUE(Box(form, "Text4")->text().isEmpty());
   Click(form, "Command19");
   EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 5}));
+  // Choosing a pair puts the caret into the size box.
+  Find<QComboBox>(form, "Combo1")->setFocus();
+  emit Find<QComboBox>(form, "Combo1")->activated(0);
+  EXPECT_EQ(QApplication::focusWidget(), Box(form, "Text4"));
   EXPECT_EQ(TangentKeeps(), QStringList({"", "", "", ""}));
   // Another scan builds no circles, whatever the size box holds.
   Type(Box(form, "Text4"), QStringLiteral(".5"));
