@@ -111,6 +111,7 @@ Form17::Form17() : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry
   BuildControls();
   BuildToolbar();
   BuildMenus();
+  ConnectConstructionControls();
   ShowHideLists::Controls lists;
   for (size_t i = 0; i < lists.lists.size(); ++i) lists.lists[i] = combos_[QStringLiteral("Combo%1").arg(i + 3)];
   lists.showOnly = options_[QStringLiteral("Option9")];
@@ -429,12 +430,20 @@ void Form17::BuildToolbar() {
       modes_->addAction(a);
     }
     buttons_[key] = a;
-    connect(a, &QAction::triggered, this, [this, key] { ToolbarClick(key); });
+    connect(a, &QAction::triggered, this, [this, key] {
+      try {
+        ToolbarClick(key);
+      } catch (const std::exception&) {
+        BeepAndShow(this, QStringLiteral("Error In ToolBar!"), MsgIcon::Exclamation);
+        state_.ZoomLevel = 0;
+      }
+    });
   }
   buttons_[QStringLiteral("Circle")]->setChecked(true);
   // The user's arrangement of the toolbar is kept for the next time.
-  connect(toolbar1_, &QToolBar::topLevelChanged, this, &Form17::SaveToolbarLayout);
-  connect(toolbar1_, &QToolBar::orientationChanged, this, &Form17::SaveToolbarLayout);
+  // The save waits until the window has laid the toolbar out at its new place.
+  connect(toolbar1_, &QToolBar::topLevelChanged, this, &Form17::SaveToolbarLayout, Qt::QueuedConnection);
+  connect(toolbar1_, &QToolBar::orientationChanged, this, &Form17::SaveToolbarLayout, Qt::QueuedConnection);
 }
 
 void Form17::BuildMenus() {
@@ -755,7 +764,7 @@ void Form17::ToolbarClick(const QString& key) {
                              QStringLiteral("ID")};
   if (const qsizetype mode = modes.indexOf(key); mode >= 0) {
     buttons_[key]->setChecked(true);
-    EndSelection(true);
+    CancelIt();
     ShowModeFrame(modeFrames_[mode]);
     if (key == QLatin1String("ID"))
       lists_->FillLists();
@@ -764,6 +773,7 @@ void Form17::ToolbarClick(const QString& key) {
     const char* focus[] = {"Text3", "Text6", "Text10", nullptr, "Text4", nullptr, nullptr};
     if (focus[mode]) texts_[QString::fromLatin1(focus[mode])]->setFocus();
     if (key == QLatin1String("PotInt")) combos_[QStringLiteral("Combo2")]->setFocus();
+    if (key == QLatin1String("CircTan") || key == QLatin1String("PotInt")) FindAng();
     if (key == QLatin1String("ID")) {
       command1->setText(options_[QStringLiteral("Option9")]->isChecked()    ? QStringLiteral("&Show")
                         : options_[QStringLiteral("Option10")]->isChecked() ? QStringLiteral("H&ide")
@@ -929,6 +939,7 @@ void Form17::CanvasDoubleClicked() {
   EndSelection(true);
   commands_[QStringLiteral("Command13")]->hide();
   selection_ = {};
+  CancelIt();
 }
 
 void Form17::CanvasKey(int key) {
@@ -989,6 +1000,8 @@ void Form17::RemoveSelected() {
   picture1_->GetExtents();
   picture1_->FitIt();
   commands_[QStringLiteral("Command1")]->setEnabled(true);
+  CancelIt();
+  FindAng();
   lists_->FillLists();
 }
 
@@ -1042,10 +1055,6 @@ std::array<QString, 6> Form17::FilterListTexts() const {
 }
 
 bool Form17::ShowOnlyChosen() const { return options_[QStringLiteral("Option9")]->isChecked(); }
-
-void Form17::ConnectStat() {}
-
-void Form17::CommandCaptions() {}
 
 void Form17::ShowRefusal(const Refusal& refusal) {
   MsgIcon icon = MsgIcon::None;

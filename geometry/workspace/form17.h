@@ -11,6 +11,7 @@
 
 #include "geometry/canvas/canvas.h"
 #include "geometry/canvas/canvas_state.h"
+#include "geometry/model/connect.h"
 #include "geometry/model/store.h"
 #include "geometry/workspace/geometry_settings.h"
 #include "shell/calc_window.h"
@@ -58,10 +59,6 @@ class Form17 : public CalcWindow, public CanvasHost {
   void NewStuff();
   // "&Place It": the step of the mode shown, then the fit.
   void PlaceIt();
-  // FindAng: the crossing lists "Lines" (Combo1) and "Potential
-  // Intersections:" (Combo2) built again from the store, each keeping its
-  // choice where it can.
-  void FindAng();
   // CheckStuff: the store's records counted; "Connect" enabled from two on,
   // disabled at one, left as it is for none.
   void CheckStuff();
@@ -123,10 +120,6 @@ class Form17 : public CalcWindow, public CanvasHost {
   bool PlaceCircle();
   bool PlaceLine();
   bool PlacePoint();
-  bool ConnectStep();
-  bool CircleTangentStep();
-  bool ExtendStep();
-  bool ShowHideDeleteStep();
   // A box holds one number that ends in a digit.
   static bool Complete(const QLineEdit* box);
   // The number the box's text begins with; 0 when none.
@@ -150,6 +143,48 @@ class Form17 : public CalcWindow, public CanvasHost {
 
   void SaveToolbarLayout();
   void RestoreToolbarLayout();
+
+
+  // --- Constructions: the connect, circle-tangent and extension steps of
+  // "&Place It", the candidates and their Keep buttons, the connect panel's
+  // options, and the small handlers of the line, circle and crossing frames.
+  // (form17_constructions.cpp)
+ public:
+  // Resets the Connect/To panel and every Keep control.
+  void KillCaptions();
+  // Leaves the current pick or construction and repaints.
+  void CancelIt();
+  // "&Place It" in the Connect, circle-tangent, extension and
+  // show/hide/delete modes; false when another mode is shown.
+  bool PlaceConstruction();
+
+ private:
+  void ConnectConstructionControls();
+  bool ConnectStep();
+  bool CircleTangentStep();
+  bool ExtensionStep();
+  void ConstructionTail();
+  ConnectPanel ReadConnectPanel() const;
+  void WriteConnectBoxes(const ConnectPanel& panel);
+  void ClearConnectOptions();
+  void EndPick();
+  void OfferCandidates(const std::vector<int>& numbers, bool tangent);
+  void KeepStuff();
+  void KeepClicked(QPushButton* keep);
+  void KeepAll();
+  void CancelClicked();
+  void MirrorClicked(int position);
+  void KindOptionClicked(int index);
+  void Check1Clicked();
+  void Check2Clicked();
+  void Combo1Clicked();
+  void Combo2Clicked();
+  // FindAng: the two crossing lists from the store, each choosing again
+  // what it showed (else its first item).
+  void FindAng();
+  // The box a refused connection names keeps the focus after the fit.
+  QWidget* focusAfterTail_ = nullptr;
+  // --- End of the constructions ---
 
   // "&Place It".
   // Edit > Round Numbers, Set Scroll Speed, Set Zoom Scale.

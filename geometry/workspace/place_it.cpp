@@ -86,15 +86,14 @@ void Form17::PlaceIt() {
     commands_[QString::fromLatin1(name)]->hide();
   labels_[QStringLiteral("Label34")]->hide();
 
+  // The constructions and the show, hide and delete step end with a tail of
+  // their own.
+  if (PlaceConstruction()) return;
   // The step of the mode shown; false when it ended the click.
   bool done = false;
   if (shows("Frame1")) done = PlaceCircle();
   if (shows("Frame2")) done = PlaceLine();
   if (shows("Frame3")) done = PlacePoint();
-  if (shows("Frame4")) done = ConnectStep();
-  if (shows("Frame8")) done = CircleTangentStep();
-  if (shows("Frame10")) done = ExtendStep();
-  if (shows("Frame12")) done = ShowHideDeleteStep();
   if (!done) return;
 
   // The common tail. The fit takes the focus to the canvas; the box that
@@ -210,20 +209,6 @@ bool Form17::PlacePoint() {
   picture1_->PrintInline(QString::fromStdString(SignText(added.value())));
   x->setFocus();
   return true;
-}
-
-void Form17::FindAng() {
-  texts_[QStringLiteral("Text5")]->clear();
-  const Crossings crossings = store_.FindAng();
-  const auto refill = [](QComboBox* list, const std::vector<std::string>& items) {
-    const QString remembered = list->currentText();
-    list->clear();
-    for (const auto& item : items) list->addItem(QString::fromStdString(item));
-    const int again = remembered.isEmpty() ? -1 : list->findText(remembered);
-    list->setCurrentIndex(again >= 0 ? again : (list->count() > 0 ? 0 : -1));
-  };
-  refill(combos_[QStringLiteral("Combo1")], crossings.within);
-  refill(combos_[QStringLiteral("Combo2")], crossings.beyond);
 }
 
 }  // namespace corvalen::geometry

@@ -4,6 +4,8 @@
 #include <QMimeData>
 
 #include "shell/program_state.h"
+#include <QRadioButton>
+
 #include "tests/geometry/workspace/form17_fixture.h"
 
 namespace corvalen::test {
@@ -80,13 +82,27 @@ struct KeyCase {
 
 class Form17Keys : public Form17Test, public testing::WithParamInterface<KeyCase> {};
 
+// A Connect or To number box takes typing once its kind is chosen.
+void ChooseKind(const char* box) {
+  const int n = QString::fromLatin1(box).mid(4).toInt();  // 12 to 17
+  const QString option = QStringLiteral("Option%1").arg(n - 11);
+  QRadioButton* kind = QApplication::activeWindow()
+                           ? QApplication::activeWindow()->findChild<QRadioButton*>(option)
+                           : nullptr;
+  if (!kind)
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if ((kind = w->findChild<QRadioButton*>(option))) break;
+  ASSERT_NE(kind, nullptr) << option.toStdString();
+  kind->click();
+}
+
 TEST_P(Form17Keys, EachBoxTakesTheKeysOfItsKind) {
   const KeyCase& c = GetParam();
   Open();
   const char* key = c.box;
   if (QString::fromLatin1(key).mid(4).toInt() >= 12) {
     Mode("Connect");
-    Box(form, key)->show();
+    ChooseKind(key);
   } else if (QString::fromLatin1(key) == QLatin1String("Text4")) {
     Mode("CircTan");
   } else {
@@ -166,7 +182,7 @@ TEST_P(Form17Paste, PastedTextOnlyAsTypingCouldHaveMadeIt) {
   Open();
   if (QString::fromLatin1(c.box) == QLatin1String("Text13")) {
     Mode("Connect");
-    Box(form, c.box)->show();
+    ChooseKind(c.box);
   }
   Enter(c.box, QString::fromLatin1(c.before));
   QLineEdit* box = Box(form, c.box);

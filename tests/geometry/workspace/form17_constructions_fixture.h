@@ -1,0 +1,105 @@
+// The geometry workspace under test: entities put into its store directly,
+// the window driven by clicks, drags on the canvas and keys.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTest>
+
+#include "geometry/model/records.h"
+#include "geometry/workspace/form17.h"
+#include "tests/support/test_env.h"
+#include "tests/support/window_driver.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace corvalen::test {
+
+using geometry::Form17;
+
+class Form17Test : public testing::Test {
+ public:
+  void SetUp() override { form = ShowWindow<Form17>("Form17"); }
+
+  geometry::Canvas* Pic() { return form->Picture1(); }
+
+  void Circle(double diameter, const char* x, const char* y) {
+    ASSERT_TRUE(form->Store().AddCircle(diameter / 2, x, y, Pic()->TableShift()).ok());
+  }
+  void Line(const char* x1, const char* y1, const char* x2, const char* y2) {
+    ASSERT_TRUE(form->Store().AddLine(x1, y1, x2, y2, Pic()->TableShift()).ok());
+  }
+  void Point(const char* x, const char* y) { ASSERT_TRUE(form->Store().AddPoint(x, y, Pic()->TableShift()).ok()); }
+  // The entities put in are shown as Place It leaves them: fitted, the
+  // Connect button following the count.
+  void Fit() {
+    form->ToolbarButton("Connect")->setEnabled(form->Store().CheckStuff() >= 2);
+    form->State().ZoomLevel = 0;
+    Pic()->FitAll();
+  }
+
+  // The entity numbers of the store's records, in order.
+  std::vector<int> Numbers() {
+    std::vector<int> out;
+    const auto records = form->Store().Records();
+    EXPECT_TRUE(records.ok());
+    for (const std::string& r : records.value()) out.push_back(geometry::ReadEntityRecord(r).number);
+    return out;
+  }
+
+  QStringList Captions(std::initializer_list<const char*> names) {
+    QStringList out;
+    for (const char* n : names) out << Find<QPushButton>(form, n)->text();
+    return out;
+  }
+  QStringList ConnectKeeps() { return Captions({"Command4", "Command5", "Command6", "Command7"}); }
+  QStringList TangentKeeps() { return Captions({"Command17", "Command18", "Command19", "Command20"}); }
+  QStringList Mirrors() { return Captions({"Command8", "Command10", "Command11", "Command12"}); }
+  bool Shown(const char* name) { return !Find<QWidget>(form, name)->isHidden(); }
+
+  void Toolbar(const char* key) { form->ToolbarButton(QString::fromLatin1(key))->trigger(); }
+  void ChooseOption(const char* name) { QTest::mouseClick(Find<QRadioButton>(form, name), Qt::LeftButton); }
+
+  // Types a connection and presses "&Place It".
+  void TypedConnection(const char* connectOption, const char* connectBox, const char* number, const char* toOption,
+                       const char* toBox, const char* toNumber) {
+    Toolbar("Connect");
+    ChooseOption(connectOption);
+    Type(Box(form, connectBox), QString::fromLatin1(number));
+    ChooseOption(toOption);
+    Type(Box(form, toBox), QString::fromLatin1(toNumber));
+    Click(form, "Command1");
+  }
+
+  // Mouse events on the canvas at drawing positions.
+  void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF drawing) {
+    const QPointF scale(drawing.x() + Pic()->ViewWidth() / 2.0, drawing.y() + Pic()->ViewHeight() / 2.0);
+    const QPointF px = Pic()->ToPixels(scale);
+    QMouseEvent e(type, px, Pic()->mapToGlobal(px), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(Pic(), &e);
+  }
+  // A drag: press, a few moves, release.
+  void Drag(Qt::MouseButton button, QPointF from, QPointF to) {
+    Mouse(QEvent::MouseButtonPress, button, button, from);
+    for (int i = 1; i <= 3; ++i)
+      Mouse(QEvent::MouseMove, Qt::NoButton, button, from + (to - from) * (i / 3.0));
+    Mouse(QEvent::MouseButtonRelease, button, Qt::NoButton, to);
+  }
+  void Hover(QPointF at) { Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at); }
+  void CanvasKey(Qt::Key key) {
+    Pic()->setFocus();
+    QTest::keyClick(Pic(), key);
+  }
+
+  Form17* form = nullptr;
+};
+
+}  // namespace corvalen::test

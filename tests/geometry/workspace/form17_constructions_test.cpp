@@ -1,0 +1,562 @@
+// The workspace's constructions, their Keep buttons, the canvas's mouse and
+// keys, and the toolbar.
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <set>
+
+#include "shell/program_state.h"
+
+#include "tests/geometry/workspace/form17_constructions_fixture.h"
+
+namespace corvalen::test {
+namespace {
+
+// Two circles apart and two points: numbers 1 to 4.
+class ConnectTest : public Form17Test {
+ protected:
+  void SetUp() override {
+    Form17Test::SetUp();
+    Circle(1, "0", "0");
+    Circle(1, "3", "0");
+    Point("0", "2");
+    Point("3", "2");
+    Fit();
+  }
+};
+
+TEST_F(ConnectTest, TypedConnectionsNumberTheKeepButtonsFromTheirCandidates) {
+  struct Case {
+    const char* connectOption;
+    const char* connectBox;
+    const char* number;
+    const char* toOption;
+    const char* toBox;
+    const char* toNumber;
+    QStringList keeps;
+  };
+  const Case cases[] = {
+      {"Option1", "Text12", "1", "Option4", "Text15", "2", {" 5", " 6", " 7", " 8"}},
+      {"Option1", "Text12", "1", "Option6", "Text17", "3", {" 5", " 6", "", ""}},
+      {"Option3", "Text14", "3", "Option6", "Text17", "4", {" 5", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keeps.join(QLatin1Char('|')).toStdString());
+    TypedConnection(c.connectOption, c.connectBox, c.number, c.toOption, c.toBox, c.toNumber);
+    EXPECT_EQ(ConnectKeeps(), c.keeps);
+    EXPECT_EQ(Mirrors(), c.keeps);  // copied, not shown
+    EXPECT_FALSE(Shown("Command8"));
+    EXPECT_TRUE(Shown("Command13"));
+    EXPECT_TRUE(Find<QPushButton>(form, "Command4")->isEnabled());
+    EXPECT_EQ(Find<QPushButton>(form, "Command5")->isEnabled(), !c.keeps[1].isEmpty());
+    const int offered = static_cast<int>(std::count_if(c.keeps.begin(), c.keeps.end(), [](const QString& k) { return !k.isEmpty(); }));
+    EXPECT_EQ(form->Store().LastEntNum(), 4 + offered);
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    // Keeping the first candidate drops the others.
+    Click(form, "Command4");
+    EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ConnectKeeps(), QStringList({"", "", "", ""}));
+    EXPECT_FALSE(Shown("Command13"));
+    EXPECT_FALSE(Find<QPushButton>(form, "Command4")->isEnabled());
+    // Back to the four entities for the next case.
+    ASSERT_TRUE(form->Store().DeleteEntities({5}, Pic()->TableShift()).ok());
+    Fit();
+  }
+}
+
+TEST_F(ConnectTest, HowTheCandidatesEnd) {
+  struct Case {
+    const char* name;
+    std::function<void(Form17Test&)> act;
+    std::vector<int> left;
+  };
+  const Case cases[] = {
+      {"keep the second", [](Form17Test& t) { Click(t.form, "Command5"); }, {1, 2, 3, 4, 6}},
+      {"keep all", [](Form17Test& t) { Click(t.form, "Command13"); }, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"cancel", [](Form17Test& t) { Click(t.form, "Command3"); }, {1, 2, 3, 4}},
+      {"mode change", [](Form17Test& t) { t.form->ToolbarButton("Line")->trigger(); }, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"double click",
+       [](Form17Test& t) {
+         QTest::mouseDClick(t.form->Picture1(), Qt::LeftButton);
+       },
+       {1, 2, 3, 4, 5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TypedConnection("Option1", "Text12", "1", "Option4", "Text15", "2");
+    ASSERT_EQ(ConnectKeeps(), QStringList({" 5", " 6", " 7", " 8"}));
+    EXPECT_TRUE(Shown("Command3"));
+    c.act(*this);
+    EXPECT_EQ(Numbers(), c.left);
+    EXPECT_EQ(ConnectKeeps(), QStringList({"", "", "", ""}));
+    EXPECT_EQ(Mirrors(), QStringList({"", "", "", ""}));
+    EXPECT_FALSE(Shown("Command13"));
+    EXPECT_FALSE(Shown("Command3"));
+    for (const char* box : {"Text12", "Text13", "Text14", "Text15", "Text16", "Text17"}) EXPECT_FALSE(Shown(box));
+    for (const char* o : {"Option1", "Option2", "Option3", "Option4", "Option5", "Option6"})
+      EXPECT_FALSE(Find<QRadioButton>(form, o)->isChecked());
+    // Back to the four entities for the next case.
+    std::set<int> candidates;
+    for (int n : c.left)
+      if (n > 4) candidates.insert(n);
+    ASSERT_TRUE(form->Store().DeleteEntities(candidates, Pic()->TableShift()).ok());
+    Toolbar("Circle");
+    Fit();
+  }
+}
+
+TEST_F(ConnectTest, ConnectMessages) {
+  struct Case {
+    const char* connectBox;
+    const char* number;
+    const char* toBox;
+    const char* toNumber;
+    QString message;
+    MsgIcon icon;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"Text12", "1", "Text15", "", QStringLiteral("Nothing to Connect."), MsgIcon::Critical, nullptr},
+      {"Text12", "1", "Text15", "1", QStringLiteral("Can Not Connect an Entity To It's Self."), MsgIcon::Exclamation,
+       "Text12"},
+      {"Text12", "3", "Text15", "2", QStringLiteral("Entity 3 Is A Point."), MsgIcon::Exclamation, "Text12"},
+      {"Text12", "1", "Text15", "9", QStringLiteral("Entity 9 Does Not Exist."), MsgIcon::Exclamation, "Text15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    Toolbar("Connect");
+    ChooseOption("Option1");
+    Type(Box(form, c.connectBox), QString::fromLatin1(c.number));
+    ChooseOption("Option4");
+    Type(Box(form, c.toBox), QString::fromLatin1(c.toNumber));
+    Messages().Clear();
+    Click(form, "Command1");
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, c.message);
+    EXPECT_EQ(Messages().shown[0].icon, c.icon);
+    EXPECT_EQ(Messages().beeps, 1);
+    if (c.focus) {
+      EXPECT_EQ(QApplication::focusWidget(), Box(form, c.focus));
+    }
+    EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(ConnectKeeps(), QStringList({"", "", "", ""}));
+    EXPECT_FALSE(Shown("Command13"));
+  }
+}
+
+TEST_F(ConnectTest, MirrorsUnderTheMaximisedCanvas) {
+  TypedConnection("Option1", "Text12", "1", "Option6", "Text17", "3");
+  ASSERT_EQ(ConnectKeeps(), QStringList({" 5", " 6", "", ""}));
+  form->MaximiseCanvas();
+  EXPECT_TRUE(Shown("Label34"));
+  EXPECT_TRUE(Shown("Command8"));
+  EXPECT_TRUE(Shown("Command10"));
+  EXPECT_FALSE(Shown("Command11"));
+  EXPECT_FALSE(Shown("Command12"));
+  EXPECT_TRUE(Shown("Command14"));
+  EXPECT_TRUE(Shown("Command15"));
+  EXPECT_EQ(Mirrors(), QStringList({" 5", " 6", "", ""}));
+  Click(form, "Command10");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 6}));
+  for (const char* name : {"Label34", "Command8", "Command10", "Command14", "Command15"}) EXPECT_FALSE(Shown(name));
+  EXPECT_EQ(ConnectKeeps(), QStringList({"", "", "", ""}));
+  // "All" and "Cancel" on a second connection.
+  form->MaximiseCanvas();
+  TypedConnection("Option1", "Text12", "1", "Option4", "Text15", "2");
+  form->MaximiseCanvas();
+  EXPECT_EQ(Mirrors(), QStringList({" 7", " 8", " 9", " 10"}));
+  Click(form, "Command15");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 6}));
+  EXPECT_FALSE(Shown("Command15"));
+}
+
+TEST_F(ConnectTest, ARefusedBuildLeavesNoNumberOnTheKeepButtons) {
+  // Circle 5 inside circle 1 has no common tangent with it.
+  Circle(0.2, "0", "0");
+  Fit();
+  TypedConnection("Option1", "Text12", "1", "Option4", "Text15", "5");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(ConnectKeeps(), QStringList({"", "", "", ""}));
+  EXPECT_FALSE(Shown("Command13"));
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(ConnectTest, PickedConnectionByRightDrags) {
+  Toolbar("Connect");
+  // Around circle 1's centre: the Connect side.
+  Drag(Qt::RightButton, {-0.3, -0.3}, {0.3, 0.3});
+  EXPECT_TRUE(Find<QRadioButton>(form, "Option1")->isChecked());
+  EXPECT_EQ(Box(form, "Text12")->text(), QStringLiteral(" 1"));
+  EXPECT_TRUE(Shown("Text12"));
+  EXPECT_TRUE(Shown("Command3"));
+  EXPECT_FALSE(Find<QPushButton>(form, "Command1")->isEnabled());
+  EXPECT_EQ(form->State().PickPhase, 1);
+  // Around circle 2's centre: the To side, and the candidates.
+  Drag(Qt::RightButton, {2.7, -0.3}, {3.3, 0.3});
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(Box(form, "Text15")->text(), QStringLiteral(" 2"));
+  EXPECT_EQ(ConnectKeeps(), QStringList({" 5", " 6", " 7", " 8"}));
+  EXPECT_TRUE(Shown("Command13"));
+  EXPECT_TRUE(Box(form, "Text12")->isReadOnly());
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  // A hover repaint and a key leave the captions alone.
+  Hover({1.5, 1});
+  CanvasKey(Qt::Key_Right);
+  EXPECT_EQ(ConnectKeeps(), QStringList({" 5", " 6", " 7", " 8"}));
+  Click(form, "Command7");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 8}));
+  EXPECT_EQ(ConnectKeeps(), QStringList({"", "", "", ""}));
+}
+
+TEST_F(ConnectTest, PickingTheConnectEntityAgainIsRefused) {
+  Toolbar("Connect");
+  Drag(Qt::RightButton, {-0.3, -0.3}, {0.3, 0.3});
+  // The same circle again: one message, however long the drag goes on.
+  Drag(Qt::RightButton, {-0.3, -0.3}, {0.3, 0.3});
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text, QStringLiteral("Can't Connect an Entity to It's Self"));
+  EXPECT_EQ(Messages().shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(Box(form, "Text15")->text().isEmpty());
+  EXPECT_EQ(form->State().PickPhase, 1);
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4}));
+  // The To side picked next completes the pair: a point and a circle.
+  Drag(Qt::RightButton, {2.8, 1.8}, {3.2, 2.2});
+  EXPECT_EQ(Box(form, "Text17")->text(), QStringLiteral(" 4"));
+  EXPECT_EQ(ConnectKeeps(), QStringList({" 5", " 6", "", ""}));
+  // "C&ancel" drops both.
+  Click(form, "Command3");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(ConnectTest, ARightDragPicksNothingOutsideTheConnectModeOrOnAnEmptyDrawing) {
+  Drag(Qt::RightButton, {-0.3, -0.3}, {0.3, 0.3});
+  EXPECT_EQ(form->State().PickKind, 0);
+  EXPECT_TRUE(Box(form, "Text12")->text().isEmpty());
+  // Exit's missing store: no drag starts.
+  Toolbar("Connect");
+  form->Store().DeleteStore();
+  Drag(Qt::RightButton, {-0.3, -0.3}, {0.3, 0.3});
+  EXPECT_EQ(form->State().PickKind, 0);
+  EXPECT_TRUE(Box(form, "Text12")->text().isEmpty());
+}
+
+TEST_F(ConnectTest, KindOptionsShowTheirBoxes) {
+  Toolbar("Connect");
+  Type(Box(form, "Text13"), QStringLiteral("7"));
+  ChooseOption("Option1");
+  EXPECT_TRUE(Shown("Text12"));
+  EXPECT_FALSE(Shown("Text13"));
+  EXPECT_FALSE(Shown("Text14"));
+  EXPECT_FALSE(Box(form, "Text12")->isReadOnly());
+  EXPECT_EQ(QApplication::focusWidget(), Box(form, "Text12"));
+  EXPECT_TRUE(Box(form, "Text13")->text().isEmpty());
+  EXPECT_TRUE(Shown("Command3"));
+  ChooseOption("Option6");
+  EXPECT_TRUE(Shown("Text17"));
+  EXPECT_TRUE(Shown("Text12"));
+}
+
+// --- Circles tangent to an angle, extension -----------------------------------
+
+TEST_F(Form17Test, TangentCirclesOfferedAndOneKept) {
+  Line("-2", "0", "2", "0");
+  Line("0", "-2", "0", "2");
+  Fit();
+  Toolbar("CircTan");
+  ASSERT_EQ(Find<QComboBox>(form, "Combo1")->count(), 1);
+  Type(Box(form, "Text4"), QStringLiteral(".5"));
+  Click(form, "Command1");
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(TangentKeeps(), QStringList({" 3", " 4", " 5", " 6"}));
+  EXPECT_EQ(Mirrors(), QStringList({" 3", " 4", " 5", " 6"}));
+  EXPECT_TRUE(Shown("Command13"));
+  EXPECT_TRUE(Shown("Command3"));
+  EXPECT_TRUE(Box(form, "Text4")->text().isEmpty());
+  Click(form, "Command19");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 5}));
+  // Choosing a pair puts the caret into the size box.
+  Find<QComboBox>(form, "Combo1")->setFocus();
+  emit Find<QComboBox>(form, "Combo1")->activated(0);
+  EXPECT_EQ(QApplication::focusWidget(), Box(form, "Text4"));
+  EXPECT_EQ(TangentKeeps(), QStringList({"", "", "", ""}));
+  // Another scan builds no circles, whatever the size box holds.
+  Type(Box(form, "Text4"), QStringLiteral(".5"));
+  Toolbar("PotInt");
+  Toolbar("CircTan");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 5}));
+}
+
+TEST_F(Form17Test, PlaceItMessagesOfTheTangentAndExtensionModes) {
+  struct Case {
+    const char* name;
+    std::function<void(Form17Test&)> setUp;
+    const char* mode;
+    const char* size;
+    QString message;
+    const char* focus;
+  };
+  const auto crossing = [](Form17Test& t) {
+    t.Line("-2", "0", "2", "0");
+    t.Line("0", "-2", "0", "2");
+  };
+  const Case cases[] = {
+      {"no angles", [](Form17Test&) {}, "CircTan", "", QStringLiteral("No Angles Exist!"), nullptr},
+      {"no size", crossing, "CircTan", "", QStringLiteral("Enter Circle Diameter\nOr Radius!"), "Text4"},
+      {"no room",
+       [crossing](Form17Test& t) {
+         crossing(t);
+         for (int i = 0; i < 9; ++i) t.Circle(0.1, std::to_string(i * 0.2 - 2).c_str(), "1");
+       },
+       "CircTan", "1",
+       QStringLiteral("Sorry. Only 12 Circles Can Be Created!\nThis Operation Would\n Require  13 Circles."), "Text4"},
+      {"no crossing", [](Form17Test&) {}, "PotInt", "", QStringLiteral("No Potential Intersections Exist."), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->NewStuff();
+    c.setUp(*this);
+    Fit();
+    Toolbar(c.mode);
+    if (*c.size) Type(Box(form, "Text4"), QString::fromLatin1(c.size));
+    const std::vector<int> before = Numbers();
+    Messages().Clear();
+    Click(form, "Command1");
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, c.message);
+    EXPECT_EQ(Messages().shown[0].icon, MsgIcon::Exclamation);
+    if (c.focus) {
+      EXPECT_EQ(QApplication::focusWidget(), Box(form, c.focus));
+    }
+    EXPECT_TRUE(Box(form, "Text4")->text().isEmpty());
+    EXPECT_EQ(Numbers(), before);
+  }
+}
+
+TEST_F(Form17Test, ExtensionMeetsTheCrossing) {
+  Line("0", "0", "1", "0");
+  Line("2", "1", "2", "2");
+  Fit();
+  Toolbar("PotInt");
+  QComboBox* combo2 = Find<QComboBox>(form, "Combo2");
+  ASSERT_EQ(combo2->count(), 1);
+  EXPECT_EQ(Box(form, "Text5")->text(), QStringLiteral("X 2.000000, Y .000000"));
+  Click(form, "Command1");
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(combo2->count(), 0);
+  EXPECT_TRUE(Box(form, "Text5")->text().isEmpty());
+  EXPECT_EQ(Find<QComboBox>(form, "Combo1")->count(), 1);
+}
+
+TEST_F(Form17Test, LineChainingAndTheRadiusBox) {
+  Toolbar("Line");
+  Type(Box(form, "Text6"), QStringLiteral("1"));
+  Type(Box(form, "Text7"), QStringLiteral("2"));
+  Type(Box(form, "Text8"), QStringLiteral("3."));
+  QCheckBox* check1 = Find<QCheckBox>(form, "Check1");
+  QTest::mouseClick(check1, Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), Box(form, "Text8"));
+  EXPECT_EQ(Box(form, "Text6")->text(), QStringLiteral("1"));
+  Retype(Box(form, "Text8"), QStringLiteral("3"));
+  Type(Box(form, "Text9"), QStringLiteral("4"));
+  QTest::mouseClick(check1, Qt::LeftButton);  // unchecked
+  QTest::mouseClick(check1, Qt::LeftButton);  // checked: the end becomes the start
+  EXPECT_TRUE(check1->isChecked());
+  EXPECT_EQ(Box(form, "Text6")->text(), QStringLiteral("3"));
+  EXPECT_EQ(Box(form, "Text7")->text(), QStringLiteral("4"));
+  EXPECT_TRUE(Box(form, "Text8")->text().isEmpty());
+  EXPECT_TRUE(Box(form, "Text9")->text().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), Box(form, "Text8"));
+
+  Toolbar("Circle");
+  QCheckBox* check2 = Find<QCheckBox>(form, "Check2");
+  QTest::mouseClick(check2, Qt::LeftButton);
+  EXPECT_EQ(Text(form, "Label4"), QStringLiteral("Radius:"));
+  QTest::mouseClick(check2, Qt::LeftButton);
+  EXPECT_EQ(Text(form, "Label4"), QStringLiteral("Diameter:"));
+}
+
+// --- Selection and removal --------------------------------------------------------
+
+TEST_F(Form17Test, RemoveDeletesExactlyTheSelection) {
+  const char* const commands[] = {"Command2", "RemoveIt", "Delete"};
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    form->NewStuff();
+    Circle(1, "0", "0");
+    Point("0.2", "0.2");
+    Circle(1, "3", "0");
+    Line("-1", "2", "1", "2");
+    Fit();
+    Drag(Qt::LeftButton, {-0.5, -0.5}, {0.5, 0.5});
+    EXPECT_TRUE(Shown("Command2"));
+    EXPECT_TRUE(Shown("Command3"));
+    EXPECT_FALSE(Find<QPushButton>(form, "Command1")->isEnabled());
+    EXPECT_TRUE(form->ToolbarButton("Delete")->isEnabled());
+    // Later repaints mark nothing more for removal.
+    Hover({3.5, 0});
+    CanvasKey(Qt::Key_A);
+    Trigger(form, "NoNums");
+    Trigger(form, "NoNums");
+    if (QLatin1String(command) == QLatin1String("Command2"))
+      Click(form, command);
+    else if (QLatin1String(command) == QLatin1String("RemoveIt"))
+      Trigger(form, command);
+    else
+      Toolbar(command);
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    EXPECT_EQ(Numbers(), (std::vector<int>{3, 4}));
+    EXPECT_FALSE(Shown("Command2"));
+    EXPECT_FALSE(Shown("Command3"));
+    EXPECT_FALSE(form->ToolbarButton("Delete")->isEnabled());
+  }
+}
+
+TEST_F(Form17Test, ALoneLineThroughTheOriginIsSelected) {
+  Line("-1", "0", "1", "0");
+  Fit();
+  Drag(Qt::LeftButton, {-1.5, -0.5}, {1.5, 0.5});
+  EXPECT_TRUE(Shown("Command2"));
+  Click(form, "Command2");
+  EXPECT_TRUE(Numbers().empty());
+}
+
+TEST_F(Form17Test, AClickWithoutADragEndsTheSelection) {
+  Circle(1, "0", "0");
+  Fit();
+  Drag(Qt::LeftButton, {-0.4, -0.4}, {0.4, 0.4});
+  ASSERT_TRUE(Shown("Command2"));
+  QTest::mouseClick(Pic(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+  EXPECT_FALSE(Shown("Command2"));
+  EXPECT_FALSE(form->ToolbarButton("Delete")->isEnabled());
+  EXPECT_FALSE(form->Item(QStringLiteral("RemoveIt"))->isEnabled());
+}
+
+// --- Keys and read-outs ------------------------------------------------------------
+
+TEST_F(Form17Test, KeysScrollZoomAndFit) {
+  Circle(1, "0", "0");
+  Fit();
+  const QString x = Text(form, "Label13");
+  const QString y = Text(form, "Label14");
+  CanvasKey(Qt::Key_PageUp);
+  EXPECT_EQ(Text(form, "Label16"), QStringLiteral(" 2x"));
+  CanvasKey(Qt::Key_PageUp);
+  CanvasKey(Qt::Key_PageUp);
+  EXPECT_EQ(Text(form, "Label16"), QStringLiteral(" 6x"));
+  CanvasKey(Qt::Key_PageDown);
+  EXPECT_EQ(Text(form, "Label16"), QStringLiteral(" 4x"));
+  CanvasKey(Qt::Key_Up);
+  EXPECT_NE(Text(form, "Label14"), y);
+  CanvasKey(Qt::Key_Right);
+  EXPECT_NE(Text(form, "Label13"), x);
+  CanvasKey(Qt::Key_Home);
+  EXPECT_EQ(Text(form, "Label16"), QStringLiteral("0"));
+  EXPECT_EQ(Text(form, "Label13"), x);
+  EXPECT_EQ(Text(form, "Label14"), y);
+  // Zoom out, then in, until refused: the view stays.
+  Messages().Clear();
+  for (int i = 0; i < 200 && Messages().shown.isEmpty(); ++i) CanvasKey(Qt::Key_PageDown);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text, QStringLiteral("Minimum UnZoom!"));
+  EXPECT_EQ(Messages().shown[0].icon, MsgIcon::None);
+  CanvasKey(Qt::Key_Home);
+  // Zoom in until refused.
+  Messages().Clear();
+  for (int i = 0; i < 200 && Messages().shown.isEmpty(); ++i) CanvasKey(Qt::Key_PageUp);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text, QStringLiteral("Maximum Zoom!"));
+  EXPECT_EQ(Messages().shown[0].icon, MsgIcon::None);
+}
+
+TEST_F(Form17Test, PositionReadouts) {
+  Circle(1, "0", "0");
+  Fit();
+  Hover({0, 0});
+  EXPECT_EQ(Text(form, "Label21"), QStringLiteral(".0000"));
+  EXPECT_EQ(Text(form, "Label23"), QStringLiteral(".0000"));
+  QMouseEvent off(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Find<QLabel>(form, "Label26"), &off);
+  EXPECT_TRUE(Text(form, "Label21").isEmpty());
+  EXPECT_TRUE(Text(form, "Label23").isEmpty());
+}
+
+// --- Toolbar -------------------------------------------------------------------------
+
+TEST_F(Form17Test, ModeButtonsShowTheirFrame) {
+  Line("0", "0", "1", "0");
+  Line("2", "1", "2", "2");
+  Fit();
+  struct Case {
+    const char* key;
+    const char* frame;
+    const char* focus;
+    QString caption;
+  };
+  const Case cases[] = {
+      {"Line", "Frame2", "Text6", QStringLiteral("&Place It")},
+      {"Point", "Frame3", "Text10", QStringLiteral("&Place It")},
+      {"Connect", "Frame4", nullptr, QStringLiteral("&Place It")},
+      {"CircTan", "Frame8", "Text4", QStringLiteral("&Place It")},
+      {"PotInt", "Frame10", "Combo2", QStringLiteral("&Place It")},
+      {"ID", "Frame12", nullptr, QStringLiteral("&Show")},
+      {"Circle", "Frame1", "Text3", QStringLiteral("&Place It")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Toolbar(c.key);
+    EXPECT_TRUE(form->ToolbarButton(QString::fromLatin1(c.key))->isChecked());
+    EXPECT_EQ(form->ShownModeFrame()->objectName(), QString::fromLatin1(c.frame));
+    int shown = 0;
+    for (const char* f : {"Frame1", "Frame2", "Frame3", "Frame4", "Frame8", "Frame10", "Frame12"}) shown += Shown(f);
+    EXPECT_EQ(shown, 1);
+    if (c.focus) {
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus));
+    }
+    EXPECT_EQ(Find<QPushButton>(form, "Command1")->text(), c.caption);
+  }
+  Toolbar("Zoom");
+  EXPECT_EQ(Text(form, "Label16"), QStringLiteral(" 2x"));
+  EXPECT_EQ(QApplication::focusWidget(), Pic());
+  Toolbar("UnZoom");
+  EXPECT_EQ(Text(form, "Label16"), QStringLiteral(" 0x"));
+  Toolbar("Zoom");
+  Toolbar("Fit");
+  EXPECT_EQ(Text(form, "Label16"), QStringLiteral("0"));
+}
+
+TEST_F(Form17Test, TheToolbarLayoutIsKeptAcrossACloseAndARestart) {
+  // Timer1's single restore has run.
+  const auto restored = [](Form17* w) {
+    QTimer* timer1 = w->findChild<QTimer*>(QStringLiteral("Timer1"));
+    return QTest::qWaitFor([timer1] { return !timer1->isActive(); }, 5000);
+  };
+  const auto area = [](Form17* w) { return w->toolBarArea(w->findChild<QToolBar*>(QStringLiteral("Toolbar1"))); };
+  ASSERT_TRUE(restored(form));
+  form->addToolBar(Qt::LeftToolBarArea, Find<QToolBar>(form, "Toolbar1"));
+  Settle();
+  EXPECT_EQ(area(form), Qt::LeftToolBarArea);
+  form->close();
+  Settle();
+  form = ShowWindow<Form17>("Form17");
+  ASSERT_TRUE(restored(form));
+  EXPECT_EQ(area(form), Qt::LeftToolBarArea);
+  // A new window object, as after a restart.
+  Form17 again;
+  again.show();
+  ASSERT_TRUE(restored(&again));
+  EXPECT_EQ(area(&again), Qt::LeftToolBarArea);
+  // A stored layout that doesn't read back is ignored.
+  Settle();
+  QSettings(Program().appTitle, QStringLiteral("Geometry")).setValue(QStringLiteral("Toolbar1"), QByteArray("junk"));
+  Form17 third;
+  third.show();
+  ASSERT_TRUE(restored(&third));
+  EXPECT_EQ(area(&third), Qt::TopToolBarArea);
+}
+
+}  // namespace
+}  // namespace corvalen::test
