@@ -2,9 +2,10 @@
 // keys and pasted text, New, Exit and Navigate.
 #include <QClipboard>
 #include <QMimeData>
+#include <QRadioButton>
+#include <algorithm>
 
 #include "shell/program_state.h"
-#include <QRadioButton>
 
 #include "tests/geometry/workspace/form17_fixture.h"
 
@@ -259,6 +260,77 @@ TEST_F(Form17Test, NavigateKeepsTheDrawing) {
   EXPECT_EQ(Store(), before);
   EXPECT_EQ(form->Store().tables().CircleData.size(), 1u);
   EXPECT_TRUE(Enabled("SaveAs"));
+}
+
+}  // namespace
+}  // namespace corvalen::test
+
+namespace corvalen::test {
+namespace {
+
+// --- The drawing area's layout -------------------------------------------------------
+
+// A control's place in inches of the client area, the toolbar inside it.
+QRectF Inches(QWidget* w) {
+  const double twips = 15, inch = 1440, toolbar = 540;
+  return {w->x() * twips / inch, (w->y() * twips + toolbar) / inch, w->width() * twips / inch,
+          w->height() * twips / inch};
+}
+
+TEST_F(Form17Test, TheCanvasTakesTheHeightTheWindowLeavesItInItsAspect) {
+  Open();
+  QWidget* canvas = Find<QWidget>(form, "Picture1");
+  const double client = (form->centralWidget()->height() * 15 + 540) / 1440.0;
+  const double h = client - 0.4104 - 1.75;
+  const QRectF at = Inches(canvas);
+  EXPECT_NEAR(at.left(), 0.278, 0.011);
+  EXPECT_NEAR(at.top(), 1.75, 0.011);
+  EXPECT_NEAR(at.height(), h, 0.011);
+  EXPECT_NEAR(at.width(), h / 0.53452516, 0.011);
+  // The view readouts under it, the maximise button at its corner, the
+  // printing box behind it.
+  EXPECT_NEAR(Inches(Find<QWidget>(form, "Label16")).top(), at.bottom() + 0.275, 0.011);
+  QWidget* command9 = Find<QWidget>(form, "Command9");
+  EXPECT_EQ(command9->x() + command9->width(), canvas->x() + canvas->width());
+  EXPECT_EQ(Find<QWidget>(form, "Picture2")->geometry(), canvas->geometry());
+  // Lower than 90 % of the screen: no maximise button.
+  EXPECT_FALSE(command9->isVisible());
+}
+
+TEST_F(Form17Test, OnAScreenOf7200TwipsTheDesignedLayoutStays) {
+  SetScreenHeightForTests(480);
+  Open();
+  QWidget* canvas = Find<QWidget>(form, "Picture1");
+  EXPECT_EQ(canvas->geometry(), QRect(28, 140, 430, 230));
+  EXPECT_FALSE(Find<QWidget>(form, "Command9")->isVisible());
+}
+
+TEST_F(Form17Test, TheMaximisedCanvasTakesTheWindowsWidthAndComesBack) {
+  Open();
+  Circle("2", "0", "0");
+  // A window as high as the screen shows the maximise button.
+  SetScreenHeightForTests(std::max(481, form->frameGeometry().height()));
+  form->UsePBoxData();
+  QPushButton* command9 = Find<QPushButton>(form, "Command9");
+  ASSERT_TRUE(command9->isVisible());
+  QWidget* canvas = Find<QWidget>(form, "Picture1");
+  const QRect normal = canvas->geometry();
+  QTest::mouseClick(command9, Qt::LeftButton);
+  EXPECT_EQ(command9->text(), "-");
+  EXPECT_EQ(command9->toolTip(), "Minumize");
+  EXPECT_EQ(canvas->x(), 0);
+  EXPECT_EQ(canvas->width(), form->centralWidget()->width());
+  EXPECT_FALSE(Find<QWidget>(form, "Command1")->isVisible());
+  EXPECT_FALSE(form->ToolbarButton(QStringLiteral("Circle"))->isEnabled());
+  // The circle stays round on the wider canvas.
+  auto* picture = Find<PictureBox>(form, "Picture1");
+  ASSERT_FALSE(picture->Circles().empty());
+  QTest::mouseClick(command9, Qt::LeftButton);
+  EXPECT_EQ(command9->text(), "+");
+  EXPECT_EQ(command9->toolTip(), "Maximize");
+  EXPECT_EQ(canvas->geometry(), normal);
+  EXPECT_TRUE(Find<QWidget>(form, "Command1")->isVisible());
+  EXPECT_TRUE(form->ToolbarButton(QStringLiteral("Circle"))->isEnabled());
 }
 
 }  // namespace
