@@ -32,7 +32,9 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
         r.partial = std::move(group);
         return r;
       }
-      if (k == 0 && firstLineValid && !firstLineValid(f.lines[i])) {
+      // A lone CR inside a line is a line break the window could not write
+      // back: the file is none of its own.
+      if (HoldsLineBreak(f.lines[i]) || (k == 0 && firstLineValid && !firstLineValid(f.lines[i]))) {
         r.status = InputFileRead::Status::BadFirstLine;
         r.groups.clear();
         return r;

@@ -68,16 +68,19 @@ Decimal RoundAt(Decimal d, int decimals) {
   return d;
 }
 
-// The digits a pattern of `places` decimals rounds: a value whose shortest
-// text holds at most 16 significant digits is rounded once from that text,
-// at no more than 15 significant digits (1 / 25.4 to 15 decimals gives
-// .039370078740157, not the .039370078740158 of rounding twice); a value with
-// more digits than that, the noise of arithmetic, is first taken to 15
-// significant digits (1.00499999999999989 is 1.005).
+// The digits a pattern of `places` decimals rounds: the value taken to 15
+// significant digits, as every number text takes it. Where the pattern cuts
+// that text short, it would be rounded twice: a value whose shortest text
+// holds at most 16 significant digits is then rounded once from that text
+// (1 / 25.4 to 15 decimals gives .039370078740157, not .039370078740158); a
+// value with more digits than that, the noise of arithmetic, keeps its 15
+// (1.00499999999999989 is 1.005).
 Decimal PatternDigits(double value, int places) {
+  const Decimal fifteen = ToDecimal(value);
+  if (places >= 15 - fifteen.point) return fifteen;
   const Decimal shortest = ToDecimal(value, 0);
-  if (shortest.digits.size() > 16) return ToDecimal(value);
-  return RoundAt(shortest, std::min(places, 15 - shortest.point));
+  if (shortest.digits.size() > 16) return fifteen;
+  return RoundAt(shortest, places);
 }
 
 // The classic form: plain digits for decimal exponents -5 < e < 15, else

@@ -211,6 +211,13 @@ TEST(InputFile, AValueWithALineBreakIsNeverWritten) {
   EXPECT_EQ(FirstLine("\n5"), "");
   EXPECT_EQ(FirstLine("5 6"), "5 6");
   EXPECT_FALSE(HoldsLineBreak(std::vector<std::string>{"Case 1", "5", ""}));
+
+  // Nor is one read: a lone CR inside a line (found by fuzzing) would open
+  // and then refuse to be saved again.
+  Put("cr.rgt", "Case 1\r\n1\r2\r\n3\r\n");
+  const InputFileRead r = ReadInputFile("cr.rgt", 3);
+  EXPECT_EQ(r.status, InputFileRead::Status::BadFirstLine);
+  EXPECT_TRUE(r.groups.empty());
 }
 
 TEST(Units, StatesAndSuffixes) {
