@@ -505,5 +505,65 @@ TEST_F(CanvasTest, AStoreThatCantBeReadKeepsTheDrawingAndTheView) {
   EXPECT_NEAR(canvas->ViewWidth(), width, 1e-5);
 }
 
+
+// --- Pictures -------------------------------------------------------------------------
+
+// The canvas's picture against a reference picture, pixel for pixel (numbers
+// off, so no font enters it). CORVALEN_WRITE_REFERENCES=1 writes the
+// references afresh, to be looked at before they are kept.
+void ExpectPicture(const Canvas& canvas, const char* name) {
+  const QString path = QStringLiteral(CANVAS_REFERENCES "/%1.png").arg(QString::fromLatin1(name));
+  const QImage shown = canvas.Image().convertToFormat(QImage::Format_RGB32);
+  if (qEnvironmentVariableIsSet("CORVALEN_WRITE_REFERENCES")) {
+    ASSERT_TRUE(shown.save(path)) << path.toStdString();
+    return;
+  }
+  QImage reference(path);
+  ASSERT_FALSE(reference.isNull()) << path.toStdString();
+  reference = reference.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), reference.size()) << name;
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != reference.pixel(x, y)) ++differing;
+  EXPECT_EQ(differing, 0) << name;
+}
+
+TEST_F(CanvasTest, PicturesOfTheCrossHairsTheColoursAndARoundCircle) {
+  host.noNumbers = true;
+  canvas->Repaint();
+  ExpectPicture(*canvas, "cross_hairs");
+
+  // Selected red, named in a Connect box green, the rest blue.
+  Circle(1, "-1", ".5");
+  Line("0", "-.8", "1.5", ".8");
+  Point("1.5", "-.5");
+  Circle(.6, "-1.2", "-.6");
+  canvas->ReDraw();
+  const double w = canvas->ViewWidth() / 2.0, v = canvas->ViewHeight() / 2.0;
+  host.boxes[1] = QStringLiteral(" 4");
+  state.SelectDrag = true;
+  state.SelRect = {w - 1.6, v + 0.1, w - 0.4, v + 0.9};
+  canvas->Repaint();
+  ExpectPicture(*canvas, "selected_and_picked");
+
+  // Hovered orange.
+  state = {};
+  state.MouseX = 1.5f;
+  state.MouseY = -0.5f;
+  canvas->Repaint();
+  ExpectPicture(*canvas, "hovered");
+
+  // A round circle on a canvas far wider than the view's proportion, as the
+  // maximised canvas is.
+  ASSERT_TRUE(store.NewStore().ok());
+  host.boxes = {};
+  Circle(.8, "0", "0");
+  canvas->ReDraw();
+  canvas->resize(900, 230);
+  canvas->Repaint();
+  ExpectPicture(*canvas, "round_on_a_wide_canvas");
+}
+
 }  // namespace
 }  // namespace corvalen::geometry
