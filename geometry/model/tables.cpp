@@ -1,6 +1,7 @@
 #include "geometry/model/tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "geometry/model/records.h"
 
@@ -19,6 +20,11 @@ Outcome<> CheckStoreLines(const std::vector<std::string>& lines, const std::stri
     if (r.number <= last)
       return Refusal{file + "holds entity numbers out of order or twice.", MessageIcon::Exclamation};
     last = r.number;
+    // A number beyond the range of a double would be drawn nowhere and
+    // written back as another value.
+    for (const double value : r.field)
+      if (!std::isfinite(value))
+        return Refusal{file + "holds a number too large to draw.", MessageIcon::Exclamation};
     circles += r.circle;
     lineCount += r.line;
     points += r.point;

@@ -81,6 +81,9 @@ TEST(CheckStoreLines, EachBoundAtItsLastEntityAndOnePast) {
       {"two kinds in one record", {At({{1, " 1"}, {15, "Line"}, {43, "Point"}})},
        file + "holds a record that names more than one kind of entity."},
       {"empty lines and other text pass", {"", "hello", PointAt(1, "1", "1"), ""}, ""},
+      // Found by fuzzing: blanks inside a number join its parts.
+      {"a number beyond a double", {PointAt(1, "1", "6666666      e6666")}, file + "holds a number too large to draw."},
+      {"the largest double", {PointAt(1, "1.7976931348623E+308", "1")}, ""},
   };
   for (const auto& c : cases) {
     const Outcome<> o = CheckStoreLines(c.lines, "geometry.dat");
