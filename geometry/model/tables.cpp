@@ -20,10 +20,11 @@ Outcome<> CheckStoreLines(const std::vector<std::string>& lines, const std::stri
     if (r.number <= last)
       return Refusal{file + "holds entity numbers out of order or twice.", MessageIcon::Exclamation};
     last = r.number;
-    // A number beyond the range of a double would be drawn nowhere and
-    // written back as another value.
-    for (const double value : r.field)
-      if (!std::isfinite(value))
+    // A number of the entity beyond the range of a double would be drawn
+    // nowhere and written back as another value.
+    const size_t used = r.line ? 4 : r.circle ? 3 : 2;
+    for (size_t k = 0; k < used; ++k)
+      if (!std::isfinite(r.field[k]))
         return Refusal{file + "holds a number too large to draw.", MessageIcon::Exclamation};
     circles += r.circle;
     lineCount += r.line;

@@ -84,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.number = r.number;
     const RecordFields back = ReadEntityRecord(WriteEntityRecord(w));
     FUZZ_CHECK(back.number == r.number && back.line && back.IsEntity(), Shown(line));
-    for (size_t k = 0; k < 4; ++k)
+    // The fields the entity has; the columns past them may hold its tail.
+    const size_t used = r.line ? 4 : r.circle ? 3 : 2;
+    for (size_t k = 0; k < used; ++k)
       FUZZ_CHECK(SignText(back.field[k]) == SignText(r.field[k]), Shown(line) + " field " + std::to_string(k));
   }
 
