@@ -82,7 +82,6 @@ void Form16::BuildControls() {
   combo1_->setMaxVisibleItems(12);
   PlaceTwips(combo1_, 240, 600, 972, 288);
   InstallKeyRule(combo1_, kDigitKeys);
-  combo1_->installEventFilter(this);
   // A count typed and left is not a pick from the list: the list would
   // otherwise take it as one when the focus leaves it.
   disconnect(combo1_->lineEdit(), &QLineEdit::editingFinished, combo1_, nullptr);
@@ -350,15 +349,6 @@ void Form16::ClearLabels() {
 
 void Form16::HidePanes() {
   for (QLabel* pane : panes_) pane->hide();
-}
-
-bool Form16::eventFilter(QObject* watched, QEvent* event) {
-  // The wheel changes the count only while the list has the focus.
-  if (watched == combo1_ && event->type() == QEvent::Wheel && !combo1_->hasFocus()) {
-    event->ignore();
-    return true;
-  }
-  return CalcWindow::eventFilter(watched, event);
 }
 
 // --- Files --------------------------------------------------------------------------

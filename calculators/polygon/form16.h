@@ -29,9 +29,6 @@ class Form16 : public CalcWindow {
 
   const UnitsState& UnitState() const { return units_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void BuildControls();
   void BuildMenus();

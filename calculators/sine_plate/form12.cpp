@@ -391,11 +391,9 @@ void Form12::SaveFile() {
                 MsgIcon::None);
 }
 
-// --- The units pop-up and the wheel ------------------------------------------------------------------
+// --- The units pop-up ------------------------------------------------------------------
 
 bool Form12::eventFilter(QObject* watched, QEvent* event) {
-  // The wheel changes the centre spacing only while the list has the focus.
-  if (watched == combo1_ && event->type() == QEvent::Wheel && !combo1_->hasFocus()) return true;
   if (watched == centralWidget() && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     // Over the bare surface only, not over a control.
