@@ -48,7 +48,10 @@ TangentRefs ReadTangentRefs(std::string_view record) {
     const size_t hash = Find(record, "#", from);
     const size_t caret = Find(record, "^", from);
     if (hash != std::string_view::npos) {
-      const size_t end = caret != std::string_view::npos && caret > hash ? caret : record.size();
+      // The first point runs to the "^" that follows it; a stray "^" before
+      // the "#" does not end it.
+      const size_t next = Find(record, "^", hash);
+      const size_t end = next != std::string_view::npos ? next : record.size();
       refs.firstPoint = std::string(record.substr(hash, end - hash));
     }
     if (caret != std::string_view::npos) refs.secondPoint = std::string(record.substr(caret));

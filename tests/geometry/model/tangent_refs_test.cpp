@@ -94,6 +94,22 @@ TEST(TangentRefs, CheckTangentsRepairsWhatNamesAGoneEntity) {
   EXPECT_EQ(twice, (std::vector<std::string>{LineThree({{127, "Line"}}), CircleSix({{99, "Circle"}})}));
 }
 
+// A stray "^" between the line numbers and the "#" part (found by fuzzing):
+// the first point still ends at the "^" after it, so a repaired record reads
+// back as it was written.
+TEST(TangentRefs, StrayCaretBeforeTheFirstPointKeepsRepairsStable) {
+  std::string stray = CircleTangentAt(6, 4, 5);
+  stray.insert(stray.find('#'), "^7 ");
+  EXPECT_EQ(ReadTangentRefs(stray), (TangentRefs{4, 5, "# 1$ 0", "^7 # 1$ 0^ .5&-2"}));
+  const std::vector<std::string> lines = {LineAt(4, "0", "0", "2", "2"), LineAt(5, "0", "2", "2", "0"), stray};
+  for (int gone : {4, 5}) {
+    const auto repaired = CheckTangents(DropRecords(lines, {gone}));
+    EXPECT_EQ(CheckTangents(repaired), repaired) << gone;
+  }
+  EXPECT_EQ(CheckTangents(DropRecords(lines, {5})).back(),
+            CircleSix({{99, "Circle Tangent"}, {127, " 4  ,"}, {155, "# 1$ 0"}}));
+}
+
 TEST(TangentRefs, DropRecordsKeepsOrderAndLeavesLinesWithoutKind) {
   const std::vector<std::string> store = {CircleAt(1, " 2", "0", "0"), "", "note", LineAt(4, "0", "0", "2", "2")};
   EXPECT_EQ(DropRecords(store, {}), (std::vector<std::string>{store[0], store[3]}));
