@@ -11,6 +11,8 @@
 #include <QStatusBar>
 
 #include "shell/about_window.h"
+#include "shell/platform/picture_box.h"
+#include "shell/platform/twips.h"
 #include "shell/platform/system.h"
 #include "shell/program_state.h"
 
@@ -214,6 +216,22 @@ void CalcWindow::ShowUnits(const UnitsState& s) {
 
 void CalcWindow::PopUpUnits() {
   if (units_.menu) units_.menu->popup(QCursor::pos());
+}
+
+CalcWindow::Figure CalcWindow::AddFigure(QWidget* parent, double left, double top, double width, double height) {
+  Figure figure;
+  figure.picture2 = new PictureBox(parent);
+  figure.picture2->setObjectName(QStringLiteral("Picture2"));
+  PlaceTwips(figure.picture2, left, top, width, height);
+  figure.picture2->hide();
+
+  figure.picture1 = new PictureBox(parent);
+  figure.picture1->setObjectName(QStringLiteral("Picture1"));
+  PlaceTwips(figure.picture1, left, top, width, height);
+  connect(figure.picture1, &PictureBox::mouseReleased, this, [this](Qt::MouseButton button) {
+    if (button == Qt::RightButton) PopUpUnits();
+  });
+  return figure;
 }
 
 QMenu* CalcWindow::AddHelpMenu(const QString& menuName, const QString& aboutCaption, const QString& aboutName) {

@@ -27,6 +27,8 @@ class QPushButton;
 
 namespace corvalen {
 
+class PictureBox;
+
 // The names of a calculator's File menu and its items that differ between
 // the windows.
 struct FileMenuNames {
@@ -146,6 +148,16 @@ class CalcWindow : public Form {
   void MakeRoomForFormulas(QLabel* formulaPane, const QStringList& formulas, const QList<QLabel*>& valuePanes,
                            const QStringList& widestValues);
 
+  // --- The figure ------------------------------------------------------------------
+  // Picture1, the figure, at its place in twips, with Picture2 under it: the
+  // hidden box that Print > Picture draws on. A right click on the figure
+  // pops up the Units menu.
+  struct Figure {
+    PictureBox* picture1 = nullptr;
+    PictureBox* picture2 = nullptr;
+  };
+  Figure AddFigure(QWidget* parent, double left, double top, double width, double height);
+
   // --- The boxes of the window ---------------------------------------------------
   // A box that selects its whole text when the focus comes to it from
   // another control (not when the window or a closing menu or message gives
@@ -186,7 +198,7 @@ class CalcWindow : public Form {
   // The caption of a calculation: AppTitle and the path of the file last
   // opened or saved, once; otherwise AppTitle and the window's title.
   void ShowFileCaption();
-  void PrintPictureCommand(bool resultsShown, class PictureBox* figure, class PictureBox* canvas);
+  void PrintPictureCommand(bool resultsShown, PictureBox* figure, PictureBox* canvas);
   // Copy and Paste act on the box named by FocusedBox, if it is one of this
   // window's watched boxes; Paste only into an input box, and only text.
   void CopyFocusedBox();

@@ -1,5 +1,6 @@
 #include "value_boxes.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "shell/platform/twips.h"
@@ -24,6 +25,27 @@ QLineEdit* AddValueBox(QWidget* figure, const QString& name, double left, double
   box->setContentsMargins(0, 0, 0, 0);
   PlaceTwips(box, left, top, width, 288);
   return box;
+}
+
+QLabel* AddFigureLabel(QWidget* figure, const QString& name, double left, double top, double width, double height,
+                       double points, bool underline, bool whiteBack) {
+  auto* label = new QLabel(figure);
+  label->setObjectName(name);
+  QFont f(QStringLiteral("Times New Roman"));
+  f.setPointSizeF(points);
+  f.setBold(true);
+  f.setUnderline(underline);
+  label->setFont(f);
+  if (whiteBack) {
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    label->setPalette(pal);
+  } else {
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  PlaceTwips(label, left, top, width, height);
+  return label;
 }
 
 void ShowValue(QLineEdit* box, const QString& text, bool given) {

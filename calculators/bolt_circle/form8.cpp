@@ -27,6 +27,7 @@
 #include "shell/printing.h"
 #include "shell/program_state.h"
 #include "shell/round_numbers_dialog.h"
+#include "shell/value_boxes.h"
 
 namespace corvalen {
 namespace {
@@ -121,31 +122,11 @@ void Form8::BuildControls() {
   PlaceTwips(check1_, 5040, 1800, 1932, 252);
   connect(check1_, &QCheckBox::toggled, this, &Form8::AnglesOnlyClicked);
 
-  // The print copy of the figure lies under it and is never seen.
-  picture2_ = new PictureBox(central);
-  picture2_->setObjectName(QStringLiteral("Picture2"));
-  PlaceTwips(picture2_, 240, 2160, 3612, 3612);
-  picture2_->hide();
+  const Figure figure = AddFigure(central, 240, 2160, 3612, 3612);
+  picture1_ = figure.picture1;
+  picture2_ = figure.picture2;
 
-  picture1_ = new PictureBox(central);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  PlaceTwips(picture1_, 240, 2160, 3612, 3612);
-  connect(picture1_, &PictureBox::mouseReleased, this, [this](Qt::MouseButton button) {
-    if (button == Qt::RightButton) PopUpUnits();
-  });
-
-  label6_ = new QLabel(picture1_);
-  label6_->setObjectName(QStringLiteral("Label6"));
-  QFont title(QStringLiteral("Times New Roman"));
-  title.setPointSizeF(13.5);
-  title.setBold(true);
-  title.setUnderline(true);
-  label6_->setFont(title);
-  label6_->setAutoFillBackground(true);
-  QPalette white = label6_->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  label6_->setPalette(white);
-  PlaceTwips(label6_, 2160, 0, 1452, 372);
+  label6_ = AddFigureLabel(picture1_, QStringLiteral("Label6"), 2160, 0, 1452, 372, 13.5, true, true);
 
   text6_ = new QPlainTextEdit(central);
   text6_->setObjectName(QStringLiteral("Text6"));

@@ -218,21 +218,13 @@ void Form2::BuildControls() {
   check3_->setEnabled(false);
   connect(check3_, &QCheckBox::toggled, this, &Form2::SecondSolutionClicked);
 
-  picture2_ = new PictureBox(central);
-  picture2_->setObjectName(QStringLiteral("Picture2"));
-  PlaceTwips(picture2_, 240, 1920, 6852, 3132);
-  picture2_->hide();
-
-  picture1_ = new PictureBox(central);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  PlaceTwips(picture1_, 240, 1920, 6852, 3132);
+  const Figure figure = AddFigure(central, 240, 1920, 6852, 3132);
+  picture1_ = figure.picture1;
+  picture2_ = figure.picture2;
   picture1_->setFocusPolicy(Qt::ClickFocus);
   connect(picture1_, &PictureBox::mouseMoved, this, [this] {
     panes_[3]->hide();
     panes_[3]->clear();
-  });
-  connect(picture1_, &PictureBox::mouseReleased, this, [this](Qt::MouseButton button) {
-    if (button == Qt::RightButton) PopUpUnits();
   });
 
   for (const QuantityPlace& place : kPlaces) {
@@ -244,20 +236,8 @@ void Form2::BuildControls() {
 
   // Two labels on the figure that no command fills; they go with the figure
   // when it is printed.
-  auto figureLabel = [this](const char* name, double x, double y, double points, bool underline) {
-    auto* label = new QLabel(picture1_);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPointSizeF(points);
-    f.setBold(true);
-    f.setUnderline(underline);
-    label->setFont(f);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    PlaceTwips(label, x, y, 1500, 330);
-    return label;
-  };
-  label4_ = figureLabel("Label4", 5040, 2430, 13.5, true);
-  label5_ = figureLabel("Label5", 5160, 2760, 10.5, false);
+  label4_ = AddFigureLabel(picture1_, QStringLiteral("Label4"), 5040, 2430, 1500, 330, 13.5, true, false);
+  label5_ = AddFigureLabel(picture1_, QStringLiteral("Label5"), 5160, 2760, 1500, 330, 10.5, false, false);
 
   // Every key judged by the filter enables the two Units submenus, except a
   // second "." (refused with its message).

@@ -123,40 +123,16 @@ void Form16::BuildControls() {
   PlaceTwips(command1_, 2520, 1560, 1092, 372);
   connect(command1_, &QPushButton::clicked, this, [this] { Calculate(); });
 
-  // Picture2 lies under the figure and is never seen.
-  picture2_ = new PictureBox(central);
-  picture2_->setObjectName(QStringLiteral("Picture2"));
-  PlaceTwips(picture2_, 4320, 360, 3732, 3732);
-  picture2_->hide();
-
-  picture1_ = new PictureBox(central);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  PlaceTwips(picture1_, 4320, 360, 3732, 3732);
-  connect(picture1_, &PictureBox::mouseReleased, this, [this](Qt::MouseButton button) {
-    if (button == Qt::RightButton) PopUpUnits();
-  });
+  const Figure figure = AddFigure(central, 4320, 360, 3732, 3732);
+  picture1_ = figure.picture1;
+  picture2_ = figure.picture2;
 
   text2_ = AddValueBox(picture1_, QStringLiteral("Text2"), 1500, 1740, 732, Qt::AlignHCenter);
   WatchBox(text2_, false);
 
-  auto figureLabel = [this](const char* name, double x, double y, double points, bool underline) {
-    auto* label = new QLabel(picture1_);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPointSizeF(points);
-    f.setBold(true);
-    f.setUnderline(underline);
-    label->setFont(f);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    label->setPalette(pal);
-    label->move(TwipsToPixels(x), TwipsToPixels(y));
-    label->resize(0, 0);  // sized to its text, which is empty
-    return label;
-  };
-  label3_ = figureLabel("Label3", 120, 60, 13.5, true);
-  label1_ = figureLabel("Label1", 120, 380, 10.5, false);
+  // Sized to their texts, which are empty for now.
+  label3_ = AddFigureLabel(picture1_, QStringLiteral("Label3"), 120, 60, 0, 0, 13.5, true, true);
+  label1_ = AddFigureLabel(picture1_, QStringLiteral("Label1"), 120, 380, 0, 0, 10.5, false, true);
 
   QWidget* order[] = {combo1_, option4_, option5_, option1_, option3_, option2_, text1_, command1_, text2_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);

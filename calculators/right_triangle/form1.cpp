@@ -161,21 +161,13 @@ void Form1::BuildControls() {
   connect(command1_, &QPushButton::clicked, this, &Form1::Calculate);
   SetDefaultButton(command1_);
 
-  picture2_ = new PictureBox(central);
-  picture2_->setObjectName(QStringLiteral("Picture2"));
-  PlaceTwips(picture2_, 360, 1560, 6612, 3612);
-  picture2_->hide();
-
-  picture1_ = new PictureBox(central);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  PlaceTwips(picture1_, 360, 1560, 6612, 3612);
+  const Figure figure = AddFigure(central, 360, 1560, 6612, 3612);
+  picture1_ = figure.picture1;
+  picture2_ = figure.picture2;
   picture1_->setFocusPolicy(Qt::ClickFocus);
   connect(picture1_, &PictureBox::mouseMoved, this, [this] {
     panes_[2]->hide();
     panes_[2]->clear();
-  });
-  connect(picture1_, &PictureBox::mouseReleased, this, [this](Qt::MouseButton button) {
-    if (button == Qt::RightButton) PopUpUnits();
   });
 
   for (size_t i = 0; i < kValueBoxes.size(); ++i) {
