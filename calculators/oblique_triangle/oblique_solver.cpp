@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
 namespace corvalen {
@@ -82,7 +83,6 @@ const std::array<KnownCase, 19> kCases = {{
 
 // Turns the arctangent of the ambiguous family into degrees. A literal of 15
 // significant digits, not RadToDeg: results depend on the difference.
-constexpr double kAtnToDegrees = 57.2957795130824;
 
 // A failed arithmetic step; it ends the computation at once.
 struct Fault {
@@ -205,7 +205,7 @@ bool SolveAmbiguous(int number, bool secondSolution, OblTriangle& t, OblSecondSo
     X = 90;
     if (number == 11) box = OblSecondSolutionBox::Disable;
   } else {
-    X = Mul(Atan(Div(s, Sqrt(oneLessSquare))), kAtnToDegrees);
+    X = Mul(Atan(Div(s, Sqrt(oneLessSquare))), kDegreesPerRadian);
   }
   if (secondSolution) X = Sub(180, X);
   ValueOf(t, r.X) = X;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
 namespace corvalen {
@@ -122,7 +123,7 @@ bool SolveRightInto(RightCase which, double first, double second, RightTriangle&
 
   const double pi = 4 * std::atan(1.0);
   const double d = pi / 180;
-  const double k = kDegreeFactor;
+  const double k = kDegreesPerRadian;
   Steps s;
 
   switch (which) {

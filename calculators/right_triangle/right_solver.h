@@ -54,9 +54,6 @@ bool RightFileFirstLine(const std::string& line);
 // True for the six cases whose second box holds an angle.
 bool SecondIsAngle(RightCase which);
 
-// Turns an arctangent in radians into degrees. Written as this decimal number
-// (not 180 / pi) so that the angles come out as the program always gave them.
-inline constexpr double kDegreeFactor = 57.2957795130824;
 // The largest angle the angle cases accept.
 inline constexpr double kRightAngleBound = 89.99999;
 

@@ -63,7 +63,7 @@ SineBuildups SolveSinePlate(SineMode mode, double a, double b, double spacing, d
   r.top = std::sin(b * degToRad) * spacing * factor;
   // The bottom plate tilts to the angle whose tangent is the wanted angle's
   // tangent shortened by the top plate's tilt.
-  const double theta = std::atan(std::cos(b * degToRad) * std::tan(a * degToRad)) * 57.2957795130824;
+  const double theta = std::atan(std::cos(b * degToRad) * std::tan(a * degToRad)) * kDegreesPerRadian;
   r.bottom = std::sin(theta * degToRad) * spacing * factor;
   return r;
 }

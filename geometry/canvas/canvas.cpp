@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
 namespace corvalen::geometry {
 namespace {
 
-constexpr double kDegreesPerRadian = 57.2957795130824;
 // The view keeps this proportion of width to height when it is fitted.
 constexpr double kViewAspect = 1.870819398;
 constexpr double kViewAspectInverse = 0.534525139;

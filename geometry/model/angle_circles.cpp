@@ -6,6 +6,7 @@
 
 #include "geometry/model/crossings.h"
 #include "geometry/model/records.h"
+#include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
 namespace corvalen::geometry {
@@ -20,8 +21,8 @@ void DirectionAngles(GeoPoint p, GeoPoint q, double& phi, double& theta) {
   const GeoPoint back = qFront ? p : q;
   const double dx = front.x - back.x;
   const double dy = front.y - back.y;
-  phi = std::atan(dx / dy) * kAtnToDegrees;
-  theta = std::atan(dy / dx) * kAtnToDegrees;
+  phi = std::atan(dx / dy) * kDegreesPerRadian;
+  theta = std::atan(dy / dx) * kDegreesPerRadian;
 }
 
 // A value written with ten decimals and read back.

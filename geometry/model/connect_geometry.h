@@ -37,10 +37,6 @@ struct ConnectEntity {
   double radius = 0;  // circle only
 };
 
-// The arctangent of the constructions turned into degrees: this decimal
-// number, not 180 / pi, so that the angles come out as they always did.
-inline constexpr double kAtnToDegrees = 57.2957795130824;
-
 // Pi as the constructions take it (four times the arctangent of 1) and the
 // factor that turns degrees into radians.
 inline double ConstructionPi() { return std::atan(1.0) * 4; }

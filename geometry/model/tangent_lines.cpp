@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shell/conventions/dms.h"
+
 namespace corvalen::geometry {
 namespace {
 
@@ -40,7 +42,7 @@ CommonTangentAngles CommonTangentAnglesOf(GeoPoint c1, double r1, GeoPoint c2, d
   const double dy = c2.y >= c1.y ? c2.y - c1.y : c1.y - c2.y;
   a.d = std::sqrt(dx * dx + dy * dy);
   // A zero dx makes the quotient infinite: 90 degrees.
-  a.alpha = std::atan(dy / dx) * kAtnToDegrees;
+  a.alpha = std::atan(dy / dx) * kDegreesPerRadian;
   a.ae = ArcSineDegrees(std::fabs(r1 - r2) / a.d);
   a.ai = ArcSineDegrees(std::fabs(r1 + r2) / a.d);
   if (r1 >= r2) {
@@ -102,7 +104,7 @@ std::optional<std::pair<GeoPoint, GeoPoint>> TangentPoints(GeoPoint centre, doub
   const double d = std::sqrt(dX * dX + dY * dY);
   const double s = r / d;
   if (d == 0 || !(std::fabs(s) < 1)) return std::nullopt;
-  const double alpha = std::atan(dY / dX) * kAtnToDegrees;
+  const double alpha = std::atan(dY / dX) * kDegreesPerRadian;
   const double beta = ArcSineDegrees(s);
   const double a1Angle = alpha - beta;
   const double a2Angle = beta + alpha;

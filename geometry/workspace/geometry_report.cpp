@@ -6,6 +6,7 @@
 #include "geometry/model/crossings.h"
 #include "geometry/model/records.h"
 #include "geometry/model/tangent_refs.h"
+#include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
 namespace corvalen::geometry {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::string_view kIndent = "          ";                  // 10 blanks
 constexpr std::string_view kPointIndent = "                     ";  // 21 blanks
-constexpr double kDegreesPerRadian = 57.2957795130824;
 // The kind words are searched from column 14 on.
 constexpr size_t kKindFrom = 13;
 

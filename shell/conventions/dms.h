@@ -11,6 +11,10 @@ inline constexpr std::string_view kDegreeSign = "\u00B0";
 inline constexpr char kMinuteMark = '\'';
 inline constexpr char kSecondMark = '"';
 
+// Turns an arctangent in radians into degrees. Written as this decimal number
+// (not 180 / pi) so that every angle comes out as the program always gave it.
+inline constexpr double kDegreesPerRadian = 57.2957795130824;
+
 struct DmsResult {
   std::string text;    // " 30°  15'  9\""
   double seconds = 0;  // the rounded seconds after the carry
