@@ -12,8 +12,8 @@
 
 #include "shell/about_window.h"
 #include "shell/platform/picture_box.h"
-#include "shell/platform/twips.h"
 #include "shell/platform/system.h"
+#include "shell/platform/twips.h"
 #include "shell/program_state.h"
 
 namespace corvalen {

@@ -2,12 +2,11 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLocale>
-#include <algorithm>
-#include <cmath>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
@@ -89,7 +88,7 @@ std::optional<int> RoundNumbersDialog::ChooseAsLeft(QWidget* over) {
   combo1_->setFocus();
   CentreOn(this, over);
   if (exec() != QDialog::Accepted) return std::nullopt;
-  return combo1_->currentText().toInt();
+  return ChosenNumber();
 }
 
 std::optional<int> RoundNumbersDialog::ChooseNumber(int number, QWidget* over) {
