@@ -152,11 +152,7 @@ void Form12::BuildControls() {
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
   bar->setFont(regular);
-  pane1_ = new QLabel(bar);
-  pane1_->setObjectName(QStringLiteral("Panel1"));
-  pane1_->setFrameShape(QFrame::Panel);
-  pane1_->setFrameShadow(QFrame::Sunken);
-  bar->addWidget(pane1_, 1);
+  pane1_ = AddStatusPane(1, QString(), true);
 }
 
 void Form12::BuildMenus() {
