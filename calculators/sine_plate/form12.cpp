@@ -104,7 +104,6 @@ void Form12::BuildControls() {
   combo1_->setInsertPolicy(QComboBox::NoInsert);
   PlaceTwips(combo1_, 600, 480, 972, 288);
   InstallKeyRule(combo1_, kPointKeys);
-  combo1_->installEventFilter(this);  // the wheel
 
   frame2_ = new QGroupBox(QStringLiteral("Angle Type"), central);
   frame2_->setObjectName(QStringLiteral("Frame2"));
