@@ -314,9 +314,6 @@ void Form12::OpenDmsDialog(QCheckBox* check, bool checked) {
     check2_->setChecked(false);
   };
   ShowDmsEntry(this, std::move(options));
-  // However the dialog closed, neither box stays checked.
-  check1_->setChecked(false);
-  check2_->setChecked(false);
 }
 
 void Form12::RoundNumbers() {
