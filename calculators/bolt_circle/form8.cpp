@@ -175,11 +175,7 @@ void Form8::BuildControls() {
   auto* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
-  pane_ = new QLabel(QStringLiteral("IorM"), bar);
-  pane_->setObjectName(QStringLiteral("Panel1"));
-  pane_->setFrameShape(QFrame::Panel);
-  pane_->setFrameShadow(QFrame::Sunken);
-  bar->addWidget(pane_, 1);
+  pane_ = AddStatusPane(1, QStringLiteral("IorM"), true);
 }
 
 void Form8::BuildMenus() {

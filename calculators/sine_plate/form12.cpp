@@ -104,7 +104,6 @@ void Form12::BuildControls() {
   combo1_->setInsertPolicy(QComboBox::NoInsert);
   PlaceTwips(combo1_, 600, 480, 972, 288);
   InstallKeyRule(combo1_, kPointKeys);
-  combo1_->installEventFilter(this);  // the wheel
 
   frame2_ = new QGroupBox(QStringLiteral("Angle Type"), central);
   frame2_->setObjectName(QStringLiteral("Frame2"));
@@ -152,11 +151,7 @@ void Form12::BuildControls() {
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
   bar->setFont(regular);
-  pane1_ = new QLabel(bar);
-  pane1_->setObjectName(QStringLiteral("Panel1"));
-  pane1_->setFrameShape(QFrame::Panel);
-  pane1_->setFrameShadow(QFrame::Sunken);
-  bar->addWidget(pane1_, 1);
+  pane1_ = AddStatusPane(1, QString(), true);
 }
 
 void Form12::BuildMenus() {
@@ -319,9 +314,6 @@ void Form12::OpenDmsDialog(QCheckBox* check, bool checked) {
     check2_->setChecked(false);
   };
   ShowDmsEntry(this, std::move(options));
-  // However the dialog closed, neither box stays checked.
-  check1_->setChecked(false);
-  check2_->setChecked(false);
 }
 
 void Form12::RoundNumbers() {

@@ -27,7 +27,7 @@ TEST_F(Form8Test, SaveAsWritesTheSixLines) {
   Dialogs().saveAnswers << Path("holes.bcf");
   Trigger(form, "SaveFileAs");
   EXPECT_EQ(Dialogs().filtersSeen.last(), QStringLiteral("Bolt Circle Files(*.bcf)|*.bcf"));
-  EXPECT_EQ(ReadBytes(QStringLiteral("holes.bcf")), "1.5\r\n-2\r\n6\r\n8\r\n15\r\n 0 \r\n");
+  EXPECT_EQ(FileBytes(QStringLiteral("holes.bcf")), "1.5\r\n-2\r\n6\r\n8\r\n15\r\n 0 \r\n");
   EXPECT_EQ(form->windowTitle(), kTitle) << "the caption changes at the next calculation";
   Click(form, "Command1");
   EXPECT_EQ(form->windowTitle(), Program().appTitle + Path("holes.bcf"));
@@ -47,7 +47,7 @@ TEST_F(Form8Test, SaveAsWritesTheSixLines) {
 
   // A sixth line " 1 " checks "Display Angles Only"; the path stays for
   // Open's calculation.
-  WriteBytesTo(QStringLiteral("angles.bcf"), "0\r\n0\r\n10\r\n4\r\n15\r\n 1 \r\n");
+  ASSERT_TRUE(WriteBytes(QStringLiteral("angles.bcf"), "0\r\n0\r\n10\r\n4\r\n15\r\n 1 \r\n"));
   Dialogs().openAnswers << Path("angles.bcf");
   Trigger(form, "OpenFile");
   EXPECT_TRUE(Check("Check1")->isChecked());
@@ -80,7 +80,7 @@ TEST_F(Form8Test, OpenRefusesABadFileWhole) {
              {"cut.bcf", "1\r\n2\r\n3\r\n4\r\n5\r\n 0 \r\n7\r\n"}};
   for (const auto& b : bad) {
     SCOPED_TRACE(b.name);
-    WriteBytesTo(QString::fromUtf8(b.name), b.bytes);
+    ASSERT_TRUE(WriteBytes(QString::fromUtf8(b.name), b.bytes));
     Messages().Clear();
     Dialogs().openAnswers << Path(b.name);
     Trigger(form, "OpenFile");
@@ -107,7 +107,8 @@ TEST_F(Form8Test, OpenRefusesABadFileWhole) {
 
 TEST_F(Form8Test, OpenTwelveLinesAndAnEmptyThirdLine) {
   Open();
-  WriteBytesTo(QStringLiteral("twelve.bcf"), "1\r\n2\r\n3\r\n4\r\n5\r\n 1 \r\n7\r\n8\r\n10\r\n6\r\n0\r\n 0 \r\n");
+  ASSERT_TRUE(
+      WriteBytes(QStringLiteral("twelve.bcf"), "1\r\n2\r\n3\r\n4\r\n5\r\n 1 \r\n7\r\n8\r\n10\r\n6\r\n0\r\n 0 \r\n"));
   Dialogs().openAnswers << Path("twelve.bcf");
   Trigger(form, "OpenFile");
   EXPECT_EQ(Inputs(),
@@ -115,7 +116,7 @@ TEST_F(Form8Test, OpenTwelveLinesAndAnEmptyThirdLine) {
   EXPECT_FALSE(Check("Check1")->isChecked());
   EXPECT_EQ(ReportLines().value(6), QStringLiteral("Hole 1: X=  12 , Y=  8"));
 
-  WriteBytesTo(QStringLiteral("third.bcf"), "-1\r\n-3\r\n\r\n4\r\n5\r\n 0 \r\n");
+  ASSERT_TRUE(WriteBytes(QStringLiteral("third.bcf"), "-1\r\n-3\r\n\r\n4\r\n5\r\n 0 \r\n"));
   Dialogs().openAnswers << Path("third.bcf");
   Trigger(form, "OpenFile");
   EXPECT_EQ(Inputs(),
@@ -345,7 +346,7 @@ TEST_F(Form8Test, RoundNumbersDialog) {
   EXPECT_EQ(ReportLines().value(7), QStringLiteral("Hole 2: X=  2.5 , Y=  4.3"));
   form->close();
   Settle();
-  EXPECT_TRUE(ReadBytes(QStringLiteral("boltcirc.ini")).startsWith("Rounding=1\r\n"));
+  EXPECT_TRUE(FileBytes(QStringLiteral("boltcirc.ini")).startsWith("Rounding=1\r\n"));
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 
 #include "calculators/bolt_circle/form8.h"
 #include "shell/platform/picture_box.h"
 #include "shell/program_state.h"
+#include "tests/shell/shell_support.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_driver.h"
 
@@ -20,16 +20,6 @@ inline const QString kDeg = QStringLiteral("\u00B0");
 
 class Form8Test : public testing::Test {
  protected:
-  static void WriteBytesTo(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  static QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-
   Form8* Open() {
     form = ShowWindow<Form8>("Form8");
     return form;

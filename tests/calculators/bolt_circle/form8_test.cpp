@@ -14,7 +14,7 @@ const QByteArray kDefaultFile = "Rounding = 4\r\nX+\r\nY+\r\nX-\r\nY-\r\nTime = 
 TEST_F(Form8Test, LoadsWithTheDefaultSettings) {
   Open();
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Solutions To Bolt Circles"));
-  EXPECT_EQ(ReadBytes(QStringLiteral("boltcirc.ini")), kDefaultFile);
+  EXPECT_EQ(FileBytes(QStringLiteral("boltcirc.ini")), kDefaultFile);
   EXPECT_EQ(BoxText("Text7"), QStringLiteral("X+"));
   EXPECT_EQ(BoxText("Text8"), QStringLiteral("Y+"));
   EXPECT_EQ(BoxText("Text9"), QStringLiteral("X-"));
@@ -334,7 +334,7 @@ TEST_F(Form8Test, SettingsAreWrittenAndReadBack) {
   Trigger(form, "TwelveO");
   Trigger(form, "CW");
   Reload();
-  EXPECT_EQ(ReadBytes(QStringLiteral("boltcirc.ini")),
+  EXPECT_EQ(FileBytes(QStringLiteral("boltcirc.ini")),
             "Rounding=2\r\nX+\r\nY+\r\nX-\r\nY-\r\nTime=  12\r\nDirection=  CW\r\n");
   EXPECT_TRUE(Checked("TwelveO"));
   EXPECT_FALSE(Checked("ThreeO") || Checked("NineO") || Checked("SixO"));
@@ -348,13 +348,13 @@ TEST_F(Form8Test, NavigationWritesTheSettingsWhereItShould) {
   Open();
   Trigger(form, "TwelveO");
   Trigger(form, "Geometry");
-  EXPECT_EQ(ReadBytes(QStringLiteral("boltcirc.ini")), kDefaultFile);
+  EXPECT_EQ(FileBytes(QStringLiteral("boltcirc.ini")), kDefaultFile);
   Windows::Instance().Show(QStringLiteral("Form8"));
   Trigger(form, "SpdFd");
-  EXPECT_EQ(ReadBytes(QStringLiteral("boltcirc.ini")), kDefaultFile);
+  EXPECT_EQ(FileBytes(QStringLiteral("boltcirc.ini")), kDefaultFile);
   Windows::Instance().Show(QStringLiteral("Form8"));
   Trigger(form, "GoToRight");
-  EXPECT_EQ(ReadBytes(QStringLiteral("boltcirc.ini")),
+  EXPECT_EQ(FileBytes(QStringLiteral("boltcirc.ini")),
             "Rounding=4\r\nX+\r\nY+\r\nX-\r\nY-\r\nTime=  12\r\nDirection=  CCW\r\n");
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(Checked("TwelveO")) << "the window stays loaded as it was";
@@ -376,7 +376,7 @@ class Form8Settings : public Form8Test, public testing::WithParamInterface<Setti
 
 TEST_P(Form8Settings, LoadGivesTheseSettings) {
   const SettingsCase& c = GetParam();
-  WriteBytesTo(QStringLiteral("boltcirc.ini"), c.file);
+  ASSERT_TRUE(WriteBytes(QStringLiteral("boltcirc.ini"), c.file));
   Open();
   EXPECT_EQ(BoltRounding(), QString::fromUtf8(c.rounding));
   for (int i = 0; i < 4; ++i)
@@ -387,7 +387,7 @@ TEST_P(Form8Settings, LoadGivesTheseSettings) {
   for (const char* z : {"ThreeO", "TwelveO", "NineO", "SixO"}) zeros += Checked(z) ? 1 : 0;
   EXPECT_EQ(zeros, 1);
   EXPECT_NE(Checked("CCW"), Checked("CW"));
-  EXPECT_EQ(ReadBytes(QStringLiteral("boltcirc.ini")), c.defaultsWritten ? kDefaultFile : c.file);
+  EXPECT_EQ(FileBytes(QStringLiteral("boltcirc.ini")), c.defaultsWritten ? kDefaultFile : c.file);
   EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
