@@ -141,17 +141,12 @@ void Form16::BuildControls() {
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
   bar->setFont(regular);
-  for (size_t i = 0; i < panes_.size(); ++i) {
-    auto* pane = new QLabel(bar);
-    pane->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-    pane->setFrameShape(QFrame::Panel);
-    pane->setFrameShadow(QFrame::Sunken);
-    // Area and perimeter take the room their texts need, the side the rest.
-    const bool last = i + 1 == panes_.size();
-    if (last) pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bar->addWidget(pane, last ? 1 : 0);
-    panes_[i] = pane;
-  }
+  // Area and perimeter take the room their texts need, the side the rest;
+  // a side too long for it is cut (its tip shows it whole) rather than
+  // squeezing the other two.
+  for (size_t i = 0; i < panes_.size(); ++i)
+    panes_[i] = AddStatusPane(static_cast<int>(i) + 1, QString(), i + 1 == panes_.size());
+  panes_.back()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 void Form16::BuildMenus() {
