@@ -350,6 +350,14 @@ void Form19::AddSorted(int n, const QString& text) {
   if (noChoice) c->setCurrentIndex(-1);  // an added item is not a choice
 }
 
+void Form19::AddMissing(int n, const std::vector<std::string>& names) {
+  QComboBox* c = combo_[static_cast<size_t>(n)];
+  for (const std::string& name : names) {
+    const QString item = Q(name);
+    if (c->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) AddSorted(n, item);
+  }
+}
+
 void Form19::ChooseFromCode(int n, const QString& text) {
   QComboBox* c = combo_[static_cast<size_t>(n)];
   const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -437,12 +445,7 @@ void Form19::FilCmbos() {
   SetText(2, feed);
   SetText(9, power);
   std::vector<std::string> lines;
-  if (ReadMachineFile(lines, true)) {
-    for (const std::string& name : Operations(lines, UnitLetter(metric_))) {
-      const QString item = Q(name);
-      if (combo_[2]->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) AddSorted(2, item);
-    }
-  }
+  if (ReadMachineFile(lines, true)) AddMissing(2, Operations(lines, UnitLetter(metric_)));
   listBusy_ = false;
 }
 
@@ -466,16 +469,9 @@ void Form19::SortItOut() {
   if (!ReadMachineFile(lines, false)) return;
   const char unit = UnitLetter(metric_);
   const std::string op = S(Choice(2));
-  auto addAll = [this](int n, const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-      const QString item = Q(name);
-      if (combo_[static_cast<size_t>(n)]->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-        AddSorted(n, item);
-    }
-  };
-  if (!op.empty()) addAll(3, ToolMaterials(lines, unit, op));
+  if (!op.empty()) AddMissing(3, ToolMaterials(lines, unit, op));
   const std::string toolChoice = S(Choice(3));
-  if (!toolChoice.empty()) addAll(4, WorkMaterials(lines, unit, op, toolChoice));
+  if (!toolChoice.empty()) AddMissing(4, WorkMaterials(lines, unit, op, toolChoice));
   const std::string workChoice = S(Choice(4));
   if (workChoice.empty()) return;
   if (auto data = FindChosenData(lines, unit, op, toolChoice, workChoice)) {

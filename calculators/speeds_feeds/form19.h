@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "shell/calc_window.h"
@@ -47,6 +48,8 @@ class Form19 : public CalcWindow {
   void InputChanged();
   void ChooseFromCode(int n, const QString& text);
   void AddSorted(int n, const QString& text);
+  // Adds, sorted, each of the names the list does not hold yet.
+  void AddMissing(int n, const std::vector<std::string>& names);
   void EmptyList(int n);
   QString Choice(int n) const;
   void FilCmbos();
