@@ -616,15 +616,18 @@ void Form19::Calculate(bool fromConversion) {
   convDat_->setEnabled(true);
 }
 
+ToolData Form19::ShownData(char unit) const {
+  return {unit,
+          S(T(17)->text()),
+          S(T(18)->text()),
+          S(T(19)->text()),
+          S(T(1)->text()),
+          S(T(2)->text()),
+          S(T(9)->text())};
+}
+
 void Form19::SaveStep(char unit) {
-  const ToolData record{unit,
-                        S(T(17)->text()),
-                        S(T(18)->text()),
-                        S(T(19)->text()),
-                        S(T(1)->text()),
-                        S(T(2)->text()),
-                        S(T(9)->text())};
-  const FileChange saved = SaveToolData(MachineFile(S(machFile_)), record);
+  const FileChange saved = SaveToolData(MachineFile(S(machFile_)), ShownData(unit));
   if (!saved.ok) {
     BeepAndShow(this, Q(saved.message), MsgIcon::Exclamation);
     return;
@@ -671,14 +674,7 @@ void Form19::DelDat() {
   if (ShowMessage(this, QStringLiteral("Delete This Operations Data?"), MsgIcon::Question, MsgButtons::YesNo, kAppName,
                   MsgAnswer::No) != MsgAnswer::Yes)
     return;
-  const ToolData shown{unit,
-                       S(T(17)->text()),
-                       S(T(18)->text()),
-                       S(T(19)->text()),
-                       S(T(1)->text()),
-                       S(T(2)->text()),
-                       S(T(9)->text())};
-  const FileChange deleted = DeleteToolData(MachineFile(S(machFile_)), shown);
+  const FileChange deleted = DeleteToolData(MachineFile(S(machFile_)), ShownData(unit));
   if (!deleted.ok) {
     BeepAndShow(this, Q(deleted.message), MsgIcon::Exclamation);
     return;

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace corvalen {
 
+struct ToolData;
+
 class Form19 : public CalcWindow {
   Q_OBJECT
 
@@ -65,6 +67,8 @@ class Form19 : public CalcWindow {
   void SwitchUnit(bool metric);
   void FlTxt(bool keepWhereRangeEmpty = false);
   void Calculate(bool fromConversion = false);
+  // The cutting data the boxes show, as a record of the unit.
+  ToolData ShownData(char unit) const;
   void SaveStep(char unit);
   void ConvDat();
   void DelDat();
