@@ -231,22 +231,10 @@ void Form19::BuildMenus() {
 
   QMenu* units = AddMenu(QStringLiteral("Units"), QStringLiteral("&Units"));
   inchTo_ = AddItem(units, QStringLiteral("InchTo"), QStringLiteral("Enter Inch Data"),
-                    QKeySequence(Qt::CTRL | Qt::Key_I), [this] {
-                      if (!metric_) {
-                        inchTo_->setChecked(true);  // already ticked: nothing changes
-                        return;
-                      }
-                      SwitchUnit(false);
-                    });
+                    QKeySequence(Qt::CTRL | Qt::Key_I), [this] { SwitchUnit(false); });
   AddSeparator(units, QStringLiteral("Sep2"));
   mmTo_ = AddItem(units, QStringLiteral("MMTo"), QStringLiteral("Enter Metric Data"),
-                  QKeySequence(Qt::CTRL | Qt::Key_M), [this] {
-                    if (metric_) {
-                      mmTo_->setChecked(true);
-                      return;
-                    }
-                    SwitchUnit(true);
-                  });
+                  QKeySequence(Qt::CTRL | Qt::Key_M), [this] { SwitchUnit(true); });
   inchTo_->setCheckable(true);
   mmTo_->setCheckable(true);
   inchTo_->setChecked(true);
@@ -558,6 +546,10 @@ void Form19::ToggleEntryMode() {
 }
 
 void Form19::SwitchUnit(bool metric) {
+  if (metric_ == metric) {
+    (metric ? mmTo_ : inchTo_)->setChecked(true);  // already ticked: nothing changes
+    return;
+  }
   metric_ = metric;
   ChkMach();
   if (!converting_) ClearAll();
