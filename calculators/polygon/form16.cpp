@@ -141,17 +141,12 @@ void Form16::BuildControls() {
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
   bar->setFont(regular);
-  for (size_t i = 0; i < panes_.size(); ++i) {
-    auto* pane = new QLabel(bar);
-    pane->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-    pane->setFrameShape(QFrame::Panel);
-    pane->setFrameShadow(QFrame::Sunken);
-    // Area and perimeter take the room their texts need, the side the rest.
-    const bool last = i + 1 == panes_.size();
-    if (last) pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bar->addWidget(pane, last ? 1 : 0);
-    panes_[i] = pane;
-  }
+  // Area and perimeter take the room their texts need, the side the rest;
+  // a side too long for it is cut (its tip shows it whole) rather than
+  // squeezing the other two.
+  for (size_t i = 0; i < panes_.size(); ++i)
+    panes_[i] = AddStatusPane(static_cast<int>(i) + 1, QString(), i + 1 == panes_.size());
+  panes_.back()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 void Form16::BuildMenus() {
@@ -340,26 +335,21 @@ void Form16::SaveFile() {
 void Form16::OpenFile() {
   const auto file = OpenInputFile(kPolygonFileFilter, kPolygonFileLines, PolygonSidesLineValid, PolygonGroupValid);
   if (!file) return;
-  // Each line goes through the control's own handling, in file order.
-  for (const auto& group : file->read.groups) ApplyFileGroup(group);
-  ApplyFileGroup(file->read.partial);
-  command1_->click();
-}
-
-void Form16::ApplyFileGroup(const std::vector<std::string>& lines) {
-  // The option lines in file order: Inscribed, Circumscribed, Across Flats,
-  // Across 1 Flat, Across 1 Flat and 1 Sharp Corner. Selecting one deselects
-  // the others of its group.
+  // Each line goes through the control's own handling, in file order. The
+  // option lines: Inscribed, Circumscribed, Across Flats, Across 1 Flat,
+  // Across 1 Flat and 1 Sharp Corner; selecting one deselects the others of
+  // its group.
   QRadioButton* const options[] = {option4_, option5_, option1_, option3_, option2_};
-  for (size_t i = 0; i < lines.size() && i < kPolygonFileLines; ++i) {
-    if (i == 0) {
-      SetSidesText(Q(lines[0]).trimmed());
-    } else if (i <= 5) {
-      if (TruthValue(lines[i]).value_or(false)) options[i - 1]->setChecked(true);
+  file->read.ForEachLine([&](size_t place, const std::string& line) {
+    if (place == 0) {
+      SetSidesText(Q(line).trimmed());
+    } else if (place <= 5) {
+      if (TruthValue(line).value_or(false)) options[place - 1]->setChecked(true);
     } else {
-      text1_->setText(Q(lines[i]));
+      text1_->setText(Q(line));
     }
-  }
+  });
+  command1_->click();
 }
 
 // --- Units ------------------------------------------------------------------------------

@@ -3,8 +3,6 @@
 
 #include <QString>
 #include <array>
-#include <string>
-#include <vector>
 
 #include "calculators/polygon/polygon_solver.h"
 #include "shell/calc_window.h"
@@ -57,7 +55,6 @@ class Form16 : public CalcWindow {
 
   // The menu commands.
   void OpenFile();
-  void ApplyFileGroup(const std::vector<std::string>& lines);
   void SaveFile();
   void ConvertUnits(bool toMillimeters);
 

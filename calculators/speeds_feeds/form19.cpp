@@ -231,22 +231,10 @@ void Form19::BuildMenus() {
 
   QMenu* units = AddMenu(QStringLiteral("Units"), QStringLiteral("&Units"));
   inchTo_ = AddItem(units, QStringLiteral("InchTo"), QStringLiteral("Enter Inch Data"),
-                    QKeySequence(Qt::CTRL | Qt::Key_I), [this] {
-                      if (!metric_) {
-                        inchTo_->setChecked(true);  // already ticked: nothing changes
-                        return;
-                      }
-                      SwitchUnit(false);
-                    });
+                    QKeySequence(Qt::CTRL | Qt::Key_I), [this] { SwitchUnit(false); });
   AddSeparator(units, QStringLiteral("Sep2"));
   mmTo_ = AddItem(units, QStringLiteral("MMTo"), QStringLiteral("Enter Metric Data"),
-                  QKeySequence(Qt::CTRL | Qt::Key_M), [this] {
-                    if (metric_) {
-                      mmTo_->setChecked(true);
-                      return;
-                    }
-                    SwitchUnit(true);
-                  });
+                  QKeySequence(Qt::CTRL | Qt::Key_M), [this] { SwitchUnit(true); });
   inchTo_->setCheckable(true);
   mmTo_->setCheckable(true);
   inchTo_->setChecked(true);
@@ -350,6 +338,14 @@ void Form19::AddSorted(int n, const QString& text) {
   if (noChoice) c->setCurrentIndex(-1);  // an added item is not a choice
 }
 
+void Form19::AddMissing(int n, const std::vector<std::string>& names) {
+  QComboBox* c = combo_[static_cast<size_t>(n)];
+  for (const std::string& name : names) {
+    const QString item = Q(name);
+    if (c->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) AddSorted(n, item);
+  }
+}
+
 void Form19::ChooseFromCode(int n, const QString& text) {
   QComboBox* c = combo_[static_cast<size_t>(n)];
   const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -437,12 +433,7 @@ void Form19::FilCmbos() {
   SetText(2, feed);
   SetText(9, power);
   std::vector<std::string> lines;
-  if (ReadMachineFile(lines, true)) {
-    for (const std::string& name : Operations(lines, UnitLetter(metric_))) {
-      const QString item = Q(name);
-      if (combo_[2]->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) AddSorted(2, item);
-    }
-  }
+  if (ReadMachineFile(lines, true)) AddMissing(2, Operations(lines, UnitLetter(metric_)));
   listBusy_ = false;
 }
 
@@ -466,16 +457,9 @@ void Form19::SortItOut() {
   if (!ReadMachineFile(lines, false)) return;
   const char unit = UnitLetter(metric_);
   const std::string op = S(Choice(2));
-  auto addAll = [this](int n, const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-      const QString item = Q(name);
-      if (combo_[static_cast<size_t>(n)]->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-        AddSorted(n, item);
-    }
-  };
-  if (!op.empty()) addAll(3, ToolMaterials(lines, unit, op));
+  if (!op.empty()) AddMissing(3, ToolMaterials(lines, unit, op));
   const std::string toolChoice = S(Choice(3));
-  if (!toolChoice.empty()) addAll(4, WorkMaterials(lines, unit, op, toolChoice));
+  if (!toolChoice.empty()) AddMissing(4, WorkMaterials(lines, unit, op, toolChoice));
   const std::string workChoice = S(Choice(4));
   if (workChoice.empty()) return;
   if (auto data = FindChosenData(lines, unit, op, toolChoice, workChoice)) {
@@ -562,6 +546,10 @@ void Form19::ToggleEntryMode() {
 }
 
 void Form19::SwitchUnit(bool metric) {
+  if (metric_ == metric) {
+    (metric ? mmTo_ : inchTo_)->setChecked(true);  // already ticked: nothing changes
+    return;
+  }
   metric_ = metric;
   ChkMach();
   if (!converting_) ClearAll();
@@ -620,15 +608,18 @@ void Form19::Calculate(bool fromConversion) {
   convDat_->setEnabled(true);
 }
 
+ToolData Form19::ShownData(char unit) const {
+  return {unit,
+          S(T(17)->text()),
+          S(T(18)->text()),
+          S(T(19)->text()),
+          S(T(1)->text()),
+          S(T(2)->text()),
+          S(T(9)->text())};
+}
+
 void Form19::SaveStep(char unit) {
-  const ToolData record{unit,
-                        S(T(17)->text()),
-                        S(T(18)->text()),
-                        S(T(19)->text()),
-                        S(T(1)->text()),
-                        S(T(2)->text()),
-                        S(T(9)->text())};
-  const FileChange saved = SaveToolData(MachineFile(S(machFile_)), record);
+  const FileChange saved = SaveToolData(MachineFile(S(machFile_)), ShownData(unit));
   if (!saved.ok) {
     BeepAndShow(this, Q(saved.message), MsgIcon::Exclamation);
     return;
@@ -675,14 +666,7 @@ void Form19::DelDat() {
   if (ShowMessage(this, QStringLiteral("Delete This Operations Data?"), MsgIcon::Question, MsgButtons::YesNo, kAppName,
                   MsgAnswer::No) != MsgAnswer::Yes)
     return;
-  const ToolData shown{unit,
-                       S(T(17)->text()),
-                       S(T(18)->text()),
-                       S(T(19)->text()),
-                       S(T(1)->text()),
-                       S(T(2)->text()),
-                       S(T(9)->text())};
-  const FileChange deleted = DeleteToolData(MachineFile(S(machFile_)), shown);
+  const FileChange deleted = DeleteToolData(MachineFile(S(machFile_)), ShownData(unit));
   if (!deleted.ok) {
     BeepAndShow(this, Q(deleted.message), MsgIcon::Exclamation);
     return;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "shell/calc_window.h"
@@ -16,6 +17,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace corvalen {
+
+struct ToolData;
 
 class Form19 : public CalcWindow {
   Q_OBJECT
@@ -47,6 +50,8 @@ class Form19 : public CalcWindow {
   void InputChanged();
   void ChooseFromCode(int n, const QString& text);
   void AddSorted(int n, const QString& text);
+  // Adds, sorted, each of the names the list does not hold yet.
+  void AddMissing(int n, const std::vector<std::string>& names);
   void EmptyList(int n);
   QString Choice(int n) const;
   void FilCmbos();
@@ -62,6 +67,8 @@ class Form19 : public CalcWindow {
   void SwitchUnit(bool metric);
   void FlTxt(bool keepWhereRangeEmpty = false);
   void Calculate(bool fromConversion = false);
+  // The cutting data the boxes show, as a record of the unit.
+  ToolData ShownData(char unit) const;
   void SaveStep(char unit);
   void ConvDat();
   void DelDat();

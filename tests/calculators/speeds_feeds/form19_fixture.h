@@ -68,17 +68,7 @@ class Form19Test : public testing::Test {
     Choose(form, "Combo4", work);
   }
 
-  // Types into a box after selecting all of it (the focus selects it).
-  void Fill(const char* name, const QString& text) {
-    QLineEdit* box = Box(form, name);
-    box->setFocus();
-    box->selectAll();
-    if (text.isEmpty()) {
-      QTest::keyClick(box, Qt::Key_Backspace);
-      return;
-    }
-    QTest::keyClicks(box, text);
-  }
+  void Fill(const char* name, const QString& text) { Retype(Box(form, name), text); }
 
   void PressEnter(const char* boxName) { QTest::keyClick(Box(form, boxName), Qt::Key_Return); }
 
