@@ -672,28 +672,7 @@ void Form17::MaximiseCanvas() {
   command1->setEnabled(false);
   QAction* connectButton = buttons_[QStringLiteral("Connect")];
   if (!connectButton->isChecked()) connectButton->setEnabled(false);
-  // Candidates waiting to be kept get copies of their Keep buttons.
-  const auto mirror = [&](const char* const keeps[4]) {
-    const char* copies[] = {"Command8", "Command10", "Command11", "Command12"};
-    bool any = false;
-    for (int i = 0; i < 4; ++i) {
-      const QString caption = commands_[QString::fromLatin1(keeps[i])]->text();
-      if (caption.isEmpty()) continue;
-      QPushButton* copy = commands_[QString::fromLatin1(copies[i])];
-      copy->setText(caption);
-      copy->show();
-      any = true;
-    }
-    if (any) {
-      labels_[QStringLiteral("Label34")]->show();
-      commands_[QStringLiteral("Command14")]->show();
-      commands_[QStringLiteral("Command15")]->show();
-    }
-  };
-  static const char* const kConnectKeeps[4] = {"Command4", "Command5", "Command6", "Command7"};
-  static const char* const kTangentKeeps[4] = {"Command17", "Command18", "Command19", "Command20"};
-  if (connectButton->isChecked()) mirror(kConnectKeeps);
-  if (buttons_[QStringLiteral("CircTan")]->isChecked()) mirror(kTangentKeeps);
+  MirrorKeeps();
 
   const auto inches = [](double v) { return v * kTwipsPerInch; };
   const double clientWidth = centralWidget()->width() * kTwipsPerPixel / kTwipsPerInch;
