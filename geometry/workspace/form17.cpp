@@ -239,57 +239,38 @@ void Form17::BuildModeFrames(QWidget* central) {
     }
     return f;
   };
+  // Each control of a frame: named, in the regular font, placed in twips on
+  // its frame, and kept by its name.
+  const auto put = [&regular](auto* control, const char* name, double l, double t, double w, double h) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setFont(regular);
+    PlaceTwips(control, l, t, w, h);
+    return control;
+  };
   auto text = [&](QWidget* parent, const char* name, double l, double t, double w) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFont(regular);
-    PlaceTwips(e, l, t, w, 288);
-    texts_[e->objectName()] = e;
-    return e;
+    return texts_[QString::fromLatin1(name)] = put(new QLineEdit(parent), name, l, t, w, 288);
   };
   auto label = [&](QWidget* parent, const char* name, const QString& caption, double l, double t, double w) {
-    auto* lb = new QLabel(caption, parent);
-    lb->setObjectName(QString::fromLatin1(name));
-    lb->setFont(regular);
-    PlaceTwips(lb, l, t, w, 252);
-    labels_[lb->objectName()] = lb;
-    return lb;
+    return labels_[QString::fromLatin1(name)] = put(new QLabel(caption, parent), name, l, t, w, 252);
   };
   auto option = [&](QWidget* parent, const char* name, const QString& caption, double l, double t, double w) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(QString::fromLatin1(name));
-    o->setFont(regular);
-    PlaceTwips(o, l, t, w, 252);
-    options_[o->objectName()] = o;
-    return o;
+    return options_[QString::fromLatin1(name)] = put(new QRadioButton(caption, parent), name, l, t, w, 252);
   };
   auto combo = [&](QWidget* parent, const char* name, double l, double t, double w) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setFont(regular);
-    PlaceTwips(c, l, t, w, 300);
-    combos_[c->objectName()] = c;
+    QComboBox* c = combos_[QString::fromLatin1(name)] = put(new QComboBox(parent), name, l, t, w, 300);
     InstallKeyRule(c, kListOnlyKeys);
     return c;
   };
   auto command = [&](QWidget* parent, const char* name, const QString& caption, double l, double t, double w,
                      double h) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFont(regular);
-    PlaceTwips(b, l, t, w, h);
-    commands_[b->objectName()] = b;
-    return b;
+    return commands_[QString::fromLatin1(name)] = put(new QPushButton(caption, parent), name, l, t, w, h);
   };
 
   // The circle.
   QGroupBox* f1 = frame(central, "Frame1", QStringLiteral("Create a Circle"), 360, 720, 5172, 1572);
   label(f1, "Label4", QStringLiteral("Diameter:"), 120, 360, 900);
   text(f1, "Text3", 1080, 320, 1200);
-  check2_ = new QCheckBox(QStringLiteral("This is the Radius."), f1);
-  check2_->setObjectName(QStringLiteral("Check2"));
-  check2_->setFont(regular);
-  PlaceTwips(check2_, 2520, 340, 2400, 252);
+  check2_ = put(new QCheckBox(QStringLiteral("This is the Radius."), f1), "Check2", 2520, 340, 2400, 252);
   label(f1, "Label1", QStringLiteral("Place Center at:"), 120, 960, 1320);
   label(f1, "Label2", QStringLiteral("X:"), 1500, 960, 240);
   text(f1, "Text1", 1800, 920, 1300);
@@ -308,10 +289,7 @@ void Form17::BuildModeFrames(QWidget* central) {
   text(f2, "Text8", 1800, 720, 1300);
   label(f2, "Label10", QStringLiteral("Y:"), 3240, 760, 240);
   text(f2, "Text9", 3540, 720, 1300);
-  check1_ = new QCheckBox(QStringLiteral("Begin next line here."), f2);
-  check1_->setObjectName(QStringLiteral("Check1"));
-  check1_->setFont(regular);
-  PlaceTwips(check1_, 1800, 1170, 2400, 252);
+  check1_ = put(new QCheckBox(QStringLiteral("Begin next line here."), f2), "Check1", 1800, 1170, 2400, 252);
 
   // The point.
   QGroupBox* f3 = frame(central, "Frame3", QStringLiteral("Create a Point"), 360, 720, 5172, 1572);
@@ -694,28 +672,7 @@ void Form17::MaximiseCanvas() {
   command1->setEnabled(false);
   QAction* connectButton = buttons_[QStringLiteral("Connect")];
   if (!connectButton->isChecked()) connectButton->setEnabled(false);
-  // Candidates waiting to be kept get copies of their Keep buttons.
-  const auto mirror = [&](const char* const keeps[4]) {
-    const char* copies[] = {"Command8", "Command10", "Command11", "Command12"};
-    bool any = false;
-    for (int i = 0; i < 4; ++i) {
-      const QString caption = commands_[QString::fromLatin1(keeps[i])]->text();
-      if (caption.isEmpty()) continue;
-      QPushButton* copy = commands_[QString::fromLatin1(copies[i])];
-      copy->setText(caption);
-      copy->show();
-      any = true;
-    }
-    if (any) {
-      labels_[QStringLiteral("Label34")]->show();
-      commands_[QStringLiteral("Command14")]->show();
-      commands_[QStringLiteral("Command15")]->show();
-    }
-  };
-  static const char* const kConnectKeeps[4] = {"Command4", "Command5", "Command6", "Command7"};
-  static const char* const kTangentKeeps[4] = {"Command17", "Command18", "Command19", "Command20"};
-  if (connectButton->isChecked()) mirror(kConnectKeeps);
-  if (buttons_[QStringLiteral("CircTan")]->isChecked()) mirror(kTangentKeeps);
+  MirrorKeeps();
 
   const auto inches = [](double v) { return v * kTwipsPerInch; };
   const double clientWidth = centralWidget()->width() * kTwipsPerPixel / kTwipsPerInch;

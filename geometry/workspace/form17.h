@@ -173,6 +173,9 @@ class Form17 : public CalcWindow, public CanvasHost {
   void KeepClicked(QPushButton* keep);
   void KeepAll();
   void CancelClicked();
+  // Candidates waiting to be kept get copies of their Keep buttons under the
+  // maximised canvas.
+  void MirrorKeeps();
   void MirrorClicked(int position);
   void KindOptionClicked(int index);
   void Check1Clicked();

@@ -395,6 +395,27 @@ void Form17::CancelClicked() {
   CancelIt();
 }
 
+void Form17::MirrorKeeps() {
+  const auto mirror = [this](const char* const keeps[4]) {
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+      const QString caption = commands_[L(keeps[i])]->text();
+      if (caption.isEmpty()) continue;
+      QPushButton* copy = commands_[L(kMirrors[i])];
+      copy->setText(caption);
+      copy->show();
+      any = true;
+    }
+    if (any) {
+      labels_[L("Label34")]->show();
+      commands_[L("Command14")]->show();
+      commands_[L("Command15")]->show();
+    }
+  };
+  if (buttons_[L("Connect")]->isChecked()) mirror(kConnectKeeps);
+  if (buttons_[L("CircTan")]->isChecked()) mirror(kTangentKeeps);
+}
+
 void Form17::MirrorClicked(int position) {
   if (buttons_[L("Connect")]->isChecked())
     KeepClicked(commands_[L(kConnectKeeps[position])]);

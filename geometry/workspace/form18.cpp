@@ -101,9 +101,7 @@ void Form18::PrintReport() {
   const QStringList lines = report_.split(QStringLiteral("\r\n"));
   try {
     for (int copy = 0; copy < printer.copies(); ++copy) {
-      printer.SetFont(QStringLiteral("Times New Roman"), 18, true);
-      printer.PrintLine();
-      printer.PrintLine(kAppName + QStringLiteral(" Geometry Report"), 25);
+      PrintHeading(printer, kAppName + QStringLiteral(" Geometry Report"), 18, 25, 1, 0);
       printer.SetFontSize(10);
       printer.PrintLine();
       printer.PrintLine();

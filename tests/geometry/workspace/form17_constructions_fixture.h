@@ -14,6 +14,7 @@
 
 #include "geometry/model/records.h"
 #include "geometry/workspace/form17.h"
+#include "tests/geometry/workspace/workspace_fixture.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_driver.h"
 
@@ -25,19 +26,10 @@ namespace corvalen::test {
 
 using geometry::Form17;
 
-class Form17Test : public testing::Test {
+class Form17Test : public geometry::testing::WorkspaceTest {
  public:
-  void SetUp() override { form = ShowWindow<Form17>("Form17"); }
-
   geometry::Canvas* Pic() { return form->Picture1(); }
 
-  void Circle(double diameter, const char* x, const char* y) {
-    ASSERT_TRUE(form->Store().AddCircle(diameter / 2, x, y, Pic()->TableShift()).ok());
-  }
-  void Line(const char* x1, const char* y1, const char* x2, const char* y2) {
-    ASSERT_TRUE(form->Store().AddLine(x1, y1, x2, y2, Pic()->TableShift()).ok());
-  }
-  void Point(const char* x, const char* y) { ASSERT_TRUE(form->Store().AddPoint(x, y, Pic()->TableShift()).ok()); }
   // The entities put in are shown as Place It leaves them: fitted, the
   // Connect button following the count.
   void Fit() {
@@ -65,7 +57,6 @@ class Form17Test : public testing::Test {
   QStringList Mirrors() { return Captions({"Command8", "Command10", "Command11", "Command12"}); }
   bool Shown(const char* name) { return !Find<QWidget>(form, name)->isHidden(); }
 
-  void Toolbar(const char* key) { form->ToolbarButton(QString::fromLatin1(key))->trigger(); }
   void ChooseOption(const char* name) { QTest::mouseClick(Find<QRadioButton>(form, name), Qt::LeftButton); }
 
   // Types a connection and presses "&Place It".
@@ -98,8 +89,6 @@ class Form17Test : public testing::Test {
     Pic()->setFocus();
     QTest::keyClick(Pic(), key);
   }
-
-  Form17* form = nullptr;
 };
 
 }  // namespace corvalen::test
