@@ -14,15 +14,11 @@
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
 #include "shell/platform/system.h"
+#include "shell/platform/text_conversion.h"
 #include "shell/printing.h"
 #include "shell/program_state.h"
 
 namespace corvalen {
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 void CalcWindow::WatchBox(QLineEdit* box, bool input, bool copyPaste) {
   (!copyPaste ? watchedSelectOnly_ : input ? watchedInputs_ : watchedValues_) << box;

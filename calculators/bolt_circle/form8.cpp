@@ -23,6 +23,7 @@
 #include "shell/platform/messages.h"
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
+#include "shell/platform/text_conversion.h"
 #include "shell/platform/twips.h"
 #include "shell/printing.h"
 #include "shell/program_state.h"
@@ -34,9 +35,6 @@ namespace {
 
 const QColor kBlue(0, 0, 255);
 const QColor kPink(255, 150, 150);
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The opposite of a complete label, or nothing.
 QString Opposite(const QString& label) {

@@ -32,6 +32,7 @@
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
 #include "shell/platform/system.h"
+#include "shell/platform/text_conversion.h"
 #include "shell/platform/twips.h"
 #include "shell/printing.h"
 #include "shell/program_state.h"
@@ -45,9 +46,6 @@ const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 const QColor kBlue(0, 0, 255);
 const QString kDegree = QStringLiteral("\u00B0");
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 using Qty = OblQuantity;
 

@@ -15,6 +15,7 @@
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
 #include "shell/platform/picture_box.h"
+#include "shell/platform/text_conversion.h"
 #include "shell/platform/twips.h"
 #include "shell/value_boxes.h"
 
@@ -24,9 +25,6 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 const QString kNotCompleted = QStringLiteral("The Form Has Not Been Completed!");
 

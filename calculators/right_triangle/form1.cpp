@@ -27,6 +27,7 @@
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
 #include "shell/platform/system.h"
+#include "shell/platform/text_conversion.h"
 #include "shell/platform/twips.h"
 #include "shell/printing.h"
 #include "shell/program_state.h"
@@ -42,9 +43,6 @@ const QColor kBlue(0, 0, 255);
 const QColor kWhite(255, 255, 255);
 const QColor kGuide(172, 172, 200);
 const QString kDegree = QStringLiteral("\u00B0");
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The value boxes on the figure: name, quantity, place and alignment.
 struct ValueBoxSpec {

@@ -17,15 +17,13 @@
 #include "shell/dms_entry_dialog.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
+#include "shell/platform/text_conversion.h"
 #include "shell/platform/twips.h"
 #include "shell/program_state.h"
 #include "shell/round_numbers_dialog.h"
 
 namespace corvalen {
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 const QString kBuildupLabel = QStringLiteral("            Buildup=");
 

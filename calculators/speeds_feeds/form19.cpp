@@ -16,14 +16,12 @@
 #include "shell/conventions/text_file.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
+#include "shell/platform/text_conversion.h"
 #include "shell/platform/twips.h"
 #include "shell/program_state.h"
 
 namespace corvalen {
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The design layout: name, container (0 the window, else the frame's
 // number), left, top, width, height in twips, caption.
