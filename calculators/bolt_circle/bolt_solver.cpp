@@ -12,8 +12,6 @@ const std::string kDeg(kDegreeSign);
 
 bool Holds(const std::string& text, char c) { return text.find(c) != std::string::npos; }
 
-double DegToRad() { return (4.0 * std::atan(1.0)) / 180.0; }
-
 // What a label names: the X or the Y coordinate, growing or shrinking.
 struct Axis {
   bool x = true;
@@ -117,7 +115,7 @@ BoltSolution SolveBoltCircle(const BoltInput& in) {
   const double s = 360.0 / n;
   out.spacing = s;
   const double r = diameter / 2;
-  const double rad = DegToRad();
+  const double rad = kRadiansPerDegree;
   const double chord = std::sqrt(r * r + r * r - 2 * r * r * std::cos(s * rad));
   const int places = in.places;
   const std::string pattern = DecimalPattern(places);
@@ -206,7 +204,7 @@ std::string BoltAngleText(double angle, int places) {
 }
 
 TwipPoint BoltFigurePoint(double angle, double radius) {
-  const double a = angle * DegToRad();
+  const double a = angle * kRadiansPerDegree;
   return {kBoltFigureCentre + radius * std::cos(a), kBoltFigureCentre - radius * std::sin(a)};
 }
 

@@ -1,4 +1,5 @@
 #include "oblique_shape.h"
+#include "shell/conventions/dms.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ std::optional<OblFigureTriangle> OblScaledTriangle(const OblTriangle& result) {
   }
 
   const double x0 = angleA > 105 ? 5000 : 4000;
-  const double radians = angleA * OblDegToRad();
+  const double radians = angleA * kRadiansPerDegree;
   OblFigureTriangle t;
   t.A = {Single(x0), Single(kBaseY)};
   t.C = {Single(x0 + e), Single(kBaseY)};

@@ -107,14 +107,15 @@ double Sqrt(double x) {
 double Atan(double x) { return Checked(std::atan(x)); }
 
 // Sine and cosine of an angle in degrees.
-double SinDeg(double degrees) { return Checked(std::sin(Mul(degrees, OblDegToRad()))); }
-double CosDeg(double degrees) { return Checked(std::cos(Mul(degrees, OblDegToRad()))); }
+double SinDeg(double degrees) { return Checked(std::sin(Mul(degrees, kRadiansPerDegree))); }
+double CosDeg(double degrees) { return Checked(std::cos(Mul(degrees, kRadiansPerDegree))); }
 
 // The angle whose cosine is x. A cosine of exactly 1 or -1 divides by 0; one
-// beyond them takes the root of a negative number.
+// beyond them takes the root of a negative number. Its radians become
+// degrees by 180 / pi, as they always have.
 double AngleFromCos(double x) {
   const double root = Sqrt(Sub(1, Mul(x, x)));
-  return Mul(Sub(Div(OblPi(), 2), Atan(Div(x, root))), OblRadToDeg());
+  return Mul(Sub(Div(kPi, 2), Atan(Div(x, root))), 180 / kPi);
 }
 
 // The side opposite angle X, from side k and its opposite angle K.
@@ -254,10 +255,6 @@ void SolveThreeSides(OblTriangle& t) {
 }
 
 }  // namespace
-
-double OblPi() { return 4 * std::atan(1.0); }
-double OblDegToRad() { return OblPi() / 180; }
-double OblRadToDeg() { return 180 / OblPi(); }
 
 double& ValueOf(OblTriangle& t, OblQuantity q) {
   switch (q) {

@@ -15,12 +15,6 @@
 
 namespace corvalen {
 
-// The three angle constants, as every calculation stores them: Pi = 4 atan 1,
-// then Pi / 180 and 180 / Pi.
-double OblPi();
-double OblDegToRad();
-double OblRadToDeg();
-
 // The six values of a triangle: sides a, b, c and angles A, B, C in degrees.
 struct OblTriangle {
   double a = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
 namespace corvalen {
@@ -11,8 +12,6 @@ constexpr double kArrowLength = 150;
 constexpr double kArrowLower = 1902;  // y of the lower corner of a head's base
 constexpr double kArrowUpper = 1782;
 
-double Pi() { return 4 * std::atan(1.0); }
-double DegToRad() { return Pi() / 180; }
 
 // The figure takes its coordinates in single precision.
 double Single(double v) { return static_cast<double>(static_cast<float>(v)); }
@@ -71,7 +70,7 @@ std::vector<TwipPoint> PolygonOutline(int sides) {
   std::vector<TwipPoint> points;
   // The list offers 3 to 36 sides.
   if (sides < 3 || sides > 36) return points;
-  const double degToRad = DegToRad();
+  const double degToRad = kRadiansPerDegree;
   const double step = 360.0 / sides;
   const double offset = (sides % 2 != 0) ? 90.0 : 180.0 / sides;
   auto corner = [&](double angle) {
@@ -97,7 +96,7 @@ PolygonFigure CircumscribedFigure(double radius) {
 
 PolygonSolution SolvePolygon(const PolygonInputs& in) {
   PolygonSolution out;
-  const double degToRad = DegToRad();
+  const double degToRad = kRadiansPerDegree;
   const int n = PolygonCornerCount(in.count);
   if (n < 1) return out;
   const double t = 360.0 / n / 2;

@@ -121,8 +121,7 @@ bool SolveRightInto(RightCase which, double first, double second, RightTriangle&
   w.Get(info.first) = first;
   w.Get(info.second) = second;
 
-  const double pi = 4 * std::atan(1.0);
-  const double d = pi / 180;
+  const double d = kRadiansPerDegree;
   const double k = kDegreesPerRadian;
   Steps s;
 

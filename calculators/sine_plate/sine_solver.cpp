@@ -53,8 +53,7 @@ SineRefusal JudgeSineSpacing(std::string_view text) {
 }
 
 SineBuildups SolveSinePlate(SineMode mode, double a, double b, double spacing, double factor) {
-  const double pi = 4 * std::atan(1.0);
-  const double degToRad = pi / 180;
+  const double degToRad = kRadiansPerDegree;
   SineBuildups r;
   if (mode == SineMode::Regular) {
     r.bottom = std::sin(a * degToRad) * spacing * factor;

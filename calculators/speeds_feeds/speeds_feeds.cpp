@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calculators/speeds_feeds/cutting_data.h"
+#include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
 namespace corvalen {
@@ -157,9 +158,8 @@ SpeedsPress PressCalculate(const SpeedsInputs& in) {
       return press;
     }
 
-    const double pi = 4 * std::atan(1.0);
     SpeedsResults r;
-    const double rpm = k * Value(in.speed) / (pi * Value(in.diameter));
+    const double rpm = k * Value(in.speed) / (kPi * Value(in.diameter));
     r.rpm = Finite(rpm, ".0");
     // The feed rate in inches or millimetres per minute.
     const double feed = rpm * Value(in.feedPerTooth) * Value(in.teeth);

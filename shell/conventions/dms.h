@@ -1,6 +1,7 @@
 // Angles as degrees, minutes and seconds.
 #pragma once
 
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ inline constexpr std::string_view kDegreeSign = "\u00B0";
 inline constexpr char kMinuteMark = '\'';
 inline constexpr char kSecondMark = '"';
 
+// Pi as the figures take it: four times the arctangent of 1, which is this
+// very double.
+inline constexpr double kPi = std::numbers::pi;
+// Turns degrees into radians.
+inline constexpr double kRadiansPerDegree = kPi / 180;
 // Turns an arctangent in radians into degrees. Written as this decimal number
 // (not 180 / pi) so that every angle comes out as the program always gave it.
 inline constexpr double kDegreesPerRadian = 57.2957795130824;

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "tests/calculators/oblique_triangle/form2_fixture.h"
+#include "shell/conventions/dms.h"
 
 namespace corvalen::test {
 namespace {
@@ -268,7 +269,7 @@ TEST_F(Form2Test, TheAmbiguousCaseAndItsSecondSolution) {
   }
   // Only the case with an angle, its side and side c disables the box for a
   // sine of exactly 1; the same data through side b keep it enabled.
-  const QString half = QString::number(std::sin(30 * OblDegToRad()), 'g', 17);
+  const QString half = QString::number(std::sin(30 * kRadiansPerDegree), 'g', 17);
   SolveWritten("Angle A, side a, side b", "30", half, "1");
   EXPECT_EQ(BoxText("Text4"), QStringLiteral(" 90") + kDeg);
   EXPECT_TRUE(check3->isEnabled());

@@ -1,4 +1,5 @@
 #include "calculators/oblique_triangle/oblique_shape.h"
+#include "shell/conventions/dms.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ TEST(OblShape, SolvedTriangleCorners) {
        {1, 1, 1, 105, 37.5, 37.5},
        4000,
        6200,
-       4000 + 2200 * std::cos(105 * OblDegToRad()),
-       2350.5 - 2200 * std::sin(105 * OblDegToRad())},
+       4000 + 2200 * std::cos(105 * kRadiansPerDegree),
+       2350.5 - 2200 * std::sin(105 * kRadiansPerDegree)},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -1,4 +1,5 @@
 #include "calculators/oblique_triangle/oblique_solver.h"
+#include "shell/conventions/dms.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST(OblSolver, AmbiguousCaseSolutionsAndTheSecondSolutionBox) {
 
 TEST(OblSolver, SineOfExactlyOneGivesARightAngle) {
   // k = m sin K in doubles makes s exactly 1: X is 90 without the arctangent.
-  const double k = std::sin(30 * OblDegToRad());
+  const double k = std::sin(30 * kRadiansPerDegree);
   OblSolution s = SolveOblique(Case(10), 30, k, 1, false);
   ASSERT_EQ(s.outcome, OblOutcome::Solved);
   EXPECT_EQ(s.triangle.B, 90);
