@@ -241,6 +241,8 @@ QMenu* CalcWindow::AddHelpMenu(const QString& menuName, const QString& aboutCapt
 }
 
 QLabel* CalcWindow::AddStatusPane(int number, const QString& designText, bool formula) {
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar()->setSizeGripEnabled(false);
   auto* pane = new QLabel(designText, statusBar());
   pane->setObjectName(QStringLiteral("Panel%1").arg(number));
   pane->setTextFormat(Qt::PlainText);

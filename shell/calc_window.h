@@ -141,6 +141,7 @@ class CalcWindow : public Form {
   // Pane `number` of the status bar ("Panel1", ...). A value pane (area,
   // perimeter, ...) is as wide as its text, so it keeps its width while a
   // formula shows beside it; the formula pane takes the rest of the bar.
+  // The bar itself is "StatusBar1", without a size grip.
   QLabel* AddStatusPane(int number, const QString& designText, bool formula);
   // Widens the window where the longest of `formulas` would not show whole in
   // `formulaPane` beside the value panes holding `widestValues` (one text a

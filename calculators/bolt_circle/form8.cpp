@@ -170,9 +170,6 @@ void Form8::BuildControls() {
                       labels_[1], labels_[2], labels_[3], command1_,  check1_,    text6_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  auto* bar = statusBar();
-  bar->setObjectName(QStringLiteral("StatusBar1"));
-  bar->setSizeGripEnabled(false);
   pane_ = AddStatusPane(1, QStringLiteral("IorM"), true);
 }
 

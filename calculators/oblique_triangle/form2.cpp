@@ -265,10 +265,7 @@ void Form2::BuildControls() {
                       picture1_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  auto* bar = statusBar();
-  bar->setObjectName(QStringLiteral("StatusBar1"));
-  bar->setSizeGripEnabled(false);
-  bar->setFont(regular);
+  statusBar()->setFont(regular);
   // Area, height and perimeter take the room their texts need; the formula
   // takes the rest.
   const char* design[] = {"Area", "Height", "Perimeter", "Formula1"};

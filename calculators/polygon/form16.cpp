@@ -135,10 +135,7 @@ void Form16::BuildControls() {
   QWidget* order[] = {combo1_, option4_, option5_, option1_, option3_, option2_, text1_, command1_, text2_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  auto* bar = statusBar();
-  bar->setObjectName(QStringLiteral("StatusBar1"));
-  bar->setSizeGripEnabled(false);
-  bar->setFont(regular);
+  statusBar()->setFont(regular);
   // Area and perimeter take the room their texts need, the side the rest;
   // a side too long for it is cut (its tip shows it whole) rather than
   // squeezing the other two.

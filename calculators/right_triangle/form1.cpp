@@ -200,9 +200,6 @@ void Form1::BuildControls() {
   setTabOrder(valueBoxes_[kBoxSideB], valueBoxes_[kBoxSideA]);
   setTabOrder(valueBoxes_[kBoxSideA], picture1_);
 
-  auto* bar = statusBar();
-  bar->setObjectName(QStringLiteral("StatusBar1"));
-  bar->setSizeGripEnabled(false);
   for (int i = 0; i < 3; ++i) panes_[static_cast<size_t>(i)] = AddStatusPane(i + 1, QString(), i == 2);
 }
 

@@ -145,10 +145,7 @@ void Form12::BuildControls() {
   QWidget* order[] = {combo1_, option1_, option2_, text1_, check1_, text2_, check2_, command1_, text3_, text4_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  auto* bar = statusBar();
-  bar->setObjectName(QStringLiteral("StatusBar1"));
-  bar->setSizeGripEnabled(false);
-  bar->setFont(regular);
+  statusBar()->setFont(regular);
   pane1_ = AddStatusPane(1, QString(), true);
 }
 
