@@ -23,7 +23,7 @@ TEST_F(Form16Test, SaveAsWritesTheSevenLinesAndOpenRestoresThem) {
   Dialogs().saveAnswers << path;
   Trigger(form, "SaveFileAs");
   EXPECT_EQ(Dialogs().filtersSeen.last(), QStringLiteral("Polygon Files(*.pgf)|*.pgf"));
-  EXPECT_EQ(ReadBytes(path), QByteArray("6\r\nTrue\r\nFalse\r\nTrue\r\nFalse\r\nFalse\r\n1.5\r\n"));
+  EXPECT_EQ(FileBytes(path), QByteArray("6\r\nTrue\r\nFalse\r\nTrue\r\nFalse\r\nFalse\r\n1.5\r\n"));
   EXPECT_EQ(form->windowTitle(), kPolygonTitle) << "Save As does not calculate";
 
   // Save As, then an empty dimension: the caption takes the path before the

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QFile>
 #include <QRadioButton>
 
 #include "calculators/polygon/form16.h"
 #include "shell/platform/picture_box.h"
 #include "shell/program_state.h"
+#include "tests/shell/shell_support.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_driver.h"
 
@@ -85,13 +85,9 @@ class Form16Test : public testing::Test {
   QList<PictureBox::DrawnLine> Dimensioning() { return LinesOf(QColor(255, 0, 0)); }
 
   static void WriteLines(const QString& path, const QStringList& lines) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : lines) f.write((l + QStringLiteral("\r\n")).toLatin1());
-  }
-  static QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray bytes;
+    for (const QString& l : lines) bytes += (l + QStringLiteral("\r\n")).toLatin1();
+    ASSERT_TRUE(WriteBytes(path, bytes));
   }
 
   Form16* form = nullptr;

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 
 #include "calculators/speeds_feeds/form19.h"
+#include "tests/shell/shell_support.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_driver.h"
 
@@ -27,20 +27,10 @@ inline const QByteArray kMillFixture =
 
 class Form19Test : public testing::Test {
  protected:
-  static void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  static QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-  }
   static QByteArray Mill() { return FileBytes(QStringLiteral("Mill.dat")); }
 
   Form19* Open(const QByteArray& mill = kMillFixture) {
-    WriteFile(QStringLiteral("Mill.dat"), mill);
+    EXPECT_TRUE(WriteBytes(QStringLiteral("Mill.dat"), mill));
     form = ShowWindow<Form19>("Form19");
     return form;
   }
