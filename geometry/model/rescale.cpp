@@ -2,6 +2,7 @@
 
 #include "geometry/model/records.h"
 #include "shell/conventions/number_text.h"
+#include "shell/conventions/units.h"
 
 namespace corvalen::geometry {
 namespace {
@@ -40,7 +41,7 @@ std::string Rescaled(const std::string& text, const RecordFields& r, std::string
 
 }  // namespace
 
-double RescaleFactor(Unit to) { return to == Unit::Millimeters ? kMmPerInch : 1 / kMmPerInch; }
+double RescaleFactor(Unit to) { return to == Unit::Millimeters ? kMillimetersPerInch : 1 / kMillimetersPerInch; }
 
 std::vector<std::string> RescaleRecords(const std::vector<std::string>& store, double factor) {
   std::vector<std::string> out;
