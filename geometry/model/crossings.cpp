@@ -81,11 +81,10 @@ ParsedItem ParseIntersectionItem(std::string_view item) {
   const size_t comma = item.find(',');
   const size_t slash = item.find('/');
   const size_t back = item.find('\\', slash == std::string_view::npos ? 0 : slash);
-  auto whole = [](double v) { return v >= 1 && v <= 32767 ? static_cast<int>(v) : 0; };
-  p.first = whole(LeadingNumber(item.substr(0, comma)));
+  p.first = NamedEntityNumber(LeadingNumber(item.substr(0, comma)));
   if (comma != std::string_view::npos) {
     const size_t end = slash == std::string_view::npos ? item.size() : slash;
-    p.second = end > comma ? whole(LeadingNumber(item.substr(comma + 1, end - comma - 1))) : 0;
+    p.second = end > comma ? NamedEntityNumber(LeadingNumber(item.substr(comma + 1, end - comma - 1))) : 0;
   }
   if (slash != std::string_view::npos) {
     const size_t end = back == std::string_view::npos ? item.size() : back;

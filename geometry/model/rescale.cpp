@@ -7,7 +7,6 @@
 namespace corvalen::geometry {
 namespace {
 
-constexpr size_t kKindFrom = 13;
 constexpr std::string_view kMarks = "#$^&";
 
 // The tail with the number after each of "#", "$", "^", "&" rescaled.
