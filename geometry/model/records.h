@@ -102,6 +102,8 @@ struct RecordFields {
   bool IsEntity() const { return int(circle) + int(line) + int(point) == 1; }
   // True when the record names any kind (the rewrites copy only these).
   bool NamesKind() const { return circle || line || point; }
+  // The coordinate fields of the kind it names: 3 circle, 4 line, 2 point.
+  size_t FieldCount() const { return circle ? 3 : line ? 4 : point ? 2 : 0; }
 };
 
 RecordFields ReadEntityRecord(std::string_view record);

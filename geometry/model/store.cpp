@@ -237,13 +237,12 @@ Outcome<> GeometryStore::ConvertStuff(Unit to, Shift shift) {
   const double factor = RescaleFactor(to);
   for (const auto& text : lines.value()) {
     const RecordFields r = ReadEntityRecord(text);
-    const size_t used = r.circle ? 3 : r.line ? 4 : r.point ? 2 : 0;
-    for (size_t k = 0; k < used; ++k)
+    for (size_t k = 0; k < r.FieldCount(); ++k)
       if (!std::isfinite(r.field[k] * factor))
         return Refusal{"Entity " + std::to_string(r.number) + " is too large to be converted.",
                        MessageIcon::Exclamation};
   }
-  const std::vector<std::string> rescaled = RescaleRecords(lines.value(), RescaleFactor(to));
+  const std::vector<std::string> rescaled = RescaleRecords(lines.value(), factor);
   if (auto written = Write(rescaled); !written) return written;
   tables_ = LoadTables(rescaled, shift, LoadRule::KeepFloor, tables_.LastEntNum);
   return {};
