@@ -35,8 +35,6 @@ GeoPoint Foot(GeoPoint c, GeoPoint p, GeoPoint q) {
   return {p.x + ux * t, p.y + uy * t};
 }
 
-bool Finite(GeoPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 }  // namespace
 
 AngleCircleAngles AngleCircleAnglesOf(GeoPoint firstStart, GeoPoint firstEnd, GeoPoint secondStart,
