@@ -9,6 +9,7 @@
 
 #include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
+#include "shell/conventions/units.h"
 
 namespace corvalen::geometry {
 namespace {
@@ -80,7 +81,7 @@ void Canvas::SetDefaultMillimeterView() { SetView(0, 0, 113.665, -60.7483418); }
 
 double Canvas::MarkerHalfSize() const {
   if (host_.InchesChecked()) return kMarkerHalfSizeInches;
-  if (host_.MillimetersChecked()) return kMarkerHalfSizeInches * 25.4;
+  if (host_.MillimetersChecked()) return kMarkerHalfSizeInches * kMillimetersPerInch;
   return 0;
 }
 

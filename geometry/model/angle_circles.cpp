@@ -35,8 +35,6 @@ GeoPoint Foot(GeoPoint c, GeoPoint p, GeoPoint q) {
   return {p.x + ux * t, p.y + uy * t};
 }
 
-bool Finite(GeoPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 }  // namespace
 
 AngleCircleAngles AngleCircleAnglesOf(GeoPoint firstStart, GeoPoint firstEnd, GeoPoint secondStart,
@@ -127,26 +125,17 @@ AngleCirclesRun MoreAng(GeometryStore& store, std::string_view crossingItem, std
   if (size < kSmallestTangentCircle) return refuse("No Diameter less than .002 Allowed!", true, true);
   if (!std::isfinite(size)) return refuse("Enter Circle Diameter\r\nOr Radius!", true, true);
 
-  // The two lines of the crossing from their records; a later record of a
-  // number replaces an earlier one.
+  // The two lines of the crossing from their records.
   const ParsedItem item = ParseIntersectionItem(crossingItem);
-  std::optional<RecordFields> first, second;
-  for (const std::string& record : records.value()) {
-    const RecordFields f = ReadEntityRecord(record);
-    if (!f.NamesKind() || f.number <= 0) continue;
-    if (f.number == item.first) first = f;
-    if (f.number == item.second) second = f;
-  }
-  for (const auto& [number, found] : {std::pair{item.first, &first}, std::pair{item.second, &second}}) {
-    const std::string entity = "Entity " + std::to_string(number);
-    if (!*found) return refuse(entity + " Does Not Exist.", false, false);
-    if (!(*found)->line) return refuse(entity + ((*found)->circle ? " Is A Circle." : " Is A Point."), false, false);
-  }
+  const Outcome<RecordFields> first = ItemLine(records.value(), item.first);
+  if (!first) return refuseWith(first.refusal(), false, false);
+  const Outcome<RecordFields> second = ItemLine(records.value(), item.second);
+  if (!second) return refuseWith(second.refusal(), false, false);
   const auto ends = [](const RecordFields& f) {
     return std::array<GeoPoint, 2>{GeoPoint{f.field[0], f.field[1]}, GeoPoint{f.field[2], f.field[3]}};
   };
-  const auto a = ends(*first);
-  const auto b = ends(*second);
+  const auto a = ends(first.value());
+  const auto b = ends(second.value());
 
   const double r = sizeIs == SizeIs::Diameter ? size / 2 : size;
   const auto built = AngleCircles(a[0], a[1], b[0], b[1], {item.x, item.y}, r);

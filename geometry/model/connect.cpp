@@ -1,5 +1,6 @@
 #include "geometry/model/connect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -51,21 +52,14 @@ std::optional<int> EntityNumberOf(std::string_view text) {
 }
 
 bool InTable(const Tables& tables, ConnectKind kind, int number) {
+  const auto holds = [number](const auto& table) {
+    return std::any_of(table.begin(), table.end(), [number](const auto& e) { return e.number == number; });
+  };
   switch (kind) {
-    case ConnectKind::Circle:
-      for (const auto& e : tables.CircleData)
-        if (e.number == number) return true;
-      return false;
-    case ConnectKind::Line:
-      for (const auto& e : tables.LineData)
-        if (e.number == number) return true;
-      return false;
-    case ConnectKind::Point:
-      for (const auto& e : tables.PointData)
-        if (e.number == number) return true;
-      return false;
-    case ConnectKind::None:
-      break;
+    case ConnectKind::Circle: return holds(tables.CircleData);
+    case ConnectKind::Line: return holds(tables.LineData);
+    case ConnectKind::Point: return holds(tables.PointData);
+    case ConnectKind::None: break;
   }
   return false;
 }

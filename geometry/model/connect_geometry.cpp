@@ -1,15 +1,12 @@
 #include "geometry/model/connect_geometry.h"
 
+#include <algorithm>
+
 namespace corvalen::geometry {
 
 bool AllFinite(const std::vector<CandidateLine>& lines) {
-  for (const auto& line : lines) {
-    if (!std::isfinite(line.start.x) || !std::isfinite(line.start.y) ||
-        !std::isfinite(line.end.x) || !std::isfinite(line.end.y)) {
-      return false;
-    }
-  }
-  return true;
+  return std::all_of(lines.begin(), lines.end(),
+                     [](const CandidateLine& line) { return Finite(line.start) && Finite(line.end); });
 }
 
 bool IsStraightPair(ConnectKind connect, ConnectKind to) {

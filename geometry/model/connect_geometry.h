@@ -42,6 +42,9 @@ struct ConnectEntity {
 inline double ConstructionPi() { return std::atan(1.0) * 4; }
 inline double ConstructionDegToRad() { return ConstructionPi() / 180; }
 
+// Both coordinates of the point are finite numbers.
+inline bool Finite(GeoPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 // Every coordinate of the lines is a finite number.
 bool AllFinite(const std::vector<CandidateLine>& lines);
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "geometry/model/records.h"
 #include "shell/conventions/number_text.h"
 
 namespace corvalen::geometry {
@@ -81,11 +80,10 @@ ParsedItem ParseIntersectionItem(std::string_view item) {
   const size_t comma = item.find(',');
   const size_t slash = item.find('/');
   const size_t back = item.find('\\', slash == std::string_view::npos ? 0 : slash);
-  auto whole = [](double v) { return v >= 1 && v <= 32767 ? static_cast<int>(v) : 0; };
-  p.first = whole(LeadingNumber(item.substr(0, comma)));
+  p.first = NamedEntityNumber(LeadingNumber(item.substr(0, comma)));
   if (comma != std::string_view::npos) {
     const size_t end = slash == std::string_view::npos ? item.size() : slash;
-    p.second = end > comma ? whole(LeadingNumber(item.substr(comma + 1, end - comma - 1))) : 0;
+    p.second = end > comma ? NamedEntityNumber(LeadingNumber(item.substr(comma + 1, end - comma - 1))) : 0;
   }
   if (slash != std::string_view::npos) {
     const size_t end = back == std::string_view::npos ? item.size() : back;
@@ -95,20 +93,27 @@ ParsedItem ParseIntersectionItem(std::string_view item) {
   return p;
 }
 
+Outcome<RecordFields> ItemLine(const std::vector<std::string>& store, int number) {
+  std::optional<RecordFields> found;
+  for (const auto& text : store) {
+    const RecordFields r = ReadEntityRecord(text);
+    if (r.NamesKind() && r.number == number) found = r;
+  }
+  const std::string entity = "Entity " + std::to_string(number);
+  if (!found || number < 1) return Refusal{entity + " Does Not Exist.", MessageIcon::Exclamation};
+  if (!found->line)
+    return Refusal{entity + (found->circle ? " Is A Circle." : " Is A Point."), MessageIcon::Exclamation};
+  return *found;
+}
+
 Outcome<std::vector<std::string>> ExtendLines(const std::vector<std::string>& store, std::string_view item) {
   const ParsedItem p = ParseIntersectionItem(item);
   std::optional<Segment> a, b;
   for (int want : {p.first, p.second}) {
-    std::optional<RecordFields> found;
-    for (const auto& text : store) {
-      const RecordFields r = ReadEntityRecord(text);
-      if (r.NamesKind() && r.number == want) found = r;
-    }
-    const std::string entity = "Entity " + std::to_string(want);
-    if (!found || want < 1) return Refusal{entity + " Does Not Exist.", MessageIcon::Exclamation};
-    if (!found->line)
-      return Refusal{entity + (found->circle ? " Is A Circle." : " Is A Point."), MessageIcon::Exclamation};
-    const Segment s{want, found->field[0], found->field[1], found->field[2], found->field[3]};
+    const Outcome<RecordFields> found = ItemLine(store, want);
+    if (!found) return found.refusal();
+    const auto& f = found.value().field;
+    const Segment s{want, f[0], f[1], f[2], f[3]};
     (want == p.first && !a ? a : b) = s;
   }
   if (!a || !b || a->number == b->number)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "geometry/model/outcome.h"
+#include "geometry/model/records.h"
 
 namespace corvalen::geometry {
 
@@ -45,6 +46,11 @@ struct ParsedItem {
   double y = 0;
 };
 ParsedItem ParseIntersectionItem(std::string_view item);
+
+// The record of a line that an item names: the last record that names a kind
+// with that number. Refused when no record has the number ("Entity 9 Does
+// Not Exist.") or its record is no line ("Entity 1 Is A Point.").
+Outcome<RecordFields> ItemLine(const std::vector<std::string>& store, int number);
 
 // Extend: the store with the two lines of the item rewritten as plain "Line"
 // records that reach their crossing (a line crossed within itself keeps its

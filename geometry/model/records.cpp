@@ -106,10 +106,9 @@ RecordFields ReadEntityRecord(std::string_view record) {
     r.number = static_cast<int>(number);
   else
     r.number = -1;
-  const size_t from = static_cast<size_t>(kFieldReadColumns[0] - 1);
-  r.circle = Holds(record, kCircleWord, from);
-  r.line = Holds(record, kLineWord, from);
-  r.point = Holds(record, kPointWord, from);
+  r.circle = Holds(record, kCircleWord, kKindFrom);
+  r.line = Holds(record, kLineWord, kKindFrom);
+  r.point = Holds(record, kPointWord, kKindFrom);
   r.tangent = record.find(kTangentWord) != std::string_view::npos;
   for (size_t k = 0; k < kFieldReadColumns.size(); ++k) {
     const size_t start = static_cast<size_t>(kFieldReadColumns[k] - 1);
@@ -119,6 +118,11 @@ RecordFields ReadEntityRecord(std::string_view record) {
 }
 
 std::string PrintedNumber(int number) { return SignText(number) + " "; }
+
+int NamedEntityNumber(double value) {
+  if (!(value >= 1 && value <= 32767)) return 0;
+  return static_cast<int>(std::floor(value));
+}
 
 double NumberAt(std::string_view text) {
   size_t i = 0;

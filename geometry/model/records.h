@@ -41,6 +41,9 @@ inline constexpr std::string_view kLineTangentWord = "Line Tangent";
 inline constexpr std::string_view kCircleTangentWord = "Circle Tangent";
 
 inline constexpr int kZoneWidth = 14;
+// The index (0-based) from which a record is searched for its kind words:
+// column 14.
+inline constexpr size_t kKindFrom = 13;
 // Columns (1-based) at which the writer starts the coordinate fields.
 inline constexpr std::array<int, 4> kFieldColumns = {15, 43, 71, 99};
 // Columns (1-based) from which the reader takes 27 characters per field.
@@ -99,6 +102,8 @@ struct RecordFields {
   bool IsEntity() const { return int(circle) + int(line) + int(point) == 1; }
   // True when the record names any kind (the rewrites copy only these).
   bool NamesKind() const { return circle || line || point; }
+  // The coordinate fields of the kind it names: 3 circle, 4 line, 2 point.
+  size_t FieldCount() const { return circle ? 3 : line ? 4 : point ? 2 : 0; }
 };
 
 RecordFields ReadEntityRecord(std::string_view record);
@@ -113,6 +118,10 @@ std::string RecordHead(int number, const std::vector<std::string>& fields);
 // The number text of a whole number as the program prints a number: a blank
 // in the sign position and one blank after (" 5 ", "-3 ").
 std::string PrintedNumber(int number);
+
+// The entity number that a tangent record or a crossing item names: the
+// value cut to a whole number when it is from 1 to 32767, otherwise 0.
+int NamedEntityNumber(double value);
 
 // The value of the number that starts at `text` after leading blanks, ending
 // at the first blank or other character that cannot continue it (unlike

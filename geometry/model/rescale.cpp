@@ -2,11 +2,11 @@
 
 #include "geometry/model/records.h"
 #include "shell/conventions/number_text.h"
+#include "shell/conventions/units.h"
 
 namespace corvalen::geometry {
 namespace {
 
-constexpr size_t kKindFrom = 13;
 constexpr std::string_view kMarks = "#$^&";
 
 // The tail with the number after each of "#", "$", "^", "&" rescaled.
@@ -40,7 +40,7 @@ std::string Rescaled(const std::string& text, const RecordFields& r, std::string
 
 }  // namespace
 
-double RescaleFactor(Unit to) { return to == Unit::Millimeters ? kMmPerInch : 1 / kMmPerInch; }
+double RescaleFactor(Unit to) { return to == Unit::Millimeters ? kMillimetersPerInch : 1 / kMillimetersPerInch; }
 
 std::vector<std::string> RescaleRecords(const std::vector<std::string>& store, double factor) {
   std::vector<std::string> out;

@@ -8,8 +8,6 @@ namespace corvalen::geometry {
 
 enum class Unit { Inches, Millimeters };
 
-inline constexpr double kMmPerInch = 25.4;
-
 // 25.4 towards millimetres, 1 / 25.4 (taken once, used as a multiplier)
 // towards inches.
 double RescaleFactor(Unit to);

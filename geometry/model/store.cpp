@@ -89,24 +89,23 @@ std::optional<Refusal> Unbounded(std::initializer_list<double> values) {
 
 Outcome<int> GeometryStore::AddCircle(double radius, std::string_view x, std::string_view y, Shift shift) {
   if (auto refusal = Unbounded({radius * 2, LeadingNumber(x), LeadingNumber(y)})) return *refusal;
-  auto numbers = AddRecords({CircleRecord(NumberField(radius * 2), TypedField(x), TypedField(y))}, shift);
-  if (!numbers) return numbers.refusal();
-  return numbers.value().front();
+  return AddOne(CircleRecord(NumberField(radius * 2), TypedField(x), TypedField(y)), shift);
 }
 
 Outcome<int> GeometryStore::AddLine(std::string_view x1, std::string_view y1, std::string_view x2,
                                     std::string_view y2, Shift shift) {
   if (auto refusal = Unbounded({LeadingNumber(x1), LeadingNumber(y1), LeadingNumber(x2), LeadingNumber(y2)}))
     return *refusal;
-  auto numbers =
-      AddRecords({LineRecord(TypedField(x1), TypedField(y1), TypedField(x2), TypedField(y2))}, shift);
-  if (!numbers) return numbers.refusal();
-  return numbers.value().front();
+  return AddOne(LineRecord(TypedField(x1), TypedField(y1), TypedField(x2), TypedField(y2)), shift);
 }
 
 Outcome<int> GeometryStore::AddPoint(std::string_view x, std::string_view y, Shift shift) {
   if (auto refusal = Unbounded({LeadingNumber(x), LeadingNumber(y)})) return *refusal;
-  auto numbers = AddRecords({PointRecord(TypedField(x), TypedField(y))}, shift);
+  return AddOne(PointRecord(TypedField(x), TypedField(y)), shift);
+}
+
+Outcome<int> GeometryStore::AddOne(EntityRecord record, Shift shift) {
+  auto numbers = AddRecords({std::move(record)}, shift);
   if (!numbers) return numbers.refusal();
   return numbers.value().front();
 }
@@ -237,13 +236,12 @@ Outcome<> GeometryStore::ConvertStuff(Unit to, Shift shift) {
   const double factor = RescaleFactor(to);
   for (const auto& text : lines.value()) {
     const RecordFields r = ReadEntityRecord(text);
-    const size_t used = r.circle ? 3 : r.line ? 4 : r.point ? 2 : 0;
-    for (size_t k = 0; k < used; ++k)
+    for (size_t k = 0; k < r.FieldCount(); ++k)
       if (!std::isfinite(r.field[k] * factor))
         return Refusal{"Entity " + std::to_string(r.number) + " is too large to be converted.",
                        MessageIcon::Exclamation};
   }
-  const std::vector<std::string> rescaled = RescaleRecords(lines.value(), RescaleFactor(to));
+  const std::vector<std::string> rescaled = RescaleRecords(lines.value(), factor);
   if (auto written = Write(rescaled); !written) return written;
   tables_ = LoadTables(rescaled, shift, LoadRule::KeepFloor, tables_.LastEntNum);
   return {};

@@ -137,6 +137,8 @@ class GeometryStore {
 
  private:
   Outcome<std::vector<std::string>> ReadChecked() const;
+  // AddRecords of one record: the number it was given.
+  Outcome<int> AddOne(EntityRecord record, Shift shift);
   Outcome<> Write(const std::vector<std::string>& lines);
 
   Outcome<> WriteAlways(const std::vector<std::string>& lines);

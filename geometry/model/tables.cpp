@@ -22,8 +22,7 @@ Outcome<> CheckStoreLines(const std::vector<std::string>& lines, const std::stri
     last = r.number;
     // A number of the entity beyond the range of a double would be drawn
     // nowhere and written back as another value.
-    const size_t used = r.line ? 4 : r.circle ? 3 : 2;
-    for (size_t k = 0; k < used; ++k)
+    for (size_t k = 0; k < r.FieldCount(); ++k)
       if (!std::isfinite(r.field[k]))
         return Refusal{file + "holds a number too large to draw.", MessageIcon::Exclamation};
     circles += r.circle;

@@ -138,9 +138,7 @@ std::optional<std::pair<GeoPoint, GeoPoint>> TangentPoints(GeoPoint centre, doub
     t1 = {xc + a1, yc + b1};
     t2 = {xc - a2, yc - b2};
   }
-  if (!std::isfinite(t1.x) || !std::isfinite(t1.y) || !std::isfinite(t2.x) || !std::isfinite(t2.y)) {
-    return std::nullopt;
-  }
+  if (!Finite(t1) || !Finite(t2)) return std::nullopt;
   return std::pair{t1, t2};
 }
 

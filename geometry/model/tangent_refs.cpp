@@ -1,18 +1,9 @@
 #include "geometry/model/tangent_refs.h"
 
-#include <cmath>
-
 #include "geometry/model/records.h"
 
 namespace corvalen::geometry {
 namespace {
-
-constexpr size_t kKindFrom = 13;  // kinds are searched from column 14 on
-
-int WholeNumber(double value) {
-  if (!(value >= 1 && value <= 32767)) return 0;
-  return static_cast<int>(std::floor(value));
-}
 
 bool IsNumberEnd(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'; }
 
@@ -23,7 +14,7 @@ int TrailingNumber(std::string_view text) {
   while (end > 0 && text[end - 1] == ' ') --end;
   size_t start = end;
   while (start > 0 && IsNumberEnd(text[start - 1])) --start;
-  return WholeNumber(NumberAt(text.substr(start, end - start)));
+  return NamedEntityNumber(NumberAt(text.substr(start, end - start)));
 }
 
 size_t Find(std::string_view text, std::string_view what, size_t from) {
@@ -42,7 +33,7 @@ TangentRefs ReadTangentRefs(std::string_view record) {
   if (circle) {
     if (comma != std::string_view::npos) {
       refs.first = TrailingNumber(record.substr(0, comma));
-      refs.second = WholeNumber(NumberAt(record.substr(comma + 1)));
+      refs.second = NamedEntityNumber(NumberAt(record.substr(comma + 1)));
     }
     const size_t from = comma == std::string_view::npos ? kKindFrom : comma;
     const size_t hash = Find(record, "#", from);
@@ -58,13 +49,14 @@ TangentRefs ReadTangentRefs(std::string_view record) {
   } else if (line) {
     if (comma == std::string_view::npos) {
       const size_t at = tangent + 9;
-      if (at < record.size()) refs.first = WholeNumber(NumberAt(record.substr(at, static_cast<size_t>(kZoneWidth))));
+      if (at < record.size())
+        refs.first = NamedEntityNumber(NumberAt(record.substr(at, static_cast<size_t>(kZoneWidth))));
       refs.second = TrailingNumber(record);
       // A record whose tail holds one number only names no To entity.
       if (at + static_cast<size_t>(kZoneWidth) >= record.size()) refs.second = 0;
     } else {
       refs.first = TrailingNumber(record.substr(0, comma));
-      refs.second = WholeNumber(NumberAt(record.substr(comma + 1)));
+      refs.second = NamedEntityNumber(NumberAt(record.substr(comma + 1)));
     }
   }
   return refs;
