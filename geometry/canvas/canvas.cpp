@@ -10,6 +10,7 @@
 #include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 #include "shell/conventions/units.h"
+#include "shell/platform/text_conversion.h"
 
 namespace corvalen::geometry {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 constexpr double kViewAspect = 1.870819398;
 constexpr double kViewAspectInverse = 0.534525139;
 constexpr double kMarkerHalfSizeInches = 0.0884;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string P(double value, const char* pattern) { return PatternText(value, pattern); }
 

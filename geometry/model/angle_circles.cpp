@@ -51,7 +51,7 @@ AngleCircleAngles AngleCircleAnglesOf(GeoPoint firstStart, GeoPoint firstEnd, Ge
     g.a = std::fabs(std::fabs(g.phi1) - std::fabs(g.phi2));
     g.b = 180 - g.a;
   }
-  const double degToRad = ConstructionDegToRad();
+  const double degToRad = kRadiansPerDegree;
   g.dA = r / std::sin(g.a / 2 * degToRad);
   g.tA = r / std::tan(g.a / 2 * degToRad);
   g.dB = r / std::sin(g.b / 2 * degToRad);
@@ -68,7 +68,7 @@ std::optional<std::array<AngleCircle, 4>> AngleCircles(GeoPoint firstStart, GeoP
   if (cross == 0) return std::nullopt;
 
   const AngleCircleAngles g = AngleCircleAnglesOf(firstStart, firstEnd, secondStart, secondEnd, r);
-  const double degToRad = ConstructionDegToRad();
+  const double degToRad = kRadiansPerDegree;
   const double mPhi = (g.phi1 + g.phi2) / 2;
   const double mTheta = (g.theta1 + g.theta2) / 2;
   const double eX = g.dB * std::cos(mPhi * degToRad);

@@ -37,11 +37,6 @@ struct ConnectEntity {
   double radius = 0;  // circle only
 };
 
-// Pi as the constructions take it (four times the arctangent of 1) and the
-// factor that turns degrees into radians.
-inline double ConstructionPi() { return std::atan(1.0) * 4; }
-inline double ConstructionDegToRad() { return ConstructionPi() / 180; }
-
 // Both coordinates of the point are finite numbers.
 inline bool Finite(GeoPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 

@@ -9,7 +9,7 @@ namespace {
 
 // Arcsine in degrees the way the constructions take it: the arctangent of
 // s / sqrt(1 - s^2) turned into degrees with 180 / pi.
-double ArcSineDegrees(double s) { return 180 / ConstructionPi() * std::atan(s / std::sqrt(1 - s * s)); }
+double ArcSineDegrees(double s) { return 180 / kPi * std::atan(s / std::sqrt(1 - s * s)); }
 
 // The signs (sx, sy) of one tangent line in one direction case.
 struct Signs {
@@ -71,7 +71,7 @@ TangentLines CommonTangents(GeoPoint c1, double r1, GeoPoint c2, double r2) {
     return out;
   }
   const bool internal = si < 1;  // overlapping or touching circles: external lines only
-  const double degToRad = ConstructionDegToRad();
+  const double degToRad = kRadiansPerDegree;
   const std::array<double, 4> angles{a.e1, a.i1, a.e2, a.i2};
   const std::array<Signs, 4> signs = DirectionSigns(c1, c2);
   for (int k = 0; k < 4; ++k) {
@@ -108,7 +108,7 @@ std::optional<std::pair<GeoPoint, GeoPoint>> TangentPoints(GeoPoint centre, doub
   const double beta = ArcSineDegrees(s);
   const double a1Angle = alpha - beta;
   const double a2Angle = beta + alpha;
-  const double degToRad = ConstructionDegToRad();
+  const double degToRad = kRadiansPerDegree;
   const double a1 = r * std::sin(a1Angle * degToRad), b1 = r * std::cos(a1Angle * degToRad);
   const double a2 = r * std::sin(a2Angle * degToRad), b2 = r * std::cos(a2Angle * degToRad);
 

@@ -30,6 +30,7 @@
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
 #include "shell/platform/system.h"
+#include "shell/platform/text_conversion.h"
 #include "shell/platform/twips.h"
 #include "shell/program_state.h"
 #include "shell/round_numbers_dialog.h"
@@ -50,8 +51,6 @@ constexpr int kCoordinateLength = 20;
 constexpr int kEntityNumberLength = 5;
 
 const char* const kModeFrames[] = {"Frame1", "Frame2", "Frame3", "Frame4", "Frame8", "Frame10", "Frame12"};
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Places a control of the client area, given in twips from its top.
 void Place(QWidget* w, double left, double top, double width, double height) {

@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::string_view kIndent = "          ";                  // 10 blanks
 constexpr std::string_view kPointIndent = "                     ";  // 21 blanks
-// The kind words are searched from column 14 on.
-constexpr size_t kKindFrom = 13;
 
 std::string Round(double value, int places) { return ReportRound(SignText(value), places); }
 
@@ -70,7 +68,6 @@ void AddCircleTangents(std::vector<std::string>& block, std::string_view record,
 
 std::vector<std::string> CircleBlock(std::string_view record, const RecordFields& f,
                                      const std::vector<std::string>& records, int places) {
-  const double pi = 4 * std::atan(1.0);
   const double d = f.field[0];
   const double r = d / 2;
   std::vector<std::string> block = {
@@ -78,8 +75,8 @@ std::vector<std::string> CircleBlock(std::string_view record, const RecordFields
       std::string(kIndent) + "Center X " + Round(f.field[1], places) + ",  Y " + Round(f.field[2], places),
       std::string(kIndent) + "Diameter: " + Round(d, places),
       std::string(kIndent) + "Radius: " + Round(r, places),
-      std::string(kIndent) + "Area: " + Round((d / 2) * (d / 2) * pi, places),
-      std::string(kIndent) + "Circumference: " + Round(pi * d, places),
+      std::string(kIndent) + "Area: " + Round((d / 2) * (d / 2) * kPi, places),
+      std::string(kIndent) + "Circumference: " + Round(kPi * d, places),
   };
   if (HoldsFrom(record, kTangentWord)) AddCircleTangents(block, record, records, places);
   return block;

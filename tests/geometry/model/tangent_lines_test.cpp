@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "tests/geometry/model/construct_checks.h"
+#include "shell/conventions/dms.h"
 
 namespace corvalen::geometry {
 namespace {
@@ -148,7 +149,7 @@ TEST(CommonTangents, OverlappingAndTouchingCirclesGiveTheirExternalLines) {
   // The two lines are external 1 and external 2 of the same pair built apart.
   const TangentLines got = CommonTangents({0, 0}, 2, {3, 1}, 1.5);
   const CommonTangentAngles a = CommonTangentAnglesOf({0, 0}, 2, {3, 1}, 1.5);
-  const double degToRad = ConstructionDegToRad();
+  const double degToRad = kRadiansPerDegree;
   EXPECT_DOUBLE_EQ(got.lines[0].start.x, -2 * std::sin(a.e1 * degToRad));
   EXPECT_DOUBLE_EQ(got.lines[1].start.x, 2 * std::sin(a.e2 * degToRad));
 }
