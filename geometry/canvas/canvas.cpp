@@ -15,9 +15,9 @@
 namespace corvalen::geometry {
 namespace {
 
-// The view keeps this proportion of width to height when it is fitted.
-constexpr double kViewAspect = 1.870819398;
-constexpr double kViewAspectInverse = 0.534525139;
+// The proportion of width to height of the canvas as designed, for a canvas
+// that has no size yet.
+constexpr double kDesignedAspect = 1.870819398;
 constexpr double kMarkerHalfSizeInches = 0.0884;
 
 std::string P(double value, const char* pattern) { return PatternText(value, pattern); }
@@ -68,8 +68,29 @@ void Canvas::SetView(double x1, double y1, double x2, double y2) {
   ApplyScale();
 }
 
+double Canvas::Aspect() const {
+  return width() > 0 && height() > 0 ? static_cast<double>(width()) / height() : kDesignedAspect;
+}
+
 void Canvas::ApplyScale() {
-  SetScale(left_, top_, static_cast<double>(left_) + width_, static_cast<double>(top_) + height_);
+  // One scale serves both axes: the view widened along one axis to the
+  // canvas's proportion, about its centre, so that all of it shows.
+  double w = width_;
+  double h = height_;
+  if (w != 0 && h != 0) {
+    if (std::fabs(w) < std::fabs(h) * Aspect())
+      w = std::copysign(std::fabs(h) * Aspect(), w);
+    else
+      h = std::copysign(std::fabs(w) / Aspect(), h);
+  }
+  const double centreX = left_ + width_ / 2.0;
+  const double centreY = top_ + height_ / 2.0;
+  SetScale(centreX - w / 2, centreY - h / 2, centreX + w / 2, centreY + h / 2);
+}
+
+void Canvas::resizeEvent(QResizeEvent* event) {
+  PictureBox::resizeEvent(event);
+  ApplyScale();
 }
 
 Shift Canvas::TableShift() const { return {width_ / 2.0, height_ / 2.0}; }
@@ -91,8 +112,8 @@ void Canvas::CrossHairs() {
   const double w = width_ / 2.0;
   const double h = height_ / 2.0;
   drawStyle = LineStyle::DashDotDot;
-  Line(w, top_, w, static_cast<double>(top_) + height_, axis);
-  Line(left_, h, static_cast<double>(left_) + width_, h, axis);
+  Line(w, ScaleTop(), w, ScaleTop() + ScaleHeight(), axis);
+  Line(ScaleLeft(), h, ScaleLeft() + ScaleWidth(), h, axis);
   drawStyle = LineStyle::Solid;
 }
 
@@ -112,6 +133,8 @@ void Canvas::Repaint() {
 }
 
 void Canvas::PaintAll() {
+  // The scale follows a size the canvas took while hidden, too.
+  ApplyScale();
   CrossHairs();
   CircleStuff();
   LineStuff();
@@ -382,16 +405,18 @@ void Canvas::FitIt() {
   ShowZoom(QStringLiteral("0"));
   const ExtentsBox e = state_.Extents;
   const double tall = static_cast<double>(e.maxY) - e.minY;
+  // The drawing fitted into the canvas's own proportion.
+  const double aspect = Aspect();
   double h = tall;
   double w = static_cast<double>(e.maxX) - e.minX;
   if (h >= w) {
-    w = h * kViewAspect;
+    w = h * aspect;
   } else {
-    h = w * kViewAspectInverse;
+    h = w / aspect;
   }
   if (h < tall) {
     h = tall;
-    w = h * kViewAspect;
+    w = h * aspect;
   }
   if (!(w > 0.002 && w < 31000)) return;
   const float before[4] = {left_, top_, width_, height_};
@@ -434,8 +459,9 @@ bool Canvas::ZoomOut() {
 void Canvas::ZoomStep(bool in) {
   const float before[2] = {width_, height_};
   const float m = state_.ZoomMultiplier;
-  height_ = in ? height_ / m : height_ * m;
   width_ = in ? width_ / m : width_ * m;
+  // The zoomed view in the canvas's own proportion.
+  height_ = static_cast<float>(-std::fabs(width_) / Aspect());
   ApplyScale();
   if (!ReDraw()) {
     width_ = before[0];

@@ -3,12 +3,16 @@
 // drawing passes with their colours, hover tests, tool tips, marks, filter and
 // number labels, and the view's fit, zoom and scroll.
 //
-// The view is the canvas's user scale: ScaleLeft and ScaleTop are the drawing
-// coordinates of the point at the centre of the view, ScaleWidth its width and
-// ScaleHeight (negative) its height. The entity tables hold every drawing
-// point shifted by half the scale's width and height (the drawing origin lies
-// at the canvas point (ScaleWidth/2, ScaleHeight/2)), so a change of the
-// scale's size reloads the tables; a scroll only repaints.
+// The view: ViewLeft and ViewTop are the drawing coordinates of the point at
+// the centre of the view, ViewWidth its width and ViewHeight (negative) its
+// height. The entity tables hold every drawing point shifted by half the
+// view's width and height (the drawing origin lies at the canvas point
+// (ViewWidth/2, ViewHeight/2)), so a change of the view's size reloads the
+// tables; a scroll only repaints. The canvas's user scale shows the view
+// about its centre with one scale along both axes: where the canvas's
+// proportion differs from the view's (after the canvas changed its size),
+// the scale reaches past the view along one axis. A fit and a zoom step give
+// the view the canvas's own proportion.
 //
 // Every repaint clears the kept image and runs the passes again from an
 // event handler, never from a paint event: the passes have effects (marks,
@@ -65,9 +69,9 @@ class Canvas : public PictureBox {
   // --- Fit, zoom, scroll ---
   void GetExtents();
   void ExtentsZero();
-  // Fits the view to the extents and reloads; a fitted width outside
-  // 0.002 to 31000 leaves the view. An error while reloading keeps view,
-  // tables and store as they were.
+  // Fits the view to the extents in the canvas's proportion and reloads; a
+  // fitted width outside 0.002 to 31000 leaves the view. An error while
+  // reloading keeps view, tables and store as they were.
   void FitIt();
   // GetExtents, FitIt, ExtentsZero.
   void FitAll();
@@ -82,12 +86,17 @@ class Canvas : public PictureBox {
   // The half size of a point's marker in the checked unit.
   double MarkerHalfSize() const;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   struct Band {
     double left = 0, right = 0, bottom = 0, top = 0;
   };
   enum class Kind { Circle = 1, Line = 2, Point = 3 };
 
+  // The canvas's width over its height, in pixels.
+  double Aspect() const;
   void ApplyScale();
   void ZoomStep(bool in);
   void UpdateBand(Band& band) const;

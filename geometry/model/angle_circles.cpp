@@ -63,9 +63,7 @@ std::optional<std::array<AngleCircle, 4>> AngleCircles(GeoPoint firstStart, GeoP
                                                        GeoPoint crossing, double r) {
   if (firstStart == firstEnd || secondStart == secondEnd) return std::nullopt;
   // Parallel lines, or lines on one line, have no sectors to fill.
-  const double cross = (firstEnd.x - firstStart.x) * (secondEnd.y - secondStart.y) -
-                       (firstEnd.y - firstStart.y) * (secondEnd.x - secondStart.x);
-  if (cross == 0) return std::nullopt;
+  if (Parallel(firstStart, firstEnd, secondStart, secondEnd)) return std::nullopt;
 
   const AngleCircleAngles g = AngleCircleAnglesOf(firstStart, firstEnd, secondStart, secondEnd, r);
   const double degToRad = kRadiansPerDegree;

@@ -202,6 +202,10 @@ int LinesOfPair(const ConnectPanel& panel, const Tables& tables) {
 
 }  // namespace
 
+bool OffersChoice(const ConnectPanel& panel) {
+  return !(SideOf(panel.connect).kind == ConnectKind::Point && SideOf(panel.to).kind == ConnectKind::Point);
+}
+
 void SelectConnectOption(ConnectPanel& panel, ConnectKind kind) { SelectOption(panel.connect, panel.connectOption, kind); }
 
 void SelectToOption(ConnectPanel& panel, ConnectKind kind) { SelectOption(panel.to, panel.toOption, kind); }

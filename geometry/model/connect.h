@@ -59,6 +59,10 @@ void ConnectReset(ConnectPanel& panel);
 // count as such.
 int CandidateCount(ConnectKind connect, ConnectKind to);
 
+// Whether the user chooses among the lines of the pair on the Keep buttons:
+// not for two points, whose one connecting line simply stays.
+bool OffersChoice(const ConnectPanel& panel);
+
 // Place It's first test in the Connect mode: every Connect box or every To
 // box empty gives "Nothing to Connect." (stop icon).
 std::optional<Refusal> NothingToConnect(const ConnectPanel& panel);

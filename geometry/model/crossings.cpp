@@ -1,11 +1,30 @@
 #include "geometry/model/crossings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 
 #include "shell/conventions/number_text.h"
 
 namespace corvalen::geometry {
 namespace {
+
+// The share of the largest coordinate by which the 15 significant digits of
+// a written coordinate may miss the value (half a unit in the 15th digit is
+// at most 5e-15 of the value), with room for the arithmetic.
+constexpr double kOnLineRounding = 2e-14;
+// The sine of the angle below which two lines count as parallel.
+constexpr double kParallelSine = 1e-12;
+
+// The largest coordinate of the points, in size.
+double Magnitude(std::initializer_list<GeoPoint> points) {
+  double m = 0;
+  for (const GeoPoint& p : points) m = std::max({m, std::fabs(p.x), std::fabs(p.y)});
+  return m;
+}
+double Magnitude(GeoPoint p, GeoPoint q) { return Magnitude({p, q}); }
 
 struct Segment {
   int number = 0;
@@ -26,21 +45,47 @@ std::vector<Segment> LineSegments(const std::vector<std::string>& store) {
 double Round15(double value) { return LeadingNumber(PatternText(value, "0.000000000000000")); }
 
 // The place t of the crossing along b (0 at its start, 1 at its end) and u
-// along a, before rounding; nullopt for parallel lines.
+// along a, before rounding, and how far each may pass its line's ends and
+// still count as within it; nullopt for parallel lines.
 struct Places {
   double t = 0;
   double u = 0;
+  double tSlack = 0;
+  double uSlack = 0;
 };
 std::optional<Places> CrossingPlaces(const Segment& a, const Segment& b) {
+  const GeoPoint a1{a.x1, a.y1}, a2{a.x2, a.y2}, b1{b.x1, b.y1}, b2{b.x2, b.y2};
+  if (Parallel(a1, a2, b1, b2)) return std::nullopt;
   const double den = (b.x2 - b.x1) * (a.y2 - a.y1) - (b.y2 - b.y1) * (a.x2 - a.x1);
-  if (den == 0) return std::nullopt;
   Places p;
   p.t = ((b.y1 - a.y1) * (a.x2 - a.x1) - (b.x1 - a.x1) * (a.y2 - a.y1)) / den;
   p.u = ((b.y1 - a.y1) * (b.x2 - b.x1) - (b.x1 - a.x1) * (b.y2 - b.y1)) / den;
+  // An end of one line that lies on the other within the rounding of the
+  // coordinates' 15 digits counts as on it: a distance d from b's line moves
+  // the place along a by d |b| / |den|.
+  const double slack = kOnLineRounding * Magnitude({a1, a2, b1, b2});
+  p.uSlack = slack * std::hypot(b.x2 - b.x1, b.y2 - b.y1) / std::fabs(den);
+  p.tSlack = slack * std::hypot(a.x2 - a.x1, a.y2 - a.y1) / std::fabs(den);
   return p;
 }
 
+bool Within(double place, double slack) { return place >= -slack && place <= 1 + slack; }
+
 }  // namespace
+
+bool Parallel(GeoPoint aStart, GeoPoint aEnd, GeoPoint bStart, GeoPoint bEnd) {
+  const double ax = aEnd.x - aStart.x, ay = aEnd.y - aStart.y;
+  const double bx = bEnd.x - bStart.x, by = bEnd.y - bStart.y;
+  const double lengthA = std::hypot(ax, ay);
+  const double lengthB = std::hypot(bx, by);
+  const double cross = bx * ay - by * ax;  // |a| |b| sin of the angle between them
+  // A line's direction is known to the binary rounding of its decimal end
+  // points, a few units in the last place of its largest coordinate: on a
+  // short line far from the origin that tips it by more than 1e-12.
+  const double blur = 8 * std::numeric_limits<double>::epsilon() *
+                      (Magnitude(aStart, aEnd) * lengthB + Magnitude(bStart, bEnd) * lengthA);
+  return !(std::fabs(cross) > kParallelSine * lengthA * lengthB + blur);
+}
 
 std::string LineNumberText(int number) {
   std::string text = SignText(number);
@@ -64,7 +109,7 @@ Crossings FindCrossings(const std::vector<std::string>& store) {
       if (!places) continue;
       const double t = Round15(places->t);
       const double u = Round15(places->u);
-      if (t >= 0 && t <= 1 && u >= 0 && u <= 1) {
+      if (Within(t, places->tSlack) && Within(u, places->uSlack)) {
         c.within.push_back(IntersectionItemText(a.number, b.number, b.x1 + (b.x2 - b.x1) * t, b.y1 + (b.y2 - b.y1) * t));
       } else {
         c.beyond.push_back(IntersectionItemText(a.number, b.number, b.x1 + (b.x2 - b.x1) * places->t,

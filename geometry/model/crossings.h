@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/model/connect_geometry.h"
 #include "geometry/model/outcome.h"
 #include "geometry/model/records.h"
 
@@ -28,9 +29,17 @@ struct Crossings {
   bool operator==(const Crossings&) const = default;
 };
 
+// Two lines count as parallel (or as lying on one line) when the sine of the
+// angle between them is below 1e-12, or below what the decimal coordinates
+// of their ends can tell apart; a line of no length is parallel to any line.
+bool Parallel(GeoPoint aStart, GeoPoint aEnd, GeoPoint bStart, GeoPoint bEnd);
+
 // FindAng's lists from the store's records, every pair of line records once,
 // the earlier record first; parallel pairs and pairs on one line are listed
-// nowhere. Choosing items in the lists is the workspace's.
+// nowhere. A crossing is within a line when it lies between the line's ends,
+// an end on the other line counting as on it within the rounding of the 15
+// digits the coordinates are written with, so that the ends Extend writes
+// meet their crossing. Choosing items in the lists is the workspace's.
 Crossings FindCrossings(const std::vector<std::string>& store);
 
 // " 1 ", " 12", " 104".

@@ -240,6 +240,10 @@ Outcome<> GeometryStore::ConvertStuff(Unit to, Shift shift) {
       if (!std::isfinite(r.field[k] * factor))
         return Refusal{"Entity " + std::to_string(r.number) + " is too large to be converted.",
                        MessageIcon::Exclamation};
+    // A circle too small for the new unit would become one of no size.
+    if (r.circle && !(r.field[0] * factor > 0))
+      return Refusal{"Entity " + std::to_string(r.number) + " is too small to be converted.",
+                     MessageIcon::Exclamation};
   }
   const std::vector<std::string> rescaled = RescaleRecords(lines.value(), factor);
   if (auto written = Write(rescaled); !written) return written;

@@ -132,7 +132,8 @@ class GeometryStore {
   Outcome<> CheckTangents();
   // ConvertStuff: every length and coordinate of the store rescaled towards
   // `to`, then the tables loaded keeping LastEntNum as a floor with the new
-  // unit's Shift.
+  // unit's Shift. Refused, nothing changed, when a value would pass the range
+  // of a double or a circle would shrink to no size.
   Outcome<> ConvertStuff(Unit to, Shift shift);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "geometry/model/records.h"
 
@@ -25,6 +26,11 @@ Outcome<> CheckStoreLines(const std::vector<std::string>& lines, const std::stri
     for (size_t k = 0; k < r.FieldCount(); ++k)
       if (!std::isfinite(r.field[k]))
         return Refusal{file + "holds a number too large to draw.", MessageIcon::Exclamation};
+    // A circle has a size: one of diameter 0 or below would be connected by
+    // lines of no length or by lines that touch nothing.
+    if (r.circle && !(r.field[0] > 0))
+      return Refusal{file + "holds circle " + std::to_string(r.number) + " with a diameter of 0 or below.",
+                     MessageIcon::Exclamation};
     circles += r.circle;
     lineCount += r.line;
     points += r.point;

@@ -6,9 +6,10 @@
 // the store takes: it names one kind from column 14 on ("Circle", "Line",
 // "Point", with their tangent forms), its entity number lies from 1 to 32767
 // and above the record before it, a circle's diameter window holds one
-// number and nothing but blanks besides, the numbers the kind uses are
-// finite; at most 12 circles, 14 lines and 14 points. The last units line
-// gives the drawing's unit, wherever it stands; without one it is in inches.
+// number above 0 and nothing but blanks besides, the numbers the kind uses
+// are finite; at most 12 circles, 14 lines and 14 points. The last units
+// line gives the drawing's unit, wherever it stands; without one it is in
+// inches.
 #pragma once
 
 #include <filesystem>

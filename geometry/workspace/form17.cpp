@@ -122,6 +122,10 @@ Form17::Form17() : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry
   // The window as designed, the toolbar inside its client area.
   resize(TwipsToPixels(kInnerWidth), TwipsToPixels(kInnerHeight - kToolbarHeight) + toolbar1_->sizeHint().height() +
                                          menuBar()->sizeHint().height());
+  // A fixed single border: no smaller than designed, and a larger size only
+  // by the maximise box (resizeEvent).
+  designedSize_ = size();
+  setMinimumSize(designedSize_);
   // GetPboxData: what the layout keeps of the window as designed.
   state_.PboxBottomGap = static_cast<float>((kInnerHeight - (2640 + 3444)) / kTwipsPerInch);
   state_.PboxAspect = 0.53452516f;
@@ -138,6 +142,8 @@ void Form17::BuildControls() {
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPointSizeF(8.25);
   central->setFont(font);
+  // Moves over the bare window reach the filter that empties the read-out.
+  central->setMouseTracking(true);
   central->installEventFilter(this);
 
   picture2_ = new PictureBox(central);
@@ -371,6 +377,11 @@ void Form17::BuildToolbar() {
   toolbar1_ = addToolBar(QStringLiteral("Toolbar1"));
   toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
   toolbar1_->setIconSize(QSize(24, 24));
+  // Along the top edge, where nothing moves it, floats it or hides it.
+  toolbar1_->setMovable(false);
+  toolbar1_->setFloatable(false);
+  toolbar1_->setAllowedAreas(Qt::TopToolBarArea);
+  toolbar1_->setContextMenuPolicy(Qt::PreventContextMenu);
   modes_ = new QActionGroup(this);
   modes_->setExclusive(true);
   struct ButtonSpec {
@@ -581,6 +592,13 @@ void Form17::showEvent(QShowEvent* event) {
 
 void Form17::resizeEvent(QResizeEvent* event) {
   CalcWindow::resizeEvent(event);
+  // Dragged to another size while neither maximised nor minimised: the
+  // window goes back to its own size.
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
+      designedSize_.isValid() && size() != designedSize_) {
+    resize(designedSize_);
+    return;
+  }
   if (isVisible()) UsePBoxData();
 }
 
@@ -627,7 +645,12 @@ void Form17::UsePBoxData() {
   const double clientHeight = (centralWidget()->height() * kTwipsPerPixel + kToolbarHeight) / kTwipsPerInch;
   const double h = clientHeight - state_.PboxBottomGap - 1.75;
   const auto inches = [](double v) { return v * kTwipsPerInch; };
-  if (h > 0) Place(picture1_, inches(0.278), inches(1.75), inches(h / state_.PboxAspect), inches(h));
+  // The canvas keeps its proportion where the window is wide enough, and
+  // ends at the client area's right edge where it isn't (a window maximised
+  // on a 4:3 or 5:4 screen).
+  const double clientWidth = centralWidget()->width() * kTwipsPerPixel / kTwipsPerInch;
+  const double w = std::min(h / state_.PboxAspect, clientWidth - 0.278);
+  if (h > 0 && w > 0) Place(picture1_, inches(0.278), inches(1.75), inches(w), inches(h));
   const double canvasTop = (picture1_->y() * kTwipsPerPixel + kToolbarHeight) / kTwipsPerInch;
   const double canvasBottom = canvasTop + picture1_->height() * kTwipsPerPixel / kTwipsPerInch;
   const double canvasLeft = picture1_->x() * kTwipsPerPixel / kTwipsPerInch;
@@ -764,8 +787,13 @@ void Form17::SaveToolbarLayout() {
 void Form17::RestoreToolbarLayout() {
   const QSettings settings(Program().appTitle, QStringLiteral("Geometry"));
   const QByteArray layout = settings.value(QStringLiteral("Toolbar1")).toByteArray();
-  // A layout that does not read back whole is left alone.
+  // A layout that does not read back whole is left alone; one that would put
+  // the toolbar anywhere but along the top edge is read as the top.
   if (!layout.isEmpty()) restoreState(layout);
+  if (toolBarArea(toolbar1_) != Qt::TopToolBarArea || toolbar1_->isFloating() || toolbar1_->isHidden()) {
+    addToolBar(Qt::TopToolBarArea, toolbar1_);
+    toolbar1_->show();
+  }
 }
 
 // --- The canvas's mouse and keys ------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QPointF>
+#include <QSize>
 #include <array>
 #include <memory>
 
@@ -203,6 +204,8 @@ class Form17 : public CalcWindow, public CanvasHost {
   Marks selection_;
   bool loaded_ = false;
   bool maximised_ = false;
+  // The window's size as designed, the only one it takes unless maximised.
+  QSize designedSize_;
 
   QToolBar* toolbar1_ = nullptr;
   QActionGroup* modes_ = nullptr;

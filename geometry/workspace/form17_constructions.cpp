@@ -135,7 +135,7 @@ bool Form17::ConnectStep() {
     if (!built) {
       ShowRefusal(built.refusal());
     } else {
-      OfferCandidates(built.value(), false);
+      OfferCandidates(OffersChoice(panel) ? built.value() : std::vector<int>{}, false);
       FindAng();
     }
     picture1_->CircleStuff();
@@ -305,7 +305,7 @@ void Form17::ConnectStat() {
     EndPick();
     return;
   }
-  OfferCandidates(built.value(), false);
+  OfferCandidates(OffersChoice(panel) ? built.value() : std::vector<int>{}, false);
   state_.PickKind = state_.PickedNum = state_.PickPhase = 0;
   state_.SelectDrag = state_.ConnectDrag = false;
   FindAng();
@@ -328,6 +328,7 @@ void Form17::OfferCandidates(const std::vector<int>& numbers, bool tangent) {
     keep->setText(caption);
     keep->setEnabled(!caption.isEmpty());
     commands_[L(kMirrors[i])]->setText(caption);
+    commands_[L(kMirrors[i])]->setEnabled(!caption.isEmpty());
     commands_[L(kMirrors[i])]->setVisible(maximised_ && !caption.isEmpty());
     any = any || !caption.isEmpty();
   }
@@ -403,6 +404,7 @@ void Form17::MirrorKeeps() {
       if (caption.isEmpty()) continue;
       QPushButton* copy = commands_[L(kMirrors[i])];
       copy->setText(caption);
+      copy->setEnabled(true);
       copy->show();
       any = true;
     }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "geometry/model/store.h"
@@ -106,9 +108,12 @@ TEST_F(CanvasTest, CrossHairsRunThroughTheDrawingOriginInGrey) {
   const auto& y = canvas->Lines()[0];
   const auto& x = canvas->Lines()[1];
   EXPECT_EQ(y.color, kGrey);
+  // From edge to edge of the canvas, which shows the view of 4.475 by
+  // 2.391667 in its own proportion.
+  const double height = 4.475 * 230 / 430;
   EXPECT_NEAR(y.from.x(), 4.475 / 2, 1e-6);
-  EXPECT_NEAR(y.from.y(), 0, 1e-6);
-  EXPECT_NEAR(y.to.y(), -2.391667, 1e-6);
+  EXPECT_NEAR(y.from.y(), -2.391667 / 2 + height / 2, 1e-6);
+  EXPECT_NEAR(y.to.y(), -2.391667 / 2 - height / 2, 1e-6);
   EXPECT_NEAR(x.from.y(), -2.391667 / 2, 1e-6);
   EXPECT_NEAR(x.from.x(), 0, 1e-6);
   EXPECT_NEAR(x.to.x(), 4.475, 1e-6);
@@ -121,13 +126,14 @@ struct FitCase {
   const char *centreX, *centreY;
 };
 
-TEST_F(CanvasTest, FitShowsTheWholeDrawingCentredInTheViewsProportion) {
+TEST_F(CanvasTest, FitShowsTheWholeDrawingCentredInTheCanvassProportion) {
+  const double aspect = 430.0 / 230;
   const FitCase cases[] = {
-      {"circle", [](CanvasTest& t) { t.Circle(2, "0", "0"); }, 3.741638796, -2, 0, 0, ".0000", ".0000"},
-      {"flat line", [](CanvasTest& t) { t.Line("0", "0", "4", "0"); }, 4, -2.138100556, 2, 0, "2.0000", ".0000"},
-      {"upright line", [](CanvasTest& t) { t.Line("0", "0", "0", "4"); }, 7.483277592, -4, 0, 2, ".0000", "2.0000"},
-      {"4 by 3", [](CanvasTest& t) { t.Line("0", "0", "4", "3"); }, 5.612458194, -3, 2, 1.5, "2.0000", "1.5000"},
-      {"point", [](CanvasTest& t) { t.Point("1", "1"); }, 0.1768 * 1.870819398, -0.1768, 1, 1, "1.0000", "1.0000"},
+      {"circle", [](CanvasTest& t) { t.Circle(2, "0", "0"); }, 2 * aspect, -2, 0, 0, ".0000", ".0000"},
+      {"flat line", [](CanvasTest& t) { t.Line("0", "0", "4", "0"); }, 4, -4 / aspect, 2, 0, "2.0000", ".0000"},
+      {"upright line", [](CanvasTest& t) { t.Line("0", "0", "0", "4"); }, 4 * aspect, -4, 0, 2, ".0000", "2.0000"},
+      {"4 by 3", [](CanvasTest& t) { t.Line("0", "0", "4", "3"); }, 3 * aspect, -3, 2, 1.5, "2.0000", "1.5000"},
+      {"point", [](CanvasTest& t) { t.Point("1", "1"); }, 0.1768 * aspect, -0.1768, 1, 1, "1.0000", "1.0000"},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -453,26 +459,64 @@ TEST_F(CanvasTest, ALabelStandsAtTheCirclesLeftmostPointAndTheLinesMidpoint) {
   EXPECT_NEAR(canvas->Texts()[1].at.y() - v, -1, 1e-6);
 }
 
-TEST_F(CanvasTest, ACircleStaysRoundWhereTheScalesDiffer) {
-  Circle(0.5, "0", "0");
-  canvas->ReDraw();
-  // A canvas far wider than the view's proportion.
-  canvas->resize(900, 230);
-  canvas->Repaint();
-  const QImage image = canvas->Image();
-  // The outline's extent in pixels along both axes.
-  int minX = image.width(), maxX = -1, minY = image.height(), maxY = -1;
+// The pixels of the canvas's picture in a colour.
+std::vector<QPoint> PixelsOf(const QImage& image, const QColor& colour) {
+  std::vector<QPoint> out;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (image.pixelColor(x, y) == kBlue) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
+      if (image.pixelColor(x, y) == colour) out.push_back({x, y});
+  return out;
+}
+
+// A circle drawn touching a flat and an upright line touches them on the
+// rendered canvas, whatever the canvas's proportion and the view.
+TEST_F(CanvasTest, ATangencyDrawnIsATangencySeen) {
+  host.noNumbers = true;
+  const std::pair<const char*, QSize> canvases[] = {{"2:1", QSize(460, 230)}, {"4:3", QSize(400, 300)}};
+  const std::pair<const char*, std::function<void()>> views[] = {
+      {"as it was", [] {}}, {"fitted", [this] { canvas->FitAll(); }}, {"zoomed", [this] { canvas->ZoomIn(); }}};
+  for (const auto& [proportion, size] : canvases) {
+    ASSERT_TRUE(store.NewStore().ok());
+    canvas->resize(430, 230);
+    canvas->SetDefaultInchView();
+    Circle(1, ".5", ".5");
+    Line("-1", "0", "2", "0");
+    Line("1", "-1", "1", "1");
+    canvas->resize(size);
+    for (const auto& [view, set] : views) {
+      SCOPED_TRACE(std::string(proportion) + ", " + view);
+      set();
+      state.FilterOn = true;
+      host.lists[0] = QStringLiteral(" 1");
+      host.showOnly = true;
+      canvas->Repaint();
+      const std::vector<QPoint> circle = PixelsOf(canvas->Image(), kBlue);
+      host.showOnly = false;
+      canvas->Repaint();
+      const std::vector<QPoint> lines = PixelsOf(canvas->Image(), kBlue);
+      ASSERT_FALSE(circle.empty());
+      ASSERT_FALSE(lines.empty());
+      // The flat line's row and the upright line's column: the ones that
+      // hold most of the lines' pixels.
+      std::map<int, int> rows, columns;
+      for (const QPoint& p : lines) {
+        ++rows[p.y()];
+        ++columns[p.x()];
       }
-  ASSERT_GE(maxX, 0);
-  EXPECT_NEAR(maxX - minX, maxY - minY, 2);
-  EXPECT_NEAR(maxX - minX, 0.5 * 900 / 4.475, 3);
+      const auto most = [](const std::map<int, int>& counts) {
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+      };
+      int lowest = 0, rightmost = 0;
+      for (const QPoint& p : circle) {
+        lowest = std::max(lowest, p.y());
+        rightmost = std::max(rightmost, p.x());
+      }
+      EXPECT_NEAR(lowest, most(rows), 1);
+      EXPECT_NEAR(rightmost, most(columns), 1);
+    }
+  }
 }
 
 TEST_F(CanvasTest, AMissingStoreIsAnEmptyDrawing) {
@@ -555,7 +599,7 @@ TEST_F(CanvasTest, PicturesOfTheCrossHairsTheColoursAndARoundCircle) {
   ExpectPicture(*canvas, "hovered");
 
   // A round circle on a canvas far wider than the view's proportion, as the
-  // maximised canvas is.
+  // maximised canvas is: the view widened to the canvas about its centre.
   ASSERT_TRUE(store.NewStore().ok());
   host.boxes = {};
   Circle(.8, "0", "0");

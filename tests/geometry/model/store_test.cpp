@@ -284,6 +284,16 @@ TEST(GeometryStore, ConvertStuffBothWaysAndBack) {
   ExpectTablesMatchStore(store, kShift);
 }
 
+TEST(GeometryStore, ConvertStuffRefusesToShrinkACircleToNoSize) {
+  GeometryStore store = Loaded({PointAt(1, "1", "1"), CircleAt(2, " 4.94065645841247E-324", "0", "0")});
+  const auto before = StoreLines();
+  const Outcome<> converted = store.ConvertStuff(Unit::Inches, kShift);
+  ASSERT_FALSE(converted.ok());
+  EXPECT_EQ(converted.refusal().message, "Entity 2 is too small to be converted.");
+  EXPECT_EQ(StoreLines(), before);
+  EXPECT_TRUE(store.ConvertStuff(Unit::Millimeters, kMmShift).ok());
+}
+
 TEST(GeometryStore, FindAngAndExtend) {
   GeometryStore store = Loaded({LineAt(1, "0", "0", "1", "0"), PointAt(2, "5", "5"), LineAt(3, "3", "-1", "3", "1")});
   const Crossings crossings = store.FindAng();

@@ -84,6 +84,10 @@ TEST(CheckStoreLines, EachBoundAtItsLastEntityAndOnePast) {
       // Found by fuzzing: blanks inside a number join its parts.
       {"a number beyond a double", {PointAt(1, "1", "6666666      e6666")}, file + "holds a number too large to draw."},
       {"the largest double", {PointAt(1, "1.7976931348623E+308", "1")}, ""},
+      {"a circle of diameter 0", {PointAt(1, "1", "1"), CircleAt(3, " 0", "1", "1")},
+       file + "holds circle 3 with a diameter of 0 or below."},
+      {"a circle of diameter -1", {CircleAt(2, "-1", "1", "1")}, file + "holds circle 2 with a diameter of 0 or below."},
+      {"the smallest circle", {CircleAt(2, " 4.94065645841247E-324", "1", "1")}, ""},
   };
   for (const auto& c : cases) {
     const Outcome<> o = CheckStoreLines(c.lines, "geometry.dat");

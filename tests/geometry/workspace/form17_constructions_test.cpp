@@ -1,12 +1,14 @@
 // The workspace's constructions, their Keep buttons, the canvas's mouse and
 // keys, and the toolbar.
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "shell/program_state.h"
@@ -42,7 +44,7 @@ TEST_F(ConnectTest, TypedConnectionsNumberTheKeepButtonsFromTheirCandidates) {
   const Case cases[] = {
       {"Option1", "Text12", "1", "Option4", "Text15", "2", {" 5", " 6", " 7", " 8"}},
       {"Option1", "Text12", "1", "Option6", "Text17", "3", {" 5", " 6", "", ""}},
-      {"Option3", "Text14", "3", "Option6", "Text17", "4", {" 5", "", "", ""}},
+      {"Option3", "Text14", "3", "Option4", "Text15", "2", {" 5", " 6", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keeps.join(QLatin1Char('|')).toStdString());
@@ -65,6 +67,66 @@ TEST_F(ConnectTest, TypedConnectionsNumberTheKeepButtonsFromTheirCandidates) {
     // Back to the four entities for the next case.
     ASSERT_TRUE(form->Store().DeleteEntities({5}, Pic()->TableShift()).ok());
     Fit();
+  }
+}
+
+// The one line between two points stays in the store with no Keep decision,
+// typed or picked on the canvas; "C&ancel" then drops nothing.
+TEST_F(ConnectTest, TwoPointsConnectedOfferNoKeepButton) {
+  const auto noChoice = [this](std::vector<int> numbers) {
+    EXPECT_EQ(Numbers(), numbers);
+    EXPECT_EQ(ConnectKeeps(), QStringList({"", "", "", ""}));
+    EXPECT_EQ(Mirrors(), QStringList({"", "", "", ""}));
+    EXPECT_FALSE(Find<QPushButton>(form, "Command4")->isEnabled());
+    EXPECT_FALSE(Shown("Command13"));
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  };
+  TypedConnection("Option3", "Text14", "3", "Option6", "Text17", "4");
+  noChoice({1, 2, 3, 4, 5});
+  Click(form, "Command3");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5}));
+
+  Toolbar("Connect");
+  Drag(Qt::RightButton, {-0.2, 1.8}, {0.2, 2.2});
+  Drag(Qt::RightButton, {2.8, 1.8}, {3.2, 2.2});
+  EXPECT_EQ(Box(form, "Text17")->text(), QStringLiteral(" 4"));
+  noChoice({1, 2, 3, 4, 5, 6});
+  Click(form, "Command3");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// After New and after Open the copies under the maximised canvas take the
+// numbers of the Keep buttons and can be clicked.
+TEST_F(ConnectTest, TheCopiesWorkAfterNewAndOpen) {
+  std::vector<std::string> four = {"I"};
+  for (const std::string& line : FileLines("geometry.dat")) four.push_back(line);
+  ASSERT_EQ(WriteTextFile("four.geo", four), FileError::None);
+  const std::function<void()> steps[] = {
+      [this] { Trigger(form, "NewGeo"); },
+      [this] {
+        Dialogs().openAnswers << QDir::current().filePath(QStringLiteral("four.geo"));
+        Trigger(form, "OpenIt");
+      },
+  };
+  for (const auto& step : steps) {
+    step();
+    if (Numbers().empty()) {
+      Circle(1, "0", "0");
+      Circle(1, "3", "0");
+      Point("0", "2");
+      Point("3", "2");
+      Fit();
+    }
+    ASSERT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4}));
+    TypedConnection("Option1", "Text12", "1", "Option6", "Text17", "3");
+    form->MaximiseCanvas();
+    ASSERT_EQ(Mirrors(), QStringList({" 5", " 6", "", ""}));
+    EXPECT_TRUE(Find<QPushButton>(form, "Command8")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(form, "Command10")->isEnabled());
+    Click(form, "Command10");
+    EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 6}));
+    EXPECT_FALSE(Shown("Command10"));
+    form->MaximiseCanvas();
   }
 }
 
@@ -351,6 +413,32 @@ TEST_F(Form17Test, ExtensionMeetsTheCrossing) {
   EXPECT_EQ(Find<QComboBox>(form, "Combo1")->count(), 1);
 }
 
+// Lines parallel, or on one line, in ordinary decimals offer no crossing to
+// extend to and no angle to fill.
+TEST_F(Form17Test, ParallelLinesOfferNoCrossing) {
+  const std::array<std::array<const char*, 8>, 2> pairs = {{{"0", "0", ".1", ".3", "1", "1", "1.1", "1.3"},
+                                                           {"1.1", "2.2", "3.3", "4.4", "5.5", "6.6", "7.7", "8.8"}}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p[0]);
+    form->NewStuff();
+    Line(p[0], p[1], p[2], p[3]);
+    Line(p[4], p[5], p[6], p[7]);
+    Fit();
+    const std::vector<std::string> before = FileLines("geometry.dat");
+    Toolbar("PotInt");
+    EXPECT_EQ(Find<QComboBox>(form, "Combo2")->count(), 0);
+    Messages().Clear();
+    Click(form, "Command1");
+    EXPECT_EQ(Messages().LastText(), QStringLiteral("No Potential Intersections Exist."));
+    Toolbar("CircTan");
+    EXPECT_EQ(Find<QComboBox>(form, "Combo1")->count(), 0);
+    Type(Box(form, "Text4"), QStringLiteral(".5"));
+    Click(form, "Command1");
+    EXPECT_EQ(Messages().LastText(), QStringLiteral("No Angles Exist!"));
+    EXPECT_EQ(FileLines("geometry.dat"), before);
+  }
+}
+
 TEST_F(Form17Test, LineChainingAndTheRadiusBox) {
   Toolbar("Line");
   Type(Box(form, "Text6"), QStringLiteral("1"));
@@ -482,6 +570,17 @@ TEST_F(Form17Test, PositionReadouts) {
   QApplication::sendEvent(Find<QLabel>(form, "Label26"), &off);
   EXPECT_TRUE(Text(form, "Label21").isEmpty());
   EXPECT_TRUE(Text(form, "Label23").isEmpty());
+
+  // Over the bare window, as the window system delivers the move: to the
+  // control under the mouse, none here.
+  Hover({0, 0});
+  ASSERT_FALSE(Text(form, "Label21").isEmpty());
+  QWidget* central = form->centralWidget();
+  const QPoint bare(central->width() - 3, central->height() - 3);
+  ASSERT_EQ(central->childAt(bare), nullptr);
+  QTest::mouseMove(form->windowHandle(), central->mapTo(form, bare));
+  EXPECT_TRUE(Text(form, "Label21").isEmpty());
+  EXPECT_TRUE(Text(form, "Label23").isEmpty());
 }
 
 // --- Toolbar -------------------------------------------------------------------------
@@ -528,34 +627,52 @@ TEST_F(Form17Test, ModeButtonsShowTheirFrame) {
   EXPECT_EQ(Text(form, "Label16"), QStringLiteral("0"));
 }
 
-TEST_F(Form17Test, TheToolbarLayoutIsKeptAcrossACloseAndARestart) {
+// A stored layout that would put the toolbar anywhere but along the top
+// edge, or hide it, is read as the top.
+TEST_F(Form17Test, AStoredToolbarLayoutKeepsTheToolbarOnTop) {
   // Timer1's single restore has run.
   const auto restored = [](Form17* w) {
     QTimer* timer1 = w->findChild<QTimer*>(QStringLiteral("Timer1"));
     return QTest::qWaitFor([timer1] { return !timer1->isActive(); }, 5000);
   };
-  const auto area = [](Form17* w) { return w->toolBarArea(w->findChild<QToolBar*>(QStringLiteral("Toolbar1"))); };
   ASSERT_TRUE(restored(form));
-  form->addToolBar(Qt::LeftToolBarArea, Find<QToolBar>(form, "Toolbar1"));
-  Settle();
-  EXPECT_EQ(area(form), Qt::LeftToolBarArea);
   form->close();
   Settle();
-  form = ShowWindow<Form17>("Form17");
-  ASSERT_TRUE(restored(form));
-  EXPECT_EQ(area(form), Qt::LeftToolBarArea);
-  // A new window object, as after a restart.
-  Form17 again;
-  again.show();
-  ASSERT_TRUE(restored(&again));
-  EXPECT_EQ(area(&again), Qt::LeftToolBarArea);
-  // A stored layout that doesn't read back is ignored.
-  Settle();
-  QSettings(Program().appTitle, QStringLiteral("Geometry")).setValue(QStringLiteral("Toolbar1"), QByteArray("junk"));
-  Form17 third;
-  third.show();
-  ASSERT_TRUE(restored(&third));
-  EXPECT_EQ(area(&third), Qt::TopToolBarArea);
+  struct Layout {
+    const char* name;
+    std::function<void(QMainWindow&, QToolBar*)> arrange;
+  };
+  const Layout layouts[] = {
+      {"left", [](QMainWindow& w, QToolBar* t) { w.addToolBar(Qt::LeftToolBarArea, t); }},
+      {"bottom", [](QMainWindow& w, QToolBar* t) { w.addToolBar(Qt::BottomToolBarArea, t); }},
+      {"hidden", [](QMainWindow& w, QToolBar* t) {
+         w.addToolBar(Qt::TopToolBarArea, t);
+         t->hide();
+       }},
+      {"junk", nullptr},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    QByteArray stored = "junk";
+    if (layout.arrange) {
+      QMainWindow other;
+      auto* toolbar = new QToolBar(&other);
+      toolbar->setObjectName(QStringLiteral("Toolbar1"));
+      toolbar->addAction(QStringLiteral("Circle"));
+      layout.arrange(other, toolbar);
+      other.show();
+      Settle();
+      stored = other.saveState();
+    }
+    QSettings(Program().appTitle, QStringLiteral("Geometry")).setValue(QStringLiteral("Toolbar1"), stored);
+    Form17 again;
+    again.show();
+    ASSERT_TRUE(restored(&again));
+    auto* toolbar = again.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    EXPECT_EQ(again.toolBarArea(toolbar), Qt::TopToolBarArea);
+    EXPECT_FALSE(toolbar->isHidden());
+    EXPECT_FALSE(toolbar->isFloating());
+  }
 }
 
 }  // namespace

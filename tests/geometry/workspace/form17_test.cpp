@@ -322,15 +322,65 @@ TEST_F(Form17Test, TheMaximisedCanvasTakesTheWindowsWidthAndComesBack) {
   EXPECT_EQ(canvas->width(), form->centralWidget()->width());
   EXPECT_FALSE(Find<QWidget>(form, "Command1")->isVisible());
   EXPECT_FALSE(form->ToolbarButton(QStringLiteral("Circle"))->isEnabled());
-  // The circle stays round on the wider canvas.
+  // One scale along both axes on the wider canvas.
   auto* picture = Find<PictureBox>(form, "Picture1");
   ASSERT_FALSE(picture->Circles().empty());
+  const QPointF step = picture->ToPixels({1, 1}) - picture->ToPixels({0, 0});
+  EXPECT_NEAR(step.x(), -step.y(), 1e-9);
   QTest::mouseClick(command9, Qt::LeftButton);
   EXPECT_EQ(command9->text(), "+");
   EXPECT_EQ(command9->toolTip(), "Maximize");
   EXPECT_EQ(canvas->geometry(), normal);
   EXPECT_TRUE(Find<QWidget>(form, "Command1")->isVisible());
   EXPECT_TRUE(form->ToolbarButton(QStringLiteral("Circle"))->isEnabled());
+}
+
+// Maximised on a screen narrower than the canvas's proportion (4:3, 5:4;
+// the test screen is square) the canvas ends at the client area's right
+// edge, the maximise button with it.
+TEST_F(Form17Test, TheCanvasIsNeverWiderThanTheWindow) {
+  Open();
+  Circle("2", "0", "0");
+  form->showMaximized();
+  Settle();
+  ASSERT_TRUE(form->isMaximized());
+  const double client = (form->centralWidget()->height() * 15 + 540) / 1440.0;
+  const double h = client - 0.4104 - 1.75;
+  ASSERT_GT(0.278 + h / 0.53452516, form->centralWidget()->width() * 15 / 1440.0);
+  QWidget* canvas = Find<QWidget>(form, "Picture1");
+  QWidget* command9 = Find<QWidget>(form, "Command9");
+  EXPECT_EQ(canvas->x() + canvas->width(), form->centralWidget()->width());
+  EXPECT_EQ(command9->x() + command9->width(), canvas->x() + canvas->width());
+  EXPECT_NEAR(Inches(canvas).height(), h, 0.011);
+  // The drawing fills the canvas in its own proportion.
+  auto* picture = Find<PictureBox>(form, "Picture1");
+  const QPointF step = picture->ToPixels({1, 1}) - picture->ToPixels({0, 0});
+  EXPECT_NEAR(step.x(), -step.y(), 1e-9);
+}
+
+// A fixed single border: the window keeps its size unless maximised, and
+// the toolbar stays along the top edge.
+TEST_F(Form17Test, TheWindowHasAFixedSizeAndTheToolbarStaysOnTop) {
+  Open();
+  const QSize designed = form->size();
+  EXPECT_TRUE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+  for (const QSize tried : {QSize(62, 58), designed + QSize(300, 200), QSize(designed.width() - 50, designed.height())}) {
+    form->resize(tried);
+    Settle();
+    EXPECT_EQ(form->size(), designed) << tried.width() << "x" << tried.height();
+  }
+  form->showMaximized();
+  Settle();
+  EXPECT_NE(form->size(), designed);
+  form->showNormal();
+  Settle();
+  EXPECT_EQ(form->size(), designed);
+
+  auto* toolbar = Find<QToolBar>(form, "Toolbar1");
+  EXPECT_FALSE(toolbar->isMovable());
+  EXPECT_FALSE(toolbar->isFloatable());
+  EXPECT_EQ(toolbar->allowedAreas(), Qt::TopToolBarArea);
+  EXPECT_EQ(form->toolBarArea(toolbar), Qt::TopToolBarArea);
 }
 
 }  // namespace
