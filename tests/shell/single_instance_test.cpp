@@ -25,10 +25,27 @@ namespace {
 
 // --- The lock itself ---------------------------------------------------------
 
+// A variable of the environment as it was, put back when this goes.
+class KeptVariable {
+ public:
+  explicit KeptVariable(const char* name) : name_(name), set_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
+  ~KeptVariable() {
+    if (set_) {
+      qputenv(name_, value_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool set_;
+  QByteArray value_;
+};
+
 TEST(SingleInstance, OneLockFolderPerUserWhateverTheEnvironment) {
   const QString expected = QStringLiteral("/tmp/corvalen-%1").arg(::geteuid());
-  const QByteArray home = qgetenv("HOME");
-  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  const KeptVariable home("HOME"), runtime("XDG_RUNTIME_DIR"), temp("TMPDIR");
   QTemporaryDir other;
   const std::function<void()> environments[] = {
       [] {},
@@ -36,13 +53,12 @@ TEST(SingleInstance, OneLockFolderPerUserWhateverTheEnvironment) {
       [] { qunsetenv("HOME"); },
       [&] { qputenv("XDG_RUNTIME_DIR", other.path().toLocal8Bit()); },
       [&] { qputenv("HOME", "/nonexistent/home"); },
+      [&] { qputenv("TMPDIR", other.path().toLocal8Bit()); },
   };
   for (const auto& change : environments) {
     change();
     EXPECT_EQ(InstanceLockFolder(), expected);
   }
-  qputenv("HOME", home);
-  qputenv("XDG_RUNTIME_DIR", runtime);
 }
 
 TEST(SingleInstance, ASecondLockIsRefusedWhileTheFirstIsHeld) {
