@@ -33,9 +33,10 @@ int RunProgram(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
   InstallWheelRule();
-  // A second running copy ends at once, silently.
-  auto lock = LockSingleInstance();
-  if (!lock) return 0;
+  // A second running copy ends at once, silently; a lock that can't be made
+  // is no reason not to start.
+  const InstanceLock lock = LockSingleInstance();
+  if (lock.state == InstanceLockState::OtherCopyRuns) return 0;
   RegisterWindows();
   if (!StartUp()) return 0;
   return QApplication::exec();

@@ -24,14 +24,20 @@ QString Setting(QSettings& s, const QString& key, const QString& fallback) {
 }  // namespace
 
 AboutAddresses LoadAboutAddresses() {
-  QSettings s(QStringLiteral("Corvalen"), QStringLiteral("Corvalen"));
-  s.beginGroup(QStringLiteral("About"));
+  const AboutAddresses defaults{QStringLiteral("https://www.example.com/"),
+                                QStringLiteral("https://www.example.com/corvalen/"),
+                                QStringLiteral("info@example.com"), QStringLiteral("support@example.com")};
+  // A settings file too large to be the program's is left unread: the
+  // defaults stand.
+  const std::unique_ptr<QSettings> s = OpenSettings(QStringLiteral("Corvalen"), QStringLiteral("Corvalen"));
+  if (!s) return defaults;
+  s->beginGroup(QStringLiteral("About"));
   AboutAddresses a;
-  a.makerWebSite = Setting(s, QStringLiteral("MakerWebSite"), QStringLiteral("https://www.example.com/"));
-  a.productPage = Setting(s, QStringLiteral("ProductPage"), QStringLiteral("https://www.example.com/corvalen/"));
-  a.makerMail = Setting(s, QStringLiteral("MakerMail"), QStringLiteral("info@example.com"));
-  a.supportMail = Setting(s, QStringLiteral("SupportMail"), QStringLiteral("support@example.com"));
-  s.endGroup();
+  a.makerWebSite = Setting(*s, QStringLiteral("MakerWebSite"), defaults.makerWebSite);
+  a.productPage = Setting(*s, QStringLiteral("ProductPage"), defaults.productPage);
+  a.makerMail = Setting(*s, QStringLiteral("MakerMail"), defaults.makerMail);
+  a.supportMail = Setting(*s, QStringLiteral("SupportMail"), defaults.supportMail);
+  s->endGroup();
   return a;
 }
 

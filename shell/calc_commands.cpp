@@ -92,6 +92,12 @@ bool CalcWindow::SaveInputFile(bool resultsShown, const char* filter, const std:
     BeepAndShow(this, QString::fromLatin1(kLineBreakMessage), MsgIcon::Exclamation);
     return false;
   }
+  for (const std::string& line : lines) {
+    if (HoldsControlCharacter(line)) {
+      BeepAndShow(this, QString::fromLatin1(kControlCharacterMessage), MsgIcon::Exclamation);
+      return false;
+    }
+  }
   const QString path = ChooseSaveFile(this, QString::fromLatin1(filter));
   if (path.isEmpty()) return false;
   const FileError error = WriteInputFile(path.toStdString(), lines);

@@ -232,8 +232,12 @@ void Form8::BuildMenus() {
 // --- Settings ------------------------------------------------------------------
 
 void Form8::LoadSettings() {
-  // A file that is missing, short or unreadable gives the defaults.
-  const BoltSettings settings = ReadBoltSettings(SettingsFile(kBoltSettingsFile).LoadWithDefaults(BoltDefaultLines()));
+  // A file that is missing, short or unreadable gives the defaults; a
+  // default write that fails is told once, as the later writes are.
+  FileError defaultsWritten = FileError::None;
+  const BoltSettings settings =
+      ReadBoltSettings(SettingsFile(kBoltSettingsFile).LoadWithDefaults(BoltDefaultLines(), &defaultsWritten));
+  ReportSettingsFailure(defaultsWritten, kBoltSettingsFile);
   BoltRounding() = Q(settings.rounding);
   // Each label goes through its box's handling, which may rewrite the
   // opposite box.

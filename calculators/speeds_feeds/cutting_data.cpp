@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "shell/conventions/file_lock.h"
 #include "shell/conventions/number_text.h"
 
 namespace corvalen {
@@ -151,12 +152,18 @@ std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::
 FileChange SaveToolData(const std::filesystem::path& file, const ToolData& record, const LineWriter& write) {
   for (const std::string* name : {&record.operation, &record.tool, &record.work})
     if (HoldsSeparator(*name)) return {false, std::string(kNameSeparatorMessage)};
+  // Held from the reading to the writing: another copy's save in between
+  // would otherwise be undone.
+  const FileLock lock(file);
+  if (!lock) return {false, FileErrorMessage(lock.error(), Quoted(file))};
   std::vector<std::string> lines;
   if (FileChange read = ReadForRewrite(file, lines); !read.ok) return read;
   return Write(file, LinesAfterSave(lines, record), write);
 }
 
 FileChange DeleteToolData(const std::filesystem::path& file, const ToolData& shown, const LineWriter& write) {
+  const FileLock lock(file);
+  if (!lock) return {false, FileErrorMessage(lock.error(), Quoted(file))};
   std::vector<std::string> lines;
   if (FileChange read = ReadForRewrite(file, lines); !read.ok) return read;
   auto after = LinesAfterDelete(lines, shown);

@@ -10,7 +10,7 @@
 
 namespace corvalen::geometry {
 
-GeometryStore::GeometryStore() : GeometryStore(kGeometryStore) {}
+GeometryStore::GeometryStore() : GeometryStore(kGeometryStore, WriteWorkingFile) {}
 
 GeometryStore::GeometryStore(std::filesystem::path path, Writer writer)
     : path_(std::move(path)), writer_(std::move(writer)) {}
@@ -21,6 +21,12 @@ Outcome<std::vector<std::string>> GeometryStore::ReadChecked() const {
   if (!file.ok()) return Refusal{FileErrorMessage(file.error, path_.string()), MessageIcon::Stop};
   if (auto check = CheckStoreLines(file.lines, path_.string()); !check) return check.refusal();
   return std::move(file.lines);
+}
+
+Outcome<std::vector<std::string>> GeometryStore::ReadForChange(std::optional<FileLock>& lock) const {
+  lock.emplace(path_);
+  if (!*lock) return Refusal{FileErrorMessage(lock->error(), path_.string()), MessageIcon::Stop};
+  return ReadChecked();
 }
 
 Outcome<> GeometryStore::WriteAlways(const std::vector<std::string>& lines) {
@@ -111,7 +117,8 @@ Outcome<int> GeometryStore::AddOne(EntityRecord record, Shift shift) {
 }
 
 Outcome<std::vector<int>> GeometryStore::AddRecords(std::vector<EntityRecord> records, Shift shift) {
-  auto read = ReadChecked();
+  std::optional<FileLock> lock;
+  auto read = ReadForChange(lock);
   if (!read) return read.refusal();
   std::vector<std::string> lines = std::move(read.value());
 
@@ -160,7 +167,8 @@ Crossings GeometryStore::FindAng() const {
 }
 
 Outcome<> GeometryStore::Extend(std::string_view item, Shift shift) {
-  auto lines = ReadChecked();
+  std::optional<FileLock> lock;
+  auto lines = ReadForChange(lock);
   if (!lines) return lines.refusal();
   auto extended = ExtendLines(lines.value(), item);
   if (!extended) return extended.refusal();
@@ -178,7 +186,8 @@ Outcome<> GeometryStore::Extend(std::string_view item, Shift shift) {
 
 Outcome<bool> GeometryStore::KeepStuff(const std::vector<int>& drops, Shift shift) {
   if (!drops.empty() && std::all_of(drops.begin(), drops.end(), [](int n) { return n == 0; })) return false;
-  auto lines = ReadChecked();
+  std::optional<FileLock> lock;
+  auto lines = ReadForChange(lock);
   if (!lines) return lines.refusal();
   const std::set<int> drop(drops.begin(), drops.end());
   const std::vector<std::string> kept = geometry::CheckTangents(DropRecords(lines.value(), drop));
@@ -188,7 +197,8 @@ Outcome<bool> GeometryStore::KeepStuff(const std::vector<int>& drops, Shift shif
 }
 
 Outcome<> GeometryStore::RemoveStuff(const Marks& marks) {
-  auto lines = ReadChecked();
+  std::optional<FileLock> lock;
+  auto lines = ReadForChange(lock);
   if (!lines) return lines.refusal();
   std::set<int> removed;
   auto mark = [&removed](const auto& table, const std::vector<int>& positions) {
@@ -213,7 +223,8 @@ Outcome<> GeometryStore::RemoveStuff(const Marks& marks) {
 }
 
 Outcome<> GeometryStore::DeleteEntities(const std::set<int>& numbers, Shift shift) {
-  auto lines = ReadChecked();
+  std::optional<FileLock> lock;
+  auto lines = ReadForChange(lock);
   if (!lines) return lines.refusal();
   const std::vector<std::string> kept = geometry::CheckTangents(DropRecords(lines.value(), numbers));
   if (auto written = Write(kept); !written) return written;
@@ -222,7 +233,8 @@ Outcome<> GeometryStore::DeleteEntities(const std::set<int>& numbers, Shift shif
 }
 
 Outcome<> GeometryStore::CheckTangents() {
-  auto lines = ReadChecked();
+  std::optional<FileLock> lock;
+  auto lines = ReadForChange(lock);
   if (!lines) return lines.refusal();
   const std::vector<std::string> repaired = geometry::CheckTangents(lines.value());
   if (repaired == lines.value()) return {};
@@ -230,7 +242,8 @@ Outcome<> GeometryStore::CheckTangents() {
 }
 
 Outcome<> GeometryStore::ConvertStuff(Unit to, Shift shift) {
-  auto lines = ReadChecked();
+  std::optional<FileLock> lock;
+  auto lines = ReadForChange(lock);
   if (!lines) return lines.refusal();
   // A coordinate that the new unit can't hold would be written as no number.
   const double factor = RescaleFactor(to);

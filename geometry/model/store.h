@@ -3,8 +3,9 @@
 //
 // The store is the master. Every operation reads the store whole and checks
 // it (CheckStoreLines) before it uses it; a change builds the new store in
-// memory and replaces the file whole in one write (WriteTextFile: a fresh
-// scratch file, then one rename), and only then sets the tables. A refused
+// memory and replaces the file whole in one write (WriteWorkingFile: a fresh
+// scratch file, then one rename), and only then sets the tables. A change
+// holds the store's lock from its reading to its writing. A refused
 // operation (a store that can't be read or is beyond the tables' room, a
 // failed write, an add beyond 12 circles, 14 lines, 14 points or entity
 // number 32767) changes neither the store nor the tables and returns the
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@
 #include "geometry/model/records.h"
 #include "geometry/model/rescale.h"
 #include "geometry/model/tables.h"
+#include "shell/conventions/file_lock.h"
 #include "shell/conventions/text_file.h"
 
 namespace corvalen::geometry {
@@ -44,10 +47,12 @@ struct Marks {
 
 class GeometryStore {
  public:
-  // Replaces a file whole; WriteTextFile unless a test gives another.
+  // Replaces a file whole; a test may give a writer that fails.
   using Writer = std::function<FileError(const std::filesystem::path&, const std::vector<std::string>&)>;
 
-  // The store "geometry.dat" in the current directory, or another path.
+  // The working store "geometry.dat" in the current directory (written
+  // without a sync to the disk: the program deletes it before it ends), or
+  // another path.
   GeometryStore();
   explicit GeometryStore(std::filesystem::path path, Writer writer = WriteTextFile);
 
@@ -138,6 +143,8 @@ class GeometryStore {
 
  private:
   Outcome<std::vector<std::string>> ReadChecked() const;
+  // ReadChecked for a change, with the store's lock taken into `lock`.
+  Outcome<std::vector<std::string>> ReadForChange(std::optional<FileLock>& lock) const;
   // AddRecords of one record: the number it was given.
   Outcome<int> AddOne(EntityRecord record, Shift shift);
   Outcome<> Write(const std::vector<std::string>& lines);

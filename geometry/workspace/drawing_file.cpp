@@ -63,7 +63,9 @@ Outcome<Drawing> ReadDrawingLines(const std::vector<std::string>& lines, const s
     }
     if (line.empty()) continue;
     const RecordFields r = ReadEntityRecord(line);
-    if (!r.NamesKind()) return Refusal{file + "holds a line that is no drawing record.", MessageIcon::Exclamation};
+    // A control character (a NUL in a number) is none the program writes.
+    if (!r.NamesKind() || HoldsControlCharacter(line))
+      return Refusal{file + "holds a line that is no drawing record.", MessageIcon::Exclamation};
     if (r.IsEntity() && !UsedFieldsFinite(r))
       return Refusal{file + "holds a record with a number out of range.", MessageIcon::Exclamation};
     if (r.circle && !r.line && !r.point && !DiameterWindowIsOneNumber(line))

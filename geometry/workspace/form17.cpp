@@ -524,7 +524,12 @@ void Form17::Load() {
   ShowUnits(Unit::Inches);
   timer1_->start(1);
   commands_[QStringLiteral("Command1")]->setText(QStringLiteral("&Place It"));
-  settings_ = LoadGeometrySettings();
+  // A default write that fails is told, as the later writes are.
+  FileError defaultsWritten = FileError::None;
+  settings_ = LoadGeometrySettings(&defaultsWritten);
+  if (defaultsWritten != FileError::None)
+    BeepAndShow(this, QString::fromStdString(FileErrorMessage(defaultsWritten, kGeometrySettingsFile)),
+                MsgIcon::Exclamation);
   state_.ScrollStep = settings_.ScrollStep();
   state_.ZoomMultiplier = settings_.ZoomMultiplier();
   loaded_ = true;

@@ -41,8 +41,9 @@ std::vector<std::string> GeometrySettingsLines(const GeometrySettings& s) {
           "Zoom=" + std::to_string(s.zoom)};
 }
 
-GeometrySettings LoadGeometrySettings() {
-  return ReadGeometrySettings(SettingsFile(kGeometrySettingsFile).LoadWithDefaults(GeometrySettingsDefaults()));
+GeometrySettings LoadGeometrySettings(FileError* defaultsWritten) {
+  return ReadGeometrySettings(
+      SettingsFile(kGeometrySettingsFile).LoadWithDefaults(GeometrySettingsDefaults(), defaultsWritten));
 }
 
 }  // namespace corvalen::geometry

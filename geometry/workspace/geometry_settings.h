@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/conventions/text_file.h"
+
 namespace corvalen::geometry {
 
 inline constexpr const char* kGeometrySettingsFile = "geometry.ini";
@@ -33,7 +35,8 @@ GeometrySettings ReadGeometrySettings(const std::vector<std::string>& lines);
 std::vector<std::string> GeometrySettingsLines(const GeometrySettings& settings);
 
 // Loads the file from the current directory, writing the default lines when
-// it is missing or holds fewer than three lines.
-GeometrySettings LoadGeometrySettings();
+// it is missing or holds fewer than three lines; `defaultsWritten` (when
+// given) tells why that write failed.
+GeometrySettings LoadGeometrySettings(FileError* defaultsWritten = nullptr);
 
 }  // namespace corvalen::geometry

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "shell/conventions/file_lock.h"
 #include "shell/conventions/settings_file.h"
 #include "shell/platform/messages.h"
 #include "shell/round_numbers_dialog.h"
@@ -27,25 +28,28 @@ RoundNumbersLayout ListLayout(const char* name, const QString& title, double wid
   return l;
 }
 
-// The file rewritten whole; a failure is reported.
-void Write(QWidget* workspace, const GeometrySettings& settings) {
-  const FileError error = SettingsFile(kGeometrySettingsFile).Save(GeometrySettingsLines(settings));
+// The file read again under its lock (another copy may have changed it
+// while the dialog was open), the chosen value put in, and the file
+// rewritten whole; a failure is reported. Returns the settings written.
+SettingsChoice Write(QWidget* workspace, const std::optional<int>& chosen, int GeometrySettings::*value) {
+  const FileLock lock(kGeometrySettingsFile);
+  SettingsChoice out{ReadGeometrySettingsFile(), chosen.has_value()};
+  if (chosen) out.settings.*value = *chosen;
+  const FileError error =
+      lock ? SettingsFile(kGeometrySettingsFile).Save(GeometrySettingsLines(out.settings)) : lock.error();
   if (error != FileError::None)
     BeepAndShow(workspace, QString::fromStdString(FileErrorMessage(error, kGeometrySettingsFile)),
                 MsgIcon::Exclamation);
+  return out;
 }
 
 SettingsChoice ListCommand(QWidget* workspace, const RoundNumbersLayout& layout, int GeometrySettings::*value) {
-  SettingsChoice out{ReadGeometrySettingsFile(), false};
+  std::optional<int> chosen;
   {
     RoundNumbersDialog dialog(workspace, layout);
-    if (const std::optional<int> chosen = dialog.ChooseNumber(out.settings.*value, workspace)) {
-      out.settings.*value = *chosen;
-      out.chosen = true;
-    }
+    chosen = dialog.ChooseNumber(ReadGeometrySettingsFile().*value, workspace);
   }
-  Write(workspace, out.settings);
-  return out;
+  return Write(workspace, chosen, value);
 }
 
 }  // namespace
@@ -56,7 +60,7 @@ GeometrySettings ReadGeometrySettingsFile() {
 }
 
 SettingsChoice RoundNumbersCommand(QWidget* workspace, std::unique_ptr<RoundNumbersDialog>& form24) {
-  SettingsChoice out{ReadGeometrySettingsFile(), false};
+  const GeometrySettings shown = ReadGeometrySettingsFile();
   QWidget* over = nullptr;
   if (!form24) {
     RoundNumbersLayout l;
@@ -73,12 +77,8 @@ SettingsChoice RoundNumbersCommand(QWidget* workspace, std::unique_ptr<RoundNumb
     over = workspace;  // centred at its first showing, then where it was left
   }
   // Whole numbers in the report (0) are not an entry of the list: "1".
-  if (const std::optional<int> chosen = form24->ChooseNumber(std::max(out.settings.rounding, 1), over)) {
-    out.settings.rounding = *chosen;
-    out.chosen = true;
-  }
-  Write(workspace, out.settings);
-  return out;
+  const std::optional<int> chosen = form24->ChooseNumber(std::max(shown.rounding, 1), over);
+  return Write(workspace, chosen, &GeometrySettings::rounding);
 }
 
 SettingsChoice ScrollSpeedCommand(QWidget* workspace) {

@@ -32,9 +32,10 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
         r.partial = std::move(group);
         return r;
       }
-      // A lone CR inside a line is a line break the window could not write
-      // back: the file is none of its own.
-      if (HoldsLineBreak(f.lines[i]) || (k == 0 && firstLineValid && !firstLineValid(f.lines[i]))) {
+      // A control character inside a line (a lone CR, a NUL) is none the
+      // window writes, and a box would show other text than it uses: the
+      // file is none of its own.
+      if (HoldsControlCharacter(f.lines[i]) || (k == 0 && firstLineValid && !firstLineValid(f.lines[i]))) {
         r.status = InputFileRead::Status::BadFirstLine;
         r.groups.clear();
         return r;
@@ -67,7 +68,8 @@ void InputFileRead::ForEachLine(const std::function<void(size_t place, const std
 }
 
 FileError WriteInputFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  if (HoldsLineBreak(lines)) return FileError::Unwritable;
+  for (const std::string& line : lines)
+    if (HoldsControlCharacter(line)) return FileError::Unwritable;
   return WriteTextFile(path, lines);
 }
 

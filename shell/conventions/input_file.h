@@ -51,7 +51,8 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
                             const std::function<bool(const std::vector<std::string>&)>& groupValid = {});
 
 // Writes one group. A value that holds a line break would break the
-// file's layout: such a group is refused (Unwritable) and nothing is written.
+// file's layout, and one with another control character would not be read
+// back: such a group is refused (Unwritable) and nothing is written.
 FileError WriteInputFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // True when the text holds a line break (CR or LF).
@@ -63,6 +64,9 @@ std::string FirstLine(std::string_view text);
 // The message of Save As when a value holds a line break.
 inline constexpr const char* kLineBreakMessage =
     "A box holds a line break, which the file cannot keep. Please type that value again.";
+// The message of Save As when a value holds another control character.
+inline constexpr const char* kControlCharacterMessage =
+    "A box holds a control character, which the file cannot keep. Please type that value again.";
 
 // The message for a file that was refused.
 std::string InputFileMessage(const InputFileRead& read, const std::string& path);

@@ -1,5 +1,7 @@
 #include "settings_file.h"
 
+#include "file_lock.h"
+
 namespace corvalen {
 
 std::vector<std::string> SettingsFile::LoadCreatingEmpty() const {
@@ -9,10 +11,18 @@ std::vector<std::string> SettingsFile::LoadCreatingEmpty() const {
   return f.lines;
 }
 
-std::vector<std::string> SettingsFile::LoadWithDefaults(const std::vector<std::string>& defaults) const {
+std::vector<std::string> SettingsFile::LoadWithDefaults(const std::vector<std::string>& defaults,
+                                                        FileError* defaultsWritten) const {
+  if (defaultsWritten) *defaultsWritten = FileError::None;
   TextFile f = ReadTextFile(path_);
   if (f.ok() && f.lines.size() >= defaults.size()) return f.lines;
-  Save(defaults);
+  // Read again under the file's lock: another copy may have written the
+  // file meanwhile, and its lines then stand.
+  const FileLock lock(path_);
+  f = ReadTextFile(path_);
+  if (f.ok() && f.lines.size() >= defaults.size()) return f.lines;
+  const FileError error = lock ? Save(defaults) : lock.error();
+  if (defaultsWritten) *defaultsWritten = error;
   return defaults;
 }
 

@@ -22,8 +22,10 @@ class SettingsFile {
 
   // The form with defaults: a file that is missing, unreadable or holds fewer
   // lines than `defaults` is written with the default lines, which are then
-  // what is read. When the file can't be written the defaults still stand.
-  std::vector<std::string> LoadWithDefaults(const std::vector<std::string>& defaults) const;
+  // what is read. When the file can't be written the defaults still stand,
+  // and `defaultsWritten` (when given) tells why.
+  std::vector<std::string> LoadWithDefaults(const std::vector<std::string>& defaults,
+                                            FileError* defaultsWritten = nullptr) const;
 
   // Rewrites the file whole.
   FileError Save(const std::vector<std::string>& lines) const;

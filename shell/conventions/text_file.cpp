@@ -1,20 +1,30 @@
 #include "text_file.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <system_error>
 
-#if __has_include(<unistd.h>)
+#include "file_lock.h"
+
+#if __has_include(<unistd.h>) && __has_include(<sys/stat.h>)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#define CORVALEN_HAVE_FSYNC 1
+
+#include <cerrno>
+#define CORVALEN_HAVE_POSIX 1
 #endif
 
 namespace corvalen {
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F; 0 marks the five unused bytes.
+namespace fs = std::filesystem;
+
+// Windows-1252 bytes 0x80 to 0x9F; 0 marks the five undefined bytes, which
+// stand for the control characters of the same number.
 constexpr std::array<char32_t, 32> kHigh1252 = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -82,14 +92,167 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-std::filesystem::path ScratchPath(const std::filesystem::path& target) {
-  static std::mt19937 gen{std::random_device{}()};
+// The scratch file of a write: the target's name, a dot, six hexadecimal
+// digits and ".tmp", beside the target.
+constexpr size_t kScratchDigits = 6;
+
+fs::path ScratchPath(const fs::path& target) {
+  thread_local std::mt19937 gen{std::random_device{}()};
   std::uniform_int_distribution<unsigned> dist(0, 0xFFFFFF);
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, ".%06x.tmp", dist(gen));
-  std::filesystem::path p = target;
+  fs::path p = target;
   p += suffix;
   return p;
+}
+
+bool IsScratchNameOf(std::string_view name, std::string_view base) {
+  if (name.size() != base.size() + 1 + kScratchDigits + 4 || !name.starts_with(base) || !name.ends_with(".tmp"))
+    return false;
+  name.remove_prefix(base.size());
+  if (name.front() != '.') return false;
+  for (size_t i = 1; i <= kScratchDigits; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+fs::path FolderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+
+// A write killed between its scratch file and its rename leaves the scratch
+// file; the next write of the same file removes those a minute old (a
+// younger one may be another copy's write in progress).
+void RemoveStaleScratchFiles(const fs::path& target) {
+  const std::string base = target.filename().string();
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code ec;
+  for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsScratchNameOf(it->path().filename().string(), base)) continue;
+    std::error_code e;
+    if (!fs::is_regular_file(fs::symlink_status(it->path(), e))) continue;
+    const auto written = fs::last_write_time(it->path(), e);
+    if (!e && now - written >= std::chrono::minutes(1)) fs::remove(it->path(), e);
+  }
+}
+
+#ifdef CORVALEN_HAVE_POSIX
+
+// The file to be replaced, when there is one.
+struct Replaced {
+  bool exists = false;
+  struct stat st {};
+};
+
+// A file may be replaced when the user may write it and it has a write bit
+// at all: a file without one is marked as not to be changed, and root, whom
+// the system lets write anything, leaves it too.
+FileError CheckReplaced(const fs::path& target, Replaced& old) {
+  if (::stat(target.c_str(), &old.st) != 0) return errno == ENOENT ? FileError::None : FileError::Unwritable;
+  old.exists = true;
+  if (!S_ISREG(old.st.st_mode)) return FileError::Unwritable;
+  if ((old.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return FileError::Unwritable;
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return FileError::Unwritable;
+  return FileError::None;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// After the rename, so that the new name survives a power cut. The file is
+// in place by now: a folder the system can't sync changes nothing of that.
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+FileError Replace(const fs::path& target, const std::string& bytes, bool durable) {
+  Replaced old;
+  if (const FileError refused = CheckReplaced(target, old); refused != FileError::None) return refused;
+  RemoveStaleScratchFiles(target);
+
+  // A fresh file, never an existing one; in the place of an existing file
+  // it is the user's alone until it takes that file's mode.
+  fs::path scratch;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    scratch = ScratchPath(target);
+    fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, old.exists ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return FileError::Unwritable;
+  bool ok = true;
+  if (old.exists) {
+    // The owner where the user may give it (root; the group for a member
+    // of it), then the mode, which a change of owner may have cut. A user
+    // who may not give the file away becomes its owner.
+    const bool owned =
+        ::fchown(fd, old.st.st_uid, old.st.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st.st_gid) == 0;
+    static_cast<void>(owned);
+    ok = ::fchmod(fd, old.st.st_mode & 07777) == 0;
+  }
+  ok = ok && WriteAll(fd, bytes);
+  if (ok && durable) ok = ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(scratch.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(scratch.c_str());
+    return FileError::Unwritable;
+  }
+  if (durable) SyncFolder(FolderOf(target));
+  return FileError::None;
+}
+
+#else
+
+FileError Replace(const fs::path& target, const std::string& bytes, bool) {
+  std::error_code ec;
+  if (fs::exists(target, ec) && !fs::is_regular_file(target, ec)) return FileError::Unwritable;
+  if (fs::exists(target, ec) && (fs::status(target, ec).permissions() & fs::perms::owner_write) == fs::perms::none)
+    return FileError::Unwritable;
+  RemoveStaleScratchFiles(target);
+  fs::path scratch;
+  std::FILE* f = nullptr;
+  for (int attempt = 0; attempt < 16 && !f; ++attempt) {
+    scratch = ScratchPath(target);
+    f = std::fopen(scratch.string().c_str(), "wbx");
+  }
+  if (!f) return FileError::Unwritable;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) {
+    const auto mode = fs::status(target, ec).permissions();
+    if (!ec) fs::permissions(scratch, mode, ec);
+    fs::rename(scratch, target, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    fs::remove(scratch, ec);
+    return FileError::Unwritable;
+  }
+  return FileError::None;
+}
+
+#endif
+
+// The writer: links followed, the file's lock held, the file replaced.
+FileError WriteFile(const fs::path& path, const std::vector<std::string>& lines, bool durable) {
+  const std::string bytes = TextFileBytes(lines);
+  fs::path target;
+  if (const FileError error = FollowLinks(path, target); error != FileError::None) return error;
+  const FileLock lock(target);
+  if (!lock) return lock.error();
+  return Replace(target, bytes, durable);
 }
 
 }  // namespace
@@ -102,7 +265,7 @@ std::string DecodeText(std::string_view bytes) {
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
     char32_t c = b;
-    if (b >= 0x80 && b < 0xA0) c = kHigh1252[b - 0x80] ? kHigh1252[b - 0x80] : 0xFFFD;
+    if (b >= 0x80 && b < 0xA0 && kHigh1252[b - 0x80]) c = kHigh1252[b - 0x80];
     AppendUtf8(out, c);
   }
   return out;
@@ -114,7 +277,9 @@ bool EncodeWindows1252(std::string_view utf8, std::string& out) {
   while (i < utf8.size()) {
     char32_t c = 0;
     if (!NextUtf8(utf8, i, c)) return false;
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    // The five undefined bytes stand for the control characters of their
+    // number, and go back as those bytes.
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || (c < 0xA0 && kHigh1252[c - 0x80] == 0)) {
       out += static_cast<char>(c);
       continue;
     }
@@ -134,9 +299,16 @@ bool EncodeWindows1252(std::string_view utf8, std::string& out) {
 TextFile ReadTextFile(const std::filesystem::path& path) {
   TextFile r;
   std::error_code ec;
+  // A missing file (or a link to none) is Missing; a path the system can't
+  // follow (links in a circle, a folder that can't be searched) is
+  // Unreadable, never an empty file.
   const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
+  if (status.type() == std::filesystem::file_type::not_found) {
     r.error = FileError::Missing;
+    return r;
+  }
+  if (ec) {
+    r.error = FileError::Unreadable;
     return r;
   }
   if (!std::filesystem::is_regular_file(status)) {
@@ -194,31 +366,11 @@ std::string TextFileBytes(const std::vector<std::string>& lines) {
 }
 
 FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  const std::string bytes = TextFileBytes(lines);
+  return WriteFile(path, lines, true);
+}
 
-  std::filesystem::path scratch;
-  std::FILE* f = nullptr;
-  for (int attempt = 0; attempt < 16 && !f; ++attempt) {
-    scratch = ScratchPath(path);
-    f = std::fopen(scratch.c_str(), "wbx");  // a fresh file, never an existing one
-  }
-  if (!f) return FileError::Unwritable;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-#ifdef CORVALEN_HAVE_FSYNC
-  ok = ::fsync(fileno(f)) == 0 && ok;
-#endif
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(scratch, path, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    std::filesystem::remove(scratch, ec);
-    return FileError::Unwritable;
-  }
-  return FileError::None;
+FileError WriteWorkingFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  return WriteFile(path, lines, false);
 }
 
 FileError CreateIfMissing(const std::filesystem::path& path) {
@@ -235,6 +387,16 @@ FileError RemoveFile(const std::filesystem::path& path) {
   return ec ? FileError::Unwritable : FileError::None;
 }
 
+bool HoldsControlCharacter(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x20 || b == 0x7F) return true;
+    // U+0080 to U+009F: C2 80 to C2 9F.
+    if (b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) return true;
+  }
+  return false;
+}
+
 std::string FileErrorMessage(FileError error, const std::string& path) {
   const std::string quoted = "\"" + path + "\"";
   switch (error) {
@@ -248,6 +410,10 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
       return "The file " + quoted + " could not be read.";
     case FileError::Unwritable:
       return "The file " + quoted + " could not be written; any earlier file of that name is unchanged.";
+    case FileError::Locked:
+      return "The file " + quoted +
+             " is being changed by another copy of the program and was not written; any earlier file of that name "
+             "is unchanged. Please try again.";
   }
   return {};
 }

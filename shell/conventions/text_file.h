@@ -5,8 +5,22 @@
 // back as other text, is written as UTF-8 behind a byte order mark so that
 // nothing is lost. Every write goes to a fresh scratch file beside the
 // target, which then replaces the target in one rename: a failed write leaves
-// the old file whole.
-// Read: CR LF or LF, UTF-8 or Windows-1252; files over 1 MiB are refused.
+// the old file whole. The writer also
+// - refuses a file the user may not write, or that has no write bit at all
+//   (a file marked as not to be changed, for root too);
+// - gives the new file the old one's mode, and its owner where it may; a new
+//   file gets the default mode;
+// - follows a symbolic link and replaces the file it names, in that file's
+//   folder: the link stays;
+// - holds the file's lock (file_lock.h) while it writes;
+// - removes its own scratch files of the file that a killed write left
+//   behind, once they are a minute old;
+// - syncs the file and its folder to the disk for files that outlive the
+//   program (all but the working files).
+// Read: CR LF or LF, UTF-8 or Windows-1252; files over 1 MiB are refused. The
+// five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D:
+// letters in other code pages) are read as the control characters of the
+// same number and written back as the bytes they were.
 // Inside the program every text is UTF-8.
 #pragma once
 
@@ -26,6 +40,7 @@ enum class FileError {
   TooLarge,    // over kMaxTextFileSize
   Unreadable,  // could not be opened or read
   Unwritable,  // could not be written or replaced
+  Locked,      // another copy of the program kept the file's lock
 };
 
 struct TextFile {
@@ -40,6 +55,9 @@ TextFile ReadTextFile(const std::filesystem::path& path);
 
 // Replaces (or creates) the file with the lines, each ended by CR LF.
 FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// The same for a working file that the program deletes before it ends: the
+// file replaced in one rename, nothing synced to the disk.
+FileError WriteWorkingFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 // The bytes that WriteTextFile writes for the lines.
 std::string TextFileBytes(const std::vector<std::string>& lines);
 
@@ -52,6 +70,11 @@ FileError RemoveFile(const std::filesystem::path& path);
 // Text conversions used by the readers and writers.
 std::string DecodeText(std::string_view bytes);                   // UTF-8 or Windows-1252 to UTF-8
 bool EncodeWindows1252(std::string_view utf8, std::string& out);  // false when a character has no byte
+
+// True when the text (UTF-8) holds a control character: one of C0 (a tab,
+// a line break and NUL among them), DEL or one of C1. A line of a file that
+// holds one would show in a box as other text than the box holds.
+bool HoldsControlCharacter(std::string_view utf8);
 
 // A message for the user about a file that could not be read or written.
 std::string FileErrorMessage(FileError error, const std::string& path);

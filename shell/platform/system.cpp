@@ -5,15 +5,27 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+#include "shell/conventions/text_file.h"
 #include "shell/platform/messages.h"
 
 namespace corvalen {
@@ -47,22 +59,84 @@ QRect ScreenArea() {
 
 void SetScreenHeightForTests(int pixels) { gScreenHeightOverride = pixels; }
 
-QString InstanceLockPath() {
-  // The user's own runtime directory; without one, the program's folder in
-  // the user's data directory. Never a shared temporary folder.
-  QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (dir.isEmpty() || !QDir(dir).exists())
-    dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-  if (dir.isEmpty()) dir = QDir::homePath() + QStringLiteral("/.corvalen");
-  QDir().mkpath(dir);
-  return QDir(dir).filePath(QStringLiteral("corvalen.lock"));
+QString InstanceLockFolder() {
+#ifdef Q_OS_UNIX
+  return QStringLiteral("/tmp/corvalen-%1").arg(::geteuid());
+#else
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+#endif
 }
 
-std::unique_ptr<QLockFile> LockSingleInstance() {
-  auto lock = std::make_unique<QLockFile>(InstanceLockPath());
+namespace {
+
+// True when `folder` is the user's own folder, closed to others, made so
+// when it is missing.
+bool PrivateFolder(const QString& folder) {
+#ifdef Q_OS_UNIX
+  const QByteArray path = QFile::encodeName(folder);
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
+  // Opened without following a link, and judged by what was opened.
+  const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool own = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+                   (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+  ::close(fd);
+  return own;
+#else
+  return QDir().mkpath(folder);
+#endif
+}
+
+}  // namespace
+
+InstanceLock LockSingleInstance(const QString& folder) {
+  InstanceLock out;
+  if (folder.isEmpty() || !PrivateFolder(folder)) return out;
+  auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("corvalen.lock")));
   lock->setStaleLockTime(0);  // a lock whose holder has died is taken over
-  if (!lock->tryLock(0)) return nullptr;
-  return lock;
+  if (lock->tryLock(0)) {
+    out.state = InstanceLockState::Held;
+    out.lock = std::move(lock);
+  } else if (lock->error() == QLockFile::LockFailedError) {
+    out.state = InstanceLockState::OtherCopyRuns;
+  }
+  return out;
+}
+
+namespace {
+
+// A settings format that reads nothing: QSettings built with it names the
+// files it would read, without reading them.
+QSettings::Format NamingFormat() {
+  static const QSettings::Format format = QSettings::registerFormat(
+      QStringLiteral("corvalen-name"), [](QIODevice&, QSettings::SettingsMap&) { return true; },
+      [](QIODevice&, const QSettings::SettingsMap&) { return true; });
+  return format;
+}
+
+// The files QSettings(organization, application) reads: for the user and
+// for the system, the application's file and the organization's.
+QStringList SettingsFiles(const QString& organization, const QString& application) {
+  QStringList files;
+  const QString suffix = QStringLiteral(".corvalen-name");
+  for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+    QString stem = QSettings(NamingFormat(), scope, organization, application).fileName();
+    if (!stem.endsWith(suffix)) continue;
+    stem.chop(suffix.size());
+    files << stem + QStringLiteral(".conf") << QFileInfo(stem).path() + QStringLiteral(".conf");
+  }
+  return files;
+}
+
+}  // namespace
+
+std::unique_ptr<QSettings> OpenSettings(const QString& organization, const QString& application) {
+  for (const QString& file : SettingsFiles(organization, application)) {
+    const QFileInfo info(file);
+    if (info.exists() && (!info.isFile() || info.size() > static_cast<qint64>(kMaxTextFileSize))) return nullptr;
+  }
+  return std::make_unique<QSettings>(organization, application);
 }
 
 void SetSystemSeam(SystemSeam* seam) { gSystem = seam ? seam : &gRealSystem; }

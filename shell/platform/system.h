@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLockFile;
+class QSettings;
 class QWidget;
 
 namespace corvalen {
@@ -21,10 +22,34 @@ QRect ScreenArea();
 void SetScreenHeightForTests(int pixels);  // 0 restores the real screen
 
 // --- Single instance ----------------------------------------------------------
-// Holds the lock of the running copy in the user's runtime directory. Returns
-// null when another copy holds it.
-std::unique_ptr<QLockFile> LockSingleInstance();
-QString InstanceLockPath();
+// The folder of the running copy's lock: one per user, whatever the
+// session's environment says (a desktop, "su", "sudo -u", cron): "/tmp/corvalen-"
+// and the user's id.
+QString InstanceLockFolder();
+
+enum class InstanceLockState {
+  Held,           // this copy holds the lock
+  OtherCopyRuns,  // a live copy holds it: this one ends at once, silently
+  Unavailable,    // no lock could be made: this copy runs without the guard
+};
+struct InstanceLock {
+  InstanceLockState state = InstanceLockState::Unavailable;
+  std::unique_ptr<QLockFile> lock;  // held for as long as the copy runs
+};
+// Takes the lock "corvalen.lock" in `folder`, which is made the user's own
+// folder (mode 700) when it is missing. A folder that is not the user's own,
+// is open to others or is a link is never used (another user could have put
+// it there to stop or steer the program): the lock is then Unavailable. A
+// lock whose holder has died is taken over.
+InstanceLock LockSingleInstance(const QString& folder = InstanceLockFolder());
+
+// --- Settings ----------------------------------------------------------------
+// The user's settings of `application` under `organization`, as QSettings
+// keeps them; null when one of the files QSettings would read for them is
+// over the program's file-size limit or is no plain file. Such a file is
+// never read (it would hold the program up) nor written: the caller goes on
+// with its defaults.
+std::unique_ptr<QSettings> OpenSettings(const QString& organization, const QString& application);
 
 // --- Other programs and addresses -------------------------------------------
 class SystemSeam {

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int last = 0, circles = 0, lines = 0, points = 0;
   for (const auto& record : drawing.records) {
     const RecordFields r = ReadEntityRecord(record);
-    FUZZ_CHECK(r.IsEntity(), Shown(record));
+    FUZZ_CHECK(r.IsEntity() && !HoldsControlCharacter(record), Shown(record));
     FUZZ_CHECK(r.number > last && r.number <= kMaxEntityNumber, Shown(record));
     last = r.number;
     circles += r.circle;

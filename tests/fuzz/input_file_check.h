@@ -40,8 +40,9 @@ inline void CheckInputFile(const uint8_t* data, size_t size, size_t groupSize,
     FUZZ_CHECK(group.size() == groupSize, Shown(bytes));
     FUZZ_CHECK(firstLineValid(group[0]), Shown(bytes));
     if (groupValid) FUZZ_CHECK(groupValid(group), Shown(bytes));
-    for (const auto& line : group) FUZZ_CHECK(!line.empty(), Shown(bytes));
+    for (const auto& line : group) FUZZ_CHECK(!line.empty() && !HoldsControlCharacter(line), Shown(bytes));
   }
+  for (const auto& line : read.partial) FUZZ_CHECK(!HoldsControlCharacter(line), Shown(bytes));
   FUZZ_CHECK(read.partial.size() < groupSize, Shown(bytes));
   if (!read.partial.empty()) FUZZ_CHECK(firstLineValid(read.partial[0]), Shown(bytes));
   if (!read.partial.empty() && groupValid) FUZZ_CHECK(groupValid(read.partial), Shown(bytes));

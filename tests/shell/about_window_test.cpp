@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -246,6 +248,28 @@ TEST_F(About, DefaultAddressesAreKeptAsSettings) {
   });
   QSettings s(QStringLiteral("Corvalen"), QStringLiteral("Corvalen"));
   EXPECT_TRUE(s.contains(QStringLiteral("About/ProductPage"))) << "written so that the user can change it";
+}
+
+// A settings file far over the program's file-size limit is not read (it
+// would hold the program up for many seconds) and not written: the window
+// shows the default addresses.
+TEST_F(About, AHugeSettingsFileGivesTheDefaults) {
+  const AboutAddresses defaults = LoadAboutAddresses();
+  QFile::remove(QStringLiteral("Corvalen/Corvalen.conf"));
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral("Corvalen")));
+  QFile big(QStringLiteral("Corvalen/Corvalen.conf"));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  big.write("[About]\nMakerWebSite=https://www.example.org/other/\n");
+  const QByteArray filler = ";" + QByteArray(1022, 'x') + "\n";
+  for (int i = 0; i < 50 * 1024; ++i) big.write(filler);
+  big.close();
+  const qint64 size = big.size();
+  ASSERT_GT(size, 50 * 1000 * 1000);
+  UseAbout([&](Form7* about) {
+    EXPECT_EQ(test::Child<QLabel>(about, QStringLiteral("Label1"))->text(), defaults.makerWebSite);
+    EXPECT_EQ(test::Child<QLabel>(about, QStringLiteral("Label3"))->text(), defaults.supportMail);
+  });
+  EXPECT_EQ(QFileInfo(QStringLiteral("Corvalen/Corvalen.conf")).size(), size) << "the file is left as it was";
 }
 
 TEST(AboutMail, SubjectsReachTheMailProgramWithTheirBlanks) {

@@ -51,7 +51,7 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The program's own runtime directory for the single-instance lock.
+  // A runtime directory of the tests' own, as a desktop session has one.
   QTemporaryDir runtime;
   qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
   gPreviousHandler = qInstallMessageHandler(QuietHandler);

@@ -410,12 +410,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Form8Test, ASettingsFileThatCantBeWrittenIsToldOnce) {
-  // A folder in the place of the file: the window loads with the defaults.
+  // A folder in the place of the file: the window loads with the defaults,
+  // and says so when the default write fails; the later writes say no more.
   ASSERT_TRUE(QDir().mkdir(QStringLiteral("boltcirc.ini")));
   Open();
   EXPECT_TRUE(Checked("ThreeO") && Checked("CCW"));
   EXPECT_EQ(BoxText("Text7"), QStringLiteral("X+"));
-  EXPECT_TRUE(Messages().shown.isEmpty());
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text,
+            QStringLiteral("The file \"boltcirc.ini\" could not be written; any earlier file of that name is unchanged."));
   Trigger(form, "Menu");
   Windows::Instance().Show(QStringLiteral("Form8"));
   Trigger(form, "Menu");

@@ -1,6 +1,7 @@
 // The right triangle window's menu commands: files, printing, clipboard,
 // units and navigation.
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QMenu>
 
@@ -103,6 +104,11 @@ TEST_F(Form1Test, BadFilesAreRefusedAndTheWindowKeepsWhatItHad) {
       {"secondbad.rgt", "Side c and side b\r\n5\r\n3\r\nnonsense\r\n1\r\n2\r\n"},
       {"large.rgt", QByteArray(2 * 1024 * 1024, 'x')},
       {"missing.rgt", QByteArray()},
+      // A hidden byte inside a value: the box would show more than is used.
+      {"nul.rgt", QByteArray("Side c and side b\r\n5\0003\r\n3\r\n", 27)},
+      {"control.rgt", "Side c and side b\r\n5\r\n3\x01\r\n"},
+      {"tab.rgt", "Side c and side b\r\n5\t\r\n3\r\n"},
+      {"c1.rgt", "Side c and side b\r\n5\x81\r\n3\r\n"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -279,6 +285,20 @@ TEST_F(Form1Test, PrintWindowAndPicture) {
   Trigger(form, "PrntPic");
   EXPECT_TRUE(Dialogs().printedFiles.isEmpty());
   EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+// A write killed before its rename left its scratch file beside the
+// settings file; the next write of the settings removes it.
+TEST_F(Form1Test, WritingTheSettingsRemovesAStaleScratchFile) {
+  WriteBytes(Path("alenr.ini.3f9a0c.tmp"), "DMS=-1\r\n");
+  QFile stale(Path("alenr.ini.3f9a0c.tmp"));
+  ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+  stale.close();
+  Open();
+  Trigger(form, "Menu");
+  EXPECT_TRUE(QFile::exists(QStringLiteral("alenr.ini")));
+  EXPECT_FALSE(QFile::exists(Path("alenr.ini.3f9a0c.tmp")));
 }
 
 TEST_F(Form1Test, NavigationWritesTheSettingsBeforeMostSteps) {

@@ -2,10 +2,14 @@
 #include "calculators/speeds_feeds/cutting_data.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace corvalen {
 namespace {
@@ -217,6 +221,59 @@ TEST(CuttingFile, ASaveThatWouldPassTheReadersLimitIsRefused) {
   EXPECT_EQ(fs::file_size("Mill.dat"), kMaxTextFileSize);
   EXPECT_TRUE(ReadTextFile("Mill.dat").ok());
 }
+
+// Two copies of the program (or two users sharing the folder) saving into
+// one file at once: each save reads the file, adds its record and writes the
+// whole file back, and no save may undo another.
+enum class Writers { Threads, Processes };
+void PrintTo(Writers w, std::ostream* os) { *os << (w == Writers::Threads ? "two threads" : "two processes"); }
+
+class TwoWriters : public testing::TestWithParam<Writers> {};
+
+TEST_P(TwoWriters, EachAdding200RecordsLeaveAll400) {
+  constexpr int kEach = 200;
+  // The count of saves of one writer that reported a failure.
+  const auto save = [](char who) {
+    int failed = 0;
+    for (int i = 0; i < kEach; ++i)
+      failed += !SaveToolData("Mill.dat", Record('I', std::string(1, who) + std::to_string(i), "HSS", "Steel", "100",
+                                                 ".001", ""))
+                     .ok;
+    return failed;
+  };
+  int failedA = 0, failedB = 0;
+  if (GetParam() == Writers::Threads) {
+    std::thread other([&] { failedB = save('B'); });
+    failedA = save('A');
+    other.join();
+  } else {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(save('B') == 0 ? 0 : 1);
+    failedA = save('A');
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    failedB = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  }
+  EXPECT_EQ(failedA, 0);
+  EXPECT_EQ(failedB, 0);
+  const TextFile file = ReadTextFile("Mill.dat");
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(file.lines.size(), 2u * kEach);
+  int missing = 0;
+  for (char who : {'A', 'B'})
+    for (int i = 0; i < kEach; ++i) {
+      const std::string line = ToolDataLine(Record('I', std::string(1, who) + std::to_string(i), "HSS", "Steel",
+                                                   "100", ".001", ""));
+      missing += std::count(file.lines.begin(), file.lines.end(), line) != 1;
+    }
+  EXPECT_EQ(missing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CuttingFile, TwoWriters, testing::Values(Writers::Threads, Writers::Processes),
+                         [](const testing::TestParamInfo<Writers>& info) {
+                           return std::string(info.param == Writers::Threads ? "Threads" : "Processes");
+                         });
 
 }  // namespace
 }  // namespace corvalen

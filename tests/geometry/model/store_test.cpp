@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "geometry/model/store.h"
 #include "geometry/model/tangent_refs.h"
 #include "model_fixture.h"
+#include "tests/support/lock_holder.h"
 
 namespace corvalen::geometry {
 namespace {
@@ -332,22 +334,39 @@ TEST(GeometryStore, AFailedWriteLeavesStoreAndTablesWhole) {
       {"convert", [&] { return store.ConvertStuff(Unit::Millimeters, kMmShift); }},
       {"extend", [&] { return store.Extend(item, kShift); }},
       {"check tangents", [&] {
-         PutStore(DropRecords(lines, {1}));
+         // Put in place as another copy would, past the store's lock.
+         const auto put = [](const std::vector<std::string>& l) {
+           std::ofstream("geometry.dat", std::ios::binary | std::ios::trunc) << TextFileBytes(l);
+         };
+         put(DropRecords(lines, {1}));
          auto o = store.CheckTangents();
-         PutStore(lines);
+         put(lines);
          return o;
        }},
   };
-  for (const auto& [what, operation] : operations) {
-    const Outcome<> o = operation();
-    ASSERT_FALSE(o.ok()) << what;
-    EXPECT_EQ(StoreLines(), lines) << what;
-    EXPECT_EQ(store.tables(), tables) << what;
+  const auto expectEachRefused = [&](FileError why) {
+    for (const auto& [what, operation] : operations) {
+      const Outcome<> o = operation();
+      ASSERT_FALSE(o.ok()) << what;
+      EXPECT_EQ(StoreLines(), lines) << what;
+      EXPECT_EQ(store.tables(), tables) << what;
+    }
+    const auto refused = store.DeleteEntities({1}, kShift);
+    EXPECT_EQ(refused.refusal(), (Refusal{FileErrorMessage(why, "geometry.dat"), MessageIcon::Stop}));
+  };
+  expectEachRefused(FileError::Unwritable);
+  EXPECT_EQ(FileErrorMessage(FileError::Unwritable, "geometry.dat"),
+            "The file \"geometry.dat\" could not be written; any earlier file of that name is unchanged.");
+
+  // Another copy working in the same folder keeps the store's lock.
+  fail = false;
+  SetFileLockWait(std::chrono::milliseconds(100));
+  {
+    test::OtherLockHolder other("geometry.dat");
+    ASSERT_TRUE(other.Held());
+    expectEachRefused(FileError::Locked);
   }
-  const auto refused = store.DeleteEntities({1}, kShift);
-  EXPECT_EQ(refused.refusal(),
-            (Refusal{"The file \"geometry.dat\" could not be written; any earlier file of that name is unchanged.",
-                     MessageIcon::Stop}));
+  SetFileLockWait(std::chrono::milliseconds(0));
 }
 
 TEST(GeometryStore, CountsEmptyLinesAndTheWholeDrawing) {

@@ -1,6 +1,7 @@
 // The geometry workspace as it loads, its settings file, its input boxes'
 // keys and pasted text, New, Exit and Navigate.
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
 #include <QRadioButton>
 #include <algorithm>
@@ -66,6 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingsCase{"NoNumber", "Rounding=4\r\nScroll=ab\r\nZoom=\r\n", "Rounding=4\r\nScroll=ab\r\nZoom=\r\n",
                                  0.05, 1.55f}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+// A folder in the place of the settings file: the workspace loads with the
+// defaults and says once that the file could not be written.
+TEST_F(Form17Test, ASettingsFileThatCantBeWrittenAtLoadIsReported) {
+  ASSERT_TRUE(QDir().mkdir(QStringLiteral("geometry.ini")));
+  Open();
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text,
+            QStringLiteral("The file \"geometry.ini\" could not be written; any earlier file of that name is unchanged."));
+  EXPECT_EQ(Messages().shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_DOUBLE_EQ(form->State().ScrollStep, 0.05);
+  EXPECT_FLOAT_EQ(form->State().ZoomMultiplier, 1.55f);
+}
 
 // --- The input boxes' keys ---------------------------------------------------------
 

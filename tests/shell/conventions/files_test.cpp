@@ -119,7 +119,13 @@ TEST(SettingsFile, CreatesEmptyOrWritesDefaults) {
   std::vector<std::string> full = defaults;
   full[0] = "Rounding=7";
   ASSERT_EQ(bolt.Save(full), FileError::None);
-  EXPECT_EQ(bolt.LoadWithDefaults(defaults), full);
+  FileError written = FileError::Unwritable;
+  EXPECT_EQ(bolt.LoadWithDefaults(defaults, &written), full);
+  EXPECT_EQ(written, FileError::None);
+  // A default write that fails is told; the defaults stand.
+  fs::create_directory("folder.ini");
+  EXPECT_EQ(SettingsFile("folder.ini").LoadWithDefaults(defaults, &written), defaults);
+  EXPECT_EQ(written, FileError::Unwritable);
 }
 
 TEST(SettingsFile, KeyedValuesInGroups) {

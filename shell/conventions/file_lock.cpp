@@ -1,0 +1,152 @@
+#include "file_lock.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#if __has_include(<sys/file.h>) && __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#define CORVALEN_HAVE_FLOCK 1
+#endif
+
+namespace corvalen {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::milliseconds kDefaultWait{5000};
+constexpr std::chrono::milliseconds kGiveWay{20};
+std::atomic<long long> gWaitMs{kDefaultWait.count()};
+
+// The locks this process holds, by lock file, with the thread that holds
+// each: that thread may take its lock again.
+std::mutex gHeldMutex;
+std::map<std::string, std::thread::id>& Held() {
+  static std::map<std::string, std::thread::id> held;
+  return held;
+}
+
+fs::path LockPathOf(const fs::path& target) {
+  fs::path p = target;
+  p += ".lock";
+  return p;
+}
+
+// The lock file by its folder's full path (links on the way to the folder
+// followed, the lock file's own name never).
+std::string KeyOf(const fs::path& lockPath) {
+  std::error_code ec;
+  const fs::path abs = fs::absolute(lockPath, ec);
+  if (ec) return lockPath.lexically_normal().string();
+  const fs::path folder = fs::weakly_canonical(abs.parent_path(), ec);
+  return ((ec ? abs.parent_path().lexically_normal() : folder) / abs.filename()).string();
+}
+
+}  // namespace
+
+std::chrono::milliseconds FileLockWait() { return std::chrono::milliseconds(gWaitMs.load()); }
+
+void SetFileLockWait(std::chrono::milliseconds wait) {
+  gWaitMs = wait.count() > 0 ? wait.count() : kDefaultWait.count();
+}
+
+FileError FollowLinks(const fs::path& path, fs::path& target) {
+  fs::path p = path;
+  // As the system does: at most 40 links on the way.
+  for (int hops = 0; hops <= 40; ++hops) {
+    std::error_code ec;
+    const fs::file_status s = fs::symlink_status(p, ec);
+    if (ec && s.type() != fs::file_type::not_found) return FileError::Unwritable;
+    if (!fs::is_symlink(s)) {
+      target = p;
+      return FileError::None;
+    }
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) return FileError::Unwritable;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return FileError::Unwritable;
+}
+
+FileLock::FileLock(const fs::path& file) {
+  fs::path target;
+  if ((error_ = FollowLinks(file, target)) != FileError::None) return;
+  const fs::path lockPath = LockPathOf(target);
+  key_ = KeyOf(lockPath);
+  {
+    const std::lock_guard<std::mutex> guard(gHeldMutex);
+    const auto it = Held().find(key_);
+    if (it != Held().end() && it->second == std::this_thread::get_id()) return;  // taken again by its holder
+  }
+#ifdef CORVALEN_HAVE_FLOCK
+  thread_local std::minstd_rand jitter{std::random_device{}()};
+  const auto deadline = std::chrono::steady_clock::now() + FileLockWait();
+  for (;;) {
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // The lock file another user left behind: it is locked all the same.
+    if (fd < 0 && errno == EACCES) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+      error_ = FileError::Unwritable;
+      return;
+    }
+    struct stat held {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // The holder before removed the lock file while this one waited on it:
+      // the lock file that stands now is the one to hold.
+      struct stat named {};
+      if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+          held.st_ino == named.st_ino) {
+        fd_ = fd;
+        sizeWhenTaken_ = held.st_size;
+        break;
+      }
+    } else if (errno != EWOULDBLOCK && errno != EINTR) {
+      // A file system that keeps no locks: the change goes on unguarded.
+      fd_ = fd;
+      break;
+    } else if (::fstat(fd, &held) == 0) {
+      // A waiter grows the lock file by a byte: its holder gives way when it
+      // lets go. A lock file this user may not write shows no sign.
+      const int signalled = ::ftruncate(fd, held.st_size + 1);
+      static_cast<void>(signalled);
+    }
+    ::close(fd);
+    if (std::chrono::steady_clock::now() >= deadline) {
+      error_ = FileError::Locked;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 5));
+  }
+#endif
+  const std::lock_guard<std::mutex> guard(gHeldMutex);
+  Held()[key_] = std::this_thread::get_id();
+  owner_ = true;
+}
+
+FileLock::~FileLock() {
+  if (!owner_) return;
+  {
+    const std::lock_guard<std::mutex> guard(gHeldMutex);
+    Held().erase(key_);
+  }
+#ifdef CORVALEN_HAVE_FLOCK
+  struct stat held {};
+  const bool waitedFor = ::fstat(fd_, &held) == 0 && held.st_size > sizeWhenTaken_;
+  // Removed while still held, so that no later holder locks a file that is
+  // gone from the folder.
+  ::unlink(key_.c_str());
+  ::close(fd_);
+  // Another waited: its turn comes before this thread's next change of the
+  // file (a waiter looks again every few milliseconds).
+  if (waitedFor) std::this_thread::sleep_for(kGiveWay);
+#endif
+}
+
+}  // namespace corvalen

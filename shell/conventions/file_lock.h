@@ -1,0 +1,57 @@
+// The lock of a file that the program rewrites from what it read (the
+// cutting-data file, the settings files, the geometry store): held for the
+// whole of the reading, changing and writing, so that two copies of the
+// program, or two users sharing a folder, never undo each other's changes.
+//
+// The lock is a file beside the file, its name and ".lock", locked by the
+// system for its holder. The system lets go of a lock whose holder has
+// ended, so a copy that was killed never blocks the file: the next writer
+// takes the lock file over. The holder removes the lock file when it lets go,
+// and then gives way for a moment to a holder that waited, so that two
+// copies saving one after the other take turns.
+// A lock that another holds is waited for up to FileLockWait(); past that
+// the change is given up and reported (FileError::Locked). A thread that
+// holds a file's lock may take it again (the writer does, inside a change).
+// Links are followed: every name of a file has the one lock beside the file.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "text_file.h"
+
+namespace corvalen {
+
+class FileLock {
+ public:
+  explicit FileLock(const std::filesystem::path& file);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // None while held; Locked when another holder kept it past the wait;
+  // Unwritable when no lock could be made beside the file (a folder that
+  // can't be written, links in a circle).
+  FileError error() const { return error_; }
+  explicit operator bool() const { return error_ == FileError::None; }
+
+ private:
+  FileError error_ = FileError::None;
+  std::string key_;              // the lock file, as the holders of this process know it
+  bool owner_ = false;           // false when taken again by the thread that holds it
+  int fd_ = -1;                  // the lock file held
+  long long sizeWhenTaken_ = 0;  // a waiter grows the lock file by a byte
+};
+
+// How long a change waits for the lock of a file: a few seconds.
+std::chrono::milliseconds FileLockWait();
+// Tests wait less; zero or less restores the few seconds.
+void SetFileLockWait(std::chrono::milliseconds wait);
+
+// The file a path names, its symbolic links followed (a link to a link as
+// well); the path itself when it is no link. Unwritable for links in a
+// circle or too deep.
+FileError FollowLinks(const std::filesystem::path& path, std::filesystem::path& target);
+
+}  // namespace corvalen

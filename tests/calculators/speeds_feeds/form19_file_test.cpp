@@ -1,0 +1,155 @@
+// Saves into the cutting-data file as the file system and other users have
+// it: a file the user may not change, its mode, a link to a shared file,
+// bytes of other code pages, another copy saving at the same time.
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include "calculators/speeds_feeds/cutting_data.h"
+#include "shell/platform/text_conversion.h"
+#include "tests/calculators/speeds_feeds/form19_fixture.h"
+#include "tests/support/lock_holder.h"
+
+namespace corvalen::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QByteArray kRecords =
+    "I_Drill!Carbide@Steel#200-300$.001-.003%1.5^\r\n"
+    "I_Drill!HSS@Steel#60-90$.002-.004%^\r\n";
+const QByteArray kNewRecord = "I_Tap!HSS@Brass#50$.01%^\r\n";
+
+class Form19FileTest : public Form19Test {
+ protected:
+  // A new record typed in the entry mode and saved.
+  void SaveNewRecord() {
+    Trigger(form, "DataOp");
+    Fill("Text17", QStringLiteral("Tap"));
+    Fill("Text18", QStringLiteral("HSS"));
+    Fill("Text19", QStringLiteral("Brass"));
+    Fill("Text1", QStringLiteral("50"));
+    Fill("Text2", QStringLiteral(".01"));
+    Click(form, "Command1");
+  }
+  static fs::perms Mode(const char* path) { return fs::status(path).permissions() & fs::perms::mask; }
+};
+
+TEST_F(Form19FileTest, AFileTheUserMayNotChangeIsRefusedAndKept) {
+  Open(kRecords);
+  fs::permissions("Mill.dat", fs::perms(0444));
+  SaveNewRecord();
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(),
+            QStringLiteral("The file \"Mill.dat\" could not be written; any earlier file of that name is unchanged."));
+  EXPECT_EQ(Mode("Mill.dat"), fs::perms(0444));
+  EXPECT_EQ(Mill(), kRecords);
+  EXPECT_EQ(BoxText("Text17"), QStringLiteral("Tap")) << "what was typed stays";
+}
+
+class Form19FileMode : public Form19FileTest, public testing::WithParamInterface<int> {};
+
+TEST_P(Form19FileMode, IsKeptBySaves) {
+  const fs::perms mode = fs::perms(GetParam());
+  Open(kRecords);
+  fs::permissions("Mill.dat", mode);
+  SaveNewRecord();
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(Mill(), kRecords + kNewRecord);
+  EXPECT_EQ(Mode("Mill.dat"), mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form19, Form19FileMode, testing::Values(0600, 0640),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Mode" + QString::number(info.param, 8).toStdString();
+                         });
+
+TEST_F(Form19FileTest, ALinkToASharedFileStaysALink) {
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral("shared")));
+  ASSERT_TRUE(WriteBytes(QStringLiteral("shared/Mill.dat"), kRecords));
+  fs::create_symlink("shared/Mill.dat", "Mill.dat");
+  form = ShowWindow<Form19>("Form19");
+  SaveNewRecord();
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_TRUE(fs::is_symlink("Mill.dat"));
+  EXPECT_EQ(FileBytes(QStringLiteral("shared/Mill.dat")), kRecords + kNewRecord);
+  EXPECT_EQ(QDir(QStringLiteral("shared")).entryList(QDir::Files | QDir::Hidden), QStringList{"Mill.dat"});
+}
+
+TEST_F(Form19FileTest, RecordsNobodyChangedKeepEveryByte) {
+  // Names in other code pages: bytes that Windows-1252 leaves undefined.
+  const QByteArray odd =
+      "I_Dr\x81ll!Carbide@Steel#200-300$.001-.003%1.5^\r\n"
+      "M_\x8D\x8F\x90\x9D!HSS@Steel#60-90$.03-.07%4^\r\n"
+      "I_Drill!HSS@Steel#60-90$.002-.004%^\r\n";
+  Open(odd);
+  SaveNewRecord();
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(Mill(), odd + kNewRecord);
+}
+
+TEST_F(Form19FileTest, LinksInACircleAreReportedAsUnreadable) {
+  fs::create_symlink("Mill.dat", "Loop.dat");
+  fs::create_symlink("Loop.dat", "Mill.dat");
+  form = ShowWindow<Form19>("Form19");
+  ASSERT_FALSE(Messages().shown.isEmpty());
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("The file \"Mill.dat\" could not be read."));
+  EXPECT_TRUE(fs::is_symlink("Mill.dat"));
+}
+
+// Another copy saving at that moment keeps the file's lock: the save waits
+// for it a while, then says so and writes nothing.
+TEST_F(Form19FileTest, ASaveWhileAnotherCopyChangesTheFileIsTold) {
+  Open(kRecords);
+  SetFileLockWait(std::chrono::milliseconds(200));
+  {
+    OtherLockHolder other("Mill.dat");
+    ASSERT_TRUE(other.Held());
+    SaveNewRecord();
+  }
+  SetFileLockWait(std::chrono::milliseconds(0));
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(), Q(FileErrorMessage(FileError::Locked, "Mill.dat")));
+  EXPECT_EQ(Mill(), kRecords);
+  EXPECT_EQ(BoxText("Text17"), QStringLiteral("Tap")) << "what was typed stays, to be saved again";
+}
+
+// The window and another copy each saving 200 records into one file at once.
+TEST_F(Form19FileTest, SavesOfTwoCopiesAtOnceLoseNoRecord) {
+  constexpr int kEach = 200;
+  Open(QByteArray());
+  Trigger(form, "DataOp");
+  const auto record = [](char who, int i) {
+    return ToolData{'I', std::string(1, who) + std::to_string(i), "HSS", "Steel", "100", ".001", ""};
+  };
+  int otherFailed = 0;
+  std::thread other([&] {
+    for (int i = 0; i < kEach; ++i) otherFailed += !SaveToolData("Mill.dat", record('B', i)).ok;
+  });
+  for (int i = 0; i < kEach; ++i) {
+    const ToolData r = record('A', i);
+    for (const auto& [box, text] : {std::pair{"Text17", r.operation},
+                                    {"Text18", r.tool},
+                                    {"Text19", r.work},
+                                    {"Text1", r.speedRange},
+                                    {"Text2", r.feedRange}})
+      Box(form, box)->setText(Q(text));
+    Click(form, "Command1");
+  }
+  other.join();
+  EXPECT_EQ(otherFailed, 0);
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  const TextFile file = ReadTextFile("Mill.dat");
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(file.lines.size(), 2u * kEach);
+  int missing = 0;
+  for (char who : {'A', 'B'})
+    for (int i = 0; i < kEach; ++i)
+      missing += std::count(file.lines.begin(), file.lines.end(), ToolDataLine(record(who, i))) != 1;
+  EXPECT_EQ(missing, 0);
+}
+
+}  // namespace
+}  // namespace corvalen::test

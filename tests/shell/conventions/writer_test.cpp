@@ -1,0 +1,254 @@
+// The shared writer and what it leaves of the file it replaces: a file the
+// user may not change stays as it is, the mode (and owner) stay, a symbolic
+// link stays a link to the file it names, and the bytes of lines nobody
+// changed are written back as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/conventions/file_lock.h"
+#include "shell/conventions/text_file.h"
+#include "tests/support/lock_holder.h"
+
+namespace corvalen {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+fs::perms Mode(const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; }
+
+// The files of a folder other than those named.
+std::vector<std::string> Leftovers(const fs::path& folder, std::initializer_list<std::string> known) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) out.push_back(name);
+  }
+  return out;
+}
+
+struct ModeCase {
+  const char* name;
+  fs::perms mode;
+};
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+// A file that may not be changed: no write bit at all holds for root too.
+class ReadOnlyTarget : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(ReadOnlyTarget, IsRefusedAndLeftAsItWas) {
+  Put("Mill.dat", "I_Drill!HSS@Steel#60-90$.002-.004%^\r\n");
+  fs::permissions("Mill.dat", GetParam().mode);
+  EXPECT_EQ(WriteTextFile("Mill.dat", {"new"}), FileError::Unwritable);
+  EXPECT_EQ(Mode("Mill.dat"), GetParam().mode);
+  fs::permissions("Mill.dat", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Bytes("Mill.dat"), "I_Drill!HSS@Steel#60-90$.002-.004%^\r\n");
+  EXPECT_TRUE(Leftovers(".", {"Mill.dat"}).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, ReadOnlyTarget,
+                         testing::Values(ModeCase{"ReadOnlyForAll", fs::perms(0444)},
+                                         ModeCase{"OwnerReadOnly", fs::perms(0400)},
+                                         ModeCase{"ExecutableWithoutWrite", fs::perms(0555)},
+                                         ModeCase{"NoBitsAtAll", fs::perms(0)}),
+                         [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+class KeptMode : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(KeptMode, OfTheReplacedFile) {
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", GetParam().mode);
+  ASSERT_EQ(WriteTextFile("Mill.dat", {"new"}), FileError::None);
+  EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+  EXPECT_EQ(Mode("Mill.dat"), GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, KeptMode,
+                         testing::Values(ModeCase{"OwnerOnly", fs::perms(0600)},
+                                         ModeCase{"GroupReads", fs::perms(0640)},
+                                         ModeCase{"GroupWrites", fs::perms(0660)},
+                                         ModeCase{"OthersReadNotGroup", fs::perms(0604)}),
+                         [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+TEST(Writer, NewFileTakesTheDefaultMode) {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  ASSERT_EQ(WriteTextFile("new.ini", {"x"}), FileError::None);
+  EXPECT_EQ(Mode("new.ini"), fs::perms(0666 & ~mask));
+}
+
+TEST(Writer, KeepsTheOwnerWhereItMay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  Put("shared.ini", "old\r\n");
+  ASSERT_EQ(::chown("shared.ini", 54321, 54322), 0);
+  ASSERT_EQ(WriteTextFile("shared.ini", {"new"}), FileError::None);
+  struct stat st {};
+  ASSERT_EQ(::stat("shared.ini", &st), 0);
+  EXPECT_EQ(st.st_uid, 54321u);
+  EXPECT_EQ(st.st_gid, 54322u);
+}
+
+// A link to a file in another folder: the file it names is replaced, in its
+// own folder, and the link stays.
+TEST(Writer, FollowsSymbolicLinks) {
+  fs::create_directories("shared/data");
+  Put("shared/data/Mill.dat", "old\r\n");
+  fs::permissions("shared/data/Mill.dat", fs::perms(0640));
+  fs::create_symlink("shared/data/Mill.dat", "Mill.dat");           // relative to the link's folder
+  fs::create_symlink(fs::absolute("Mill.dat"), "shared/link.dat");  // a link to the link
+  for (const char* name : {"Mill.dat", "shared/link.dat"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(WriteTextFile(name, {name}), FileError::None);
+    EXPECT_TRUE(fs::is_symlink("Mill.dat"));
+    EXPECT_EQ(fs::read_symlink("Mill.dat"), "shared/data/Mill.dat");
+    EXPECT_TRUE(fs::is_symlink("shared/link.dat"));
+    EXPECT_EQ(Bytes("shared/data/Mill.dat"), std::string(name) + "\r\n");
+    EXPECT_EQ(Mode("shared/data/Mill.dat"), fs::perms(0640));
+    EXPECT_TRUE(Leftovers("shared/data", {"Mill.dat"}).empty());
+  }
+  // A link to a file that does not exist yet makes that file.
+  fs::create_symlink("shared/data/new.ini", "new.ini");
+  ASSERT_EQ(WriteTextFile("new.ini", {"a"}), FileError::None);
+  EXPECT_TRUE(fs::is_symlink("new.ini"));
+  EXPECT_EQ(Bytes("shared/data/new.ini"), "a\r\n");
+  // Links that lead round in a circle name no file: refused, left as they are.
+  fs::create_symlink("loop2", "loop1");
+  fs::create_symlink("loop1", "loop2");
+  EXPECT_EQ(WriteTextFile("loop1", {"a"}), FileError::Unwritable);
+  EXPECT_TRUE(fs::is_symlink("loop1"));
+  EXPECT_TRUE(fs::is_symlink("loop2"));
+}
+
+// The five bytes Windows-1252 leaves undefined are letters in other code
+// pages: read as themselves, they go back as they came.
+TEST(Writer, TheFiveUndefinedBytesWriteBackUnchanged) {
+  const std::string odd =
+      "I_Dr\x81ll!Carb\x8D"
+      "de@St\x8F"
+      "el#200-300$.001-.003%^";
+  const std::string more = "M_\x90\x9D\xB0!HSS@Al#60-90$.03-.07%^";
+  const std::string plain = "I_Drill!HSS@Steel#60-90$.002-.004%^";
+  Put("Mill.dat", odd + "\r\n" + more + "\r\n" + plain + "\r\n");
+  TextFile read = ReadTextFile("Mill.dat");
+  ASSERT_TRUE(read.ok());
+  ASSERT_EQ(read.lines.size(), 3u);
+  EXPECT_EQ(read.lines[0], "I_Dr\u0081ll!Carb\u008Dde@St\u008Fel#200-300$.001-.003%^");
+  EXPECT_EQ(read.lines[1], "M_\u0090\u009D\u00B0!HSS@Al#60-90$.03-.07%^");
+  // One record changed, one added: the others keep every byte.
+  read.lines[2] = "I_Drill!HSS@Steel#70-90$.002-.004%^";
+  read.lines.push_back("I_Tap!HSS@Brass#50$.01%^");
+  ASSERT_EQ(WriteTextFile("Mill.dat", read.lines), FileError::None);
+  EXPECT_EQ(Bytes("Mill.dat"),
+            odd + "\r\n" + more + "\r\n" + "I_Drill!HSS@Steel#70-90$.002-.004%^\r\nI_Tap!HSS@Brass#50$.01%^\r\n");
+}
+
+// A write that was killed before its rename leaves its scratch file; the
+// next write of that file removes it once it is a minute old. Scratch files
+// of other files, of other names, and fresh ones (another copy's write in
+// progress) stay.
+TEST(Writer, RemovesItsOwnStaleScratchFiles) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  for (const char* name : {"alenr.ini.0a1b2c.tmp", "alenr.ini.ffffff.tmp", "alenr.ini.123456.tmp",
+                           "aleno.ini.0a1b2c.tmp", "alenr.ini.0a1b2.tmp", "alenr.ini.0a1b2g.tmp", "alenr.ini.tmp"}) {
+    Put(name, "x");
+    fs::last_write_time(name, old);
+  }
+  Put("alenr.ini.abcdef.tmp", "fresh");
+  ASSERT_EQ(WriteTextFile("alenr.ini", {"DMS=0"}), FileError::None);
+  auto left = Leftovers(".", {"alenr.ini"});
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"aleno.ini.0a1b2c.tmp", "alenr.ini.0a1b2.tmp", "alenr.ini.0a1b2g.tmp",
+                                            "alenr.ini.abcdef.tmp", "alenr.ini.tmp"}));
+}
+
+// --- The lock of a file --------------------------------------------------------
+
+using test::OtherLockHolder;
+
+class WriterLock : public testing::Test {
+ protected:
+  void SetUp() override { SetFileLockWait(std::chrono::milliseconds(200)); }
+  void TearDown() override { SetFileLockWait(std::chrono::milliseconds(0)); }
+};
+
+TEST_F(WriterLock, ALockKeptByAnotherIsWaitedForThenReported) {
+  Put("Mill.dat", "old\r\n");
+  {
+    OtherLockHolder other("Mill.dat");
+    ASSERT_TRUE(other.Held());
+    EXPECT_EQ(WriteTextFile("Mill.dat", {"new"}), FileError::Locked);
+    EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
+    EXPECT_NE(FileErrorMessage(FileError::Locked, "Mill.dat").find("another copy of the program"), std::string::npos);
+  }
+  // Let go: the write goes through, and the lock file is gone with its holder.
+  ASSERT_EQ(WriteTextFile("Mill.dat", {"new"}), FileError::None);
+  EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+  EXPECT_TRUE(Leftovers(".", {"Mill.dat"}).empty());
+}
+
+TEST_F(WriterLock, ItsHolderWritesUnderIt) {
+  const FileLock lock("Mill.dat");
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(WriteTextFile("Mill.dat", {"a"}), FileError::None);
+  EXPECT_EQ(WriteWorkingFile("Mill.dat", {"b"}), FileError::None);
+  EXPECT_EQ(Bytes("Mill.dat"), "b\r\n");
+}
+
+TEST_F(WriterLock, EveryNameOfAFileHasItsOneLock) {
+  fs::create_directory("shared");
+  fs::create_symlink("shared/Mill.dat", "Mill.dat");
+  OtherLockHolder other("shared/Mill.dat");
+  ASSERT_TRUE(other.Held());
+  EXPECT_EQ(WriteTextFile("Mill.dat", {"new"}), FileError::Locked);
+  EXPECT_FALSE(fs::exists("shared/Mill.dat"));
+}
+
+// A copy killed while it held the lock: the system let go of it, and the
+// lock file it left is taken over and removed by the next writer.
+TEST_F(WriterLock, ALockLeftByAKilledCopyIsTakenOver) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const FileLock lock("Mill.dat");
+    ::_exit(lock ? 0 : 1);  // killed: no destructor runs
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(fs::exists("Mill.dat.lock"));
+  EXPECT_EQ(WriteTextFile("Mill.dat", {"new"}), FileError::None);
+  EXPECT_FALSE(fs::exists("Mill.dat.lock"));
+  // One another user left, which this user may not write: locked all the same.
+  if (::geteuid() == 0) {
+    Put("Mill.dat.lock", "");
+    ASSERT_EQ(::chown("Mill.dat.lock", 54321, 54321), 0);
+    fs::permissions("Mill.dat.lock", fs::perms(0444));
+    EXPECT_EQ(WriteTextFile("Mill.dat", {"again"}), FileError::None);
+    EXPECT_EQ(Bytes("Mill.dat"), "again\r\n");
+  }
+}
+
+TEST_F(WriterLock, NoLockBesideAFileInAFolderThatCantBeWritten) {
+  EXPECT_EQ(WriteTextFile("no/such/folder/Mill.dat", {"x"}), FileError::Unwritable);
+  const FileLock lock("no/such/folder/Mill.dat");
+  EXPECT_EQ(lock.error(), FileError::Unwritable);
+}
+
+}  // namespace
+}  // namespace corvalen
