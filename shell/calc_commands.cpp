@@ -184,6 +184,9 @@ void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QLi
   }
   for (QLineEdit* box : mustHold.isEmpty() ? watchedInputs_ : mustHold)
     if (box->text().isEmpty()) return;
+  // All or nothing: "-", "." or letters are no length to convert.
+  for (QLineEdit* box : lengths)
+    if (!HasLeadingNumber(box->text().toStdString())) return;
   for (QLineEdit* box : lengths) {
     const double v = LeadingNumber(box->text().toStdString());
     const double converted = toMillimeters ? v * kMillimetersPerInch : v / kMillimetersPerInch;

@@ -243,6 +243,20 @@ TEST_F(Form16Test, TheUnitCommands) {
   EXPECT_EQ(Result(), QStringLiteral(".0455"));
 }
 
+TEST_F(Form16Test, AUnitCommandConvertsNoDimensionWithoutANumber) {
+  Open();
+  Solve(QStringLiteral("6"), 4, 1, QStringLiteral("1"));
+  Retype(Dimension(), QStringLiteral("."));
+  Messages().Clear();
+  PressKey(form, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(Dimension()->text(), QStringLiteral("."));
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("The Form Has Not Been Completed!"));
+  EXPECT_FALSE(form->UnitState().inMillimeters);
+  EXPECT_TRUE(Item(form, "Inch2MM")->isEnabled());
+  EXPECT_TRUE(Result().isEmpty());
+}
+
 TEST_F(Form16Test, ExitAndTheCloseBoxGoBackToTheMainMenu) {
   Open();
   Solve(QStringLiteral("6"), 4, 1, QStringLiteral("1"));
