@@ -257,6 +257,39 @@ TEST_F(Form16Test, AUnitCommandConvertsNoDimensionWithoutANumber) {
   EXPECT_TRUE(Result().isEmpty());
 }
 
+TEST_F(Form16Test, ACountTypedWithLeadingZerosIsSavedAsItsNumber) {
+  Open();
+  const QString path = QDir::current().filePath(QStringLiteral("eight.pgf"));
+  for (const char* typed : {"008", "0012"}) {
+    SCOPED_TRACE(typed);
+    const QString count = QString::number(QString::fromLatin1(typed).toInt());
+    TypeSides(QString::fromLatin1(typed));
+    Retype(Dimension(), QStringLiteral("1.5"));
+    Click(form, "Command1");
+    ASSERT_FALSE(Result().isEmpty());
+    EXPECT_EQ(Sides()->currentText(), count);
+    Dialogs().saveAnswers << path;
+    Trigger(form, "SaveFileAs");
+    EXPECT_TRUE(FileBytes(path).startsWith(count.toLatin1() + "\r\n"));
+
+    Pick(QStringLiteral("5"));
+    Messages().Clear();
+    Dialogs().openAnswers << path;
+    Trigger(form, "OpenFile");
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    EXPECT_EQ(Sides()->currentText(), count);
+    EXPECT_FALSE(Result().isEmpty());
+  }
+  // A file that an earlier version saved with the zeros opens too.
+  ASSERT_TRUE(WriteBytes(path, "008\r\nTrue\r\nFalse\r\nTrue\r\nFalse\r\nFalse\r\n1.5\r\n"));
+  Messages().Clear();
+  Dialogs().openAnswers << path;
+  Trigger(form, "OpenFile");
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(Sides()->currentText(), QStringLiteral("8"));
+  EXPECT_FALSE(Result().isEmpty());
+}
+
 TEST_F(Form16Test, ExitAndTheCloseBoxGoBackToTheMainMenu) {
   Open();
   Solve(QStringLiteral("6"), 4, 1, QStringLiteral("1"));
