@@ -10,6 +10,7 @@
 #include "shell/conventions/number_text.h"
 #include "shell/conventions/text_file.h"
 #include "shell/platform/dialogs.h"
+#include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
@@ -173,7 +174,7 @@ void CalcWindow::PasteIntoFocusedBox() {
     Beep();
     return;
   }
-  box->setText(Q(FirstLine(ClipboardText().toStdString())));
+  PasteIntoBox(box, ClipboardText(), true);
 }
 
 void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,

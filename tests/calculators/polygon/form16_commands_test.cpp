@@ -188,9 +188,16 @@ TEST_F(Form16Test, CopyAndPasteThroughTheirKeys) {
   Dimension()->setFocus();
   PressKey(form, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clipboard->text(), QStringLiteral("1"));
+  // A text the dimension's keys would refuse: a beep, and nothing changes.
   clipboard->setText(QStringLiteral("2 inches"));
+  Messages().Clear();
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Dimension()->text(), QStringLiteral("2 inches"));
+  EXPECT_EQ(Dimension()->text(), QStringLiteral("1"));
+  EXPECT_EQ(Messages().beeps, 1);
+  EXPECT_FALSE(Result().isEmpty());
+  clipboard->setText(QStringLiteral("2"));
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Dimension()->text(), QStringLiteral("2"));
   EXPECT_TRUE(Result().isEmpty()) << "a paste is an edit";
   Click(form, "Command1");
   EXPECT_EQ(Result(), QStringLiteral("2.3094"));
@@ -199,7 +206,7 @@ TEST_F(Form16Test, CopyAndPasteThroughTheirKeys) {
   clipboard->clear();
   Dimension()->setFocus();
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Dimension()->text(), QStringLiteral("2 inches"));
+  EXPECT_EQ(Dimension()->text(), QStringLiteral("2"));
 }
 
 TEST_F(Form16Test, TheUnitCommands) {
