@@ -11,6 +11,7 @@
 #include "calculators/speeds_feeds/form19.h"
 #include "geometry/workspace/form17.h"
 #include "shell/main_menu.h"
+#include "shell/platform/key_filter.h"
 #include "shell/platform/system.h"
 
 namespace corvalen {
@@ -33,6 +34,7 @@ int RunProgram(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
   InstallWheelRule();
+  InstallTextEntryRule();
   // A second running copy ends at once, silently; a lock that can't be made
   // is no reason not to start.
   const InstanceLock lock = LockSingleInstance();

@@ -10,6 +10,7 @@
 #include "shell/conventions/number_text.h"
 #include "shell/conventions/text_file.h"
 #include "shell/platform/dialogs.h"
+#include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
@@ -179,7 +180,7 @@ void CalcWindow::PasteIntoFocusedBox() {
     Beep();
     return;
   }
-  box->setText(Q(FirstLine(ClipboardText().toStdString())));
+  PasteIntoBox(box, ClipboardText(), true);
 }
 
 void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
@@ -190,6 +191,9 @@ void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QLi
   }
   for (QLineEdit* box : mustHold.isEmpty() ? watchedInputs_ : mustHold)
     if (box->text().isEmpty()) return;
+  // All or nothing: "-", "." or letters are no length to convert.
+  for (QLineEdit* box : lengths)
+    if (!HasLeadingNumber(box->text().toStdString())) return;
   for (QLineEdit* box : lengths) {
     const double v = LeadingNumber(box->text().toStdString());
     const double converted = toMillimeters ? v * kMillimetersPerInch : v / kMillimetersPerInch;

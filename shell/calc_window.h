@@ -205,8 +205,10 @@ class CalcWindow : public Form {
   void CopyFocusedBox();
   void PasteIntoFocusedBox();
   // A unit command: a beep when this conversion is already in effect;
-  // otherwise, when every input holds text, the length boxes converted at
-  // full precision and the state moved. The caller then calculates.
+  // otherwise, when every input holds text and every length box a number,
+  // the length boxes converted at full precision and the state moved. A
+  // length box without a number leaves every box and the state as they
+  // were: the caller's calculation, which follows, names that box.
   // `pattern` writes the converted values; `mustHold` names the boxes that
   // must hold text (every input box when empty).
   void ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,

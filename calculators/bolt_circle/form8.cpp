@@ -140,6 +140,8 @@ void Form8::BuildControls() {
     QLineEdit* l = box(7 + i, labelPlaces[i][0], labelPlaces[i][1], 312);
     l->setAlignment(Qt::AlignCenter);
     l->installEventFilter(this);
+    // Pasted or dropped text only as typing could have made it.
+    InstallInsertedTextRule(l, [](const QString& label) { return AxisLabelCouldBeTyped(S(label)); });
     WatchBox(l, false, false);  // the whole label selected on focus; Copy and Paste stay where they were
     labels_[static_cast<size_t>(i)] = l;
     connect(l, &QLineEdit::textChanged, this, [this, i] { LabelChanged(i); });

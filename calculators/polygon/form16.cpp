@@ -223,6 +223,14 @@ void Form16::Calculate() {
 
   ShowFileCaption();
 
+  // The count is kept as its number: typed as "008" it shows, and is saved,
+  // as "8".
+  const QString sides = Q(SidesText(S(combo1_->currentText())));
+  if (sides != combo1_->currentText()) {
+    combo1_->setEditText(sides);
+    if (const int item = combo1_->findText(sides); item >= 0) combo1_->setCurrentIndex(item);
+  }
+
   // A dimension that holds no number is as good as none.
   const std::string dimension = S(text1_->text());
   if (!HasLeadingNumber(dimension)) {

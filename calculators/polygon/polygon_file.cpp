@@ -63,8 +63,15 @@ std::optional<bool> TruthValue(const std::string& line) {
   return std::nullopt;
 }
 
+std::string SidesText(std::string_view text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::string(text);
+  const size_t first = text.find_first_not_of('0');
+  return first == std::string_view::npos ? "0" : std::string(text.substr(first));
+}
+
 bool PolygonSidesLineValid(const std::string& line) {
-  const std::string s = Trimmed(line);
+  const std::string s = SidesText(Trimmed(line));
   if (s.empty() || s.size() > 2) return false;
   if (!std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
   const int n = std::stoi(s);

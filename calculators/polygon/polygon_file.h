@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/conventions/input_file.h"
@@ -34,8 +35,12 @@ std::vector<std::string> PolygonFileLines(const PolygonFileInputs& inputs);
 // false). None for anything else.
 std::optional<bool> TruthValue(const std::string& line);
 
+// The number of sides as its number: a count typed with leading zeros
+// ("008") without them ("8"); any other text as it is.
+std::string SidesText(std::string_view text);
+
 // A number of sides that the window takes: the digits of a count from 3 to
-// 36.
+// 36, leading zeros allowed.
 bool PolygonSidesLineValid(const std::string& line);
 
 // A group (complete, or the lines before an empty line): its option lines

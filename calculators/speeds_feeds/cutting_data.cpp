@@ -82,6 +82,15 @@ std::string ToolDataLine(const ToolData& d) {
 
 bool HoldsSeparator(std::string_view name) { return name.find_first_of(kNameSeparators) != std::string_view::npos; }
 
+bool BreaksRecord(std::string_view field) { return HoldsSeparator(field) || field.find_first_of("\r\n") != field.npos; }
+
+bool BreaksRecord(const ToolData& d) {
+  if (d.unit == '_' || BreaksRecord(std::string_view(&d.unit, 1))) return true;
+  for (const std::string* field : {&d.operation, &d.tool, &d.work, &d.speedRange, &d.feedRange, &d.power})
+    if (BreaksRecord(*field)) return true;
+  return false;
+}
+
 std::filesystem::path MachineFile(std::string_view machine) { return std::string(machine) + ".dat"; }
 
 std::vector<std::string> Operations(const std::vector<std::string>& lines, char unit) {
@@ -152,6 +161,7 @@ std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::
 FileChange SaveToolData(const std::filesystem::path& file, const ToolData& record, const LineWriter& write) {
   for (const std::string* name : {&record.operation, &record.tool, &record.work})
     if (HoldsSeparator(*name)) return {false, std::string(kNameSeparatorMessage)};
+  if (BreaksRecord(record)) return {false, std::string(kRecordBreakMessage)};
   // Held from the reading to the writing: another copy's save in between
   // would otherwise be undone.
   const FileLock lock(file);

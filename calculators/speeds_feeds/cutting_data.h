@@ -40,6 +40,13 @@ std::optional<ToolData> ParseToolData(std::string_view line);
 std::string ToolDataLine(const ToolData& data);
 // True when the name holds a separator character.
 bool HoldsSeparator(std::string_view name);
+// True when a field holds what would break its record's line: a separator
+// or a line break (CR or LF).
+bool BreaksRecord(std::string_view field);
+// True when the record would not read back as itself from the line it
+// writes: a field that breaks it, or a unit letter that is a separator, "_"
+// or a line break.
+bool BreaksRecord(const ToolData& record);
 
 // The data file of a machine: the machine's name and ".dat".
 std::filesystem::path MachineFile(std::string_view machine);
@@ -73,7 +80,7 @@ std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::
 // Rewrites of the file, each checked whole before anything is written: the
 // file read whole, the new contents written to a fresh scratch file and
 // renamed over it. On any failure the file stays as it was and `message`
-// tells the user why.
+// tells the user why. A save refuses a record that breaks its line.
 struct FileChange {
   bool ok = false;
   std::string message;
@@ -88,6 +95,9 @@ FileChange DeleteToolData(const std::filesystem::path& file, const ToolData& sho
 // The message of a name that holds a separator.
 inline constexpr std::string_view kNameSeparatorMessage =
     "A Name Can't Contain Any Of These Characters:\r\n! @ # $ % ^";
+// The message of a record that would break its line in the file.
+inline constexpr std::string_view kRecordBreakMessage =
+    "This Cutting Data Can't Be Saved: A Box Holds A Line Break Or One Of These Characters:\r\n! @ # $ % ^";
 // The message of a deletion that found no record.
 inline constexpr std::string_view kNothingToDelete = "This Operations Data Is Not In The File.";
 

@@ -585,7 +585,7 @@ void Form19::Calculate(bool fromConversion) {
     BeepAndShow(this, Q(press.message->text),
                 press.message->icon == SpeedsIcon::Question ? MsgIcon::Question : MsgIcon::Critical);
     const int box = static_cast<int>(press.message->focus);
-    const int numbers[] = {0, 1, 2, 3, 4, 5, 6, 17, 18, 19};
+    const int numbers[] = {0, 1, 2, 3, 4, 5, 6, 17, 18, 19, 9};
     if (box > 0) T(numbers[box])->setFocus();
     return;
   }

@@ -143,6 +143,28 @@ SpeedsPress PressCalculate(const SpeedsInputs& in) {
         return press;
       }
     }
+    // Whatever way a text got into its box, a separator or a line break
+    // would break the record in the file.
+    const UnitCaptions captions = CaptionsFor(in.metric);
+    const struct {
+      const std::string* text;
+      std::string caption;  // the box's label
+      SpeedsBox box;
+    } fields[] = {
+        {&in.operation, "Operation", SpeedsBox::Text17},
+        {&in.tool, "Tool Material", SpeedsBox::Text18},
+        {&in.work, "Material Being Cut", SpeedsBox::Text19},
+        {&in.speedRange, captions.label5, SpeedsBox::Text1},
+        {&in.feedRange, captions.label6, SpeedsBox::Text2},
+        {&in.power, captions.label13, SpeedsBox::Text9},
+    };
+    for (const auto& field : fields) {
+      if (BreaksRecord(*field.text)) {
+        press.message =
+            SpeedsMessage{field.caption + std::string(kFieldBreakMessage), SpeedsIcon::Critical, field.box};
+        return press;
+      }
+    }
   }
 
   if (!AllEmpty({&in.speed, &in.feedPerTooth, &in.diameter, &in.teeth})) {

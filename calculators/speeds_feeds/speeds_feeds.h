@@ -30,7 +30,7 @@ std::string ProposedSpeed(std::string_view speedRange);
 std::string ProposedFeed(std::string_view feedRange);
 
 // The boxes a message sends the focus to.
-enum class SpeedsBox { None, Text1, Text2, Text3, Text4, Text5, Text6, Text17, Text18, Text19 };
+enum class SpeedsBox { None, Text1, Text2, Text3, Text4, Text5, Text6, Text17, Text18, Text19, Text9 };
 enum class SpeedsIcon { Critical, Question };
 
 struct SpeedsMessage {
@@ -79,6 +79,11 @@ struct SpeedsPress {
 };
 
 SpeedsPress PressCalculate(const SpeedsInputs& in);
+
+// The end of the message of a box whose text would break the record in the
+// cutting-data file; the box's caption comes first.
+inline constexpr std::string_view kFieldBreakMessage =
+    " Can't Contain A Line Break Or Any Of These Characters:\r\n! @ # $ % ^";
 
 // The time in cut of t minutes: "30 Sec.", "0:2:37", "1:15:30".
 std::string TimeText(double minutes);

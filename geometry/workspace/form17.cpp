@@ -357,16 +357,15 @@ void Form17::BuildModeFrames(QWidget* central) {
 
   // The boxes' keys: coordinates signed, sizes unsigned, entity numbers
   // digits only; at most 20 characters for a coordinate or size, 5 digits
-  // for an entity number, so that every record keeps its columns. Pasted or
-  // dropped text only as typing could have made it.
+  // for an entity number, so that every record keeps its columns.
   for (const char* name : {"Text1", "Text2", "Text6", "Text7", "Text8", "Text9", "Text10", "Text11"})
     InstallKeyRule(texts_[QString::fromLatin1(name)], kSignedDecimalKeys,
                    {QString::fromLatin1(name) == QLatin1String("Text1") ? MsgIcon::Exclamation : MsgIcon::None, {},
-                    kCoordinateLength, true});
+                    kCoordinateLength});
   for (const char* name : {"Text3", "Text4"})
-    InstallKeyRule(texts_[QString::fromLatin1(name)], kDecimalKeys, {MsgIcon::None, {}, kCoordinateLength, true});
+    InstallKeyRule(texts_[QString::fromLatin1(name)], kDecimalKeys, {MsgIcon::None, {}, kCoordinateLength});
   for (const char* name : {"Text12", "Text13", "Text14", "Text15", "Text16", "Text17"})
-    InstallKeyRule(texts_[QString::fromLatin1(name)], kDigitKeys, {MsgIcon::None, {}, kEntityNumberLength, true});
+    InstallKeyRule(texts_[QString::fromLatin1(name)], kDigitKeys, {MsgIcon::None, {}, kEntityNumberLength});
   // Each box selects its text when it gets the focus; the workspace has no
   // Copy or Paste of a focused box.
   for (auto it = texts_.begin(); it != texts_.end(); ++it)

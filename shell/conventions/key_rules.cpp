@@ -2,26 +2,25 @@
 
 namespace corvalen {
 
-KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected, bool locked) {
+KeyAction JudgeKey(const KeyRule& rule, char32_t key, const KeyTextFacts& text, bool wholeSelected, bool locked) {
   if (rule.beepAndKeep) return KeyAction::BeepAndAccept;
   if (rule.refuseAll) return KeyAction::Drop;
   if (key == kBackspace || (key >= U'0' && key <= U'9')) return KeyAction::Accept;
   const bool onlyOne = !(rule.onlyOneWhileUnlocked && locked);
   if (key == U'.' && rule.point) {
-    if (onlyOne && rule.onePoint && !wholeSelected && text.find('.') != std::string_view::npos) {
-      const size_t minus = text.find('-');
-      const bool allBefore = minus != std::string_view::npos && text.find('.', minus) == std::string_view::npos;
+    if (onlyOne && rule.onePoint && !wholeSelected && text.point) {
+      const bool allBefore = text.minus && !text.pointAfterMinus;
       if (!(rule.pointsBeforeMinus && allBefore)) return KeyAction::DropWithMessage;
     }
     return KeyAction::Accept;
   }
   if (key == U'-' && rule.minus) {
     if (rule.oneMinus) {
-      if (onlyOne && !wholeSelected && text.find('-') != std::string_view::npos) return KeyAction::DropWithMessage;
+      if (onlyOne && !wholeSelected && text.minus) return KeyAction::DropWithMessage;
       return KeyAction::Accept;
     }
-    if (!rule.minusMove || text.empty() || wholeSelected) return KeyAction::Accept;
-    if (text.find('-') != std::string_view::npos) return KeyAction::DropWithMessage;
+    if (!rule.minusMove || text.empty || wholeSelected) return KeyAction::Accept;
+    if (text.minus) return KeyAction::DropWithMessage;
     return KeyAction::MinusToFront;
   }
   return KeyAction::Drop;
@@ -91,6 +90,14 @@ bool CouldBeTyped(const KeyRule& rule, std::string_view text) {
     return pointsBefore + pointsAfter <= 1;
   }
   return true;
+}
+
+bool AxisLabelCouldBeTyped(std::string_view text) {
+  const auto letter = [](char c) { return c == 'X' || c == 'Y'; };
+  const auto sign = [](char c) { return c == '+' || c == '-'; };
+  if (text.size() > 2) return false;
+  if (text.size() == 2) return (letter(text[0]) && sign(text[1])) || (sign(text[0]) && letter(text[1]));
+  return text.empty() || letter(text[0]) || sign(text[0]);
 }
 
 }  // namespace corvalen

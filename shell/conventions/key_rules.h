@@ -54,10 +54,50 @@ enum class KeyAction {
 
 inline constexpr char32_t kBackspace = 8;
 
-// `text` is the box's text (UTF-8); `wholeSelected` is true when the
-// selection covers the whole text; `locked` when the box takes no typing.
-KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected,
+// What a rule reads of a box's text for a key. Only a "." or a "-" that the
+// rule counts reads the text, so that any other key costs the same in a box
+// of any length.
+struct KeyTextFacts {
+  bool empty = true;
+  bool point = false;            // the text holds a "."
+  bool minus = false;            // the text holds a "-"
+  bool pointAfterMinus = false;  // a "." stands after the first "-"
+};
+// `find(c, from)` gives the place of the first `c` at or after `from` in
+// the text, or a negative number when there is none.
+template <class Find>
+KeyTextFacts KeyTextFactsFor(const KeyRule& rule, char32_t key, bool empty, Find&& find) {
+  KeyTextFacts facts;
+  facts.empty = empty;
+  if (key == U'.' && rule.point && rule.onePoint) {
+    facts.point = find('.', 0) >= 0;
+    if (facts.point && rule.pointsBeforeMinus) {
+      const long long minus = find('-', 0);
+      facts.minus = minus >= 0;
+      facts.pointAfterMinus = facts.minus && find('.', minus) >= 0;
+    }
+  } else if (key == U'-' && rule.minus) {
+    facts.minus = find('-', 0) >= 0;
+  }
+  return facts;
+}
+inline KeyTextFacts KeyTextFactsFor(const KeyRule& rule, char32_t key, std::string_view text) {
+  return KeyTextFactsFor(rule, key, text.empty(), [text](char c, long long from) {
+    const size_t at = text.find(c, static_cast<size_t>(from));
+    return at == std::string_view::npos ? -1LL : static_cast<long long>(at);
+  });
+}
+
+// `text` is what the rules read of the box's text; `wholeSelected` is true
+// when the selection covers the whole text; `locked` when the box takes no
+// typing.
+KeyAction JudgeKey(const KeyRule& rule, char32_t key, const KeyTextFacts& text, bool wholeSelected,
                    bool locked = false);
+// The same with the box's text itself (UTF-8).
+inline KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view text, bool wholeSelected,
+                          bool locked = false) {
+  return JudgeKey(rule, key, KeyTextFactsFor(rule, key, text), wholeSelected, locked);
+}
 
 // An axis label box: one letter "X" or "Y" and one sign, typed in either
 // order. The tests run in order on the typed character; a character dropped
@@ -80,6 +120,9 @@ AxisLabelKey AxisLabelKeys(char32_t key, std::string_view text, size_t selection
 // True when typing into an empty box under the rule could have made `text`
 // (a pasted or dropped text is taken only then).
 bool CouldBeTyped(const KeyRule& rule, std::string_view text);
+// The same for an axis label box: empty, or one letter "X" or "Y" and one
+// sign, each at most once, in either order.
+bool AxisLabelCouldBeTyped(std::string_view text);
 
 // The message for a refused second "." or "-".
 inline std::string_view OnlyOneMessage(char32_t key) {

@@ -1,12 +1,206 @@
 #include "key_filter.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QValidator>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QVariant>
+#include <algorithm>
+#include <string_view>
+
+#include "shell/conventions/input_file.h"
+#include "shell/platform/text_conversion.h"
 
 namespace corvalen {
 namespace {
+
+// The property of a box that holds its rule for inserted text.
+constexpr char kInsertedTextRule[] = "corvalenInsertedTextRule";
+
+// What a box takes of inserted text: the text that would result is judged
+// whole. A child of the box, found through the box's property.
+class InsertedTextRule : public QObject {
+ public:
+  InsertedTextRule(QWidget* box, std::function<bool(const QString&)> takes)
+      : QObject(box), takes_(std::move(takes)) {
+    box->setProperty(kInsertedTextRule, QVariant::fromValue(static_cast<QObject*>(this)));
+  }
+  bool Takes(const QString& result) const { return takes_(result); }
+
+ private:
+  std::function<bool(const QString&)> takes_;
+};
+
+// The line edit of a box: the box itself, or the line edit of an editable list.
+QLineEdit* LineEditOf(QObject* box) {
+  if (auto* edit = qobject_cast<QLineEdit*>(box)) return edit;
+  if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
+  return nullptr;
+}
+
+// The rule of a line edit, or of the list it belongs to; none for a box
+// that takes any text.
+const InsertedTextRule* RuleOf(QLineEdit* edit) {
+  QObject* box = edit;
+  if (auto* list = qobject_cast<QComboBox*>(edit->parent()); list && list->lineEdit() == edit) box = list;
+  return dynamic_cast<InsertedTextRule*>(box->property(kInsertedTextRule).value<QObject*>());
+}
+
+QString FirstLineOf(const QString& text) { return Q(FirstLine(S(text))); }
+
+// True when the box takes `inserted` (a first line) over the characters
+// from `from` to `to`.
+bool Takes(QLineEdit* edit, qsizetype from, qsizetype to, const QString& inserted) {
+  const InsertedTextRule* rule = RuleOf(edit);
+  if (!rule) return true;
+  // Taking characters away is always allowed, as Backspace is.
+  if (inserted.isEmpty()) return true;
+  QString result = edit->text();
+  result.replace(from, to - from, inserted);
+  return rule->Takes(result);
+}
+
+// Inserts over the selection at the caret, as the line edit's own paste
+// does; false, with a beep, when the box refuses it.
+bool InsertAtCaret(QLineEdit* edit, const QString& text) {
+  const QString line = FirstLineOf(text);
+  const qsizetype from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  const qsizetype to = edit->hasSelectedText() ? edit->selectionEnd() : from;
+  if (!Takes(edit, from, to, line)) {
+    Beep();
+    return false;
+  }
+  if (!line.isEmpty() || edit->hasSelectedText()) edit->insert(line);
+  return true;
+}
+
+// A key that a menu item of the window has: the window's command takes it.
+bool WindowHasKey(QWidget* box, const QKeyEvent* key) {
+  const QKeySequence pressed(key->keyCombination());
+  for (const QAction* action : box->window()->findChildren<QAction*>())
+    if (!action->shortcut().isEmpty() && action->shortcut() == pressed) return true;
+  return false;
+}
+
+class TextEntryRule : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        return PasteKey(watched, static_cast<QKeyEvent*>(event));
+      case QEvent::MouseButtonRelease:
+        return SelectionPaste(watched, static_cast<QMouseEvent*>(event));
+      case QEvent::ContextMenu:
+        return ContextMenu(watched, static_cast<QContextMenuEvent*>(event));
+      case QEvent::Drop:
+        return Drop(watched, static_cast<QDropEvent*>(event));
+      case QEvent::InputMethod:
+        return InputMethod(watched, static_cast<QInputMethodEvent*>(event));
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static QLineEdit* EditableLineEdit(QObject* box) {
+    QLineEdit* edit = LineEditOf(box);
+    return edit && !edit->isReadOnly() && edit->isEnabled() ? edit : nullptr;
+  }
+
+  // Ctrl+V, Shift+Insert and the other paste keys of the platform.
+  static bool PasteKey(QObject* watched, QKeyEvent* key) {
+    if (!key->matches(QKeySequence::Paste)) return false;
+    QLineEdit* edit = EditableLineEdit(watched);
+    if (!edit || WindowHasKey(edit, key)) return false;
+    InsertAtCaret(edit, QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    return true;
+  }
+
+  // The middle button pastes the X11 selection where it was pressed.
+  static bool SelectionPaste(QObject* watched, QMouseEvent* mouse) {
+    if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || edit->isReadOnly() || !edit->isEnabled()) return false;
+    edit->deselect();
+    InsertAtCaret(edit, QGuiApplication::clipboard()->text(QClipboard::Selection));
+    return true;
+  }
+
+  // The line edit's own menu, its Paste under the rule. An editable list
+  // shows its line edit's menu itself.
+  static bool ContextMenu(QObject* watched, QContextMenuEvent* event) {
+    auto* box = qobject_cast<QWidget*>(watched);
+    QLineEdit* edit = LineEditOf(watched);
+    if (!box || !edit || box->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+    QMenu* menu = edit->createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+      // The menu's Paste is the item that runs the line edit's own paste.
+      const bool paste = QObject::disconnect(action, &QAction::triggered, edit, &QLineEdit::paste) ||
+                         QObject::disconnect(action, SIGNAL(triggered()), edit, SLOT(paste()));
+      if (!paste) continue;
+      QObject::connect(action, &QAction::triggered, edit,
+                       [edit] { InsertAtCaret(edit, QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    return true;
+  }
+
+  static bool Drop(QObject* watched, QDropEvent* drop) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const QMimeData* mime = drop->mimeData();
+    if (!edit || edit->isReadOnly() || !mime || !mime->hasText()) return false;
+    // Text moved within the box: nothing new comes in.
+    if (drop->source() == edit && drop->dropAction() == Qt::MoveAction) return false;
+    const QString text = mime->text();
+    const QString line = FirstLineOf(text);
+    const qsizetype at = edit->cursorPositionAt(drop->position().toPoint());
+    if (!Takes(edit, at, at, line)) {
+      Beep();
+      drop->ignore();
+      return true;
+    }
+    if (line.size() == text.size()) return false;  // the box drops it as it is
+    edit->deselect();
+    edit->setCursorPosition(static_cast<int>(at));
+    edit->insert(line);
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    return true;
+  }
+
+  // A text that an input method commits: its first line over the selection
+  // (or the range the method replaces), when the box takes it.
+  static bool InputMethod(QObject* watched, QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    if (commit.isEmpty()) return false;
+    QLineEdit* edit = EditableLineEdit(watched);
+    if (!edit) return false;
+    const QString line = FirstLineOf(commit);
+    qsizetype from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    qsizetype to = edit->hasSelectedText() ? edit->selectionEnd() : from;
+    if (!edit->hasSelectedText() && event->replacementLength() > 0) {
+      from = std::clamp<qsizetype>(from + event->replacementStart(), 0, edit->text().size());
+      to = std::min<qsizetype>(from + event->replacementLength(), edit->text().size());
+    }
+    const bool taken = Takes(edit, from, to, line);
+    if (taken && line.size() == commit.size()) return false;
+    if (!taken) Beep();
+    // The same event with what the box takes of the commit, or none of it.
+    QInputMethodEvent kept(event->preeditString(), event->attributes());
+    kept.setCommitString(taken ? line : QString(), event->replacementStart(), event->replacementLength());
+    QCoreApplication::sendEvent(watched, &kept);
+    return true;
+  }
+};
 
 class KeyRuleFilter : public QObject {
  public:
@@ -16,26 +210,39 @@ class KeyRuleFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    if (text.isEmpty()) return false;
-    const char32_t ch = text.at(0).unicode();
+    const QString typed = key->text();
+    if (typed.isEmpty()) return false;
+    char32_t ch = typed.at(0).unicode();
     // Only Backspace and the printable characters are judged; with Ctrl or
     // Alt held the key is a shortcut, not a character.
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     if (ch != kBackspace && ch < 0x20) return false;
     if (ch == 0x7f) return false;
+    // The keypad's decimal key is the point, whatever the locale makes it
+    // type: the program writes its numbers with ".".
+    const bool keypadPoint = (key->modifiers() & Qt::KeypadModifier) && (ch == U',' || ch == U'.');
+    if (keypadPoint) ch = U'.';
 
     auto* widget = qobject_cast<QWidget*>(watched);
-    QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
-    if (!edit) {
-      if (auto* combo = qobject_cast<QComboBox*>(widget)) edit = combo->lineEdit();
-    }
+    QLineEdit* edit = LineEditOf(widget);
+    // Only what the rule needs of the text is read: the cost of a key does
+    // not grow with the length of the text.
     const QString boxText = edit ? edit->text() : QString();
-    const bool whole = edit && !boxText.isEmpty() && edit->selectedText().size() == boxText.size();
-    KeyAction action = JudgeKey(rule_, ch, boxText.toStdString(), whole, edit && edit->isReadOnly());
-    // The minus move makes the text one longer.
-    if (action == KeyAction::MinusToFront && options_.maxLength > 0 && boxText.size() >= options_.maxLength)
-      action = KeyAction::Drop;
+    const KeyTextFacts facts = KeyTextFactsFor(rule_, ch, boxText.isEmpty(), [&boxText](char c, long long from) {
+      return static_cast<long long>(boxText.indexOf(QLatin1Char(c), static_cast<qsizetype>(from)));
+    });
+    const qsizetype selected = edit ? edit->selectionLength() : 0;
+    const bool whole = !boxText.isEmpty() && selected == boxText.size();
+    KeyAction action = JudgeKey(rule_, ch, facts, whole, edit && edit->isReadOnly());
+    if (options_.maxLength > 0 && edit && !edit->isReadOnly()) {
+      // The minus move makes the text one longer; so does a character typed
+      // over no selection.
+      const qsizetype longer = action == KeyAction::MinusToFront ? boxText.size() + 1
+                               : ch == kBackspace                ? 0
+                                                                 : boxText.size() - selected + 1;
+      if ((action == KeyAction::Accept || action == KeyAction::MinusToFront) && longer > options_.maxLength)
+        action = KeyAction::Drop;
+    }
     switch (action) {
       case KeyAction::Accept:
         break;
@@ -53,13 +260,21 @@ class KeyRuleFilter : public QObject {
       case KeyAction::MinusToFront:
         if (edit) {
           edit->setText(QStringLiteral("-") + boxText);
-          edit->setCursorPosition(edit->text().size());
+          edit->setCursorPosition(static_cast<int>(edit->text().size()));
         }
         Beep();
         break;
     }
+    const bool passes = action == KeyAction::Accept || action == KeyAction::BeepAndAccept;
+    // A keypad key that types another character than the point: the point
+    // goes in in its place.
+    if (passes && keypadPoint && typed != QStringLiteral(".") && edit && !edit->isReadOnly()) {
+      edit->insert(QStringLiteral("."));
+      if (options_.afterKey) options_.afterKey(action);
+      return true;
+    }
     if (options_.afterKey) options_.afterKey(action);
-    return action != KeyAction::Accept && action != KeyAction::BeepAndAccept;
+    return !passes;
   }
 
  private:
@@ -67,33 +282,36 @@ class KeyRuleFilter : public QObject {
   KeyFilterOptions options_;
 };
 
-// What a line edit takes as a whole: at most its longest text, and with
-// pasteAsTyped only what typing could have made.
-class TypedTextValidator : public QValidator {
- public:
-  TypedTextValidator(QObject* parent, const KeyRule& rule, int maxLength, bool asTyped)
-      : QValidator(parent), rule_(rule), maxLength_(maxLength), asTyped_(asTyped) {}
-
-  State validate(QString& input, int&) const override {
-    if (maxLength_ > 0 && input.size() > maxLength_) return Invalid;
-    if (asTyped_ && !CouldBeTyped(rule_, input.toStdString())) return Invalid;
-    return Acceptable;
-  }
-
- private:
-  KeyRule rule_;
-  int maxLength_;
-  bool asTyped_;
-};
-
 }  // namespace
 
 void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options) {
-  if (auto* edit = qobject_cast<QLineEdit*>(box); edit && (options.maxLength > 0 || options.pasteAsTyped)) {
-    edit->setValidator(new TypedTextValidator(edit, rule, options.maxLength, options.pasteAsTyped));
-    QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { Beep(); });
-  }
+  const int maxLength = options.maxLength;
+  new InsertedTextRule(box, [rule, maxLength](const QString& result) {
+    return (maxLength <= 0 || result.size() <= maxLength) && CouldBeTyped(rule, S(result));
+  });
   box->installEventFilter(new KeyRuleFilter(box, rule, std::move(options)));
+}
+
+void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& result)> takes) {
+  new InsertedTextRule(box, std::move(takes));
+}
+
+void InstallTextEntryRule() {
+  static TextEntryRule* rule = nullptr;
+  if (rule) return;
+  rule = new TextEntryRule;
+  qApp->installEventFilter(rule);
+}
+
+bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole) {
+  if (!whole) return InsertAtCaret(box, text);
+  const QString line = FirstLineOf(text);
+  if (!Takes(box, 0, box->text().size(), line)) {
+    Beep();
+    return false;
+  }
+  box->setText(line);
+  return true;
 }
 
 }  // namespace corvalen

@@ -1,11 +1,14 @@
-// The key rules put on the input boxes and lists of a window.
+// The key rules put on the input boxes and lists of a window, and the one
+// rule for text that enters a box by any other way than typing.
 #pragma once
 
+#include <QString>
 #include <functional>
 
 #include "shell/conventions/key_rules.h"
 #include "shell/platform/messages.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace corvalen {
@@ -15,15 +18,34 @@ struct KeyFilterOptions {
   MsgIcon messageIcon = MsgIcon::Exclamation;
   // Runs after every judged key, with what became of it.
   std::function<void(KeyAction)> afterKey;
-  // A line edit's longest text (0: any length); a key that would make it
-  // longer is dropped with a beep.
+  // A line edit's longest text (0: any length); a key or a paste that would
+  // make it longer is refused with a beep.
   int maxLength = 0;
-  // A line edit takes pasted or dropped text only when typing could have
-  // made the text that results; other text is refused with a beep.
-  bool pasteAsTyped = false;
 };
 
-// Puts the rule on a line edit, a combo box (editable or not) or a list.
+// Puts the rule on a line edit or a combo box (editable or not): each typed
+// key is judged by the rule. The keypad's decimal key types "." whatever the
+// locale makes of it. Text that enters the box by another way is taken only
+// when typing could have made the text that results (InstallTextEntryRule).
 void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options = {});
+
+// For a box whose typed keys its window judges itself: text that enters it
+// by another way than typing is taken only when `takes` accepts the text
+// that would result.
+void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& result)> takes);
+
+// One rule for every line edit of the program (an editable list's included),
+// installed once at start-up. Text that enters a box by any way but typing
+// (Ctrl+V or Shift+Insert where the window has no item of that key, the
+// Paste of the box's context menu, a drop, the X11 selection by the middle
+// button, an input method) ends at its first line break, and the box takes
+// it only as its rule above allows; otherwise the box stays as it was and
+// beeps.
+void InstallTextEntryRule();
+
+// Pastes `text` into `box` under that rule: its first line, over the whole
+// text when `whole` (the windows' Paste command), otherwise over the
+// selection at the caret. False, with a beep, when the box refuses it.
+bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole);
 
 }  // namespace corvalen

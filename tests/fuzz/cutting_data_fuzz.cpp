@@ -1,6 +1,7 @@
 // The cutting-data file ("Mill.dat") on any bytes: the records and lists the
-// window reads from it, and a save and a deletion written back through the
-// file, each read again.
+// window reads from it, the writer's refusal of a record that would break its
+// line, and a save and a deletion written back through the file, each read
+// again.
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -55,6 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     records.push_back(*record);
   }
 
+  // The writer refuses a record that would break its line (a separator in a
+  // later field, a lone CR, a line break for a unit) and leaves the file as
+  // it was.
+  for (const ToolData& r : records) {
+    if (!BreaksRecord(r)) continue;
+    const FileChange refused = SaveToolData(file, r);
+    FUZZ_CHECK(!refused.ok, Shown(bytes));
+    FUZZ_CHECK(fuzz::ReadBytes(file) == bytes, Shown(bytes));
+    break;
+  }
+
   // The lists of each unit: every name once, none empty; every listed choice
   // finds its cutting data.
   for (char unit : {'I', 'M'}) {
@@ -78,11 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A save puts the record last, once, and drops the empty lines; deleting it
   // again takes one line away. Both go through the file and read back.
   ToolData record{'I', "Drill", "Carbide", "Steel", "200-300", ".001-.003", "1.5"};
-  // The program writes records of its two units only, with names free of
-  // separators: the first such record of the file, if any.
+  // The program writes records of its two units only, that keep their line:
+  // the first such record of the file, if any.
   for (const ToolData& r : records) {
-    if ((r.unit == 'I' || r.unit == 'M') && !HoldsSeparator(r.operation) && !HoldsSeparator(r.tool) &&
-        !HoldsSeparator(r.work)) {
+    if ((r.unit == 'I' || r.unit == 'M') && !BreaksRecord(r)) {
       record = r;
       break;
     }

@@ -14,6 +14,7 @@
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
 #include "program/program.h"
+#include "shell/platform/key_filter.h"
 #include "shell/platform/printer.h"
 #include "shell/program_state.h"
 #include "shell/window_registry.h"
@@ -91,6 +92,7 @@ void InstallEnvironment() {
   SetSystemSeam(&System());
   InstallFontSubstitutes();
   InstallWheelRule();
+  InstallTextEntryRule();
   QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -252,6 +252,24 @@ TEST_F(Form8Test, UnitCommands) {
   EXPECT_TRUE(Item(form, "Inches2Millimeters")->isEnabled());
 }
 
+TEST_F(Form8Test, UnitCommandsConvertNothingWhereABoxHoldsNoNumber) {
+  Open();
+  for (const char* centre : {"-", ".", "abc"}) {
+    SCOPED_TRACE(centre);
+    Fill("1", "2", "6", "8", "15");
+    Write("Text1", QString::fromLatin1(centre));  // "-" and "." typed, "abc" opened from a file
+    const QStringList before = Inputs();
+    Messages().Clear();
+    PressKey(form, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(Inputs(), before);
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("The Form Has Not Been Completed!")});
+    EXPECT_EQ(Focused(), Box(form, "Text1"));
+    EXPECT_TRUE(Item(form, "Inches2Millimeters")->isEnabled()) << "no conversion took place";
+    EXPECT_EQ(PaneText(), QStringLiteral("(hidden)"));
+    EXPECT_TRUE(Report().isEmpty());
+  }
+}
+
 // --- The dialogs ---------------------------------------------------------------------------
 
 struct DmsCase {

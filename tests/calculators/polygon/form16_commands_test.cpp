@@ -188,9 +188,16 @@ TEST_F(Form16Test, CopyAndPasteThroughTheirKeys) {
   Dimension()->setFocus();
   PressKey(form, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clipboard->text(), QStringLiteral("1"));
+  // A text the dimension's keys would refuse: a beep, and nothing changes.
   clipboard->setText(QStringLiteral("2 inches"));
+  Messages().Clear();
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Dimension()->text(), QStringLiteral("2 inches"));
+  EXPECT_EQ(Dimension()->text(), QStringLiteral("1"));
+  EXPECT_EQ(Messages().beeps, 1);
+  EXPECT_FALSE(Result().isEmpty());
+  clipboard->setText(QStringLiteral("2"));
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Dimension()->text(), QStringLiteral("2"));
   EXPECT_TRUE(Result().isEmpty()) << "a paste is an edit";
   Click(form, "Command1");
   EXPECT_EQ(Result(), QStringLiteral("2.3094"));
@@ -199,7 +206,7 @@ TEST_F(Form16Test, CopyAndPasteThroughTheirKeys) {
   clipboard->clear();
   Dimension()->setFocus();
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Dimension()->text(), QStringLiteral("2 inches"));
+  EXPECT_EQ(Dimension()->text(), QStringLiteral("2"));
 }
 
 TEST_F(Form16Test, TheUnitCommands) {
@@ -241,6 +248,53 @@ TEST_F(Form16Test, TheUnitCommands) {
   PressKey(form, Qt::Key_I, Qt::ControlModifier);
   EXPECT_EQ(Dimension()->text(), QStringLiteral(".039370078740157"));
   EXPECT_EQ(Result(), QStringLiteral(".0455"));
+}
+
+TEST_F(Form16Test, AUnitCommandConvertsNoDimensionWithoutANumber) {
+  Open();
+  Solve(QStringLiteral("6"), 4, 1, QStringLiteral("1"));
+  Retype(Dimension(), QStringLiteral("."));
+  Messages().Clear();
+  PressKey(form, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(Dimension()->text(), QStringLiteral("."));
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("The Form Has Not Been Completed!"));
+  EXPECT_FALSE(form->UnitState().inMillimeters);
+  EXPECT_TRUE(Item(form, "Inch2MM")->isEnabled());
+  EXPECT_TRUE(Result().isEmpty());
+}
+
+TEST_F(Form16Test, ACountTypedWithLeadingZerosIsSavedAsItsNumber) {
+  Open();
+  const QString path = QDir::current().filePath(QStringLiteral("eight.pgf"));
+  for (const char* typed : {"008", "0012"}) {
+    SCOPED_TRACE(typed);
+    const QString count = QString::number(QString::fromLatin1(typed).toInt());
+    TypeSides(QString::fromLatin1(typed));
+    Retype(Dimension(), QStringLiteral("1.5"));
+    Click(form, "Command1");
+    ASSERT_FALSE(Result().isEmpty());
+    EXPECT_EQ(Sides()->currentText(), count);
+    Dialogs().saveAnswers << path;
+    Trigger(form, "SaveFileAs");
+    EXPECT_TRUE(FileBytes(path).startsWith(count.toLatin1() + "\r\n"));
+
+    Pick(QStringLiteral("5"));
+    Messages().Clear();
+    Dialogs().openAnswers << path;
+    Trigger(form, "OpenFile");
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    EXPECT_EQ(Sides()->currentText(), count);
+    EXPECT_FALSE(Result().isEmpty());
+  }
+  // A file that an earlier version saved with the zeros opens too.
+  ASSERT_TRUE(WriteBytes(path, "008\r\nTrue\r\nFalse\r\nTrue\r\nFalse\r\nFalse\r\n1.5\r\n"));
+  Messages().Clear();
+  Dialogs().openAnswers << path;
+  Trigger(form, "OpenFile");
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(Sides()->currentText(), QStringLiteral("8"));
+  EXPECT_FALSE(Result().isEmpty());
 }
 
 TEST_F(Form16Test, ExitAndTheCloseBoxGoBackToTheMainMenu) {

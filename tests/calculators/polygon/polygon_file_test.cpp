@@ -36,9 +36,17 @@ TEST(PolygonFile, TruthValuesAndCounts) {
   EXPECT_EQ(TruthValue("1x"), std::nullopt);
   EXPECT_EQ(TruthValue("."), std::nullopt);
 
-  for (const char* good : {"3", "6", "36", "06"}) EXPECT_TRUE(PolygonSidesLineValid(good)) << good;
-  for (const char* bad : {"2", "37", "40", "0", "", "6.5", "-6", "six", "100", "99999999999999999999"})
+  for (const char* good : {"3", "6", "36", "06", "008", "0012", "000000000000000000000036"})
+    EXPECT_TRUE(PolygonSidesLineValid(good)) << good;
+  for (const char* bad : {"2", "37", "40", "0", "000", "", "6.5", "-6", "six", "100", "0037", "99999999999999999999"})
     EXPECT_FALSE(PolygonSidesLineValid(bad)) << bad;
+  // The count as its number.
+  EXPECT_EQ(SidesText("008"), "8");
+  EXPECT_EQ(SidesText("0012"), "12");
+  EXPECT_EQ(SidesText("000"), "0");
+  EXPECT_EQ(SidesText("12"), "12");
+  EXPECT_EQ(SidesText(""), "");
+  EXPECT_EQ(SidesText("0x"), "0x");
 }
 
 class PolygonFileRead : public testing::Test {

@@ -211,10 +211,15 @@ TEST_F(Form1Test, CopyAndPasteThroughTheFocusedBox) {
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(BoxText("Text2"), QStringLiteral("5"));
 
-  // Pasted text is taken as it is.
+  // Pasted text is taken only as the box's key rule takes it typed.
   SetClipboardText(QStringLiteral("3x"));
+  Messages().Clear();
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(BoxText("Text2"), QStringLiteral("3x"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("5"));
+  EXPECT_EQ(Messages().beeps, 1);
+  SetClipboardText(QStringLiteral("3.5"));
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("3.5"));
 
   // A value box can be copied but never pasted into.
   Retype(Box(form, "Text2"), QStringLiteral("3"));

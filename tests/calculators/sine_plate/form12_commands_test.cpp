@@ -207,11 +207,18 @@ TEST_F(Form12Test, CopyAndPaste) {
   EXPECT_EQ(BoxText("Text3"), QStringLiteral("2.5000"));
   EXPECT_TRUE(form->ResultsShown());
 
-  // Letters pasted into an angle: in they go, the results go.
+  // Letters pasted into an angle: refused with a beep, as typed ones are.
   clipboard->setText(QStringLiteral("abc"));
   Box(form, "Text1")->setFocus();
+  Messages().Clear();
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(BoxText("Text1"), QStringLiteral("abc"));
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("30"));
+  EXPECT_EQ(Messages().beeps, 1);
+  EXPECT_TRUE(form->ResultsShown());
+  // An angle pasted: in it goes, the results go.
+  clipboard->setText(QStringLiteral("45"));
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("45"));
   EXPECT_FALSE(form->ResultsShown());
 
   // An empty clipboard changes nothing.

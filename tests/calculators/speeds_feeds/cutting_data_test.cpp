@@ -145,6 +145,40 @@ TEST(CuttingFile, SaveRefusesSeparatorsInNames) {
   EXPECT_EQ(Bytes("Mill.dat"), "I_A!B@C#1$2%^\r\n");
 }
 
+TEST(CuttingFile, SaveRefusesARecordThatWouldBreakItsLine) {
+  // Separators in the ranges or the constant, a line break in any field or
+  // as the unit letter: the record would not read back as itself.
+  Put("Mill.dat", "I_A!B@C#1$2%^\r\n");
+  const auto with = [](int field, const std::string& text) {
+    ToolData d = Record('I', "Op", "Tool", "Work", "1-2", ".1-.2", "1.5");
+    std::string* fields[] = {&d.operation, &d.tool, &d.work, &d.speedRange, &d.feedRange, &d.power};
+    *fields[field] = text;
+    return d;
+  };
+  std::vector<ToolData> broken;
+  for (const char* text : {"800$900", ".004^.008", "1%", "1#2", "1!", "@"})
+    for (int field = 3; field < 6; ++field) broken.push_back(with(field, text));
+  for (const char* text : {"Face\nMill", "Face\r", "\r\n", "x\ry"})
+    for (int field = 0; field < 6; ++field) broken.push_back(with(field, text));
+  for (char unit : {'\n', '\r', '_', '$'}) {
+    broken.push_back(with(0, "Op"));
+    broken.back().unit = unit;
+  }
+  for (const ToolData& d : broken) {
+    SCOPED_TRACE(ToolDataLine(d));
+    EXPECT_TRUE(BreaksRecord(d));
+    const FileChange r = SaveToolData("Mill.dat", d);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, kRecordBreakMessage);
+  }
+  EXPECT_EQ(Bytes("Mill.dat"), "I_A!B@C#1$2%^\r\n");
+  // An "_" in a field does no harm.
+  ToolData fine = with(0, "Face_Mill");
+  EXPECT_FALSE(BreaksRecord(fine));
+  ASSERT_TRUE(SaveToolData("Mill.dat", fine).ok);
+  EXPECT_EQ(Bytes("Mill.dat"), "I_A!B@C#1$2%^\r\nI_Face_Mill!Tool@Work#1-2$.1-.2%1.5^\r\n");
+}
+
 TEST(CuttingFile, DeleteRemovesTheLastMatchOfTheUnitWhateverItsConstant) {
   const std::string start =
       "I_A!B@C#1-2$.1%1^\r\n\r\nM_A!B@C#1-2$.1%^\r\nI_A!B@C#1-2$.1%3^\r\nI_A!B@C#5-6$.1%^\r\n";

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <functional>
 
+#include "calculators/speeds_feeds/cutting_data.h"
 #include "tests/calculators/speeds_feeds/form19_fixture.h"
+#include "tests/support/text_entry.h"
 
 namespace corvalen::test {
 namespace {
@@ -301,6 +303,85 @@ TEST_F(Form19Test, EntryModeRefusalsLeaveTheFileAndTheBoxes) {
   EXPECT_EQ(BoxText("Text17"), QStringLiteral("Drill"));
   EXPECT_EQ(BoxText("Text1"), QStringLiteral("200"));
   EXPECT_FALSE(Item(form, "ConvDat")->isEnabled());
+}
+
+TEST_F(Form19Test, PastedTextNeverBreaksARecord) {
+  Open("I_Drill!Carbide@Steel#200-300$.001-.003%1.5^\r\n");
+  Trigger(form, "DataOp");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  // Each box takes what its rule takes, whatever the way in; a refused
+  // text leaves the box as it was.
+  EnterBy(Way::ContextMenu, Box(form, "Text17"), QStringLiteral("Face\nMill"));
+  EXPECT_EQ(BoxText("Text17"), QStringLiteral("Face"));
+  EnterBy(Way::CtrlV, Box(form, "Text18"), QStringLiteral("Carbide\r\n"));
+  EnterBy(Way::Drop, Box(form, "Text19"), QStringLiteral("Alu"));
+  EnterBy(Way::CtrlV, Box(form, "Text1"), QStringLiteral("800$900"));
+  EXPECT_EQ(BoxText("Text1"), QString());
+  EnterBy(Way::CtrlV, Box(form, "Text1"), QStringLiteral("800-900"));
+  EnterBy(Way::Drop, Box(form, "Text2"), QStringLiteral(".004^.008"));
+  EXPECT_EQ(BoxText("Text2"), QString());
+  EnterBy(Way::ShiftInsert, Box(form, "Text2"), QStringLiteral(".004-.008"));
+  EnterBy(Way::InputMethod, Box(form, "Text9"), QStringLiteral("2.5%"));
+  EXPECT_EQ(BoxText("Text9"), QString());
+  EnterBy(Way::InputMethod, Box(form, "Text9"), QStringLiteral("2.5\n"));
+  Messages().Clear();
+  Click(form, "Command1");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(Mill(), QByteArray("I_Drill!Carbide@Steel#200-300$.001-.003%1.5^\r\n"
+                               "I_Face!Carbide@Alu#800-900$.004-.008%2.5^\r\n"));
+
+  // The file reads back with every record in the lists.
+  const TextFile back = ReadTextFile("Mill.dat");
+  ASSERT_TRUE(back.ok());
+  for (const std::string& line : back.lines) EXPECT_TRUE(ParseToolData(line).has_value()) << line;
+  EXPECT_TRUE(Items("Combo2").contains(QStringLiteral("Drill")));
+  EXPECT_TRUE(Items("Combo2").contains(QStringLiteral("Face")));
+  Choose(form, "Combo2", QStringLiteral("Drill"));  // the save left "Face" chosen
+  ChooseData(QStringLiteral("Face"), QStringLiteral("Carbide"), QStringLiteral("Alu"));
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("800-900"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral(".004-.008"));
+  EXPECT_EQ(BoxText("Text9"), QStringLiteral("2.5"));
+}
+
+TEST_F(Form19Test, TheSaveRefusesABoxThatWouldBreakTheRecord) {
+  // However a text got into its box (here written straight in), a separator
+  // or a line break never reaches the file: the message names the box.
+  const struct {
+    const char* box;
+    const char* text;
+    bool metric;
+    const char* message;
+  } cases[] = {
+      {"Text1", "800$900", false, "Range: SFM"},
+      {"Text1", "800\n900", true, "Range: SMM"},
+      {"Text2", ".004^.008", false, "Range: FPT"},
+      {"Text9", "1.5%", false, "Power Constant/HP Factor"},
+      {"Text9", "1.5\r", true, "Power Constant/KW Factor"},
+      {"Text17", "Face\nMill", false, "Operation"},
+      {"Text19", "Alu\r\nx", false, "Material Being Cut"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.text);
+    Open("I_Drill!Carbide@Steel#200-300$.001-.003%1.5^\r\n");
+    const QByteArray before = Mill();
+    if (c.metric) Trigger(form, "MMTo");
+    Trigger(form, "DataOp");
+    for (const char* name : {"Text17", "Text18", "Text19"}) Fill(name, QStringLiteral("Name"));
+    Fill("Text1", QStringLiteral("800-900"));
+    Fill("Text2", QStringLiteral(".004-.008"));
+    Box(form, c.box)->setText(QString::fromLatin1(c.text));
+    Messages().Clear();
+    Click(form, "Command1");
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().LastText(),
+              QString::fromLatin1(c.message) +
+                  QStringLiteral(" Can't Contain A Line Break Or Any Of These Characters:\r\n! @ # $ % ^"));
+    EXPECT_EQ(Messages().shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(FocusName(), QString::fromLatin1(c.box));
+    EXPECT_EQ(BoxText(c.box), QString::fromLatin1(c.text));
+    EXPECT_EQ(Mill(), before);
+    ResetEnvironment();
+  }
 }
 
 TEST_F(Form19Test, DeleteAnsweredNoThenYes) {

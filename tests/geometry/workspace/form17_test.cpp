@@ -9,6 +9,7 @@
 #include "shell/program_state.h"
 
 #include "tests/geometry/workspace/form17_fixture.h"
+#include "tests/support/text_entry.h"
 
 namespace corvalen::test {
 namespace {
@@ -208,8 +209,7 @@ TEST_P(Form17Paste, PastedTextOnlyAsTypingCouldHaveMadeIt) {
   EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
   // Dropped text goes the same way.
   Enter(c.box, QString::fromLatin1(c.before));
-  box->end(false);
-  box->insert(QString::fromLatin1(c.pasted));
+  EnterBy(Way::Drop, box, QString::fromLatin1(c.pasted));
   EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
 }
 

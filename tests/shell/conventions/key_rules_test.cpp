@@ -118,6 +118,35 @@ TEST(KeyRules, PastedTextIsTakenOnlyAsTypingCouldHaveMadeIt) {
   };
   for (const TextCase& c : cases)
     EXPECT_EQ(CouldBeTyped(RuleNamed(c.rule), c.text), c.typeable) << c.rule << " '" << c.text << "'";
+
+  // An axis label box: one letter and one sign.
+  for (const char* label : {"", "X", "Y", "+", "-", "X+", "Y-", "-X"}) EXPECT_TRUE(AxisLabelCouldBeTyped(label)) << label;
+  for (const char* label : {"x", "XY", "+-", "X+Y", "Z", "X ", "X\n"}) EXPECT_FALSE(AxisLabelCouldBeTyped(label)) << label;
+}
+
+TEST(KeyRules, OnlyThePointAndTheMinusReadTheText) {
+  const KeyTextFacts point = KeyTextFactsFor(kDecimalRangeKeys, U'.', "12.5-3");
+  EXPECT_FALSE(point.empty);
+  EXPECT_TRUE(point.point);
+  EXPECT_TRUE(point.minus);
+  EXPECT_FALSE(point.pointAfterMinus);
+  EXPECT_TRUE(KeyTextFactsFor(kDecimalRangeKeys, U'.', ".1-.2").pointAfterMinus);
+  EXPECT_TRUE(KeyTextFactsFor(kSignedDecimalKeys, U'-', "-1").minus);
+  // Any other key, and a key the rule does not count, reads no more than
+  // whether the text is empty.
+  int reads = 0;
+  const auto count = [&reads](char, long long) {
+    ++reads;
+    return 0LL;
+  };
+  for (const auto& [rule, key] : {std::pair{kDecimalKeys, U'5'}, std::pair{kDecimalKeys, U'-'},
+                                  std::pair{kPointKeys, U'.'}, std::pair{kDigitKeys, U'.'}}) {
+    const KeyTextFacts facts = KeyTextFactsFor(rule, key, false, count);
+    EXPECT_FALSE(facts.empty);
+    EXPECT_FALSE(facts.point || facts.minus || facts.pointAfterMinus);
+  }
+  EXPECT_EQ(reads, 0);
+  EXPECT_TRUE(KeyTextFactsFor(kDecimalKeys, U'5', std::string_view()).empty);
 }
 
 TEST(KeyRules, RangeBoxes) {
