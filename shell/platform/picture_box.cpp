@@ -10,6 +10,14 @@
 
 namespace corvalen {
 
+namespace {
+
+// The controls on a figure go to the printer as pictures of four times the
+// screen's resolution: 384 dots per inch at the figure's size on the screen.
+constexpr int kControlPictureRatio = 4;
+
+}  // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   font_ = QFont(QStringLiteral("MS Sans Serif"));
   font_.setPointSizeF(8.25);
@@ -56,6 +64,15 @@ double PictureBox::LengthToPixels(double length) const {
 void PictureBox::SetFontBold(bool bold) { font_.setBold(bold); }
 void PictureBox::SetFontSize(double points) { font_.setPointSizeF(points); }
 void PictureBox::SetFontName(const QString& family) { font_.setFamily(family); }
+
+PictureBox::Op PictureBox::ShapeOp(Op::Kind kind, const QColor& color) const {
+  Op op;
+  op.kind = kind;
+  op.style = drawStyle;
+  op.width = drawWidth;
+  op.color = color;
+  return op;
+}
 
 PictureBox::Op PictureBox::FillOp() const {
   Op op;
@@ -206,11 +223,7 @@ void PictureBox::Cls() {
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& color) {
-  Op op;
-  op.kind = Op::Kind::Line;
-  op.style = drawStyle;
-  op.width = drawWidth;
-  op.color = color;
+  Op op = ShapeOp(Op::Kind::Line, color);
   op.a = ToPixels({x1, y1});
   op.b = ToPixels({x2, y2});
   Draw(std::move(op));
@@ -223,11 +236,7 @@ void PictureBox::LineTo(double x, double y, const QColor& color) { Line(currentX
 
 void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& color, bool filled) {
   const QRectF r = QRectF(ToPixels({x1, y1}), ToPixels({x2, y2})).normalized();
-  Op op;
-  op.kind = filled ? Op::Kind::FillRect : Op::Kind::Rect;
-  op.style = drawStyle;
-  op.width = drawWidth;
-  op.color = color;
+  Op op = ShapeOp(filled ? Op::Kind::FillRect : Op::Kind::Rect, color);
   op.a = r.topLeft();
   op.b = QPointF(r.width(), r.height());
   Draw(std::move(op));
@@ -240,11 +249,7 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& c
 }
 
 void PictureBox::Circle(double x, double y, double radius, const QColor& color) {
-  Op op;
-  op.kind = Op::Kind::Circle;
-  op.style = drawStyle;
-  op.width = drawWidth;
-  op.color = color;
+  Op op = ShapeOp(Op::Kind::Circle, color);
   op.a = ToPixels({x, y});
   op.b = QPointF(LengthToPixels(radius), 0);
   Draw(std::move(op));
@@ -282,21 +287,6 @@ void PictureBox::Print(const QString& text) {
   currentY += TextHeight();
 }
 
-void PictureBox::SetImage(const QImage& image) {
-  texts_.clear();
-  lines_.clear();
-  circles_.clear();
-  EnsureImage();
-  image_.fill(backColor);
-  ops_.clear();
-  ops_.push_back(FillOp());
-  Op op;
-  op.kind = Op::Kind::Picture;
-  op.b = QPointF(image.deviceIndependentSize().width(), image.deviceIndependentSize().height());
-  op.extra = std::make_shared<const Extra>(Extra{{}, {}, image});
-  Draw(std::move(op));
-}
-
 QImage PictureBox::Snapshot() {
   EnsureImage();
   QImage out(image_.size(), QImage::Format_RGB32);
@@ -305,6 +295,46 @@ QImage PictureBox::Snapshot() {
   render(&out, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   return out;
 }
+
+std::vector<PictureBox::Op> PictureBox::DrawingWithControls() {
+  EnsureImage();
+  std::vector<Op> ops = ops_;
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control->isHidden() || control->isWindow()) continue;
+    QImage picture(control->size() * kControlPictureRatio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(kControlPictureRatio);
+    picture.fill(Qt::transparent);
+    control->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    Op op;
+    op.kind = Op::Kind::Picture;
+    op.area = imageSize_;
+    op.a = control->pos();
+    op.b = QPointF(control->width(), control->height());
+    op.extra = std::make_shared<const Extra>(Extra{{}, {}, picture});
+    ops.push_back(std::move(op));
+  }
+  return ops;
+}
+
+void PictureBox::CopyFigure(PictureBox& source) {
+  const QImage shown = source.Snapshot();
+  std::vector<Op> drawing = source.DrawingWithControls();
+  EnsureImage();
+  ops_.clear();
+  ops_.push_back(FillOp());
+  for (Op& op : drawing) ops_.push_back(std::move(op));
+  image_.fill(backColor);
+  {
+    QPainter p(&image_);
+    p.drawImage(0, 0, shown);
+  }
+  texts_.clear();
+  lines_.clear();
+  circles_.clear();
+  update();
+}
+
+void PictureBox::Replay(QPainter& painter) { DrawOps(painter, DrawingWithControls(), Surface::Paper); }
 
 void PictureBox::paintEvent(QPaintEvent*) {
   EnsureImage();

@@ -99,12 +99,19 @@ class PictureBox : public QWidget {
   // The kept image, in the screen's pixels (its device pixel ratio is the
   // screen's).
   const QImage& Image() const { return image_; }
-  // Replaces the kept image (a copy of another box's figure, a window
-  // capture); the record is emptied.
-  void SetImage(const QImage& image);
   // The box with the controls on it, as the screen shows them, in the
   // screen's pixels.
   QImage Snapshot();
+  // Makes this box a copy of another box's figure with the controls on it,
+  // as the screen shows them; the record of texts, lines and circles is
+  // emptied, the drawing is kept so that the copy prints as sharp as the
+  // original.
+  void CopyFigure(PictureBox& source);
+  // Draws what the box shows, with the controls on it, on a painter whose
+  // coordinates are the box's pixels: lines and texts are drawn again at the
+  // painter's resolution, as wide and as large as on a screen of 96 dots per
+  // inch; the controls are pictures of four times the screen's resolution.
+  void Replay(QPainter& painter);
 
   // --- Record -------------------------------------------------------------
   const std::vector<DrawnText>& Texts() const { return texts_; }
@@ -165,6 +172,10 @@ class PictureBox : public QWidget {
   void DrawOps(QPainter& painter, const std::vector<Op>& ops, Surface surface) const;
   void DrawOp(QPainter& painter, const Op& op, Surface surface) const;
   QPen MakePen(const Op& op, Surface surface, const QPainter& painter) const;
+  // The drawing with the visible controls on it as pictures.
+  std::vector<Op> DrawingWithControls();
+  // A line, rectangle or circle in the present style and width.
+  Op ShapeOp(Op::Kind kind, const QColor& color) const;
   Op FillOp() const;
   void EnsureImage();
 

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "shell/platform/picture_box.h"
+#include "shell/platform/printer.h"
+#include "shell/printing.h"
 #include "tests/calculators/right_triangle/form1_fixture.h"
 
 namespace corvalen::test {
@@ -57,6 +59,31 @@ TEST(HiDpi, APictureBoxDrawsInTheScreensPixels) {
   const QImage snapshot = box->Snapshot();
   EXPECT_EQ(snapshot.size(), QSize(200, 120));
   EXPECT_EQ(DarkColumns(snapshot, 20), QList<int>{100});
+}
+
+TEST(HiDpi, AFigurePrintsAtItsSizeOnTheScreen) {
+  QWidget window;
+  auto* box = new PictureBox(&window);
+  box->setGeometry(0, 0, 120, 80);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  box->Box(0, 0, 120 * 15, 80 * 15, Qt::red, true);
+  Printer printer;
+  ASSERT_TRUE(Dialogs().ChoosePrinter(nullptr, printer));
+  EXPECT_TRUE(PrintPicBox(nullptr, printer, box, 1000, 1500));
+  const QRectF area = printer.device().pageLayout().paintRect(QPageLayout::Point);
+  printer.EndDoc();
+  // 120 x 80 pixels of the window are 90 x 60 points, whatever the pixels
+  // of the screen.
+  const QImage page = PdfPage(Dialogs().printedFiles.value(0));
+  QRect red;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (page.pixel(x, y) == qRgb(255, 0, 0)) red |= QRect(x, y, 1, 1);
+  EXPECT_NEAR(red.left(), area.left() + 50, 1.5);
+  EXPECT_NEAR(red.top(), area.top() + 75, 1.5);
+  EXPECT_NEAR(red.width(), 90, 1.5);
+  EXPECT_NEAR(red.height(), 60, 1.5);
 }
 
 class HiDpiForm1 : public Form1Test {};
