@@ -120,8 +120,8 @@ void CalcWindow::PrintWindowCommand(bool resultsShown) {
     BeepAndShow(this, QStringLiteral("Nothing to Print!"));
     return;
   }
-  const QImage window = GrabForm(this);  // before the printer dialog covers it
   Printer printer;
+  const QImage window = GrabFormToPrint(this, printer);  // before the printer dialog covers it
   if (!ChoosePrinter(this, printer)) return;
   try {
     for (int copy = 0; copy < printer.copies(); ++copy) {
@@ -147,7 +147,7 @@ void CalcWindow::PrintPictureCommand(bool resultsShown, PictureBox* figure, Pict
       printer.SetFontSize(8);
       // The figure with the value boxes on it, as the screen shows them; the
       // boxes never leave the figure.
-      canvas->SetImage(figure->Snapshot());
+      canvas->CopyFigure(*figure);
       const bool printed = PrintPicBox(this, printer, canvas, 1000, 1500);
       printer.EndDoc();
       if (!printed) break;

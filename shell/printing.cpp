@@ -2,14 +2,41 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 
 #include "shell/platform/messages.h"
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
+#include "shell/platform/twips.h"
 
 namespace corvalen {
 
-QImage GrabForm(QWidget* form) { return form->grab().toImage(); }
+namespace {
+
+// The resolution of a window image on paper, at the least.
+constexpr double kPrintDotsPerInch = 300;
+// The most pixels of the image for one pixel of the window.
+constexpr double kMostPrintRatio = 8;
+
+}  // namespace
+
+QImage GrabForm(QWidget* form, double ratio) {
+  if (ratio <= 0) ratio = form->devicePixelRatioF();
+  QImage image(form->size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(form->palette().window().color());
+  form->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  return image;
+}
+
+QImage GrabFormToPrint(QWidget* form, Printer& printer) {
+  // Fitted to the page in either orientation, the image's long side is at
+  // most the long side of the printable area.
+  const double pageInches = std::max(printer.ScaleWidth(), printer.ScaleHeight()) / 1440.0;
+  const int formPixels = std::max({form->width(), form->height(), 1});
+  return GrabForm(form,
+                  std::clamp(kPrintDotsPerInch * pageInches / formPixels, form->devicePixelRatioF(), kMostPrintRatio));
+}
 
 void PrintPictureFitted(Printer& printer, const QImage& picture) {
   if (picture.isNull() || picture.height() == 0) throw PrintError{QStringLiteral("There is no picture to print.")};
@@ -33,15 +60,19 @@ void PrintPictureFitted(Printer& printer, const QImage& picture) {
 bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y) {
   try {
     printer.PrintLine();
-    const QImage snapshot = box->Snapshot();
-    box->SetImage(snapshot);
     // At its size on the screen: a pixel is 1/96 inch, 15 twips.
-    const double w = snapshot.width() * 15.0;
-    const double h = snapshot.height() * 15.0;
-    QPainter& p = printer.painter();
-    p.drawImage(
-        QRectF(printer.TwipsToDevice(x), printer.TwipsToDevice(y), printer.TwipsToDevice(w), printer.TwipsToDevice(h)),
-        snapshot);
+    const double w = PixelsToTwips(box->width());
+    const double h = PixelsToTwips(box->height());
+    const double fit = std::min({1.0, (printer.ScaleWidth() - x) / w, (printer.ScaleHeight() - y) / h});
+    if (fit > 0) {
+      QPainter& p = printer.painter();
+      p.save();
+      p.translate(printer.TwipsToDevice(x), printer.TwipsToDevice(y));
+      p.scale(printer.TwipsToDevice(kTwipsPerPixel) * fit, printer.TwipsToDevice(kTwipsPerPixel) * fit);
+      box->Replay(p);
+      p.restore();
+    }
+    box->CopyFigure(*box);
     return true;
   } catch (const PrintError& e) {
     ReportPrintError(messageParent, e.description);

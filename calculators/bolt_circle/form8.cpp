@@ -600,7 +600,7 @@ void Form8::Print(bool picture, bool report) {
       PrintHeading(printer, QStringLiteral("Corvalen Bolt Circle Report"), 18, 24, picture ? 2 : 1, 2);
       if (picture) {
         // The figure with the label on it, as the screen shows it.
-        picture2_->SetImage(picture1_->Snapshot());
+        picture2_->CopyFigure(*picture1_);
         if (!PrintPicBox(this, printer, picture2_, 1000, 1500)) {
           printer.EndDoc();
           break;

@@ -10,6 +10,14 @@
 
 namespace corvalen {
 
+namespace {
+
+// The controls on a figure go to the printer as pictures of four times the
+// screen's resolution: 384 dots per inch at the figure's size on the screen.
+constexpr int kControlPictureRatio = 4;
+
+}  // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   font_ = QFont(QStringLiteral("MS Sans Serif"));
   font_.setPointSizeF(8.25);
@@ -57,23 +65,119 @@ void PictureBox::SetFontBold(bool bold) { font_.setBold(bold); }
 void PictureBox::SetFontSize(double points) { font_.setPointSizeF(points); }
 void PictureBox::SetFontName(const QString& family) { font_.setFamily(family); }
 
+PictureBox::Op PictureBox::ShapeOp(Op::Kind kind, const QColor& color) const {
+  Op op;
+  op.kind = kind;
+  op.style = drawStyle;
+  op.width = drawWidth;
+  op.color = color;
+  return op;
+}
+
+PictureBox::Op PictureBox::FillOp() const {
+  Op op;
+  op.kind = Op::Kind::Fill;
+  op.area = size().expandedTo(QSize(1, 1));
+  op.color = backColor;
+  return op;
+}
+
+// The kept image follows the size of the box and the pixel ratio of its
+// screen. A new size keeps what was drawn at the top-left corner, the rest
+// in the back colour; a new ratio draws everything again in the new pixels.
 void PictureBox::EnsureImage() {
   const QSize size = this->size().expandedTo(QSize(1, 1));
-  if (image_.size() == size) return;
-  QImage next(size, QImage::Format_RGB32);
+  const qreal ratio = devicePixelRatioF();
+  if (!image_.isNull() && imageSize_ == size && image_.devicePixelRatio() == ratio) return;
+  if (imageSize_ != size) ops_.insert(ops_.begin(), FillOp());
+  QImage next(size * ratio, QImage::Format_RGB32);
+  next.setDevicePixelRatio(ratio);
   next.fill(backColor);
   if (!image_.isNull()) {
     QPainter p(&next);
-    p.drawImage(0, 0, image_);
+    if (image_.devicePixelRatio() == ratio) {
+      p.drawImage(0, 0, image_);
+    } else {
+      DrawOps(p, ops_, Surface::Screen);
+    }
   }
   image_ = next;
+  imageSize_ = size;
 }
 
-QPen PictureBox::MakePen(const QColor& color) const {
-  QPen pen(color);
-  pen.setWidth(drawWidth < 1 ? 1 : drawWidth);
-  pen.setCosmetic(true);
-  switch (drawStyle) {
+void PictureBox::Draw(Op op) {
+  EnsureImage();
+  op.area = imageSize_;
+  {
+    QPainter p(&image_);
+    DrawOp(p, op, Surface::Screen);
+  }
+  ops_.push_back(std::move(op));
+  update();
+}
+
+void PictureBox::DrawOps(QPainter& p, const std::vector<Op>& ops, Surface surface) const {
+  p.save();
+  p.setClipRect(QRectF(QPointF(), QSizeF(size().expandedTo(QSize(1, 1)))), Qt::IntersectClip);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setBrush(Qt::NoBrush);
+  // Each op is clipped to the size the box had when it was drawn.
+  QSize area;
+  for (const Op& op : ops) {
+    if (op.area != area) {
+      if (area.isValid()) p.restore();
+      p.save();
+      area = op.area;
+      p.setClipRect(QRectF(QPointF(), QSizeF(area)), Qt::IntersectClip);
+    }
+    DrawOp(p, op, surface);
+  }
+  if (area.isValid()) p.restore();
+  p.restore();
+}
+
+void PictureBox::DrawOp(QPainter& p, const Op& op, Surface surface) const {
+  const QRectF rect(op.a, QSizeF(op.b.x(), op.b.y()));
+  switch (op.kind) {
+    case Op::Kind::Fill:
+      p.fillRect(QRectF(QPointF(), QSizeF(op.area)), op.color);
+      break;
+    case Op::Kind::Line:
+      p.setPen(MakePen(op, surface, p));
+      p.drawLine(op.a, op.b);
+      break;
+    case Op::Kind::Rect:
+      p.setPen(MakePen(op, surface, p));
+      p.drawRect(rect);
+      break;
+    case Op::Kind::FillRect:
+      p.fillRect(rect, op.color);
+      break;
+    case Op::Kind::Circle:
+      p.setPen(MakePen(op, surface, p));
+      p.drawEllipse(op.a, op.b.x(), op.b.x());
+      break;
+    case Op::Kind::Text: {
+      QFont font = op.extra->font;
+      // The size the text has in the screen's image, in the painter's
+      // coordinates, whatever the resolution of the painter's device.
+      if (surface == Surface::Paper && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * image_.logicalDpiY() / p.device()->logicalDpiY());
+      p.setPen(op.color);
+      p.setFont(font);
+      p.drawText(QRectF(op.a, QSizeF(100000, 100000)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                 op.extra->text);
+      break;
+    }
+    case Op::Kind::Picture:
+      p.drawImage(rect, op.extra->image);
+      break;
+  }
+}
+
+QPen PictureBox::MakePen(const Op& op, Surface surface, const QPainter& painter) const {
+  QPen pen(op.color);
+  switch (op.style) {
     case LineStyle::Solid:
       break;
     case LineStyle::DashDot:
@@ -86,12 +190,30 @@ QPen PictureBox::MakePen(const QColor& color) const {
       pen.setStyle(Qt::DashDotDotLine);
       break;
   }
+  const int width = op.width < 1 ? 1 : op.width;
+  if (surface == Surface::Paper) {
+    // As wide as on a screen of 96 dots per inch, dashes and dots as long.
+    pen.setWidthF(width);
+    if (op.style != LineStyle::Solid) pen.setCapStyle(Qt::FlatCap);
+    return pen;
+  }
+  // Screen pixels wide; dashes as long as on a screen of ratio 1.
+  pen.setWidth(width);
+  pen.setCosmetic(true);
+  const qreal ratio = painter.device()->devicePixelRatioF();
+  if (ratio != 1 && op.style != LineStyle::Solid) {
+    QList<qreal> pattern = pen.dashPattern();
+    for (qreal& length : pattern) length *= ratio;
+    pen.setDashPattern(pattern);
+  }
   return pen;
 }
 
 void PictureBox::Cls() {
   EnsureImage();
   image_.fill(backColor);
+  ops_.clear();
+  ops_.push_back(FillOp());
   texts_.clear();
   lines_.clear();
   circles_.clear();
@@ -101,55 +223,39 @@ void PictureBox::Cls() {
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& color) {
-  EnsureImage();
-  {
-    QPainter p(&image_);
-    p.setPen(MakePen(color));
-    p.drawLine(ToPixels({x1, y1}), ToPixels({x2, y2}));
-  }
+  Op op = ShapeOp(Op::Kind::Line, color);
+  op.a = ToPixels({x1, y1});
+  op.b = ToPixels({x2, y2});
+  Draw(std::move(op));
   lines_.push_back({{x1, y1}, {x2, y2}, color});
   currentX = x2;
   currentY = y2;
-  update();
 }
 
 void PictureBox::LineTo(double x, double y, const QColor& color) { Line(currentX, currentY, x, y, color); }
 
 void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& color, bool filled) {
-  EnsureImage();
-  {
-    QPainter p(&image_);
-    QRectF r(ToPixels({x1, y1}), ToPixels({x2, y2}));
-    r = r.normalized();
-    if (filled) {
-      p.fillRect(r, color);
-    } else {
-      p.setPen(MakePen(color));
-      p.drawRect(r);
-    }
-  }
+  const QRectF r = QRectF(ToPixels({x1, y1}), ToPixels({x2, y2})).normalized();
+  Op op = ShapeOp(filled ? Op::Kind::FillRect : Op::Kind::Rect, color);
+  op.a = r.topLeft();
+  op.b = QPointF(r.width(), r.height());
+  Draw(std::move(op));
   lines_.push_back({{x1, y1}, {x2, y1}, color});
   lines_.push_back({{x2, y1}, {x2, y2}, color});
   lines_.push_back({{x2, y2}, {x1, y2}, color});
   lines_.push_back({{x1, y2}, {x1, y1}, color});
   currentX = x2;
   currentY = y2;
-  update();
 }
 
 void PictureBox::Circle(double x, double y, double radius, const QColor& color) {
-  EnsureImage();
-  {
-    QPainter p(&image_);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(MakePen(color));
-    const double r = LengthToPixels(radius);
-    p.drawEllipse(ToPixels({x, y}), r, r);
-  }
+  Op op = ShapeOp(Op::Kind::Circle, color);
+  op.a = ToPixels({x, y});
+  op.b = QPointF(LengthToPixels(radius), 0);
+  Draw(std::move(op));
   circles_.push_back({{x, y}, radius, color});
   currentX = x;
   currentY = y;
-  update();
 }
 
 double PictureBox::TextWidth(const QString& text) const {
@@ -165,17 +271,14 @@ double PictureBox::TextHeight(const QString&) const {
 }
 
 void PictureBox::PrintInline(const QString& text) {
-  EnsureImage();
-  {
-    QPainter p(&image_);
-    p.setPen(foreColor);
-    p.setFont(font_);
-    const QPointF at = ToPixels({currentX, currentY});
-    p.drawText(QRectF(at, QSizeF(100000, 100000)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-  }
+  Op op;
+  op.kind = Op::Kind::Text;
+  op.color = foreColor;
+  op.a = ToPixels({currentX, currentY});
+  op.extra = std::make_shared<const Extra>(Extra{text, font_, {}});
+  Draw(std::move(op));
   texts_.push_back({text, {currentX, currentY}, foreColor, font_.bold(), font_.pointSizeF()});
   currentX += TextWidth(text);
-  update();
 }
 
 void PictureBox::Print(const QString& text) {
@@ -184,27 +287,67 @@ void PictureBox::Print(const QString& text) {
   currentY += TextHeight();
 }
 
-void PictureBox::SetImage(const QImage& image) {
-  texts_.clear();
-  lines_.clear();
-  circles_.clear();
-  image_ = image.convertToFormat(QImage::Format_RGB32);
-  EnsureImage();
-  update();
-}
-
 QImage PictureBox::Snapshot() {
   EnsureImage();
-  QImage out(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  QImage out(image_.size(), QImage::Format_RGB32);
+  out.setDevicePixelRatio(image_.devicePixelRatio());
   out.fill(backColor);
   render(&out, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   return out;
 }
 
+std::vector<PictureBox::Op> PictureBox::DrawingWithControls() {
+  EnsureImage();
+  std::vector<Op> ops = ops_;
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control->isHidden() || control->isWindow()) continue;
+    QImage picture(control->size() * kControlPictureRatio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(kControlPictureRatio);
+    picture.fill(Qt::transparent);
+    control->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    Op op;
+    op.kind = Op::Kind::Picture;
+    op.area = imageSize_;
+    op.a = control->pos();
+    op.b = QPointF(control->width(), control->height());
+    op.extra = std::make_shared<const Extra>(Extra{{}, {}, picture});
+    ops.push_back(std::move(op));
+  }
+  return ops;
+}
+
+void PictureBox::CopyFigure(PictureBox& source) {
+  const QImage shown = source.Snapshot();
+  std::vector<Op> drawing = source.DrawingWithControls();
+  EnsureImage();
+  ops_.clear();
+  ops_.push_back(FillOp());
+  for (Op& op : drawing) ops_.push_back(std::move(op));
+  image_.fill(backColor);
+  {
+    QPainter p(&image_);
+    p.drawImage(0, 0, shown);
+  }
+  texts_.clear();
+  lines_.clear();
+  circles_.clear();
+  update();
+}
+
+void PictureBox::Replay(QPainter& painter) { DrawOps(painter, DrawingWithControls(), Surface::Paper); }
+
 void PictureBox::paintEvent(QPaintEvent*) {
   EnsureImage();
   QPainter p(this);
-  p.drawImage(0, 0, image_);
+  const QTransform t = p.deviceTransform();
+  const qreal ratio = image_.devicePixelRatio();
+  if (t.type() <= QTransform::TxScale && qFuzzyCompare(t.m11(), ratio) && qFuzzyCompare(t.m22(), ratio)) {
+    p.drawImage(0, 0, image_);
+  } else {
+    // Painted at another resolution than the screen's (the window's image
+    // for the printer): the drawing again, at that resolution.
+    DrawOps(p, ops_, Surface::Paper);
+  }
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {

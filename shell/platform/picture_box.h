@@ -1,8 +1,12 @@
 // A drawing surface that keeps what is drawn on it: lines, circles and texts
 // go into an image that the box repaints from, in twips or in a user scale,
-// at a current position, with a fore colour and a font. The box also keeps a
-// record of what was drawn since it was last cleared, so that a figure can be
-// read back as texts, lines and circles.
+// at a current position, with a fore colour and a font. The image has the
+// screen's own pixels (twice as many each way on a screen of pixel ratio 2),
+// so that lines and letters are as sharp as the screen can show them. The box
+// also keeps what was drawn since it was last cleared twice over: as texts,
+// lines and circles in its scale, so that a figure can be read back, and as
+// the drawing itself, so that it can be drawn again at any resolution (on the
+// printer, on a screen of another pixel ratio).
 #pragma once
 
 #include <QColor>
@@ -10,7 +14,10 @@
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
+#include <memory>
 #include <vector>
+
+class QPainter;
 
 namespace corvalen {
 
@@ -89,12 +96,22 @@ class PictureBox : public QWidget {
   double TextHeight(const QString& text = QStringLiteral("Xg")) const;
 
   // --- Picture ------------------------------------------------------------
+  // The kept image, in the screen's pixels (its device pixel ratio is the
+  // screen's).
   const QImage& Image() const { return image_; }
-  // Replaces the kept image (a copy of another box's figure, a window
-  // capture); the record is emptied.
-  void SetImage(const QImage& image);
-  // The box with the controls on it, as the screen shows them.
+  // The box with the controls on it, as the screen shows them, in the
+  // screen's pixels.
   QImage Snapshot();
+  // Makes this box a copy of another box's figure with the controls on it,
+  // as the screen shows them; the record of texts, lines and circles is
+  // emptied, the drawing is kept so that the copy prints as sharp as the
+  // original.
+  void CopyFigure(PictureBox& source);
+  // Draws what the box shows, with the controls on it, on a painter whose
+  // coordinates are the box's pixels: lines and texts are drawn again at the
+  // painter's resolution, as wide and as large as on a screen of 96 dots per
+  // inch; the controls are pictures of four times the screen's resolution.
+  void Replay(QPainter& painter);
 
   // --- Record -------------------------------------------------------------
   const std::vector<DrawnText>& Texts() const { return texts_; }
@@ -122,10 +139,49 @@ class PictureBox : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QPen MakePen(const QColor& color) const;
+  // One thing drawn, in the box's pixels. What each kind uses:
+  //   Fill      the whole area in the colour
+  //   Line      from a to b
+  //   Rect      an outline, top-left corner a, width and height b
+  //   FillRect  the same filled
+  //   Circle    centre a, radius b.x()
+  //   Text      top-left corner a, the text and font of the extra
+  //   Picture   top-left corner a, width and height b, the image of the extra
+  struct Extra {
+    QString text;
+    QFont font;
+    QImage image;
+  };
+  struct Op {
+    enum class Kind : unsigned char { Fill, Line, Rect, FillRect, Circle, Text, Picture };
+    Kind kind = Kind::Fill;
+    LineStyle style = LineStyle::Solid;
+    int width = 1;
+    QSize area;  // the size of the box when it was drawn, which clipped it
+    QColor color;
+    QPointF a, b;
+    std::shared_ptr<const Extra> extra;
+  };
+  // Where the drawing goes: the screen's image, with lines one pixel of the
+  // screen wide, or anything else (the printer, a window image for it), with
+  // lines and texts as wide and as large as on a screen of 96 dots per inch.
+  enum class Surface { Screen, Paper };
+
+  // Draws the op on the kept image and keeps it.
+  void Draw(Op op);
+  void DrawOps(QPainter& painter, const std::vector<Op>& ops, Surface surface) const;
+  void DrawOp(QPainter& painter, const Op& op, Surface surface) const;
+  QPen MakePen(const Op& op, Surface surface, const QPainter& painter) const;
+  // The drawing with the visible controls on it as pictures.
+  std::vector<Op> DrawingWithControls();
+  // A line, rectangle or circle in the present style and width.
+  Op ShapeOp(Op::Kind kind, const QColor& color) const;
+  Op FillOp() const;
   void EnsureImage();
 
   QImage image_;
+  QSize imageSize_;  // the size of the kept image in the box's pixels
+  std::vector<Op> ops_;
   QFont font_;
   Qt::MouseButton pressedButton_ = Qt::NoButton;
   bool twipsScale_ = true;

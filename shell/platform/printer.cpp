@@ -1,8 +1,17 @@
 #include "printer.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 
 namespace corvalen {
+
+namespace {
+
+// What office printers print within from each edge of the paper; a PDF file
+// has no margins of its own, and is often printed on paper later.
+constexpr double kLeastMarginPoints = 18;
+
+}  // namespace
 
 Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   printer_->setCopyCount(1);
@@ -18,6 +27,7 @@ QPainter& Printer::painter() {
     ++documents_;
     if (starter_) starter_(*printer_, documents_);
     printer_->setCopyCount(1);
+    KeepMarginsPrintable();
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
       painter_.reset();
@@ -38,12 +48,25 @@ void Printer::EndDoc() {
 
 double Printer::TwipsToDevice(double twips) { return twips * printer_->resolution() / 1440.0; }
 
+void Printer::KeepMarginsPrintable() {
+  QPageLayout layout = printer_->pageLayout();
+  layout.setUnits(QPageLayout::Point);
+  const QMarginsF set = layout.margins();
+  const QMarginsF least = layout.minimumMargins();
+  const auto wider = [](double a, double b) { return std::max({a, b, kLeastMarginPoints}); };
+  const QMarginsF wanted(wider(set.left(), least.left()), wider(set.top(), least.top()),
+                         wider(set.right(), least.right()), wider(set.bottom(), least.bottom()));
+  if (wanted != set) printer_->setPageMargins(wanted, QPageLayout::Point);
+}
+
 double Printer::ScaleWidth() {
+  KeepMarginsPrintable();
   const QRectF r = printer_->pageLayout().paintRectPixels(printer_->resolution());
   return r.width() * 1440.0 / printer_->resolution();
 }
 
 double Printer::ScaleHeight() {
+  KeepMarginsPrintable();
   const QRectF r = printer_->pageLayout().paintRectPixels(printer_->resolution());
   return r.height() * 1440.0 / printer_->resolution();
 }

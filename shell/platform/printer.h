@@ -41,7 +41,9 @@ class Printer {
   // Ends the open document; nothing when none is open.
   void EndDoc();
 
-  // The printable area in twips, and twips to device units.
+  // The printable area in twips, and twips to device units. Whatever the
+  // printer was set to, the area keeps at least a quarter inch from each
+  // edge of the paper, and more where the printer can't print nearer.
   double ScaleWidth();
   double ScaleHeight();
   double TwipsToDevice(double twips);
@@ -61,6 +63,8 @@ class Printer {
   void PrintLine(const QString& text = QString(), int tabColumn = 0);
 
  private:
+  void KeepMarginsPrintable();
+
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   std::function<void(QPrinter&, int)> starter_;

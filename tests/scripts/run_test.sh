@@ -2,10 +2,12 @@
 # scripts/run.sh called from an empty folder builds in the source tree's build
 # folder and starts the program in the folder it was called from, where the
 # program then keeps its files; nothing lands in the source tree.
-# Arguments: the source tree and the build folder.
+# Arguments: the source tree, the build folder (of the project that embeds
+# this one, when one does) and the program that the build makes.
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 build_dir=$(cd "$2" && pwd)
+program=$(readlink -f "$3")
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -28,13 +30,13 @@ pid=$!
 # The script ends by replacing itself with the program.
 for _ in $(seq 1 600); do
   exe=$(readlink "/proc/$pid/exe" 2>/dev/null || true)
-  [[ "$exe" == "$build_dir/app/corvalen" ]] && break
+  [[ "$exe" == "$program" ]] && break
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "scripts/run.sh ended without starting the program:"; cat "$work/out"; exit 1
   fi
   sleep 0.2
 done
-[[ "$exe" == "$build_dir/app/corvalen" ]] || { echo "the program did not start: $exe"; cat "$work/out"; exit 1; }
+[[ "$exe" == "$program" ]] || { echo "the program did not start: $exe"; cat "$work/out"; exit 1; }
 
 cwd=$(readlink "/proc/$pid/cwd")
 [[ "$cwd" == "$work/here" ]] || { echo "the program runs in $cwd, not in the caller's folder"; exit 1; }

@@ -177,7 +177,8 @@ TEST_P(Placing, TopLeftOnALowScreenCentredOtherwise) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, Placing, testing::Values(599, 600, 768));
+INSTANTIATE_TEST_SUITE_P(Shell, Placing, testing::Values(599, 600, 768),
+                         [](const testing::TestParamInfo<int>& info) { return "ScreenHeight" + std::to_string(info.param); });
 
 // --- The geometry store and the bolt circle settings ------------------------------
 

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -20,17 +19,6 @@ namespace {
 
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 160, 0);
-
-// Page `page` of a PDF at 72 dots per inch, so that a pixel is a point.
-QImage RenderPage(const QString& pdf, int page = 1) {
-  const QString prefix = QDir::current().filePath(QStringLiteral("page"));
-  QProcess p;
-  p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                       QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                       QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-  return QImage(prefix + QStringLiteral(".png"));
-}
 
 // The bounds of the pixels of about the colour.
 QRect ColourBounds(const QImage& image, const QColor& colour) {
@@ -95,7 +83,7 @@ TEST_P(PictureFitted, TurnsAndFillsThePage) {
   ASSERT_EQ(r >= area.width() / area.height(), c.fillsWidth) << "the case is not the one it claims to be";
   const QSizeF printed =
       c.fillsWidth ? QSizeF(area.width(), area.width() / r) : QSizeF(area.height() * r, area.height());
-  ExpectNear(ColourBounds(RenderPage(pdf), kRed), QRectF(area.topLeft(), printed));
+  ExpectNear(ColourBounds(test::PdfPage(pdf), kRed), QRectF(area.topLeft(), printed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Printing, PictureFitted,
@@ -119,7 +107,7 @@ TEST(Printing, TwoCopiesWithoutEndOfDocumentShareThePage) {
   ASSERT_EQ(test::Dialogs().printedFiles.size(), 1);
   const QString pdf = test::Dialogs().printedFiles.first();
   ASSERT_EQ(test::PdfPageSizes(pdf).size(), 1);
-  const QImage page = RenderPage(pdf);
+  const QImage page = test::PdfPage(pdf);
   // The second copy lies exactly over the first.
   EXPECT_TRUE(ColourBounds(page, kRed).isEmpty());
   ASSERT_LT(400.0 / 320, area.width() / area.height());
@@ -172,6 +160,21 @@ struct Figure {
   QLineEdit* value = nullptr;
 };
 
+// Prints the box alone at 1000, 1500 twips, as the print commands do; the
+// PDF file and the printable area of its page.
+struct PrintedBox {
+  QString pdf;
+  QRectF area;
+};
+PrintedBox PrintBox(PictureBox* box) {
+  Printer printer;
+  ChoosePrinter(printer);
+  EXPECT_TRUE(PrintPicBox(nullptr, printer, box, 1000, 1500));
+  const QRectF area = PrintableArea(printer);
+  printer.EndDoc();
+  return {test::Dialogs().printedFiles.value(0), area};
+}
+
 class PicBox : public testing::TestWithParam<bool> {};
 
 TEST_P(PicBox, PrintsTheBoxAtItsPlaceWithItsVisibleControls) {
@@ -180,15 +183,11 @@ TEST_P(PicBox, PrintsTheBoxAtItsPlaceWithItsVisibleControls) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&figure.window));
   figure.value->setVisible(valueShown);
 
-  Printer printer;
-  ChoosePrinter(printer);
-  EXPECT_TRUE(PrintPicBox(nullptr, printer, figure.box, 1000, 1500));
-  const QRectF area = PrintableArea(printer);
-  printer.EndDoc();
+  const auto [pdf, area] = PrintBox(figure.box);
 
   EXPECT_TRUE(test::Messages().shown.isEmpty());
   ASSERT_EQ(test::Dialogs().printedFiles.size(), 1);
-  const QImage page = RenderPage(test::Dialogs().printedFiles.first());
+  const QImage page = test::PdfPage(pdf);
   // 1000 and 1500 twips are 50 and 75 points; a pixel of the screen is 3/4
   // of a point.
   const QPointF at = area.topLeft() + QPointF(50, 75);
@@ -217,12 +216,8 @@ TEST(Printing, PicBoxOfAHiddenBoxShowsTheControlsOnIt) {
   value->setGeometry(20, 20, 60, 24);
   value->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(0, 160, 0); border: none; }"));
 
-  Printer printer;
-  ChoosePrinter(printer);
-  EXPECT_TRUE(PrintPicBox(nullptr, printer, &box, 1000, 1500));
-  const QRectF area = PrintableArea(printer);
-  printer.EndDoc();
-  const QImage page = RenderPage(test::Dialogs().printedFiles.value(0));
+  const auto [pdf, area] = PrintBox(&box);
+  const QImage page = test::PdfPage(pdf);
   const QPointF at = area.topLeft() + QPointF(50, 75);
   ExpectNear(ColourBounds(page, kRed), QRectF(at, QSizeF(90, 60)));
   ExpectNear(ColourBounds(page, kGreen), QRectF(at + QPointF(15, 15), QSizeF(45, 18)));
@@ -240,7 +235,51 @@ TEST(Printing, PicBoxAfterAHeadingSharesItsPage) {
   const QString pdf = test::Dialogs().printedFiles.first();
   ASSERT_EQ(test::PdfPageSizes(pdf).size(), 1);
   EXPECT_TRUE(test::PdfText(pdf).contains(QStringLiteral("Corvalen 3.0.5- Solutions To Right Triangles")));
-  EXPECT_FALSE(ColourBounds(RenderPage(pdf), kRed).isEmpty());
+  EXPECT_FALSE(ColourBounds(test::PdfPage(pdf), kRed).isEmpty());
+}
+
+TEST(Printing, PicBoxDrawsTheFigureAgainOnThePrinter) {
+  // Lines and letters go to the paper as lines and letters, at the
+  // printer's resolution; the figure keeps its place and size.
+  PictureBox box;
+  box.resize(120, 80);
+  box.Cls();
+  box.Box(0, 0, 120 * 15, 80 * 15, kRed, true);
+  box.Line(0, 600, 1800, 600, Qt::black);
+  box.currentX = 150;
+  box.currentY = 150;
+  box.PrintInline(QStringLiteral("Side a"));
+
+  const auto [pdf, area] = PrintBox(&box);
+  EXPECT_TRUE(test::PdfImages(pdf).isEmpty()) << "the figure is pasted as a picture";
+  EXPECT_TRUE(test::PdfText(pdf).contains(QStringLiteral("Side a")));
+  ExpectNear(ColourBounds(test::PdfPage(pdf), kRed), QRectF(area.topLeft() + QPointF(50, 75), QSizeF(90, 60)));
+  test::ExpectSharpAndWithinTheMargins(pdf);
+}
+
+TEST(Printing, AFigureTooLargeForThePageIsMadeSmallerToFit) {
+  PictureBox box;
+  box.resize(1000, 500);  // more than ten inches wide
+  box.Box(0, 0, 1000 * 15, 500 * 15, kRed, true);
+  const auto [pdf, area] = PrintBox(&box);
+  const double width = area.width() - 50;  // from 1000 twips to the right edge of the area
+  ExpectNear(ColourBounds(test::PdfPage(pdf), kRed), QRectF(area.topLeft() + QPointF(50, 75), QSizeF(width, width / 2)));
+}
+
+TEST(Printing, ThePrintableAreaKeepsClearOfTheEdges) {
+  // The printer dialog leaves a PDF printer at margins of 10 points; real
+  // printers clip there. A printer that can't print nearer than its own
+  // margins keeps those.
+  Printer printer;
+  ChoosePrinter(printer);
+  printer.device().setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+  EXPECT_NEAR(printer.ScaleWidth(), (612 - 2 * 18) * 20.0, 2);
+  EXPECT_NEAR(printer.ScaleHeight(), (792 - 2 * 18) * 20.0, 2);
+  printer.device().setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                             QMarginsF(10, 10, 10, 10), QPageLayout::Point,
+                                             QMarginsF(12, 30, 12, 40)));
+  EXPECT_NEAR(printer.ScaleWidth(), (612 - 2 * 18) * 20.0, 2);
+  EXPECT_NEAR(printer.ScaleHeight(), (792 - 30 - 40) * 20.0, 2);
 }
 
 TEST(Printing, PicBoxReportsAPrinterThatCannotStart) {

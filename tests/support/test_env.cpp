@@ -1,5 +1,7 @@
 #include "tests/support/test_env.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -170,6 +172,56 @@ QList<QSizeF> PdfPageSizes(const QString& path) {
     sizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
   }
   return sizes;
+}
+
+QImage PdfPage(const QString& path, int page) {
+  const QString prefix = QDir::current().filePath(QStringLiteral("page"));
+  QProcess p;
+  p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                       QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                       QString::number(page), QStringLiteral("-singlefile"), path, prefix});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+  return QImage(prefix + QStringLiteral(".png"));
+}
+
+QList<PdfImage> PdfImages(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+  QList<PdfImage> images;
+  if (!p.waitForFinished(30000)) return images;
+  // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+  for (const QString& line : lines) {
+    const QStringList f = line.simplified().split(QLatin1Char(' '));
+    bool isRow = false;
+    const int page = f.value(0).toInt(&isRow);
+    if (!isRow || f.size() < 14) continue;
+    images << PdfImage{page, f[12].toInt(), f[13].toInt()};
+  }
+  return images;
+}
+
+void ExpectSharpAndWithinTheMargins(const QString& path) {
+  SCOPED_TRACE(path.toStdString());
+  for (const PdfImage& image : PdfImages(path)) {
+    EXPECT_GE(image.xPpi, 300) << "an image on page " << image.page;
+    EXPECT_GE(image.yPpi, 300) << "an image on page " << image.page;
+  }
+  const int pages = static_cast<int>(PdfPageSizes(path).size());
+  ASSERT_GT(pages, 0);
+  for (int page = 1; page <= pages; ++page) {
+    const QImage shown = PdfPage(path, page);
+    ASSERT_FALSE(shown.isNull());
+    // A quarter inch is 18 points; one point more for the smoothing of edges.
+    const QRect printable = shown.rect().adjusted(17, 17, -17, -17);
+    QRect ink;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(ink.isEmpty() || printable.contains(ink))
+        << "page " << page << ": printed from (" << ink.left() << ", " << ink.top() << ") to (" << ink.right()
+        << ", " << ink.bottom() << ") on a page of " << shown.width() << " x " << shown.height() << " points";
+  }
 }
 
 }  // namespace corvalen::test

@@ -4,6 +4,7 @@
 // of a set height.
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,22 @@ void WithModal(const std::function<void()>& trigger, const std::function<void(QW
 QString PdfText(const QString& path);
 // Page sizes of a PDF file in points (width, height), by pdfinfo.
 QList<QSizeF> PdfPageSizes(const QString& path);
+// Page `page` of a PDF file at 72 dots per inch, so that a pixel is a point,
+// by pdftoppm; a null image when it can't be read.
+QImage PdfPage(const QString& path, int page = 1);
+// The images in a PDF file (masks included) as pdfimages lists them: the
+// page, and the resolution at the printed size in dots per inch.
+struct PdfImage {
+  int page = 0;
+  int xPpi = 0;
+  int yPpi = 0;
+};
+QList<PdfImage> PdfImages(const QString& path);
+// Checks a printed PDF file as paper takes it: every image in it has 300 dots
+// per inch or more at its printed size (figures are drawn on the printer, not
+// pasted as pictures of the screen), and nothing on any page lies within a
+// quarter inch of the paper's edges, where office printers don't reach.
+void ExpectSharpAndWithinTheMargins(const QString& path);
 
 // Processes pending events, deferred deletes included.
 void Settle();

@@ -56,6 +56,8 @@ struct HolesCase {
   std::vector<std::string> holes;
 };
 
+void PrintTo(const HolesCase& c, std::ostream* os) { *os << c.name; }
+
 class BoltHoles : public testing::TestWithParam<HolesCase> {};
 
 TEST_P(BoltHoles, AreWhereTheZeroDirectionAndLabelsPutThem) {

@@ -151,12 +151,14 @@ TEST_F(Form8Test, PrintsPictureReportAndBoth) {
     EXPECT_TRUE(PdfText(Dialogs().printedFiles[i]).contains(QStringLiteral("Corvalen Bolt Circle Report")));
     EXPECT_FALSE(PdfText(Dialogs().printedFiles[i]).contains(QStringLiteral("Holes:")));
   }
+  ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[1]);
   Dialogs().copies = 1;
   Trigger(form, "Both");
   ASSERT_EQ(Dialogs().printedFiles.size(), 4);
   const QString both = PdfText(Dialogs().printedFiles[3]);
   EXPECT_LT(both.indexOf(QStringLiteral("Corvalen Bolt Circle Report")), both.indexOf(QStringLiteral("Holes:")));
   EXPECT_TRUE(both.contains(QStringLiteral("Hole 6: X= 2.5 , Y= -4.33")));
+  ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[3]);
   EXPECT_TRUE(Find<PictureBox>(form, "Picture2")->Image().isNull() ||
               Find<PictureBox>(form, "Picture2")->Circles().empty());
 
@@ -166,6 +168,7 @@ TEST_F(Form8Test, PrintsPictureReportAndBoth) {
   ASSERT_EQ(Dialogs().printedFiles.size(), 5);
   EXPECT_GE(PdfPageSizes(Dialogs().printedFiles[4]).size(), 2);
   EXPECT_TRUE(PdfText(Dialogs().printedFiles[4]).contains(QStringLiteral("Hole 60: X= 4.9726 , Y= -.5226")));
+  ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[4]);
 
   // A cancelled printer dialog prints nothing.
   Dialogs().printerCancels = true;

@@ -256,6 +256,7 @@ TEST_F(Form2Test, PrintsTheWindowAndTheFigure) {
   Trigger(form, "PrntWin");
   ASSERT_EQ(Dialogs().printedFiles.size(), 1);
   EXPECT_EQ(PdfPageSizes(Dialogs().printedFiles[0]).size(), 1);
+  ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
 
   Dialogs().copies = 2;
   QLineEdit* text9 = Box(form, "Text9");
@@ -264,6 +265,7 @@ TEST_F(Form2Test, PrintsTheWindowAndTheFigure) {
   ASSERT_EQ(Dialogs().printedFiles.size(), 3);
   for (int i = 1; i <= 2; ++i)
     EXPECT_TRUE(PdfText(Dialogs().printedFiles[i]).contains(QStringLiteral("Solutions To Oblique Triangles")));
+  ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[1]);
   EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
   // The boxes stay on the figure, where they were.
   EXPECT_EQ(text9->parentWidget(), Figure());

@@ -167,6 +167,7 @@ TEST_F(Form16Test, PrintWindowPrintsOneDocumentACopy) {
     ASSERT_EQ(pages.size(), 1) << file.toStdString();
     EXPECT_GT(pages[0].width(), pages[0].height()) << "a window wider than high prints in landscape";
   }
+  ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
   Dialogs().printerCancels = true;
   Trigger(form, "Print");
   EXPECT_EQ(Dialogs().printedFiles.size(), 3);

@@ -273,12 +273,14 @@ TEST_F(Form1Test, PrintWindowAndPicture) {
     ASSERT_EQ(pages.size(), 1);
     EXPECT_GT(pages[0].width(), pages[0].height());  // the window is wider than high
   }
+  ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
 
   Dialogs().Clear();
   Trigger(form, "PrntPic");
   ASSERT_EQ(Dialogs().printedFiles.size(), 1);
   const QString text = PdfText(Dialogs().printedFiles[0]);
   EXPECT_TRUE(text.contains(QStringLiteral("Corvalen 3.0.5- Solutions To Right Triangles"))) << text.toStdString();
+  ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
   // The value boxes are back on the figure.
   EXPECT_EQ(Box(form, "Text6")->parentWidget(), Figure());
   EXPECT_TRUE(Box(form, "Text6")->isVisible());

@@ -178,6 +178,7 @@ TEST_F(Form12Test, PrintWindowPrintsOneLandscapePagePerCopy) {
     ASSERT_EQ(pages.size(), 1);
     EXPECT_GT(pages[0].width(), pages[0].height());
   }
+  ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
   EXPECT_TRUE(Messages().shown.isEmpty());
 
   Dialogs().printerCancels = true;

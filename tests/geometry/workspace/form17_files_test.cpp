@@ -73,6 +73,8 @@ struct UnitsLineCase {
   bool millimetres;
 };
 
+void PrintTo(const UnitsLineCase& c, std::ostream* os) { *os << c.name; }
+
 class Form17OpenUnits : public Form17Files, public testing::WithParamInterface<UnitsLineCase> {};
 
 TEST_P(Form17OpenUnits, TheLastUnitsLineGivesTheUnitsAndTheView) {
@@ -110,6 +112,8 @@ struct BadFileCase {
   const char* name;
   QByteArray bytes;  // "<none>": no file
 };
+
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 class Form17BadFiles : public Form17Files, public testing::WithParamInterface<BadFileCase> {};
 

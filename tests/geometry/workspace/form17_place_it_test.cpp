@@ -20,6 +20,8 @@ struct RefusalCase {
   const char* emptied;  // "" for none
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class Form17Refusals : public Form17Test, public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(Form17Refusals, EachIncompleteBoxBringsItsMessage) {
@@ -163,6 +165,8 @@ struct LimitCase {
   const char* message;
   std::vector<const char*> boxes;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.mode; }
 
 class Form17Limits : public Form17Test, public testing::WithParamInterface<LimitCase> {};
 

@@ -41,6 +41,8 @@ struct SettingsCase {
   float zoomMultiplier;
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
 class Form17Settings : public Form17Test, public testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(Form17Settings, LoadTakesScrollAndZoomFromTheSettingsFile) {
@@ -95,6 +97,8 @@ struct KeyCase {
   const char* message;  // "" for none
   MsgIcon icon;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class Form17Keys : public Form17Test, public testing::WithParamInterface<KeyCase> {};
 
@@ -185,11 +189,14 @@ TEST_F(Form17Test, ABoxSelectsItsTextOnFocusAndKeepsTheOtherWindowsFocusedBox) {
 }
 
 struct PasteCase {
+  const char* name;
   const char* box;
   const char* before;
   const char* pasted;
   const char* after;
 };
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
 
 class Form17Paste : public Form17Test, public testing::WithParamInterface<PasteCase> {};
 
@@ -214,16 +221,17 @@ TEST_P(Form17Paste, PastedTextOnlyAsTypingCouldHaveMadeIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometry, Form17Paste,
-                         testing::Values(PasteCase{"Text1", "", "-1.25", "-1.25"},
-                                         PasteCase{"Text1", "1.5", "2.5", "1.5"},       // two points
-                                         PasteCase{"Text1", "", "1 000", ""},           // a blank
-                                         PasteCase{"Text1", "", "1e5", ""},             // a letter
-                                         PasteCase{"Text1", "-1", "-2", "-1"},          // two minus signs
-                                         PasteCase{"Text1", "5", "-3", "5-3"},          // typing makes it too
-                                         PasteCase{"Text3", "", "-2", ""},              // no minus in a size
-                                         PasteCase{"Text3", "", "123456789012345678901", ""},  // 21 characters
-                                         PasteCase{"Text13", "", "12", "12"},
-                                         PasteCase{"Text13", "", "123456", ""}));
+                         testing::Values(PasteCase{"Number", "Text1", "", "-1.25", "-1.25"},
+                                         PasteCase{"TwoPoints", "Text1", "1.5", "2.5", "1.5"},
+                                         PasteCase{"Blank", "Text1", "", "1 000", ""},
+                                         PasteCase{"Letter", "Text1", "", "1e5", ""},
+                                         PasteCase{"TwoMinusSigns", "Text1", "-1", "-2", "-1"},
+                                         PasteCase{"MinusThatTypingPutsAtTheEnd", "Text1", "5", "-3", "5-3"},
+                                         PasteCase{"MinusInASize", "Text3", "", "-2", ""},
+                                         PasteCase{"TwentyOneCharacters", "Text3", "", "123456789012345678901", ""},
+                                         PasteCase{"LineNumber", "Text13", "", "12", "12"},
+                                         PasteCase{"LineNumberTooLong", "Text13", "", "123456", ""}),
+                         [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
 // --- New, Exit, Navigate ------------------------------------------------------------
 

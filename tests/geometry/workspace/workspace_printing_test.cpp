@@ -51,6 +51,7 @@ TEST_F(WorkspacePrintingTest, AStoreEndingInAnEmptyLineStillPrints) {
 
 TEST_F(WorkspacePrintingTest, PictureCopiesEachUnderTheCaptionHeading) {
   FourEntities();
+  form->Picture1()->ReDraw();
   form->setWindowTitle(Program().appTitle + QStringLiteral("Geometry- /home/shop/bracket.geo"));
   Dialogs().copies = 3;
   test::Trigger(form, "PrntPic");
@@ -60,6 +61,7 @@ TEST_F(WorkspacePrintingTest, PictureCopiesEachUnderTheCaptionHeading) {
     EXPECT_TRUE(test::PdfText(file).contains(QStringLiteral("Geometry- /home/shop/bracket.geo"))) << file.toStdString();
     EXPECT_EQ(test::PdfPageSizes(file).size(), 1);
   }
+  test::ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
 }
 
 TEST_F(WorkspacePrintingTest, WindowCopiesAreSeparateDocuments) {
@@ -68,6 +70,7 @@ TEST_F(WorkspacePrintingTest, WindowCopiesAreSeparateDocuments) {
   test::Trigger(form, "PrntWin");
   EXPECT_TRUE(Messages().shown.isEmpty());
   EXPECT_EQ(Dialogs().printedFiles.size(), 2);
+  test::ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
   // Cancel prints nothing.
   Dialogs().Clear();
   Dialogs().printerCancels = true;
