@@ -18,12 +18,14 @@
 #include "shell/platform/text_conversion.h"
 #include "shell/printing.h"
 #include "shell/program_state.h"
+#include "shell/value_boxes.h"
 
 namespace corvalen {
 
 void CalcWindow::WatchBox(QLineEdit* box, bool input, bool copyPaste) {
   (!copyPaste ? watchedSelectOnly_ : input ? watchedInputs_ : watchedValues_) << box;
   box->installEventFilter(this);
+  ShowStartWhenWritten(box);
 }
 
 void CalcWindow::WatchBox(QPlainTextEdit* box) {
@@ -44,7 +46,9 @@ bool CalcWindow::eventFilter(QObject* watched, QEvent* event) {
     if (box && (input || selectOnly || watchedValues_.contains(box))) {
       // A closing menu or message box, or the window becoming active again,
       // gives the box its focus back: the user's selection stays as it was.
-      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+      // A result the program shows and gives the focus to is not selected.
+      const bool resultFromCode = watchedValues_.contains(box) && reason == Qt::OtherFocusReason;
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !resultFromCode) {
         box->selectAll();
         QTimer::singleShot(0, box, [box] { box->selectAll(); });  // after a mouse click too
       }

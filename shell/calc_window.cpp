@@ -15,6 +15,7 @@
 #include "shell/platform/system.h"
 #include "shell/platform/twips.h"
 #include "shell/program_state.h"
+#include "shell/value_boxes.h"
 
 namespace corvalen {
 namespace {
@@ -249,6 +250,7 @@ QLabel* CalcWindow::AddStatusPane(int number, const QString& designText, bool fo
   pane->setFrameShape(QFrame::Panel);
   pane->setFrameShadow(QFrame::Sunken);
   pane->setSizePolicy(formula ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Preferred);
+  ElideWhenCut(pane);
   statusBar()->addWidget(pane, formula ? 1 : 0);
   return pane;
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "shell/conventions/number_text.h"
 #include "shell/platform/key_filter.h"
@@ -35,11 +36,11 @@ DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options) : QDialo
     return e;
   };
   const QRectF& r1 = options_.label1Rect;
-  PlaceTwips(label("Label1", options_.angleLabel, 240), r1.x(), r1.y(), r1.width(), r1.height());
+  QLabel* const labels[] = {label("Label1", options_.angleLabel, 240), label("Label2", QStringLiteral("Minutes"), 720),
+                            label("Label3", QStringLiteral("Seconds"), 1200)};
+  PlaceTwips(labels[0], r1.x(), r1.y(), r1.width(), r1.height());
   text1_ = box("Text1", 240);
-  label("Label2", QStringLiteral("Minutes"), 720);
   text2_ = box("Text2", 720);
-  label("Label3", QStringLiteral("Seconds"), 1200);
   text3_ = box("Text3", 1200);
 
   auto* ok = new QPushButton(QStringLiteral("&OK"), this);
@@ -51,12 +52,23 @@ DmsEntryDialog::DmsEntryDialog(QWidget* owner, DmsEntryOptions options) : QDialo
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &DmsEntryDialog::Ok);
   connect(cancel, &QPushButton::clicked, this, &DmsEntryDialog::reject);
+  // Each label shows its whole caption (the degrees label that of the
+  // calling box); the boxes and buttons move right where a caption needs it.
+  int shift = 0;
+  for (QLabel* l : labels) {
+    l->resize(std::max(l->width(), l->sizeHint().width()), l->height());
+    shift = std::max(shift, l->geometry().right() + 1 + TwipsToPixels(60) - text1_->x());
+  }
+  if (shift > 0)
+    for (QWidget* w : std::initializer_list<QWidget*>{text1_, text2_, text3_, ok, cancel})
+      w->move(w->x() + shift, w->y());
   // A designed size too small for its boxes grows until they show whole.
   const QRect kids = childrenRect();
   if (kids.bottom() >= height() || kids.right() >= width()) {
     const int margin = TwipsToPixels(120);
     setFixedSize(size().expandedTo(QSize(kids.right() + 1 + margin, kids.bottom() + 1 + margin)));
   }
+  WideEnoughForTitle(this);
 
   InstallKeyRule(text1_, kDigitKeys);
   InstallKeyRule(text2_, kDigitKeys);

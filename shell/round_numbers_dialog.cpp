@@ -81,6 +81,7 @@ RoundNumbersDialog::RoundNumbersDialog(QWidget* owner, const RoundNumbersLayout&
   } else {
     setFixedSize(whole);
   }
+  WideEnoughForTitle(this);
 }
 
 std::optional<int> RoundNumbersDialog::ChooseAsLeft(QWidget* over) {

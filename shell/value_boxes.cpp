@@ -1,11 +1,290 @@
 #include "value_boxes.h"
 
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
 
 #include "shell/platform/twips.h"
 
 namespace corvalen {
+namespace {
+
+// The property that tells a control shows "…" in place of the end of its text.
+constexpr char kEllipsisProperty[] = "corvalenShowsEllipsis";
+// The properties that tell a box shows its start when written, and a label
+// is cut with "…".
+constexpr char kShowsStartProperty[] = "corvalenShowsStart";
+constexpr char kElidesProperty[] = "corvalenElides";
+
+// What QLineEdit keeps free on each side of its text.
+constexpr int kLineEditTextMargin = 2;
+
+// Room kept between a widened box and its neighbours.
+constexpr int kNeighbourGap = 2;
+
+QStyleOptionFrame LineEditOption(const QLineEdit* box) {
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.rect = box->contentsRect();
+  option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  if (box->isReadOnly()) option.state |= QStyle::State_ReadOnly;
+  option.features = QStyleOptionFrame::None;
+  return option;
+}
+
+// The rectangle a line edit draws its text in.
+QRect TextRect(const QLineEdit* box) {
+  const QStyleOptionFrame option = LineEditOption(box);
+  QRect r = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+  r = r.marginsRemoved(box->textMargins());
+  return r.adjusted(kLineEditTextMargin, 0, -kLineEditTextMargin, 0);
+}
+
+// The width a text needs in a line edit: its advance and the pixel the
+// line edit keeps for its cursor.
+int NeededTextWidth(const QWidget* w, const QString& text) { return w->fontMetrics().horizontalAdvance(text) + 1; }
+
+// Shows a box's text from its first character whenever the program writes
+// it. A write from code leaves the box unmodified (typing, undo steps and
+// the user's own pastes modify it); a write of the text it already holds
+// moves only the cursor, while the box has no focus. A box whose whole text
+// is selected keeps its selection, with the cursor at its start, where the
+// text is too long for the box. What the user typed shows from its start
+// too once he leaves the box for another control.
+class StartShower : public QObject {
+ public:
+  explicit StartShower(QLineEdit* box) : QObject(box), box_(box) {
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textChanged, this, [this] {
+      if (!box_->isModified() && !box_->hasSelectedText()) Home();
+    });
+    connect(box, &QLineEdit::cursorPositionChanged, this, [this] {
+      if (box_->isModified()) return;
+      if (box_->hasSelectedText()) {
+        const qsizetype length = box_->text().size();
+        if (box_->selectedText().size() == length && box_->cursorPosition() == length &&
+            NeededTextWidth(box_, box_->text()) > TextRect(box_).width())
+          box_->setSelection(static_cast<int>(length), -static_cast<int>(length));
+      } else if (!box_->hasFocus()) {
+        Home();
+      }
+    });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == box_ && event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) Home();
+    }
+    return false;
+  }
+
+ private:
+  void Home() {
+    if (box_->cursorPosition() != 0) box_->setCursorPosition(0);
+  }
+  QLineEdit* box_;
+};
+
+// Keeps a result box's text whole: widened where there is room, an ellipsis
+// and the whole text as tool tip where there is not.
+class WholeTextKeeper : public QObject {
+ public:
+  WholeTextKeeper(QLineEdit* box, BoxAnchor anchor)
+      : QObject(box), box_(box), anchor_(anchor), designed_(box->geometry()), placed_(designed_) {
+    connect(box, &QLineEdit::textChanged, this, [this] { Refit(); });
+    box->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_) return false;
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+        // A layout placed the box: its place counts once the layout is done.
+        if (!placing_ && box_->geometry() != placed_) RefitLater();
+        break;
+      case QEvent::Show:
+      case QEvent::FontChange:
+      case QEvent::StyleChange:
+      case QEvent::ParentChange:
+        RefitLater();
+        break;
+      case QEvent::Paint:
+        if (elided_) {
+          PaintElided();
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void RefitLater() {
+    if (refitPending_) return;
+    refitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      refitPending_ = false;
+      Refit();
+    });
+  }
+
+  // The free room of the box's row in its parent: from the nearest control
+  // on its left to the nearest on its right (controls lying over the box's
+  // designed place were there by design and do not count).
+  std::pair<int, int> FreeRoom() const {
+    QWidget* parent = box_->parentWidget();
+    if (!parent) return {designed_.left(), designed_.right()};
+    QRect bound = parent->contentsRect();
+    if (parent->inherits("QGroupBox")) {
+      const int frame = parent->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, parent);
+      bound.adjust(frame, 0, -frame, 0);
+    }
+    int lo = bound.left();
+    int hi = bound.right();
+    for (QObject* child : parent->children()) {
+      auto* other = qobject_cast<QWidget*>(child);
+      if (!other || other == box_ || other->isWindow() || !other->isVisibleTo(parent)) continue;
+      const QRect g = other->geometry();
+      if (g.bottom() < designed_.top() || g.top() > designed_.bottom()) continue;  // another row
+      if (g.intersects(designed_)) continue;
+      if (g.right() < designed_.left()) lo = std::max(lo, g.right() + 1 + kNeighbourGap);
+      if (g.left() > designed_.right()) hi = std::min(hi, g.left() - 1 - kNeighbourGap);
+    }
+    return {std::min(lo, designed_.left()), std::max(hi, designed_.right())};
+  }
+
+  void Refit() {
+    // A layout that moved or resized the box gave it its new designed place.
+    if (box_->geometry() != placed_) designed_ = box_->geometry();
+    const QString text = box_->text();
+    const int chrome = box_->width() - TextRoom(box_);
+    const int need = NeededTextWidth(box_, text) + chrome;
+    QRect target = designed_;
+    bool elided = false;
+    if (need > designed_.width()) {
+      const auto [lo, hi] = FreeRoom();
+      const int width = std::min(need, hi - lo + 1);
+      int left = designed_.left();
+      if (anchor_ == BoxAnchor::Centre) left = designed_.center().x() - width / 2;
+      if (anchor_ == BoxAnchor::Right) left = designed_.right() + 1 - width;
+      left = std::clamp(left, lo, std::max(lo, hi + 1 - width));
+      target = QRect(left, designed_.top(), width, designed_.height());
+      elided = need > width;
+    }
+    placing_ = true;
+    placed_ = target;
+    if (box_->geometry() != target) box_->setGeometry(target);
+    placing_ = false;
+    SetElided(elided, text);
+  }
+
+  void SetElided(bool elided, const QString& text) {
+    if (elided) {
+      if (!tipIsOurs_) ownTip_ = box_->toolTip();
+      tipIsOurs_ = true;
+      box_->setToolTip(text);
+    } else if (tipIsOurs_) {
+      tipIsOurs_ = false;
+      box_->setToolTip(ownTip_);
+    }
+    elided_ = elided;
+    box_->setProperty(kEllipsisProperty, elided);
+    box_->update();
+  }
+
+  void PaintElided() {
+    QPainter painter(box_);
+    const QStyleOptionFrame option = LineEditOption(box_);
+    box_->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, box_);
+    const QRect r = TextRect(box_);
+    const QPalette::ColorGroup group = box_->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.setPen(box_->palette().color(group, QPalette::Text));
+    painter.setFont(box_->font());
+    const Qt::Alignment horizontal = box_->alignment() & Qt::AlignHorizontal_Mask;
+    painter.drawText(r, static_cast<int>(horizontal | Qt::AlignVCenter),
+                     box_->fontMetrics().elidedText(box_->text(), Qt::ElideRight, r.width()));
+  }
+
+  QLineEdit* box_;
+  BoxAnchor anchor_;
+  QRect designed_;
+  QRect placed_;
+  bool placing_ = false;
+  bool refitPending_ = false;
+  bool elided_ = false;
+  bool tipIsOurs_ = false;
+  QString ownTip_;
+};
+
+// Paints a label too narrow for its text with "…" at the end, and shows the
+// whole text as its tool tip.
+class LabelElider : public QObject {
+ public:
+  explicit LabelElider(QLabel* label) : QObject(label), label_(label) { label->installEventFilter(this); }
+
+  static int Room(const QLabel* label) {
+    const int inset = 2 * std::max(label->margin(), label->indent() > 0 ? label->indent() : 0);
+    return label->contentsRect().width() - inset;
+  }
+  static bool Cut(const QLabel* label) {
+    return !label->wordWrap() && label->fontMetrics().horizontalAdvance(label->text()) > Room(label);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != label_) return false;
+    if (event->type() == QEvent::ToolTip && Cut(label_) && label_->toolTip().isEmpty()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), label_->text(), label_);
+      return true;
+    }
+    if (event->type() != QEvent::Paint || !Cut(label_)) return false;
+    // The frame as the label draws it, then the text cut with "…".
+    QPainter painter(label_);
+    QStyleOptionFrame option;
+    option.initFrom(label_);
+    option.rect = label_->frameRect();
+    option.frameShape = QFrame::Shape(label_->frameShape());
+    option.lineWidth = label_->lineWidth();
+    option.midLineWidth = label_->midLineWidth();
+    if (label_->frameShadow() == QFrame::Sunken) option.state |= QStyle::State_Sunken;
+    if (label_->frameShadow() == QFrame::Raised) option.state |= QStyle::State_Raised;
+    label_->style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, label_);
+    const int inset = std::max(label_->margin(), label_->indent() > 0 ? label_->indent() : 0);
+    const QRect r = label_->contentsRect().adjusted(inset, 0, -inset, 0);
+    painter.setPen(
+        label_->palette().color(label_->isEnabled() ? QPalette::Active : QPalette::Disabled, label_->foregroundRole()));
+    painter.setFont(label_->font());
+    const Qt::Alignment vertical = label_->alignment() & Qt::AlignVertical_Mask;
+    painter.drawText(r, static_cast<int>(Qt::AlignLeft | vertical),
+                     label_->fontMetrics().elidedText(label_->text(), Qt::ElideRight, r.width()));
+    return true;
+  }
+
+ private:
+  QLabel* label_;
+};
+
+BoxAnchor AnchorOf(Qt::Alignment alignment) {
+  if (alignment & Qt::AlignHCenter) return BoxAnchor::Centre;
+  if (alignment & Qt::AlignRight) return BoxAnchor::Right;
+  return BoxAnchor::Left;
+}
+
+}  // namespace
 
 QLineEdit* AddValueBox(QWidget* figure, const QString& name, double left, double top, double width,
                        Qt::Alignment alignment) {
@@ -24,6 +303,7 @@ QLineEdit* AddValueBox(QWidget* figure, const QString& name, double left, double
   box->setTextMargins(0, 0, 0, 0);
   box->setContentsMargins(0, 0, 0, 0);
   PlaceTwips(box, left, top, width, 288);
+  KeepTextWhole(box, AnchorOf(alignment));
   return box;
 }
 
@@ -58,5 +338,34 @@ void ShowValue(QLineEdit* box, const QString& text, bool given) {
   box->setText(text);
   box->setCursorPosition(0);
 }
+
+}  // namespace corvalen
+
+namespace corvalen {
+
+void ShowStartWhenWritten(QLineEdit* box) {
+  if (box->property(kShowsStartProperty).toBool()) return;
+  box->setProperty(kShowsStartProperty, true);
+  new StartShower(box);
+}
+
+void KeepTextWhole(QLineEdit* box, BoxAnchor anchor) {
+  ShowStartWhenWritten(box);
+  new WholeTextKeeper(box, anchor);
+}
+
+void ElideWhenCut(QLabel* label) {
+  if (label->property(kElidesProperty).toBool()) return;
+  label->setProperty(kElidesProperty, true);
+  new LabelElider(label);
+}
+
+bool ShowsEllipsis(const QWidget* control) {
+  if (auto* label = qobject_cast<const QLabel*>(control))
+    return label->property(kElidesProperty).toBool() && LabelElider::Cut(label);
+  return control->property(kEllipsisProperty).toBool();
+}
+
+int TextRoom(const QLineEdit* box) { return TextRect(box).width(); }
 
 }  // namespace corvalen

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QStyle>
 
 #include "shell/platform/system.h"
 #include "shell/platform/twips.h"
@@ -131,6 +132,29 @@ void CentreOn(QWidget* window, QWidget* over) {
   const QRect r = over->frameGeometry();
   const QSize size = window->frameGeometry().size().expandedTo(window->size());
   window->move(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2);
+}
+
+int TitleWidthNeeded(const QWidget* window) {
+  // Caption bars mostly write their titles in bold.
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const Qt::WindowFlags flags = window->windowFlags();
+  // The icon and the close button, then the minimise and maximise buttons.
+  int buttons = 2;
+  if (flags.testFlag(Qt::WindowMinimizeButtonHint)) ++buttons;
+  if (flags.testFlag(Qt::WindowMaximizeButtonHint)) ++buttons;
+  const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + (buttons + 1) * button;
+}
+
+void WideEnoughForTitle(QWidget* window) {
+  const int need = TitleWidthNeeded(window);
+  if (need <= window->width()) return;
+  if (window->minimumWidth() == window->maximumWidth()) {
+    window->setFixedWidth(need);
+  } else {
+    window->resize(need, window->height());
+  }
 }
 
 }  // namespace corvalen

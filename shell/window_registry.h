@@ -80,4 +80,12 @@ void PlaceWindow(QWidget* window);
 void CentreOnScreen(QWidget* window);
 void CentreOn(QWidget* window, QWidget* over);
 
+// The width a window needs for its whole title in its caption bar: the
+// title in the caption font, beside the icon and the buttons its flags ask
+// for.
+int TitleWidthNeeded(const QWidget* window);
+// Widens a window (a dialog) too narrow for its title; its controls keep
+// their places.
+void WideEnoughForTitle(QWidget* window);
+
 }  // namespace corvalen

@@ -10,8 +10,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "shell/conventions/dms.h"
@@ -131,8 +134,18 @@ void Form8::BuildControls() {
   text6_->setReadOnly(true);
   text6_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   text6_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  text6_->setLineWrapMode(QPlainTextEdit::NoWrap);
   PlaceTwips(text6_, 4320, 2160, 2772, 3612);
+  // A hole line of four-digit coordinates at four places shows on one line;
+  // a longer line wraps between its words, never inside a number, so that no
+  // part of a line hides beside the box.
+  text6_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text6_->setWordWrapMode(QTextOption::WordWrap);
+  text6_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const QString usualLine = QStringLiteral("Hole 360: X= -1234.5678 , Y= -1234.5678");
+  const int lineWidth = text6_->fontMetrics().horizontalAdvance(usualLine) +
+                        2 * static_cast<int>(std::ceil(text6_->document()->documentMargin())) + 1;
+  const int around = 2 * text6_->frameWidth() + text6_->verticalScrollBar()->sizeHint().width();
+  text6_->resize(std::max(text6_->width(), lineWidth + around), text6_->height());
   WatchBox(text6_);
 
   const double labelPlaces[4][2] = {{3720, 3840}, {1920, 2040}, {120, 3840}, {1920, 5640}};

@@ -34,6 +34,7 @@ Form16::Form16() : CalcWindow(QStringLiteral("Form16"), QStringLiteral("Solution
   BuildControls();
   BuildMenus();
   FixSize(8325, 4410);
+  SizePanes();
   PlaceWindow(this);
 
   for (int n = 3; n <= 36; ++n) combo1_->addItem(QString::number(n));
@@ -136,12 +137,25 @@ void Form16::BuildControls() {
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   statusBar()->setFont(regular);
-  // Area and perimeter take the room their texts need, the side the rest;
-  // a side too long for it is cut (its tip shows it whole) rather than
-  // squeezing the other two.
   for (size_t i = 0; i < panes_.size(); ++i)
     panes_[i] = AddStatusPane(static_cast<int>(i) + 1, QString(), i + 1 == panes_.size());
-  panes_.back()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void Form16::SizePanes() {
+  // The window is wide enough for the three panes with values of five whole
+  // digits in millimetres.
+  PolygonSolution widest;
+  widest.area = widest.perimeter = widest.side = 99999.99999;
+  UnitsState millimeters;
+  millimeters.ConvertedToMillimeters();
+  const auto texts = PolygonPaneTexts(widest, UnitSuffix(millimeters, UnitSuffixStyle::Padded));
+  MakeRoomForFormulas(panes_[2], {Q(texts[2])}, {panes_[0], panes_[1]}, {Q(texts[0]), Q(texts[1])});
+  // Each pane is as wide as its text; where longer texts leave too little
+  // room, each gives way and shows "…", its tool tip the whole text.
+  for (QLabel* pane : panes_) {
+    pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + 2 * pane->frameWidth());
+  }
 }
 
 void Form16::BuildMenus() {

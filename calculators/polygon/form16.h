@@ -30,6 +30,7 @@ class Form16 : public CalcWindow {
  private:
   void BuildControls();
   void BuildMenus();
+  void SizePanes();
 
   // The outline of the polygon for the list's count, and the dimension
   // options that exist for it.

@@ -21,6 +21,7 @@
 #include "shell/platform/twips.h"
 #include "shell/program_state.h"
 #include "shell/round_numbers_dialog.h"
+#include "shell/value_boxes.h"
 
 namespace corvalen {
 namespace {
@@ -141,6 +142,8 @@ void Form12::BuildControls() {
   text3_ = box(central, "Text3", 4560, 2400, 1092, false);
   label5_ = label(central, "Label5", QStringLiteral("Top Buildup="), 3120, 3000, 1092);
   text4_ = box(central, "Text4", 4560, 3000, 1092, false);
+  // The buildups show whole, widening to the right of their labels.
+  for (QLineEdit* result : {text3_, text4_}) KeepTextWhole(result, BoxAnchor::Left);
 
   QWidget* order[] = {combo1_, option1_, option2_, text1_, check1_, text2_, check2_, command1_, text3_, text4_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);

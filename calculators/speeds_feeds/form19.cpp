@@ -19,6 +19,7 @@
 #include "shell/platform/text_conversion.h"
 #include "shell/platform/twips.h"
 #include "shell/program_state.h"
+#include "shell/value_boxes.h"
 
 namespace corvalen {
 namespace {
@@ -168,7 +169,10 @@ void Form19::BuildControls() {
     T(t.box)->setToolTip(QString::fromLatin1(t.tip));
     label_[static_cast<size_t>(t.label)]->setToolTip(QString::fromLatin1(t.tip));
   }
-  for (int n : {10, 11, 12, 13, 16}) T(n)->setReadOnly(true);
+  for (int n : {10, 11, 12, 13, 16}) {
+    T(n)->setReadOnly(true);
+    KeepTextWhole(T(n), BoxAnchor::Centre);  // under its label, whatever the layout makes of it
+  }
   for (int n : {1, 2, 17, 18, 19}) T(n)->setReadOnly(true);
   for (int n : {17, 18, 19}) {
     T(n)->hide();

@@ -34,6 +34,7 @@
 #include "shell/platform/twips.h"
 #include "shell/program_state.h"
 #include "shell/round_numbers_dialog.h"
+#include "shell/value_boxes.h"
 
 namespace corvalen::geometry {
 namespace {
@@ -204,6 +205,18 @@ void Form17::BuildControls() {
   label("Label12", QStringLiteral("Scroll Y Position"), 4320, 6480, 1260, 252);
   label("Label14", QString(), 5640, 6480, 900, 252);
   label("Label34", QStringLiteral("Keep"), 5760, 1200, 420, 252)->hide();
+  SpaceReadouts({{"Label20", {}},
+                 {"Label21", "-99999.9999"},
+                 {"Label22", {}},
+                 {"Label23", "-99999.9999"},
+                 {"Label25", {}},
+                 {"Label26", "Millimeters"}});
+  SpaceReadouts({{"Label15", {}},
+                 {"Label16", "-100x"},
+                 {"Label11", {}},
+                 {"Label13", "-99999.9999"},
+                 {"Label12", {}},
+                 {"Label14", "-99999.9999"}});
 
   picture1_ = new Canvas(state_, store_, *this, central);
   Place(picture1_, 420, 2640, 6444, 3444);
@@ -225,6 +238,22 @@ void Form17::BuildControls() {
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setSingleShot(true);
   connect(timer1_, &QTimer::timeout, this, &Form17::RestoreToolbarLayout);
+}
+
+void Form17::SpaceReadouts(const QList<std::pair<const char*, QString>>& row) {
+  // From the left: a caption as wide as its text, a readout as wide as the
+  // widest text it writes; a label that would cover the one before it moves
+  // right. A readout longer than that shows "…".
+  int right = -1;
+  for (const auto& [name, widest] : row) {
+    QLabel* label = labels_[QString::fromLatin1(name)];
+    const QString text = widest.isEmpty() ? label->text() : widest;
+    const int width = std::max(label->width(), label->fontMetrics().horizontalAdvance(text) + 2 * label->margin());
+    const int left = right < 0 ? label->x() : std::max(label->x(), right + 1 + TwipsToPixels(60));
+    label->setGeometry(left, label->y(), width, label->height());
+    if (!widest.isEmpty()) ElideWhenCut(label);
+    right = label->geometry().right();
+  }
 }
 
 void Form17::BuildModeFrames(QWidget* central) {
@@ -343,6 +372,7 @@ void Form17::BuildModeFrames(QWidget* central) {
   label(f10, "Label28", QStringLiteral("Will Intersect At:"), 120, 960, 1860);
   QLineEdit* text5 = text(f10, "Text5", 2040, 920, 3000);
   text5->setReadOnly(true);
+  KeepTextWhole(text5, BoxAnchor::Left);
 
   // Showing, hiding and deleting entities.
   QGroupBox* f12 = frame(central, "Frame12", QStringLiteral("Show, Hide, Delete Entities"), 360, 720, 5172, 1572);
@@ -712,7 +742,10 @@ void Form17::MaximiseCanvas() {
     top(labels_[QString::fromLatin1(name)], canvasBottom + 0.1);
   QLabel* keep = labels_[QStringLiteral("Label34")];
   QLabel* label14 = labels_[QStringLiteral("Label14")];
-  keep->move(label14->x() + TwipsToPixels(inches(0.25)), TwipsToPixels(inches(canvasBottom + 0.1) - kToolbarHeight));
+  // A quarter inch after the readout's place, or after its widest text.
+  const int keepLeft =
+      std::max(label14->x() + TwipsToPixels(inches(0.25)), label14->geometry().right() + 1 + TwipsToPixels(60));
+  keep->move(keepLeft, TwipsToPixels(inches(canvasBottom + 0.1) - kToolbarHeight));
   QWidget* before = keep;
   for (const char* name : {"Command8", "Command10", "Command11", "Command12", "Command14", "Command15"}) {
     QPushButton* b = commands_[QString::fromLatin1(name)];

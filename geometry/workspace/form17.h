@@ -95,6 +95,9 @@ class Form17 : public CalcWindow, public CanvasHost {
  private:
   void BuildControls();
   void BuildModeFrames(QWidget* central);
+  // Places a row of readout labels (caption, or readout with its widest
+  // text) so that none covers another.
+  void SpaceReadouts(const QList<std::pair<const char*, QString>>& row);
   void BuildToolbar();
   void BuildMenus();
   void Load();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <algorithm>
 
 #include "shell/calc_window.h"
+#include "shell/value_boxes.h"
 #include "shell/window_registry.h"
 #include "tests/support/test_env.h"
 
@@ -93,7 +95,7 @@ inline bool ShownAsComputed(QLineEdit* box) {
 
 // The controls of a window whose caption or text would not show whole in
 // them, with what they need and have: labels, buttons, check boxes, option
-// buttons and frame titles. The controls named in `wrapping` wrap their
+// buttons and frame titles; and the title of a dialog. The controls named in `wrapping` wrap their
 // caption within their width.
 inline QStringList CutTexts(QWidget* window, const QStringList& wrapping = {}) {
   QStringList cut;
@@ -106,6 +108,12 @@ inline QStringList CutTexts(QWidget* window, const QStringList& wrapping = {}) {
                .arg(have.width())
                .arg(have.height());
   };
+  // A dialog is as wide as its title needs in its caption bar.
+  if (qobject_cast<QDialog*>(window) && TitleWidthNeeded(window) > window->width())
+    cut << QStringLiteral("%1 title \"%2\": needs %3, has %4")
+               .arg(window->objectName(), window->windowTitle())
+               .arg(TitleWidthNeeded(window))
+               .arg(window->width());
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window)) continue;
     const QFontMetrics fm = w->fontMetrics();
@@ -142,6 +150,50 @@ inline QStringList CutTexts(QWidget* window, const QStringList& wrapping = {}) {
     }
   }
   return cut;
+}
+
+// The whole text of a control shows: it fits the room the control gives its
+// text, or the control shows "…" and its tool tip holds the whole text. A
+// box also lies inside its parent (its window's area, its frame or its
+// figure) from its left to its right. Boxes and labels (status panes,
+// captions, readouts).
+inline testing::AssertionResult ShowsWhole(QWidget* control) {
+  if (!control) return testing::AssertionFailure() << "no control";
+  QString text;
+  int room = 0;
+  if (auto* box = qobject_cast<QLineEdit*>(control)) {
+    text = box->text();
+    room = TextRoom(box);
+  } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    text = label->text();
+    const int inset = 2 * std::max(label->margin(), label->indent() > 0 ? label->indent() : 0);
+    room = label->contentsRect().width() - inset;
+  } else {
+    return testing::AssertionFailure() << "neither a box nor a label: " << control->objectName().toStdString();
+  }
+  const std::string name = control->objectName().toStdString();
+  if (QWidget* parent = control->parentWidget();
+      parent && (control->x() < 0 || control->x() + control->width() > parent->width()))
+    return testing::AssertionFailure() << name << " reaches out of its parent";
+  const int need = control->fontMetrics().horizontalAdvance(text);
+  if (need <= room) return testing::AssertionSuccess();
+  if (ShowsEllipsis(control) && control->toolTip() == text) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << name << " \"" << text.toStdString() << "\" needs " << need << " pixels, has "
+                                     << room
+                                     << (ShowsEllipsis(control) ? ", shows \"…\" with the tool tip \"" +
+                                                                      control->toolTip().toStdString() + "\""
+                                                                : ", no \"…\"");
+}
+
+// An input box shows the start of its text: the whole text fits, or the
+// box shows it from its first character (its cursor there, with or without
+// a selection).
+inline testing::AssertionResult ShowsStart(QLineEdit* box) {
+  if (!box) return testing::AssertionFailure() << "no box";
+  if (box->fontMetrics().horizontalAdvance(box->text()) < TextRoom(box)) return testing::AssertionSuccess();
+  if (box->cursorPosition() == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << box->objectName().toStdString() << " \"" << box->text().toStdString()
+                                     << "\" shows from character " << box->cursorPosition();
 }
 
 // Shows a window through the registry and waits until it is exposed.

@@ -138,10 +138,19 @@ TEST_F(Form16Test, TheWorkedHexagonAndTriangles) {
   EXPECT_EQ(Result(), QStringLiteral(".5774"));
   EXPECT_EQ(Panes(), (QStringList{"Polygon Area= .43301", "Polygon Perimeter= 3.00000",
                                   "Polygon Line Segment Length= 1.00000"}));
-  // The result box has the focus, its text selected: the box of Copy.
+  // The result box has the focus: the box of Copy. The result the program
+  // wrote is not selected, so no highlight is printed with the window.
+  Settle();
   EXPECT_TRUE(Box(form, "Text2")->hasFocus());
+  EXPECT_FALSE(Box(form, "Text2")->hasSelectedText());
   EXPECT_EQ(Program().focusedBox, QStringLiteral("Text2"));
   EXPECT_FALSE(Item(form, "Paste")->isEnabled());
+  // The user's Tab into it selects it, as into any box.
+  QTest::keyClick(Box(form, "Text2"), Qt::Key_Backtab);
+  QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+  Settle();
+  EXPECT_TRUE(Box(form, "Text2")->hasFocus());
+  EXPECT_EQ(Box(form, "Text2")->selectedText(), QStringLiteral(".5774"));
 }
 
 TEST_F(Form16Test, TheOutlineAndTheDimensionOptionsFollowTheCount) {
