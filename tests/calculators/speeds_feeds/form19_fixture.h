@@ -53,9 +53,9 @@ class Form19Test : public testing::Test {
 
   // The choice of an operation, a tool material and a work material.
   void ChooseData(const QString& op, const QString& tool, const QString& work) {
-    Choose(form, "Combo2", op);
-    Choose(form, "Combo3", tool);
-    Choose(form, "Combo4", work);
+    Pick(form, "Combo2", op);
+    Pick(form, "Combo3", tool);
+    Pick(form, "Combo4", work);
   }
 
   void Fill(const char* name, const QString& text) { Retype(Box(form, name), text); }
