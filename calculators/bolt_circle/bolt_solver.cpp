@@ -117,6 +117,8 @@ BoltSolution SolveBoltCircle(const BoltInput& in) {
   const double r = diameter / 2;
   const double rad = kRadiansPerDegree;
   const double chord = std::sqrt(r * r + r * r - 2 * r * r * std::cos(s * rad));
+  // The square of the radius overflows from a diameter of about 1.9E154 on.
+  if (!std::isfinite(chord)) return Failed();
   const int places = in.places;
   const std::string pattern = DecimalPattern(places);
   std::vector<std::string>& lines = out.report;
@@ -143,7 +145,12 @@ BoltSolution SolveBoltCircle(const BoltInput& in) {
 
   // Only what the report shows is rounded; every hole comes from the centre
   // and the diameter as read.
-  const auto shown = [places](double v) { return DisplayRound(v, places); };
+  // A value whose text reads back past the range has no rounding.
+  bool pastRange = false;
+  const auto shown = [places, &pastRange](double v) {
+    if (!std::isfinite(LeadingNumber(SignText(v)))) pastRange = true;
+    return DisplayRound(v, places);
+  };
   const Axis right = AxisOf(in.labels[0]);
   const Axis top = AxisOf(in.labels[1]);
   const auto place = [&](double u, double v, double& x, double& y) {
@@ -165,6 +172,7 @@ BoltSolution SolveBoltCircle(const BoltInput& in) {
   lines.push_back("Diameter Of Circle:" + SignText(shown(diameter)));
   lines.push_back("Center at: X=" + SignText(shown(cx)) + (start == 0 ? ", Y=" : " , Y=") + SignText(shown(cy)));
   lines.push_back("Start Angle: " + in.texts[4] + kDeg);
+  if (pastRange) return Failed();
 
   for (int k = 1; k <= out.holes; ++k) {
     double x = cx;
@@ -185,6 +193,7 @@ BoltSolution SolveBoltCircle(const BoltInput& in) {
     }
     if (!std::isfinite(x) || !std::isfinite(y)) return Failed();
     lines.push_back((k == 1 ? std::string("Hole 1") : "Hole" + SignText(k)) + ": " + HoleText(shown(x), shown(y)));
+    if (pastRange) return Failed();
   }
   return out;
 }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <new>
@@ -365,7 +366,7 @@ bool Form8::ConvertDegreeTexts() {
 
 void Form8::Refuse(const BoltRefusal& refusal) {
   BeepAndShow(this, Q(refusal.message), MsgIcon::Exclamation);
-  check1_->setChecked(false);
+  ClearAnglesOnly();
   if (QLineEdit* box = Box(refusal.focusBox)) {
     box->setFocus();
     box->selectAll();
@@ -378,9 +379,16 @@ void Form8::Fail(const QString& message) {
   BeepAndShow(this, message, MsgIcon::Exclamation);
   text6_->clear();
   DrawCircle();
-  check1_->setChecked(false);
+  ClearAnglesOnly();
   inputs_[0]->setFocus();
   inputs_[0]->selectAll();
+}
+
+// "Display Angles Only" goes off after an error without its own handling,
+// which would calculate again: one error, one message, and no result.
+void Form8::ClearAnglesOnly() {
+  const QSignalBlocker quiet(check1_);
+  check1_->setChecked(false);
 }
 
 void Form8::ShowUnitPane() {

@@ -55,6 +55,7 @@ class Form8 : public CalcWindow {
   void Calculate();
   void Refuse(const BoltRefusal& refusal);
   void Fail(const QString& message);
+  void ClearAnglesOnly();
   bool ConvertDegreeTexts();
   BoltZero Zero() const;
   BoltDirection Direction() const;

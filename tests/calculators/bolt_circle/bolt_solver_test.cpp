@@ -235,6 +235,13 @@ TEST(BoltSolver, RefusesValuesItCannotTake) {
       {{"0", "0", "10", "40000", "0"}, false, O::Failed, std::string(kBoltErrorMessage), 0},
       {{"0", "0", "10", "4", "40000"}, true, O::Failed, std::string(kBoltErrorMessage), 0},
       {{"1E999", "0", "10", "4", "0"}, false, O::Failed, std::string(kBoltErrorMessage), 0},
+      // The chord's square of the radius overflows, in either mode.
+      {{"0", "0", "1E200", "4", "0"}, false, O::Failed, std::string(kBoltErrorMessage), 0},
+      {{"0", "0", "1E200", "4", "0"}, true, O::Failed, std::string(kBoltErrorMessage), 0},
+      {{"0", "0", "2.7E154", "6", "0"}, false, O::Failed, std::string(kBoltErrorMessage), 0},
+      {{"0", "0", "2.7E154", "6", "15"}, true, O::Failed, std::string(kBoltErrorMessage), 0},
+      // A centre whose rounded value is past the range.
+      {{"1.7976931348623157E+308", "0", "10", "4", "0"}, false, O::Failed, std::string(kBoltErrorMessage), 0},
   };
   for (const ValueCase& c : cases) {
     BoltInput in = Input(c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4]);
@@ -255,6 +262,9 @@ TEST(BoltSolver, RefusesValuesItCannotTake) {
   ASSERT_EQ(zero.outcome, BoltSolution::Outcome::Solved);
   EXPECT_EQ(zero.report[1], "Chordal Distance:  0");
   EXPECT_EQ(zero.report[7], "Hole 2: X=  0 , Y=  0");
+  // The largest diameters whose chord is still a number.
+  EXPECT_EQ(SolveBoltCircle(Input("0", "0", "1E150", "4", "0")).report[1], "Chordal Distance:  7.07106781186547E+149");
+  EXPECT_EQ(SolveBoltCircle(Input("0", "0", "1.8E154", "4", "0")).outcome, BoltSolution::Outcome::Solved);
 }
 
 TEST(BoltFigure, PointsOfTheHoles) {
