@@ -30,7 +30,7 @@ void PrintPictureFitted(Printer& printer, const QImage& picture) {
   p.drawImage(QRectF(0, 0, printer.TwipsToDevice(w), printer.TwipsToDevice(h)), picture);
 }
 
-bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y) {
+bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y, bool reportFailure) {
   try {
     printer.PrintLine();
     const QImage snapshot = box->Snapshot();
@@ -44,7 +44,7 @@ bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, doub
         snapshot);
     return true;
   } catch (const PrintError& e) {
-    ReportPrintError(messageParent, e.description);
+    if (reportFailure) ReportPrintError(messageParent, e.description);
     return false;
   }
 }

@@ -22,8 +22,10 @@ void PrintPictureFitted(Printer& printer, const QImage& picture);
 
 // Prints a picture box with the controls on it, at its size on the screen,
 // with its top-left corner at (x, y) twips on the page, after one empty line.
-// A failure is reported in a box titled "Printer Error!"; returns false then.
-bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y);
+// A failure is reported in a box titled "Printer Error!" (unless
+// `reportFailure` is false); returns false then.
+bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y,
+                 bool reportFailure = true);
 
 // The heading above a printed figure: two empty lines, the caption at tab
 // column 5 in 16-point bold "Times New Roman", two empty lines. The size,

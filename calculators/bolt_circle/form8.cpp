@@ -597,16 +597,16 @@ void Form8::Print(bool picture, bool report) {
   if (!ChoosePrinter(this, printer)) return;
   // A long report goes on to the next page.
   const QStringList lines = Q(boltReport_).split(QStringLiteral("\r\n"));
+  // A failure is told once; a figure that fails leaves its place on the page
+  // empty and the command goes on with the report and the other copies.
+  bool failureTold = false;
   try {
     for (int copy = 0; copy < printer.copies(); ++copy) {
       PrintHeading(printer, QStringLiteral("Corvalen Bolt Circle Report"), 18, 24, picture ? 2 : 1, 2);
       if (picture) {
         // The figure with the label on it, as the screen shows it.
         picture2_->SetImage(picture1_->Snapshot());
-        if (!PrintPicBox(this, printer, picture2_, 1000, 1500)) {
-          printer.EndDoc();
-          break;
-        }
+        if (!PrintPicBox(this, printer, picture2_, 1000, 1500, !failureTold)) failureTold = true;
       }
       if (report) {
         if (picture)
@@ -617,7 +617,7 @@ void Form8::Print(bool picture, bool report) {
     }
   } catch (const PrintError& e) {
     printer.EndDoc();
-    ReportPrintError(this, e.description);
+    if (!failureTold) ReportPrintError(this, e.description);
   }
   picture2_->Cls();
 }
