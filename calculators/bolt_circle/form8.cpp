@@ -626,8 +626,7 @@ void Form8::Print(bool picture, bool report) {
 
 void Form8::ConvertUnits(bool toMillimeters) {
   const QList<QLineEdit*> lengths = {inputs_[0], inputs_[1], inputs_[2]};
-  ConvertLengths(units_, toMillimeters, lengths, "0.000000000000000", lengths);
-  command1_->click();
+  if (ConvertLengths(units_, toMillimeters, lengths, "0.000000000000000", lengths)) command1_->click();
 }
 
 void RegisterBoltCircleWindows() {

@@ -287,6 +287,15 @@ TEST_F(Form8Test, UnitCommands) {
   EXPECT_EQ(BoxText("Text1"), QStringLiteral("1.000000000000000"));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("The Form Has Not Been Completed!")});
   EXPECT_TRUE(Item(form, "Inches2Millimeters")->isEnabled());
+
+  // A diameter past the range in millimetres: nothing converted, one message.
+  Write("Text3", QStringLiteral("1e308"));
+  Messages().Clear();
+  Trigger(form, "Inches2Millimeters");
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("The Value Is Too Large To Convert.")});
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("1.000000000000000"));
+  EXPECT_EQ(BoxText("Text3"), QStringLiteral("1e308"));
+  EXPECT_TRUE(Item(form, "Inches2Millimeters")->isEnabled());
 }
 
 // --- The dialogs ---------------------------------------------------------------------------
