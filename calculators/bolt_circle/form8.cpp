@@ -341,8 +341,8 @@ void Form8::Calculate() {
 
   DrawCircle();
   DrawFirstHole(solution.start);
-  for (int k = 2; k <= solution.holes; ++k) DrawHole(k, solution.holes, solution.start, solution.spacing);
-  boltReport_ = BoltReportText(solution.report);
+  DrawHoles(solution.holes, solution.start, solution.spacing);
+  boltReport_ = std::move(solution.report);
   text6_->setPlainText(Q(boltReport_));
   inputs_[0]->setFocus();
   inputs_[0]->selectAll();
@@ -414,15 +414,20 @@ void Form8::DrawFirstHole(double start) {
   picture1_->Circle(p.x, p.y, kBoltHoleRadius, picture1_->foreColor);
 }
 
-void Form8::DrawHole(int k, int holes, double start, double spacing) {
-  const double angle = HoleAngle(Zero(), Direction(), start, spacing, k);
-  const TwipPoint p = BoltFigurePoint(angle, kBoltFigureRadius);
-  picture1_->Circle(p.x, p.y, kBoltHoleRadius, picture1_->foreColor);
-  if (holes > kBoltMostNumberedHoles) return;
-  const TwipPoint corner = BoltNumberCorner(angle);
-  picture1_->currentX = corner.x;
-  picture1_->currentY = corner.y;
-  picture1_->PrintInline(QStringLiteral(" %1").arg(k));
+void Form8::DrawHoles(int holes, double start, double spacing) {
+  // The zero position and direction are read once for the whole figure.
+  const BoltZero zero = Zero();
+  const BoltDirection direction = Direction();
+  for (int k = 2; k <= holes; ++k) {
+    const double angle = HoleAngle(zero, direction, start, spacing, k);
+    const TwipPoint p = BoltFigurePoint(angle, kBoltFigureRadius);
+    picture1_->Circle(p.x, p.y, kBoltHoleRadius, picture1_->foreColor);
+    if (holes > kBoltMostNumberedHoles) continue;
+    const TwipPoint corner = BoltNumberCorner(angle);
+    picture1_->currentX = corner.x;
+    picture1_->currentY = corner.y;
+    picture1_->PrintInline(QStringLiteral(" %1").arg(k));
+  }
 }
 
 // --- Editing ---------------------------------------------------------------------------

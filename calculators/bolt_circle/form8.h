@@ -67,7 +67,8 @@ class Form8 : public CalcWindow {
   // The figure.
   void DrawCircle();
   void DrawFirstHole(double start);
-  void DrawHole(int k, int holes, double start, double spacing);
+  // Holes 2 to `holes`, numbered up to the most numbered holes.
+  void DrawHoles(int holes, double start, double spacing);
 
   // Editing.
   void InputChanged(int box);
