@@ -131,8 +131,7 @@ std::vector<std::string> LinesAfterSave(const std::vector<std::string>& lines, c
   return out;
 }
 
-std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::string>& lines,
-                                                         const ToolData& shown) {
+std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::string>& lines, const ToolData& shown) {
   // The records the boxes may show: the unit, the names and the ranges shown.
   std::vector<std::pair<size_t, std::string>> candidates;  // line, power constant
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -151,8 +150,7 @@ std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::
   // stored 0 shows as an empty box).
   std::optional<size_t> match = lastWhere([&](const std::string& power) { return power == shown.power; });
   if (!match)
-    match = lastWhere(
-        [&](const std::string& power) { return LeadingNumber(power) == LeadingNumber(shown.power); });
+    match = lastWhere([&](const std::string& power) { return LeadingNumber(power) == LeadingNumber(shown.power); });
   // Else the boxes show the choice as the lists fill it: the ranges of its
   // last record with the constant of an earlier one.
   if (!match && !candidates.empty()) {

@@ -73,10 +73,11 @@ int main(int argc, char** argv) {
       input.anglesOnly = angles;
       std::vector<double> text;
       for (int r = 0; r < rounds; ++r) text.push_back(Time([&] { SolveBoltCircle(input); }));
-      std::printf("%5d holes, %-12s one Calculate: median %8.2f ms   worst %8.2f ms   report text alone: median %6.2f ms"
-                  "   (%lld report characters)\n",
-                  holes, angles ? "angles only" : "coordinates", Median(ms), *std::max_element(ms.begin(), ms.end()),
-                  Median(text), static_cast<long long>(report->toPlainText().size()));
+      std::printf(
+          "%5d holes, %-12s one Calculate: median %8.2f ms   worst %8.2f ms   report text alone: median %6.2f ms"
+          "   (%lld report characters)\n",
+          holes, angles ? "angles only" : "coordinates", Median(ms), *std::max_element(ms.begin(), ms.end()),
+          Median(text), static_cast<long long>(report->toPlainText().size()));
     }
   }
   return 0;

@@ -266,7 +266,10 @@ TEST_F(Form8Test, AnAnglesOnlyErrorIsOneMessageAndNoResult) {
       {"holes past the most", {"0", "0", "10", "40000", "0"}, {"X+", "Y+"}, overflow},
       {"an angle past 16 bits", {"0", "0", "10", "4", "40000"}, {"X+", "Y+"}, overflow},
       {"a diameter past the range", {"0", "0", "1E200", "4", "0"}, {"X+", "Y+"}, overflow},
-      {"labels in conflict", {"0", "0", "10", "4", "0"}, {"X+", "X-"}, QStringLiteral("Conflict!\nCheck your X Y axis.")},
+      {"labels in conflict",
+       {"0", "0", "10", "4", "0"},
+       {"X+", "X-"},
+       QStringLiteral("Conflict!\nCheck your X Y axis.")},
   };
   Open();
   for (const auto& c : cases) {

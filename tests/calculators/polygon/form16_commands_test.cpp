@@ -222,7 +222,8 @@ TEST_F(Form16Test, AConversionPastTheRangeConvertsNothing) {
     EXPECT_EQ(Dimension()->text(), QString::fromLatin1(c.dimension));
     EXPECT_TRUE(Result().isEmpty());
     EXPECT_FALSE(form->UnitState().inMillimeters || form->UnitState().inInches);
-    for (const char* item : {"Inch2", "Inch2MM", "Mill2", "MM2Inch"}) EXPECT_TRUE(Item(form, item)->isEnabled()) << item;
+    for (const char* item : {"Inch2", "Inch2MM", "Mill2", "MM2Inch"})
+      EXPECT_TRUE(Item(form, item)->isEnabled()) << item;
   }
 }
 

@@ -158,12 +158,12 @@ TEST_F(Form19Test, ASavedRecordIsChoosableAtOnce) {
   Open(QByteArray());
   PressKey(form, Qt::Key_N, Qt::ControlModifier);
   ASSERT_TRUE(form->EntryMode());
-  const struct {
-    const char* box;
-    const char* text;
-  } record[] = {{"Text17", "End Mill"}, {"Text18", "HSS"},       {"Text19", "Aluminum"},
-                {"Text1", "300-600"},   {"Text2", ".002-.004"}, {"Text9", ".25"}};
-  for (const auto& r : record) Fill(r.box, QString::fromLatin1(r.text));
+  Fill({{"Text17", "End Mill"},
+        {"Text18", "HSS"},
+        {"Text19", "Aluminum"},
+        {"Text1", "300-600"},
+        {"Text2", ".002-.004"},
+        {"Text9", ".25"}});
   Click(form, "Command1");
   ASSERT_EQ(Mill(), QByteArray("I_End Mill!HSS@Aluminum#300-600$.002-.004%.25^\r\n"));
   PressKey(form, Qt::Key_N, Qt::ControlModifier);
@@ -238,12 +238,15 @@ TEST_F(Form19Test, UnitItemsSwitchOnlyToTheOtherUnit) {
 
 TEST_F(Form19Test, InchExampleTypedInAndAnEditClearsTheResults) {
   Open();
-  const struct {
-    const char* box;
-    const char* text;
-  } inputs[] = {{"Text3", "100"}, {"Text4", ".005"}, {"Text5", "1"},    {"Text6", "2"},  {"Text7", ".1"},
-                {"Text8", ".5"},  {"Text9", "1.5"},  {"Text14", "10"}, {"Text15", "1"}};
-  for (const auto& in : inputs) Fill(in.box, QString::fromLatin1(in.text));
+  Fill({{"Text3", "100"},
+        {"Text4", ".005"},
+        {"Text5", "1"},
+        {"Text6", "2"},
+        {"Text7", ".1"},
+        {"Text8", ".5"},
+        {"Text9", "1.5"},
+        {"Text14", "10"},
+        {"Text15", "1"}});
   PressEnter("Text15");
   EXPECT_TRUE(Messages().shown.isEmpty());
   EXPECT_EQ(BoxText("Text10"), QStringLiteral("382.0"));
@@ -284,12 +287,12 @@ TEST_F(Form19Test, MetricExample) {
 // 10.575 minutes: ten minutes and 34.5 seconds, shown as 35.
 TEST_F(Form19Test, TimeInCutOfAHalfSecond) {
   Open();
-  const struct {
-    const char* box;
-    const char* text;
-  } inputs[] = {{"Text3", "2404"}, {"Text4", ".36901"},   {"Text5", "2.21"},
-                {"Text6", "3"},    {"Text14", "2210.95"}, {"Text15", "22"}};
-  for (const auto& in : inputs) Fill(in.box, QString::fromLatin1(in.text));
+  Fill({{"Text3", "2404"},
+        {"Text4", ".36901"},
+        {"Text5", "2.21"},
+        {"Text6", "3"},
+        {"Text14", "2210.95"},
+        {"Text15", "22"}});
   PressEnter("Text15");
   EXPECT_TRUE(Messages().shown.isEmpty());
   EXPECT_EQ(BoxText("Text13"), QStringLiteral("0:10:35"));
