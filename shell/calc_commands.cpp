@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <cmath>
 
 #include "shell/calc_window.h"
 #include "shell/conventions/number_text.h"
@@ -187,22 +188,28 @@ void CalcWindow::PasteIntoFocusedBox() {
   PasteIntoBox(box, ClipboardText(), true);
 }
 
-void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
+bool CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
                                 const char* pattern, const QList<QLineEdit*>& mustHold) {
   if (toMillimeters ? units.inMillimeters : units.inInches) {
     Beep();
-    return;
+    return true;
   }
   for (QLineEdit* box : mustHold.isEmpty() ? watchedInputs_ : mustHold)
-    if (box->text().isEmpty()) return;
-  // All or nothing: "-", "." or letters are no length to convert.
+    if (box->text().isEmpty()) return true;
+  // All or nothing: "-", "." or letters are no length to convert; the
+  // calculation that follows names the box.
   for (QLineEdit* box : lengths)
-    if (!HasLeadingNumber(box->text().toStdString())) return;
+    if (!HasLeadingNumber(box->text().toStdString())) return true;
+  QList<double> converted;
   for (QLineEdit* box : lengths) {
     const double v = LeadingNumber(box->text().toStdString());
-    const double converted = toMillimeters ? v * kMillimetersPerInch : v / kMillimetersPerInch;
-    box->setText(Q(PatternText(converted, pattern)));
+    converted << (toMillimeters ? v * kMillimetersPerInch : v / kMillimetersPerInch);
+    if (!std::isfinite(converted.last())) {
+      BeepAndShow(this, QStringLiteral("The Value Is Too Large To Convert."));
+      return false;
+    }
   }
+  for (qsizetype i = 0; i < lengths.size(); ++i) lengths[i]->setText(Q(PatternText(converted[i], pattern)));
   // The writes above reset the state; the conversion's own state comes after.
   if (toMillimeters) {
     units.ConvertedToMillimeters();
@@ -210,6 +217,7 @@ void CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QLi
     units.ConvertedToInches();
   }
   ShowUnits(units);
+  return true;
 }
 
 }  // namespace corvalen

@@ -210,8 +210,10 @@ class CalcWindow : public Form {
   // length box without a number leaves every box and the state as they
   // were: the caller's calculation, which follows, names that box.
   // `pattern` writes the converted values; `mustHold` names the boxes that
-  // must hold text (every input box when empty).
-  void ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
+  // must hold text (every input box when empty). A length whose conversion
+  // is past the range of a number converts nothing: the user is told, and
+  // the result is false, for the caller not to calculate.
+  bool ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
                       const char* pattern = ".000000000000000", const QList<QLineEdit*>& mustHold = {});
 
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -57,7 +57,7 @@ void PrintPictureFitted(Printer& printer, const QImage& picture) {
   p.drawImage(QRectF(0, 0, printer.TwipsToDevice(w), printer.TwipsToDevice(h)), picture);
 }
 
-bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y) {
+bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y, bool reportFailure) {
   try {
     printer.PrintLine();
     // At its size on the screen: a pixel is 1/96 inch, 15 twips.
@@ -75,7 +75,7 @@ bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, doub
     box->CopyFigure(*box);
     return true;
   } catch (const PrintError& e) {
-    ReportPrintError(messageParent, e.description);
+    if (reportFailure) ReportPrintError(messageParent, e.description);
     return false;
   }
 }

@@ -30,8 +30,10 @@ void PrintPictureFitted(Printer& printer, const QImage& picture);
 // The figure is drawn again on the printer at the printer's resolution; one
 // too large for the room right of and below (x, y) is made smaller to fit.
 // Afterwards the box keeps what it printed, the controls on it. A failure is
-// reported in a box titled "Printer Error!"; returns false then.
-bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y);
+// reported in a box titled "Printer Error!" (unless `reportFailure` is
+// false); returns false then.
+bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y,
+                 bool reportFailure = true);
 
 // The heading above a printed figure: two empty lines, the caption at tab
 // column 5 in 16-point bold "Times New Roman", two empty lines. The size,

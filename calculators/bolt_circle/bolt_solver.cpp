@@ -43,8 +43,6 @@ BoltSolution Failed() {
   return s;
 }
 
-std::string HoleText(double x, double y) { return "X= " + SignText(x) + " , Y= " + SignText(y); }
-
 }  // namespace
 
 double ZeroAngle(BoltZero zero) {
@@ -117,33 +115,60 @@ BoltSolution SolveBoltCircle(const BoltInput& in) {
   const double r = diameter / 2;
   const double rad = kRadiansPerDegree;
   const double chord = std::sqrt(r * r + r * r - 2 * r * r * std::cos(s * rad));
+  // The square of the radius overflows from a diameter of about 1.9E154 on.
+  if (!std::isfinite(chord)) return Failed();
   const int places = in.places;
   const std::string pattern = DecimalPattern(places);
-  std::vector<std::string>& lines = out.report;
-  lines.reserve(static_cast<size_t>(out.holes) + 6);
+  // The report is written in one pass into one text, line after line.
+  std::string& text = out.report;
+  text.reserve((static_cast<size_t>(out.holes) + 6) * (in.anglesOnly ? 32 : 40 + 2 * static_cast<size_t>(places)));
+  const auto endLine = [&text] { text += "\r\n"; };
+  // "Hole 1" and "Hole" with the number in its sign-position text.
+  const auto holeName = [&text](int k) {
+    if (k == 1) {
+      text += "Hole 1";
+    } else {
+      text += "Hole";
+      text += SignText(k);
+    }
+  };
 
   if (in.anglesOnly) {
-    lines.push_back("Holes: " + SignText(n));
-    lines.push_back("Chordal Distance:  " + PatternText(chord, pattern));
-    lines.push_back("Angle Spacing:  " + PatternText(s, pattern) + kDeg);
-    lines.push_back("Diameter Of Circle:" + SignText(diameter));
-    lines.push_back("Center at: X= " + SignText(cx) + " , Y= " + SignText(cy));
+    text += "Holes: " + SignText(n);
+    endLine();
+    text += "Chordal Distance:  " + PatternText(chord, pattern);
+    endLine();
+    text += "Angle Spacing:  " + PatternText(s, pattern) + kDeg;
+    endLine();
+    text += "Diameter Of Circle:" + SignText(diameter);
+    endLine();
+    text += "Center at: X= " + SignText(cx) + " , Y= " + SignText(cy);
+    endLine();
     for (int k = 1; k <= out.holes; ++k) {
       const double angle = start + (k - 1) * s;
       // Whole degrees beyond 16 bits are more than the list can take.
       if (std::fabs(std::trunc(angle)) >= 32768) return Failed();
       if (k == 1 && start == 0) {
-        lines.push_back("Hole 1= 0" + kDeg);
+        text += "Hole 1= 0" + kDeg;
       } else {
-        lines.push_back((k == 1 ? std::string("Hole 1") : "Hole" + SignText(k)) + "= " + BoltAngleText(angle, places));
+        holeName(k);
+        text += "= ";
+        text += BoltAngleText(angle, places);
       }
+      endLine();
     }
     return out;
   }
 
   // Only what the report shows is rounded; every hole comes from the centre
-  // and the diameter as read.
-  const auto shown = [places](double v) { return DisplayRound(v, places); };
+  // and the diameter as read. A value whose text reads back past the range
+  // of a number has no rounding: the calculation overflows.
+  bool pastRange = false;
+  const auto shown = [places, &pastRange](double v) {
+    std::string t = RoundedSignText(v, places);
+    if (t.empty()) pastRange = true;
+    return t;
+  };
   const Axis right = AxisOf(in.labels[0]);
   const Axis top = AxisOf(in.labels[1]);
   const auto place = [&](double u, double v, double& x, double& y) {
@@ -159,12 +184,19 @@ BoltSolution SolveBoltCircle(const BoltInput& in) {
     }
   };
 
-  lines.push_back("Holes: " + SignText(n));
-  lines.push_back("Chordal Distance: " + SignText(shown(chord)));
-  lines.push_back("Angle Spacing: " + SignText(shown(s)) + kDeg);
-  lines.push_back("Diameter Of Circle:" + SignText(shown(diameter)));
-  lines.push_back("Center at: X=" + SignText(shown(cx)) + (start == 0 ? ", Y=" : " , Y=") + SignText(shown(cy)));
-  lines.push_back("Start Angle: " + in.texts[4] + kDeg);
+  text += "Holes: " + SignText(n);
+  endLine();
+  text += "Chordal Distance: " + shown(chord);
+  endLine();
+  text += "Angle Spacing: " + shown(s) + kDeg;
+  endLine();
+  text += "Diameter Of Circle:" + shown(diameter);
+  endLine();
+  text += "Center at: X=" + shown(cx) + (start == 0 ? ", Y=" : " , Y=") + shown(cy);
+  endLine();
+  text += "Start Angle: " + in.texts[4] + kDeg;
+  endLine();
+  if (pastRange) return Failed();
 
   for (int k = 1; k <= out.holes; ++k) {
     double x = cx;
@@ -183,19 +215,15 @@ BoltSolution SolveBoltCircle(const BoltInput& in) {
       const double theta = HoleAngle(in.zero, in.direction, start, s, k) * rad;
       place(r * std::cos(theta), r * std::sin(theta), x, y);
     }
-    if (!std::isfinite(x) || !std::isfinite(y)) return Failed();
-    lines.push_back((k == 1 ? std::string("Hole 1") : "Hole" + SignText(k)) + ": " + HoleText(shown(x), shown(y)));
+    holeName(k);
+    text += ": X= ";
+    text += shown(x);
+    text += " , Y= ";
+    text += shown(y);
+    endLine();
+    if (pastRange) return Failed();
   }
   return out;
-}
-
-std::string BoltReportText(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
 }
 
 std::string BoltAngleText(double angle, int places) {

@@ -63,7 +63,7 @@ struct BoltSolution {
   Outcome outcome = Outcome::Solved;
   BoltRefusal refusal;     // Refused: the message and the box to focus
   std::string failure;     // Failed: the message
-  std::vector<std::string> report;  // the report's lines
+  std::string report;  // the report: its lines, each ended by CR LF
   int holes = 0;
   double start = 0;    // S, decimal degrees
   double spacing = 0;  // 360 / n
@@ -71,9 +71,6 @@ struct BoltSolution {
 
 // Checks the values the texts stand for and works out the report.
 BoltSolution SolveBoltCircle(const BoltInput& input);
-
-// The report as one text: every line ended by CR LF.
-std::string BoltReportText(const std::vector<std::string>& lines);
 
 // A hole angle in degrees, minutes and seconds as the report writes it: the
 // seconds with the report's decimal places after two blanks, an angle of

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
@@ -359,8 +360,8 @@ void Form8::Calculate() {
 
   DrawCircle();
   DrawFirstHole(solution.start);
-  for (int k = 2; k <= solution.holes; ++k) DrawHole(k, solution.holes, solution.start, solution.spacing);
-  boltReport_ = BoltReportText(solution.report);
+  DrawHoles(solution.holes, solution.start, solution.spacing);
+  boltReport_ = std::move(solution.report);
   text6_->setPlainText(Q(boltReport_));
   inputs_[0]->setFocus();
   inputs_[0]->selectAll();
@@ -384,7 +385,7 @@ bool Form8::ConvertDegreeTexts() {
 
 void Form8::Refuse(const BoltRefusal& refusal) {
   BeepAndShow(this, Q(refusal.message), MsgIcon::Exclamation);
-  check1_->setChecked(false);
+  ClearAnglesOnly();
   if (QLineEdit* box = Box(refusal.focusBox)) {
     box->setFocus();
     box->selectAll();
@@ -397,9 +398,16 @@ void Form8::Fail(const QString& message) {
   BeepAndShow(this, message, MsgIcon::Exclamation);
   text6_->clear();
   DrawCircle();
-  check1_->setChecked(false);
+  ClearAnglesOnly();
   inputs_[0]->setFocus();
   inputs_[0]->selectAll();
+}
+
+// "Display Angles Only" goes off after an error without its own handling,
+// which would calculate again: one error, one message, and no result.
+void Form8::ClearAnglesOnly() {
+  const QSignalBlocker quiet(check1_);
+  check1_->setChecked(false);
 }
 
 void Form8::ShowUnitPane() {
@@ -425,15 +433,20 @@ void Form8::DrawFirstHole(double start) {
   picture1_->Circle(p.x, p.y, kBoltHoleRadius, picture1_->foreColor);
 }
 
-void Form8::DrawHole(int k, int holes, double start, double spacing) {
-  const double angle = HoleAngle(Zero(), Direction(), start, spacing, k);
-  const TwipPoint p = BoltFigurePoint(angle, kBoltFigureRadius);
-  picture1_->Circle(p.x, p.y, kBoltHoleRadius, picture1_->foreColor);
-  if (holes > kBoltMostNumberedHoles) return;
-  const TwipPoint corner = BoltNumberCorner(angle);
-  picture1_->currentX = corner.x;
-  picture1_->currentY = corner.y;
-  picture1_->PrintInline(QStringLiteral(" %1").arg(k));
+void Form8::DrawHoles(int holes, double start, double spacing) {
+  // The zero position and direction are read once for the whole figure.
+  const BoltZero zero = Zero();
+  const BoltDirection direction = Direction();
+  for (int k = 2; k <= holes; ++k) {
+    const double angle = HoleAngle(zero, direction, start, spacing, k);
+    const TwipPoint p = BoltFigurePoint(angle, kBoltFigureRadius);
+    picture1_->Circle(p.x, p.y, kBoltHoleRadius, picture1_->foreColor);
+    if (holes > kBoltMostNumberedHoles) continue;
+    const TwipPoint corner = BoltNumberCorner(angle);
+    picture1_->currentX = corner.x;
+    picture1_->currentY = corner.y;
+    picture1_->PrintInline(QStringLiteral(" %1").arg(k));
+  }
 }
 
 // --- Editing ---------------------------------------------------------------------------
@@ -608,16 +621,16 @@ void Form8::Print(bool picture, bool report) {
   if (!ChoosePrinter(this, printer)) return;
   // A long report goes on to the next page.
   const QStringList lines = Q(boltReport_).split(QStringLiteral("\r\n"));
+  // A failure is told once; a figure that fails leaves its place on the page
+  // empty and the command goes on with the report and the other copies.
+  bool failureTold = false;
   try {
     for (int copy = 0; copy < printer.copies(); ++copy) {
       PrintHeading(printer, QStringLiteral("Corvalen Bolt Circle Report"), 18, 24, picture ? 2 : 1, 2);
       if (picture) {
         // The figure with the label on it, as the screen shows it.
         picture2_->CopyFigure(*picture1_);
-        if (!PrintPicBox(this, printer, picture2_, 1000, 1500)) {
-          printer.EndDoc();
-          break;
-        }
+        if (!PrintPicBox(this, printer, picture2_, 1000, 1500, !failureTold)) failureTold = true;
       }
       if (report) {
         if (picture)
@@ -628,7 +641,7 @@ void Form8::Print(bool picture, bool report) {
     }
   } catch (const PrintError& e) {
     printer.EndDoc();
-    ReportPrintError(this, e.description);
+    if (!failureTold) ReportPrintError(this, e.description);
   }
   picture2_->Cls();
 }
@@ -637,8 +650,7 @@ void Form8::Print(bool picture, bool report) {
 
 void Form8::ConvertUnits(bool toMillimeters) {
   const QList<QLineEdit*> lengths = {inputs_[0], inputs_[1], inputs_[2]};
-  ConvertLengths(units_, toMillimeters, lengths, "0.000000000000000", lengths);
-  command1_->click();
+  if (ConvertLengths(units_, toMillimeters, lengths, "0.000000000000000", lengths)) command1_->click();
 }
 
 void RegisterBoltCircleWindows() {

@@ -55,6 +55,7 @@ class Form8 : public CalcWindow {
   void Calculate();
   void Refuse(const BoltRefusal& refusal);
   void Fail(const QString& message);
+  void ClearAnglesOnly();
   bool ConvertDegreeTexts();
   BoltZero Zero() const;
   BoltDirection Direction() const;
@@ -66,7 +67,8 @@ class Form8 : public CalcWindow {
   // The figure.
   void DrawCircle();
   void DrawFirstHole(double start);
-  void DrawHole(int k, int holes, double start, double spacing);
+  // Holes 2 to `holes`, numbered up to the most numbered holes.
+  void DrawHoles(int holes, double start, double spacing);
 
   // Editing.
   void InputChanged(int box);

@@ -378,8 +378,7 @@ void Form16::ConvertUnits(bool toMillimeters) {
   }
   // The same conversion again only beeps.
   const bool again = toMillimeters ? units_.inMillimeters : units_.inInches;
-  ConvertLengths(units_, toMillimeters, {text1_});
-  if (!again) command1_->click();
+  if (ConvertLengths(units_, toMillimeters, {text1_}) && !again) command1_->click();
 }
 
 void RegisterPolygonWindows() {

@@ -141,15 +141,33 @@ std::vector<std::string> LinesAfterSave(const std::vector<std::string>& lines, c
   return out;
 }
 
-std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::string>& lines,
-                                                         const ToolData& shown) {
-  std::optional<size_t> match;
+std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::string>& lines, const ToolData& shown) {
+  // The records the boxes may show: the unit, the names and the ranges shown.
+  std::vector<std::pair<size_t, std::string>> candidates;  // line, power constant
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty() || lines[i].front() != shown.unit) continue;
     const auto d = ParseToolData(lines[i]);
     if (d && d->operation == shown.operation && d->tool == shown.tool && d->work == shown.work &&
         d->speedRange == shown.speedRange && d->feedRange == shown.feedRange)
-      match = i;
+      candidates.emplace_back(i, d->power);
+  }
+  const auto lastWhere = [&](auto&& matches) -> std::optional<size_t> {
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+      if (matches(it->second)) return it->first;
+    return std::nullopt;
+  };
+  // The one whose constant the box shows as stored, else as a value (a
+  // stored 0 shows as an empty box).
+  std::optional<size_t> match = lastWhere([&](const std::string& power) { return power == shown.power; });
+  if (!match)
+    match = lastWhere([&](const std::string& power) { return LeadingNumber(power) == LeadingNumber(shown.power); });
+  // Else the boxes show the choice as the lists fill it: the ranges of its
+  // last record with the constant of an earlier one.
+  if (!match && !candidates.empty()) {
+    const auto chosen = FindChosenData(lines, shown.unit, shown.operation, shown.tool, shown.work);
+    if (chosen && chosen->speedRange == shown.speedRange && chosen->feedRange == shown.feedRange &&
+        chosen->power.value_or(std::string()) == shown.power)
+      match = candidates.back().first;
   }
   if (!match) return std::nullopt;
   std::vector<std::string> out;

@@ -72,9 +72,12 @@ std::optional<ChosenData> FindChosenData(const std::vector<std::string>& lines, 
 // The file's lines after a save: every line that is neither empty nor equal
 // to the new record, in file order, then the new record.
 std::vector<std::string> LinesAfterSave(const std::vector<std::string>& lines, const ToolData& record);
-// The file's lines after a deletion: the last record of the unit whose names
-// and ranges equal those given (the power constant is not compared) left out,
-// and the empty lines. Nothing when no record matches.
+// The file's lines after a deletion: the record the boxes show left out, and
+// the empty lines. Of the records of the unit with the names and ranges shown,
+// that is the last whose power constant is the one shown (as stored, else as
+// a value: an empty box stands for a stored 0), else, when the boxes show the
+// choice as the lists fill it (the ranges of its last record, the constant of
+// an earlier one), its last record. Nothing when no record matches.
 std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::string>& lines, const ToolData& shown);
 
 // Rewrites of the file, each checked whole before anything is written: the

@@ -186,8 +186,12 @@ void Form19::BuildControls() {
   for (int n : {4, 5, 7, 8, 9, 14, 15}) InstallKeyRule(T(n), kDecimalKeys);
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15, 17, 18, 19}) WatchBox(T(n), true, false);
 
-  for (int n = 1; n <= 4; ++n)
-    connect(combo_[static_cast<size_t>(n)], &QComboBox::currentIndexChanged, this, [this, n] { ComboClick(n); });
+  // The machine list runs its handling on a new choice; the other three on
+  // every pick, also of the item they show already (after Clear All or a
+  // save they show a choice whose boxes are empty).
+  connect(combo_[1], &QComboBox::currentIndexChanged, this, [this] { ComboClick(1); });
+  for (int n = 2; n <= 4; ++n)
+    connect(combo_[static_cast<size_t>(n)], &QComboBox::activated, this, [this, n] { ComboClick(n); });
   for (int n : {17, 18, 19}) connect(T(n), &QLineEdit::textChanged, this, [this, n] { OverlayChanged(n); });
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15}) connect(T(n), &QLineEdit::textChanged, this, &Form19::InputChanged);
 
@@ -252,7 +256,11 @@ void Form19::BuildMenus() {
 void Form19::Load() {
   EmptyList(1);
   AddSorted(1, QStringLiteral("Mill"));
+  // The machine's choice refills the lists, and so does the load below: the
+  // load's own refill is the one that tells of a file that can't be read.
+  quietRefill_ = true;
   ChooseFromCode(1, QStringLiteral("Mill"));
+  quietRefill_ = false;
   setWindowTitle(Program().appTitle + QStringLiteral(" ") + combo_[1]->currentText() +
                  QStringLiteral(" Speeds and Feeds"));
   SetDefaultButton(command1_);
@@ -435,7 +443,7 @@ void Form19::FilCmbos() {
   SetText(2, feed);
   SetText(9, power);
   std::vector<std::string> lines;
-  if (ReadMachineFile(lines, true)) AddMissing(2, Operations(lines, UnitLetter(metric_)));
+  if (ReadMachineFile(lines, !quietRefill_)) AddMissing(2, Operations(lines, UnitLetter(metric_)));
   listBusy_ = false;
 }
 

@@ -110,9 +110,14 @@ std::optional<SpeedsMessage> CheckItAll(std::string_view speedRange, std::string
 
 std::string TimeText(double t) {
   if (t < 1) return PatternText(t * 60, "00") + " Sec.";
-  const double rounded = Value(PatternText(t, ".000"));
-  double minutes = std::floor(rounded);
-  double seconds = Value(PatternText((rounded - minutes) * 60, "0"));
+  // The minutes and their three decimals as written; the seconds from the
+  // decimals themselves, so that a half second (10.575 minutes) goes up,
+  // which the binary value (10.57499...) would not.
+  const std::string written = PatternText(t, ".000");
+  const size_t point = written.find('.');
+  double minutes = Value(written.substr(0, point));
+  const int thousandths = std::stoi(written.substr(point + 1));
+  int seconds = (thousandths * 60 + 500) / 1000;
   if (seconds >= 60) {
     seconds = 0;
     minutes += 1;

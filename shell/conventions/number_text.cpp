@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace corvalen {
@@ -126,6 +127,13 @@ std::string NonFinite(double value) {
 
 std::string SignText(double value) {
   if (!std::isfinite(value)) return (value < 0 ? "" : " ") + NonFinite(value);
+  // A whole number below the exponent form: its digits as they stand.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    char buf[24];
+    buf[0] = value < 0 ? '-' : ' ';
+    const auto res = std::to_chars(buf + 1, buf + sizeof buf, static_cast<long long>(std::fabs(value)));
+    return std::string(buf, res.ptr);
+  }
   Decimal d = ToDecimal(value);
   std::string body = Classic(d, false);
   return (d.negative && !d.digits.empty() ? "-" : " ") + body;
@@ -326,6 +334,42 @@ std::string RoundTrim(std::string_view text, int places) {
   return s;
 }
 
-double DisplayRound(double value, int places) { return LeadingNumber(RoundTrim(SignText(value), places)); }
+namespace {
+
+// The display rounding as a decimal: the value taken to 15 significant
+// digits, as its sign-position text writes it, then rounded half away from
+// zero at `places` decimals, as RoundTrim rounds that text. Nothing for a
+// value that is not finite, or whose text reads back past the range of a
+// double (the digits of the largest double taken to 15 are past it).
+std::optional<Decimal> DisplayDecimal(double value, int places) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const Decimal fifteen = ToDecimal(value);
+  if (fifteen.point > 309 || (fifteen.point == 309 && fifteen.digits > "179769313486231")) return std::nullopt;
+  return RoundAt(fifteen, places);
+}
+
+// A decimal close to the smallest doubles, which the shortcut below would
+// read otherwise than the text it stands for.
+bool Tiny(const Decimal& d) { return !d.digits.empty() && d.point < -290; }
+
+}  // namespace
+
+double DisplayRound(double value, int places) {
+  const std::optional<Decimal> d = DisplayDecimal(value, places);
+  // What the rounded text reads back as: 0 for "Infinity" and "NaN".
+  if (!d || d->digits.empty()) return 0.0;
+  if (Tiny(*d)) return LeadingNumber(RoundTrim(SignText(value), places));
+  const std::string text = "0." + d->digits + "e" + std::to_string(d->point);
+  double out = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+  return d->negative ? -out : out;
+}
+
+std::string RoundedSignText(double value, int places) {
+  const std::optional<Decimal> d = DisplayDecimal(value, places);
+  if (!d) return {};
+  if (Tiny(*d)) return SignText(DisplayRound(value, places));
+  return (d->negative && !d->digits.empty() ? "-" : " ") + Classic(*d, false);
+}
 
 }  // namespace corvalen

@@ -54,4 +54,9 @@ std::string RoundTrim(std::string_view text, int places);
 // RoundTrim(SignText(value), places).
 double DisplayRound(double value, int places);
 
+// SignText(DisplayRound(value, places)) in one step, for long lists of
+// figures; empty for a value that is not finite or whose text reads back
+// past the range of a number (which DisplayRound gives as 0).
+std::string RoundedSignText(double value, int places);
+
 }  // namespace corvalen

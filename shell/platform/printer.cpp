@@ -35,6 +35,7 @@ QPainter& Printer::painter() {
     }
     currentX = 0;
     currentY = 0;
+    page_ = 1;
   }
   return *painter_;
 }
@@ -99,8 +100,10 @@ void Printer::PrintLine(const QString& text, int tabColumn) {
 
 void Printer::NewPage() {
   painter();
+  if (pageStarter_) pageStarter_(*printer_, page_ + 1);
   if (!printer_->newPage()) throw PrintError{QStringLiteral("The printer could not start a new page.")};
   currentY = 0;
+  ++page_;
 }
 
 }  // namespace corvalen

@@ -30,6 +30,10 @@ class Printer {
   // its own). The argument counts the documents from 1.
   void setDocumentStarter(std::function<void(QPrinter&, int)> starter) { starter_ = std::move(starter); }
   int documentsPrinted() const { return documents_; }
+  // Runs before each further page of a document begins, with the page's
+  // number (2 for the second page); a PrintError it throws is that page's
+  // failure (tests stand in for a printer that refuses a page).
+  void setPageStarter(std::function<void(QPrinter&, int)> starter) { pageStarter_ = std::move(starter); }
 
   // Page orientation of the document to come or of the next page.
   void setOrientation(QPageLayout::Orientation orientation);
@@ -68,6 +72,8 @@ class Printer {
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   std::function<void(QPrinter&, int)> starter_;
+  std::function<void(QPrinter&, int)> pageStarter_;
+  int page_ = 0;  // the page of the open document
   QFont font_;
   int copies_ = 1;
   int documents_ = 0;

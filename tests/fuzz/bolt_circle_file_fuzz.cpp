@@ -25,7 +25,11 @@ void Calculate(const std::vector<std::string>& group, bool anglesOnly) {
   const BoltSolution s = SolveBoltCircle(in);
   if (s.outcome == BoltSolution::Outcome::Solved) {
     FUZZ_CHECK(s.holes >= 1 && s.holes <= kBoltMaxHoles, fuzz::Lines(group));
-    FUZZ_CHECK(s.report.size() == static_cast<size_t>(s.holes) + (anglesOnly ? 5 : 6), fuzz::Lines(group));
+    // One line a hole after the heading, each ended by CR LF.
+    size_t lines = 0;
+    for (size_t at = s.report.find("\r\n"); at != std::string::npos; at = s.report.find("\r\n", at + 2)) ++lines;
+    FUZZ_CHECK(lines == static_cast<size_t>(s.holes) + (anglesOnly ? 5 : 6), fuzz::Lines(group));
+    FUZZ_CHECK(s.report.size() >= 2 && s.report.ends_with("\r\n"), fuzz::Lines(group));
   } else if (s.outcome == BoltSolution::Outcome::Refused) {
     FUZZ_CHECK(s.refusal.focusBox >= 1 && s.refusal.focusBox <= 5, fuzz::Lines(group));
   }

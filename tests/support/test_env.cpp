@@ -62,6 +62,7 @@ bool ScriptedDialogs::ChoosePrinter(QWidget*, Printer& printer) {
     printedFiles << name;
     p.setOutputFileName(name);
   });
+  if (onPrinter) onPrinter(printer);
   return true;
 }
 
@@ -73,6 +74,7 @@ void ScriptedDialogs::Clear() {
   filtersSeen.clear();
   printedFiles.clear();
   printerDialogs = 0;
+  onPrinter = nullptr;
 }
 
 RecordingMessages& Messages() {

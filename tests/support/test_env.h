@@ -53,6 +53,8 @@ class ScriptedDialogs : public DialogSeam {
   // directory: print-1.pdf, print-2.pdf, ...
   QStringList printedFiles;
   int printerDialogs = 0;
+  // Runs on the chosen printer before the command prints.
+  std::function<void(Printer&)> onPrinter;
 
   void Clear();
 };

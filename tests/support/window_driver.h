@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,6 +60,24 @@ inline void Choose(QWidget* window, const char* comboName, const QString& item) 
   const int i = c->findText(item);
   ASSERT_GE(i, 0) << "no item " << item.toStdString();
   c->setCurrentIndex(i);
+}
+
+// Picks an item as the user does: the list opened and the item clicked, so
+// that the list reports the pick also when the item is already shown.
+inline void Pick(QWidget* window, const char* comboName, const QString& item) {
+  QComboBox* c = Find<QComboBox>(window, comboName);
+  const int i = c->findText(item);
+  ASSERT_GE(i, 0) << "no item " << item.toStdString();
+  c->showPopup();
+  QAbstractItemView* view = c->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  const QModelIndex index = c->model()->index(i, c->modelColumn(), c->rootModelIndex());
+  view->scrollTo(index);
+  const QPoint at = view->visualRect(index).center();
+  // The popup closes on the release that picks the item.
+  QTest::mouseMove(view->viewport(), at);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_FALSE(view->window()->isVisible()) << "the list did not close on " << item.toStdString();
 }
 
 inline QAction* Item(CalcWindow* window, const char* name) {

@@ -19,10 +19,19 @@ BoltInput Input(std::string cx, std::string cy, std::string d, std::string n, st
   return in;
 }
 
-std::vector<std::string> Holes(const BoltSolution& s) {
+// The report's lines; the text must end each of them with CR LF.
+std::vector<std::string> Lines(const BoltSolution& s) {
   std::vector<std::string> out;
-  for (size_t i = 6; i < s.report.size(); ++i) out.push_back(s.report[i]);
+  size_t at = 0;
+  for (size_t end; (end = s.report.find("\r\n", at)) != std::string::npos; at = end + 2)
+    out.push_back(s.report.substr(at, end - at));
+  EXPECT_EQ(at, s.report.size()) << "a last line without CR LF";
   return out;
+}
+
+std::vector<std::string> Holes(const BoltSolution& s) {
+  const std::vector<std::string> lines = Lines(s);
+  return {lines.begin() + std::min<std::ptrdiff_t>(6, std::ssize(lines)), lines.end()};
 }
 
 TEST(BoltSolver, CoordinatesReportOfTheWorkedExample) {
@@ -42,8 +51,7 @@ TEST(BoltSolver, CoordinatesReportOfTheWorkedExample) {
       "Hole 5: X= -2.5 , Y= -4.33",
       "Hole 6: X=  2.5 , Y= -4.33",
   };
-  EXPECT_EQ(s.report, expected);
-  EXPECT_EQ(BoltReportText({"a", "b"}), "a\r\nb\r\n");
+  EXPECT_EQ(Lines(s), expected);
 }
 
 struct HolesCase {
@@ -113,19 +121,19 @@ TEST(BoltSolver, ClockwiseFractionalStartKeepsTheSpacing) {
 TEST(BoltSolver, HeadingOfANonZeroStartAndRoundedValues) {
   const BoltSolution s = SolveBoltCircle(Input("1.23456", "-2", "3.06", "7", "15", 1));
   ASSERT_EQ(s.outcome, BoltSolution::Outcome::Solved);
-  EXPECT_EQ(s.report[1], "Chordal Distance:  1.3");
-  EXPECT_EQ(s.report[2], "Angle Spacing:  51.4" + kDeg);
-  EXPECT_EQ(s.report[3], "Diameter Of Circle: 3.1");
-  EXPECT_EQ(s.report[4], "Center at: X= 1.2 , Y=-2");
-  EXPECT_EQ(s.report[5], "Start Angle: 15" + kDeg);
+  EXPECT_EQ(Lines(s)[1], "Chordal Distance:  1.3");
+  EXPECT_EQ(Lines(s)[2], "Angle Spacing:  51.4" + kDeg);
+  EXPECT_EQ(Lines(s)[3], "Diameter Of Circle: 3.1");
+  EXPECT_EQ(Lines(s)[4], "Center at: X= 1.2 , Y=-2");
+  EXPECT_EQ(Lines(s)[5], "Start Angle: 15" + kDeg);
 }
 
 TEST(BoltSolver, HolesComeFromTheCentreAndDiameterAsRead) {
   // At one place 3.06 shows as 3.1, but hole 1 lies 1.53 from the centre.
   const BoltSolution s = SolveBoltCircle(Input("0", "0", "3.06", "2", "0", 1));
   ASSERT_EQ(s.outcome, BoltSolution::Outcome::Solved);
-  EXPECT_EQ(s.report[6], "Hole 1: X=  1.5 , Y=  0");
-  EXPECT_EQ(s.report[7], "Hole 2: X= -1.5 , Y=  0");
+  EXPECT_EQ(Lines(s)[6], "Hole 1: X=  1.5 , Y=  0");
+  EXPECT_EQ(Lines(s)[7], "Hole 2: X= -1.5 , Y=  0");
 }
 
 TEST(BoltSolver, AnglesOnlyReport) {
@@ -133,20 +141,20 @@ TEST(BoltSolver, AnglesOnlyReport) {
   in.anglesOnly = true;
   const BoltSolution s = SolveBoltCircle(in);
   ASSERT_EQ(s.outcome, BoltSolution::Outcome::Solved);
-  EXPECT_EQ(s.report[0], "Holes:  7");
-  EXPECT_EQ(s.report[1], "Chordal Distance:  4.34");
-  EXPECT_EQ(s.report[2], "Angle Spacing:  51.43" + kDeg);
-  EXPECT_EQ(s.report[3], "Diameter Of Circle: 10");
-  EXPECT_EQ(s.report[4], "Center at: X=  0 , Y=  0");
-  EXPECT_EQ(s.report[5], "Hole 1= 0" + kDeg);
-  EXPECT_EQ(s.report[6], "Hole 2=  51" + kDeg + "  25'  42.86\"");
-  EXPECT_EQ(s.report.size(), 12u);
+  EXPECT_EQ(Lines(s)[0], "Holes:  7");
+  EXPECT_EQ(Lines(s)[1], "Chordal Distance:  4.34");
+  EXPECT_EQ(Lines(s)[2], "Angle Spacing:  51.43" + kDeg);
+  EXPECT_EQ(Lines(s)[3], "Diameter Of Circle: 10");
+  EXPECT_EQ(Lines(s)[4], "Center at: X=  0 , Y=  0");
+  EXPECT_EQ(Lines(s)[5], "Hole 1= 0" + kDeg);
+  EXPECT_EQ(Lines(s)[6], "Hole 2=  51" + kDeg + "  25'  42.86\"");
+  EXPECT_EQ(Lines(s).size(), 12u);
 
   BoltInput from = Input("0", "0", "10", "4", "350");
   from.anglesOnly = true;
   const BoltSolution t = SolveBoltCircle(from);
-  EXPECT_EQ(t.report[5], "Hole 1=  350" + kDeg);
-  EXPECT_EQ(t.report[8], "Hole 4=  620" + kDeg);
+  EXPECT_EQ(Lines(t)[5], "Hole 1=  350" + kDeg);
+  EXPECT_EQ(Lines(t)[8], "Hole 4=  620" + kDeg);
 }
 
 TEST(BoltAngleText, WritesTheReportsAngles) {
@@ -173,7 +181,7 @@ TEST(BoltSolver, RoundEmPatterns) {
   EXPECT_EQ(DecimalPattern(15), ".000000000000000");
   BoltInput in = Input("0", "0", "10", "6", "0", 1);
   in.anglesOnly = true;
-  EXPECT_EQ(SolveBoltCircle(in).report[1], "Chordal Distance:  5.0");
+  EXPECT_EQ(Lines(SolveBoltCircle(in))[1], "Chordal Distance:  5.0");
 }
 
 struct CheckCase {
@@ -237,6 +245,13 @@ TEST(BoltSolver, RefusesValuesItCannotTake) {
       {{"0", "0", "10", "40000", "0"}, false, O::Failed, std::string(kBoltErrorMessage), 0},
       {{"0", "0", "10", "4", "40000"}, true, O::Failed, std::string(kBoltErrorMessage), 0},
       {{"1E999", "0", "10", "4", "0"}, false, O::Failed, std::string(kBoltErrorMessage), 0},
+      // The chord's square of the radius overflows, in either mode.
+      {{"0", "0", "1E200", "4", "0"}, false, O::Failed, std::string(kBoltErrorMessage), 0},
+      {{"0", "0", "1E200", "4", "0"}, true, O::Failed, std::string(kBoltErrorMessage), 0},
+      {{"0", "0", "2.7E154", "6", "0"}, false, O::Failed, std::string(kBoltErrorMessage), 0},
+      {{"0", "0", "2.7E154", "6", "15"}, true, O::Failed, std::string(kBoltErrorMessage), 0},
+      // A centre whose rounded value is past the range.
+      {{"1.7976931348623157E+308", "0", "10", "4", "0"}, false, O::Failed, std::string(kBoltErrorMessage), 0},
   };
   for (const ValueCase& c : cases) {
     BoltInput in = Input(c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4]);
@@ -255,8 +270,11 @@ TEST(BoltSolver, RefusesValuesItCannotTake) {
   // in exponent form stays readable.
   const BoltSolution zero = SolveBoltCircle(Input("0", "0", "0.0", "3", " 1E-05"));
   ASSERT_EQ(zero.outcome, BoltSolution::Outcome::Solved);
-  EXPECT_EQ(zero.report[1], "Chordal Distance:  0");
-  EXPECT_EQ(zero.report[7], "Hole 2: X=  0 , Y=  0");
+  EXPECT_EQ(Lines(zero)[1], "Chordal Distance:  0");
+  EXPECT_EQ(Lines(zero)[7], "Hole 2: X=  0 , Y=  0");
+  // The largest diameters whose chord is still a number.
+  EXPECT_EQ(Lines(SolveBoltCircle(Input("0", "0", "1E150", "4", "0")))[1], "Chordal Distance:  7.07106781186547E+149");
+  EXPECT_EQ(SolveBoltCircle(Input("0", "0", "1.8E154", "4", "0")).outcome, BoltSolution::Outcome::Solved);
 }
 
 TEST(BoltFigure, PointsOfTheHoles) {

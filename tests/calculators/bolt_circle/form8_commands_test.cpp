@@ -2,11 +2,13 @@
 // dialogs.
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
 
 #include "shell/dms_entry_dialog.h"
+#include "shell/platform/printer.h"
 #include "tests/calculators/bolt_circle/form8_fixture.h"
 
 namespace corvalen::test {
@@ -177,6 +179,41 @@ TEST_F(Form8Test, PrintsPictureReportAndBoth) {
   EXPECT_EQ(Messages().shown.size(), 3);
 }
 
+// A page as tall as the heading and half a line, so that the figure's empty
+// line starts the second page; the printer refuses the first start of that
+// page in every document. The figure fails, and is told once; each copy goes
+// on with the report.
+TEST_F(Form8Test, AFigureThatFailsStillPrintsTheReport) {
+  Open();
+  Solve("0", "0", "10", "6", "0");
+  Dialogs().copies = 2;
+  Dialogs().onPrinter = [](Printer& printer) {
+    QFont heading(QStringLiteral("Times New Roman"));
+    heading.setPointSizeF(18);
+    heading.setBold(true);
+    QPrinter& device = printer.device();
+    const double line = QFontMetricsF(heading, &device).height() * 72 / device.resolution();
+    device.setPageMargins(QMarginsF(), QPageLayout::Point);
+    device.setPageSize(QPageSize(QSizeF(612, 5.5 * line), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    printer.setPageStarter([&printer, refusedIn = 0](QPrinter&, int page) mutable {
+      if (page != 2 || refusedIn == printer.documentsPrinted()) return;
+      refusedIn = printer.documentsPrinted();
+      throw PrintError{QStringLiteral("Out of paper.")};
+    });
+  };
+  Trigger(form, "Both");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].title, QStringLiteral("Printer Error!"));
+  EXPECT_EQ(Messages().shown[0].text, QStringLiteral("Out of paper."));
+  ASSERT_EQ(Dialogs().printedFiles.size(), 2);
+  for (const QString& pdf : Dialogs().printedFiles) {
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Corvalen Bolt Circle Report")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Hole 6: X= 2.5 , Y= -4.33"))) << text.toStdString();
+  }
+  EXPECT_TRUE(Find<PictureBox>(form, "Picture2")->Circles().empty());
+}
+
 TEST_F(Form8Test, CopyAndPasteThroughTheirKeys) {
   Open();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -252,6 +289,15 @@ TEST_F(Form8Test, UnitCommands) {
   Trigger(form, "Inches2Millimeters");
   EXPECT_EQ(BoxText("Text1"), QStringLiteral("1.000000000000000"));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("The Form Has Not Been Completed!")});
+  EXPECT_TRUE(Item(form, "Inches2Millimeters")->isEnabled());
+
+  // A diameter past the range in millimetres: nothing converted, one message.
+  Write("Text3", QStringLiteral("1e308"));
+  Messages().Clear();
+  Trigger(form, "Inches2Millimeters");
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("The Value Is Too Large To Convert.")});
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("1.000000000000000"));
+  EXPECT_EQ(BoxText("Text3"), QStringLiteral("1e308"));
   EXPECT_TRUE(Item(form, "Inches2Millimeters")->isEnabled());
 }
 

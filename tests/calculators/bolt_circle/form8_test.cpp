@@ -240,6 +240,65 @@ TEST_F(Form8Test, ACalculationErrorKeepsTheInputs) {
   EXPECT_TRUE(Report().isEmpty());
   EXPECT_TRUE(EmptyCircle());
   EXPECT_EQ(Focused(), Box(form, "Text1"));
+
+  // A diameter whose chord is past the range: no "Chordal Distance: 0".
+  Solve("1", "2", "10", "6", "0");
+  Write("Text3", QStringLiteral("1E200"));
+  Messages().Clear();
+  Click(form, "Command1");
+  EXPECT_EQ(MessageTexts(), QStringList{QString::fromLatin1(kBoltErrorMessage)});
+  EXPECT_TRUE(Report().isEmpty());
+  EXPECT_TRUE(EmptyCircle());
+}
+
+// "Display Angles Only" checked by the user calculates; an error then is one
+// message, and clearing the box after it calculates nothing more: the report
+// stays empty and the figure shows the empty circle alone.
+TEST_F(Form8Test, AnAnglesOnlyErrorIsOneMessageAndNoResult) {
+  const QString overflow =
+      QStringLiteral("An Unexpected Error Has Occured.\nTry Reducing the Number of Holes In The Circle.");
+  const struct {
+    const char* name;
+    std::array<const char*, 5> inputs;
+    std::array<const char*, 2> labels;  // Text7, Text8
+    QString message;
+  } cases[] = {
+      {"holes past the most", {"0", "0", "10", "40000", "0"}, {"X+", "Y+"}, overflow},
+      {"an angle past 16 bits", {"0", "0", "10", "4", "40000"}, {"X+", "Y+"}, overflow},
+      {"a diameter past the range", {"0", "0", "1E200", "4", "0"}, {"X+", "Y+"}, overflow},
+      {"labels in conflict",
+       {"0", "0", "10", "4", "0"},
+       {"X+", "X-"},
+       QStringLiteral("Conflict!\nCheck your X Y axis.")},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("Text7", QString::fromLatin1(c.labels[0]));
+    Write("Text8", QString::fromLatin1(c.labels[1]));
+    for (int i = 0; i < 5; ++i)
+      Write(QStringLiteral("Text%1").arg(i + 1).toLatin1().constData(), QString::fromLatin1(c.inputs[i]));
+    Messages().Clear();
+    QTest::mouseClick(Check("Check1"), Qt::LeftButton);
+    EXPECT_EQ(MessageTexts(), QStringList{c.message});
+    EXPECT_FALSE(Check("Check1")->isChecked());
+    EXPECT_TRUE(Report().isEmpty());
+    EXPECT_TRUE(EmptyCircle());
+    EXPECT_EQ(BoxText("Text4"), QString::fromLatin1(c.inputs[3]));
+
+    // Calculate with the box checked, and the same.
+    {
+      const QSignalBlocker quiet(Check("Check1"));
+      Check("Check1")->setChecked(true);
+    }
+    Messages().Clear();
+    Click(form, "Command1");
+    EXPECT_EQ(MessageTexts(), QStringList{c.message});
+    EXPECT_FALSE(Check("Check1")->isChecked());
+    EXPECT_TRUE(Report().isEmpty());
+    EXPECT_TRUE(EmptyCircle());
+  }
+  Trigger(form, "DCCS");
 }
 
 TEST_F(Form8Test, TheMostHoles) {

@@ -210,6 +210,31 @@ TEST_F(Form16Test, CopyAndPasteThroughTheirKeys) {
   EXPECT_EQ(Dimension()->text(), QStringLiteral("2"));
 }
 
+// A dimension whose conversion is past the range of a number: nothing is
+// converted, the message says why, and no calculation follows.
+TEST_F(Form16Test, AConversionPastTheRangeConvertsNothing) {
+  Open();
+  const struct {
+    const char* dimension;
+    const char* command;
+  } cases[] = {{"1e308", "Inch2MM"}, {"1E999", "MM2Inch"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dimension);
+    Solve(QStringLiteral("6"), 4, 1, QStringLiteral("1"));
+    Dimension()->setText(QString::fromLatin1(c.dimension));
+    Messages().Clear();
+    Trigger(form, c.command);
+    EXPECT_EQ(Messages().LastText(), QStringLiteral("The Value Is Too Large To Convert."));
+    EXPECT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().beeps, 1);
+    EXPECT_EQ(Dimension()->text(), QString::fromLatin1(c.dimension));
+    EXPECT_TRUE(Result().isEmpty());
+    EXPECT_FALSE(form->UnitState().inMillimeters || form->UnitState().inInches);
+    for (const char* item : {"Inch2", "Inch2MM", "Mill2", "MM2Inch"})
+      EXPECT_TRUE(Item(form, item)->isEnabled()) << item;
+  }
+}
+
 TEST_F(Form16Test, TheUnitCommands) {
   Open();
   Trigger(form, "Inch2MM");

@@ -179,15 +179,44 @@ TEST(CuttingFile, SaveRefusesARecordThatWouldBreakItsLine) {
   EXPECT_EQ(Bytes("Mill.dat"), "I_A!B@C#1$2%^\r\nI_Face_Mill!Tool@Work#1-2$.1-.2%1.5^\r\n");
 }
 
-TEST(CuttingFile, DeleteRemovesTheLastMatchOfTheUnitWhateverItsConstant) {
-  const std::string start =
-      "I_A!B@C#1-2$.1%1^\r\n\r\nM_A!B@C#1-2$.1%^\r\nI_A!B@C#1-2$.1%3^\r\nI_A!B@C#5-6$.1%^\r\n";
-  Put("Mill.dat", start);
-  ASSERT_TRUE(DeleteToolData("Mill.dat", Record('I', "A", "B", "C", "1-2", ".1", "")).ok);
-  EXPECT_EQ(Bytes("Mill.dat"), "I_A!B@C#1-2$.1%1^\r\nM_A!B@C#1-2$.1%^\r\nI_A!B@C#5-6$.1%^\r\n");
-  // The earlier one is shown again and goes next.
-  ASSERT_TRUE(DeleteToolData("Mill.dat", Record('I', "A", "B", "C", "1-2", ".1", "9")).ok);
-  EXPECT_EQ(Bytes("Mill.dat"), "M_A!B@C#1-2$.1%^\r\nI_A!B@C#5-6$.1%^\r\n");
+// Records of one choice that differ in their ranges or power constant: the
+// window shows the ranges of the last and the constant of the last whose
+// constant is not 0; Delete removes the record the boxes show.
+TEST(CuttingFile, DeleteRemovesTheRecordTheBoxesShow) {
+  const Lines file = {"I_A!B@C#1-2$.1%1^", "", "M_A!B@C#1-2$.1%^", "I_A!B@C#1-2$.1%3^", "I_A!B@C#1-2$.1%0^",
+                      "I_A!B@C#5-6$.1%^"};
+  const struct {
+    const char* name;
+    const char* speed;
+    const char* power;
+    int deleted;  // the line of `file`; -1 for none
+  } cases[] = {
+      {"the constant shown", "1-2", "3", 3},
+      {"an earlier constant typed in", "1-2", "1", 0},
+      {"the same value written otherwise", "1-2", "1.0000", 0},
+      {"an empty box for a stored 0", "1-2", "", 4},
+      {"the last ranges with the constant of another record", "5-6", "3", 5},
+      {"a constant no record has", "1-2", "9", -1},
+      {"ranges no record has", "1-3", "3", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto after = LinesAfterDelete(file, Record('I', "A", "B", "C", c.speed, ".1", c.power));
+    if (c.deleted < 0) {
+      EXPECT_FALSE(after);
+      continue;
+    }
+    Lines expected;
+    for (size_t i = 0; i < file.size(); ++i)
+      if (static_cast<int>(i) != c.deleted && !file[i].empty()) expected.push_back(file[i]);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, expected);
+  }
+
+  // Through the file.
+  Put("Mill.dat", "I_A!B@C#1-2$.1%1.5^\r\n\r\nI_A!B@C#1-2$.1%^\r\n");
+  ASSERT_TRUE(DeleteToolData("Mill.dat", Record('I', "A", "B", "C", "1-2", ".1", "1.5")).ok);
+  EXPECT_EQ(Bytes("Mill.dat"), "I_A!B@C#1-2$.1%^\r\n");
 }
 
 TEST(CuttingFile, DeleteWithNoMatchChangesNothing) {
@@ -220,7 +249,7 @@ TEST(CuttingFile, AFailedRewriteLeavesTheFileAndAStaleScratchAsTheyWere) {
   FileChange r = SaveToolData("Mill.dat", Record('I', "Q", "R", "S", "1", "2", ""), failing);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("could not be written"), std::string::npos);
-  r = DeleteToolData("Mill.dat", Record('I', "A", "B", "C", "1-2", ".1", ""), failing);
+  r = DeleteToolData("Mill.dat", Record('I', "A", "B", "C", "1-2", ".1", "1"), failing);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(Bytes("Mill.dat"), before);
   EXPECT_EQ(Bytes("Mill.tmp"), "stale\r\n");

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <initializer_list>
+#include <utility>
 
 #include "calculators/speeds_feeds/form19.h"
 #include "tests/shell/shell_support.h"
@@ -53,12 +55,16 @@ class Form19Test : public testing::Test {
 
   // The choice of an operation, a tool material and a work material.
   void ChooseData(const QString& op, const QString& tool, const QString& work) {
-    Choose(form, "Combo2", op);
-    Choose(form, "Combo3", tool);
-    Choose(form, "Combo4", work);
+    Pick(form, "Combo2", op);
+    Pick(form, "Combo3", tool);
+    Pick(form, "Combo4", work);
   }
 
   void Fill(const char* name, const QString& text) { Retype(Box(form, name), text); }
+  // Types each text into its box, in turn.
+  void Fill(std::initializer_list<std::pair<const char*, const char*>> texts) {
+    for (const auto& [name, text] : texts) Fill(name, QString::fromLatin1(text));
+  }
 
   void PressEnter(const char* boxName) { QTest::keyClick(Box(form, boxName), Qt::Key_Return); }
 

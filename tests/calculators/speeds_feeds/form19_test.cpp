@@ -24,6 +24,31 @@ TEST_F(Form19Test, LoadCreatesAMissingFileAndKeepsAnExistingOne) {
   EXPECT_EQ(Mill(), kMillFixture);
 }
 
+// A data file that can't be read is told once when the window loads, which
+// then goes on with empty lists.
+TEST_F(Form19Test, AnUnreadableFileIsToldOnceAtLoad) {
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {{"a folder", [] { ASSERT_TRUE(QDir().mkdir(QStringLiteral("Mill.dat"))); }},
+               {"too large", [] { ASSERT_TRUE(WriteBytes(QStringLiteral("Mill.dat"), QByteArray(1100000, 'x'))); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir().rmdir(QStringLiteral("Mill.dat"));
+    QFile::remove(QStringLiteral("Mill.dat"));
+    c.make();
+    Messages().Clear();
+    form = ShowWindow<Form19>("Form19");
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_TRUE(Messages().LastText().contains(QStringLiteral("Mill.dat")));
+    EXPECT_EQ(Items("Combo2"), QStringList{QString()});
+    EXPECT_EQ(ChoiceOf("Combo1"), QStringLiteral("Mill"));
+    EXPECT_EQ(Box(form, "Text17")->isVisible(), true);
+    form->close();
+    Settle();
+  }
+}
+
 TEST_F(Form19Test, LoadState) {
   Open();
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5-  Mill Speeds and Feeds"));
@@ -55,18 +80,18 @@ TEST_F(Form19Test, LoadState) {
 
 TEST_F(Form19Test, TheCascadeInSafeMode) {
   Open();
-  Choose(form, "Combo2", QStringLiteral("Drill"));
+  Pick(form, "Combo2", QStringLiteral("Drill"));
   EXPECT_EQ(BoxText("Text17"), QStringLiteral("Drill"));
   EXPECT_EQ(List("Combo2")->toolTip(), QStringLiteral("Drill"));
   EXPECT_EQ(Items("Combo3"), (QStringList{QStringLiteral("Carbide"), QStringLiteral("HSS")}));
   EXPECT_EQ(List("Combo4")->count(), 0);
 
-  Choose(form, "Combo3", QStringLiteral("Carbide"));
+  Pick(form, "Combo3", QStringLiteral("Carbide"));
   EXPECT_EQ(BoxText("Text18"), QStringLiteral("Carbide"));
   EXPECT_EQ(Items("Combo4"), (QStringList{QStringLiteral("Brass"), QStringLiteral("Steel")}));
   EXPECT_TRUE(BoxText("Text1").isEmpty());
 
-  Choose(form, "Combo4", QStringLiteral("Steel"));
+  Pick(form, "Combo4", QStringLiteral("Steel"));
   EXPECT_EQ(BoxText("Text19"), QStringLiteral("Steel"));
   // The later of the two records gives the ranges, the earlier one the constant.
   EXPECT_EQ(BoxText("Text1"), QStringLiteral("250-350"));
@@ -79,13 +104,83 @@ TEST_F(Form19Test, TheCascadeInSafeMode) {
 
   // Another operation empties what hung on the first one.
   Fill("Text5", QStringLiteral(".5"));
-  Choose(form, "Combo2", QStringLiteral("Mill"));
+  Pick(form, "Combo2", QStringLiteral("Mill"));
   for (const char* name : {"Text18", "Text19", "Text1", "Text2", "Text3", "Text4", "Text5", "Text9"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(BoxText(name).isEmpty());
   }
   EXPECT_EQ(Items("Combo3"), QStringList{QStringLiteral("Carbide")});
   EXPECT_EQ(List("Combo4")->count(), 0);
+}
+
+// Clear All leaves the lists showing their choices; a pick of the shown item
+// runs its list's handling all the same.
+TEST_F(Form19Test, PickingTheShownItemRunsItsListAgain) {
+  Open();
+  const struct {
+    const char* list;
+    const char* item;
+    const char* box;
+    const char* below;  // the list it fills
+    QStringList items;
+  } cases[] = {{"Combo2", "Drill", "Text17", "Combo3", {QStringLiteral("Carbide"), QStringLiteral("HSS")}},
+               {"Combo3", "Carbide", "Text18", "Combo4", {QStringLiteral("Brass"), QStringLiteral("Steel")}},
+               {"Combo4", "Steel", "Text19", nullptr, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    ChooseData(QStringLiteral("Drill"), QStringLiteral("Carbide"), QStringLiteral("Steel"));
+    Click(form, "Command2");
+    ASSERT_TRUE(BoxText(c.box).isEmpty());
+    ASSERT_EQ(ChoiceOf(c.list), QString::fromLatin1(c.item));
+    Pick(form, c.list, QString::fromLatin1(c.item));
+    EXPECT_EQ(BoxText(c.box), QString::fromLatin1(c.item));
+    if (c.below) {
+      EXPECT_EQ(Items(c.below), c.items);
+    }
+  }
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("250-350"));
+  EXPECT_EQ(BoxText("Text3"), QStringLiteral(" 250"));
+
+  // After a speed the ranges refuse, the same pick proposes again.
+  Fill("Text3", QStringLiteral("400"));
+  Fill("Text5", QStringLiteral("1"));
+  Fill("Text6", QStringLiteral("2"));
+  Click(form, "Command1");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  Pick(form, "Combo4", QStringLiteral("Steel"));
+  EXPECT_EQ(BoxText("Text3"), QStringLiteral(" 250"));
+  EXPECT_EQ(BoxText("Text4"), QStringLiteral(" .004"));
+  EXPECT_EQ(FocusName(), QStringLiteral("Text5"));
+  EXPECT_EQ(Messages().shown.size(), 1);
+}
+
+// A new user's first record: entered, then chosen at once in the safe mode,
+// although the operation list holds it alone and shows it already.
+TEST_F(Form19Test, ASavedRecordIsChoosableAtOnce) {
+  Open(QByteArray());
+  PressKey(form, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(form->EntryMode());
+  Fill({{"Text17", "End Mill"},
+        {"Text18", "HSS"},
+        {"Text19", "Aluminum"},
+        {"Text1", "300-600"},
+        {"Text2", ".002-.004"},
+        {"Text9", ".25"}});
+  Click(form, "Command1");
+  ASSERT_EQ(Mill(), QByteArray("I_End Mill!HSS@Aluminum#300-600$.002-.004%.25^\r\n"));
+  PressKey(form, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_FALSE(form->EntryMode());
+  ASSERT_EQ(Items("Combo2"), QStringList{QStringLiteral("End Mill")});
+  ASSERT_EQ(ChoiceOf("Combo2"), QStringLiteral("End Mill"));
+
+  ChooseData(QStringLiteral("End Mill"), QStringLiteral("HSS"), QStringLiteral("Aluminum"));
+  EXPECT_EQ(BoxText("Text17"), QStringLiteral("End Mill"));
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("300-600"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral(".002-.004"));
+  EXPECT_EQ(BoxText("Text9"), QStringLiteral(".25"));
+  EXPECT_EQ(BoxText("Text3"), QStringLiteral(" 300"));
+  EXPECT_EQ(BoxText("Text4"), QStringLiteral(" .004"));
+  EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
 TEST_F(Form19Test, MetricUnitsListOnlyMetricRecords) {
@@ -145,12 +240,15 @@ TEST_F(Form19Test, UnitItemsSwitchOnlyToTheOtherUnit) {
 
 TEST_F(Form19Test, InchExampleTypedInAndAnEditClearsTheResults) {
   Open();
-  const struct {
-    const char* box;
-    const char* text;
-  } inputs[] = {{"Text3", "100"}, {"Text4", ".005"}, {"Text5", "1"},    {"Text6", "2"},  {"Text7", ".1"},
-                {"Text8", ".5"},  {"Text9", "1.5"},  {"Text14", "10"}, {"Text15", "1"}};
-  for (const auto& in : inputs) Fill(in.box, QString::fromLatin1(in.text));
+  Fill({{"Text3", "100"},
+        {"Text4", ".005"},
+        {"Text5", "1"},
+        {"Text6", "2"},
+        {"Text7", ".1"},
+        {"Text8", ".5"},
+        {"Text9", "1.5"},
+        {"Text14", "10"},
+        {"Text15", "1"}});
   PressEnter("Text15");
   EXPECT_TRUE(Messages().shown.isEmpty());
   EXPECT_EQ(BoxText("Text10"), QStringLiteral("382.0"));
@@ -186,6 +284,20 @@ TEST_F(Form19Test, MetricExample) {
   EXPECT_EQ(BoxText("Text10"), QStringLiteral("382.0"));
   EXPECT_EQ(BoxText("Text11"), QStringLiteral("76.4"));
   EXPECT_EQ(Text(form, "Label17"), QStringLiteral("MMPM"));
+}
+
+// 10.575 minutes: ten minutes and 34.5 seconds, shown as 35.
+TEST_F(Form19Test, TimeInCutOfAHalfSecond) {
+  Open();
+  Fill({{"Text3", "2404"},
+        {"Text4", ".36901"},
+        {"Text5", "2.21"},
+        {"Text6", "3"},
+        {"Text14", "2210.95"},
+        {"Text15", "22"}});
+  PressEnter("Text15");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(BoxText("Text13"), QStringLiteral("0:10:35"));
 }
 
 TEST_F(Form19Test, MessagesWithIconAndFocus) {
@@ -425,6 +537,29 @@ TEST_F(Form19Test, DeleteAnsweredNoThenYes) {
   EXPECT_EQ(Messages().LastText(), QStringLiteral("This Operations Data Is Not In The File."));
   EXPECT_EQ(Mill(), before);
   EXPECT_EQ(BoxText("Text1"), QStringLiteral("200-301"));
+}
+
+// Two records that differ only in their power constant: the window shows the
+// constant of the earlier one, the later one's being 0; Delete removes the
+// record shown, then the other one when it shows.
+TEST_F(Form19Test, DeleteRemovesTheRecordWhoseConstantIsShown) {
+  const QByteArray shown = "I_Drill!Carbide@Steel#200-300$.001-.003%1.5^\r\n";
+  const QByteArray zero = "I_Drill!Carbide@Steel#200-300$.001-.003%0^\r\n";
+  const QByteArray other = "I_Mill!Carbide@Steel#400-600$.003-.006%1^\r\n";
+  Open(shown + zero + other);
+  Trigger(form, "DataOp");
+  ChooseData(QStringLiteral("Drill"), QStringLiteral("Carbide"), QStringLiteral("Steel"));
+  ASSERT_EQ(BoxText("Text9"), QStringLiteral("1.5"));
+  Trigger(form, "DelDat");
+  EXPECT_EQ(Mill(), zero + other);
+
+  ChooseData(QStringLiteral("Drill"), QStringLiteral("Carbide"), QStringLiteral("Steel"));
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("200-300"));
+  EXPECT_TRUE(BoxText("Text9").isEmpty());
+  Trigger(form, "DelDat");
+  EXPECT_EQ(Mill(), other);
+  ASSERT_EQ(Messages().shown.size(), 2);
+  for (const Message& m : Messages().shown) EXPECT_EQ(m.text, QStringLiteral("Delete This Operations Data?"));
 }
 
 TEST_F(Form19Test, LeavingTheEntryModeLocksAndEmpties) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace corvalen {
@@ -111,6 +112,27 @@ TEST(Press, TimeTexts) {
   for (const auto& [t, text] : cases) {
     SCOPED_TRACE(t);
     EXPECT_EQ(TimeText(t), text);
+  }
+}
+
+// The seconds are the three decimals of the minutes as written, times 60,
+// rounded: each of the twenty fractions .025, .075, ... .975 lands on a half
+// second, which goes up (.025 is 1.5 s, 2 s; .975 is 58.5 s, 59 s), whatever
+// the binary value of the minutes.
+TEST(Press, TimeTextsRoundHalfSecondsUp) {
+  for (int minutes : {1, 2, 10, 33, 59, 75, 119, 600, 1000}) {
+    for (int j = 0; j < 20; ++j) {
+      const int thousandths = 25 + 50 * j;
+      const int seconds = 3 * j + 2;
+      char want[32];
+      if (minutes < 60) {
+        std::snprintf(want, sizeof want, "0:%d:%02d", minutes, seconds);
+      } else {
+        std::snprintf(want, sizeof want, "%d:%02d:%02d", minutes / 60, minutes % 60, seconds);
+      }
+      const double t = minutes + thousandths / 1000.0;
+      EXPECT_EQ(TimeText(t), want) << minutes << " + ." << thousandths;
+    }
   }
 }
 

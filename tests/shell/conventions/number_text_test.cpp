@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace corvalen {
 namespace {
@@ -146,6 +151,53 @@ TEST(NumberText, RoundTrimAndDisplayRounding) {
   EXPECT_EQ(SignText(DisplayRound(-0.00004, 4)), " 0");
   EXPECT_EQ(SignText(DisplayRound(0.5, 4)), " .5");
   EXPECT_EQ(SignText(DisplayRound(1.4e-6, 7)), " 1.4E-06");
+}
+
+// The display rounding worked out from the digits gives what its definition
+// gives, the leading number of RoundTrim of the sign-position text, to the
+// last bit; the rounded text is that value's sign-position text. Values of
+// every size, halves at the places, whole numbers and the edges of the range.
+TEST(NumberText, DisplayRoundingFromTheDigitsIsTheDefinition) {
+  const auto reference = [](double v, int places) { return LeadingNumber(RoundTrim(SignText(v), places)); };
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1e-310,
+                                -1e-310,
+                                1e-300,
+                                1e15 - 1,
+                                1e15,
+                                -1e16,
+                                2.5,
+                                -2.5,
+                                0.125,
+                                1.0005,
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                1.797693134862315e308,
+                                1.79769313486231e308,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(35);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-20, 20);
+  std::uniform_int_distribution<long long> whole(-999999999999999, 999999999999999);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    values.push_back(std::round(mantissa(random) * 1e6) / 1e6 + 0.00005);  // halves at 4 places
+    values.push_back(static_cast<double>(whole(random)));
+  }
+  for (double v : values) {
+    for (int places : {0, 1, 2, 4, 7, 15}) {
+      const double expected = reference(v, places);
+      const double got = DisplayRound(v, places);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected)) << v << " at " << places;
+      const bool readable = std::isfinite(v) && std::isfinite(LeadingNumber(SignText(v)));
+      ASSERT_EQ(RoundedSignText(v, places), readable ? SignText(expected) : std::string()) << v << " at " << places;
+    }
+  }
+  for (long long n : {0LL, 7LL, -42LL, 999999999999999LL})
+    EXPECT_EQ(SignText(static_cast<double>(n)), (n < 0 ? "" : " ") + std::to_string(n));
 }
 
 }  // namespace
