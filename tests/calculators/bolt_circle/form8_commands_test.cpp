@@ -179,7 +179,7 @@ TEST_F(Form8Test, PrintsPictureReportAndBoth) {
   EXPECT_EQ(Messages().shown.size(), 3);
 }
 
-// A page as tall as the heading and half a line, so that the figure's empty
+// A page whose printable area is as tall as the heading and half a line, so that the figure's empty
 // line starts the second page; the printer refuses the first start of that
 // page in every document. The figure fails, and is told once; each copy goes
 // on with the report.
@@ -193,8 +193,11 @@ TEST_F(Form8Test, AFigureThatFailsStillPrintsTheReport) {
     heading.setBold(true);
     QPrinter& device = printer.device();
     const double line = QFontMetricsF(heading, &device).height() * 72 / device.resolution();
-    device.setPageMargins(QMarginsF(), QPageLayout::Point);
-    device.setPageSize(QPageSize(QSizeF(612, 5.5 * line), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    // The printer keeps a quarter inch clear of every edge.
+    const double margin = 18;
+    device.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Point);
+    device.setPageSize(
+        QPageSize(QSizeF(612, 5.5 * line + 2 * margin), QPageSize::Point, QString(), QPageSize::ExactMatch));
     printer.setPageStarter([&printer, refusedIn = 0](QPrinter&, int page) mutable {
       if (page != 2 || refusedIn == printer.documentsPrinted()) return;
       refusedIn = printer.documentsPrinted();
