@@ -86,6 +86,7 @@ struct FolderCase {
   // when this user can't make the case.
   std::function<QString(const QString& parent)> make;
 };
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
 
 class UnusableLockFolder : public testing::TestWithParam<FolderCase> {};
 
@@ -227,6 +228,7 @@ struct EnvironmentCase {
   QList<QPair<QString, QString>> set;
   QStringList unset;
 };
+void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
 
 class StartWithout : public testing::TestWithParam<EnvironmentCase> {};
 
