@@ -720,8 +720,7 @@ void Form2::ConvertUnits(bool toMillimeters) {
   QList<QLineEdit*> lengths;
   for (int i : {2, 0, 1})
     if (CurrentCase().InputIsLength(i)) lengths << inputs_[static_cast<size_t>(i)];
-  ConvertLengths(units_, toMillimeters, lengths);
-  command1_->click();
+  if (ConvertLengths(units_, toMillimeters, lengths)) command1_->click();
 }
 
 void RegisterObliqueTriangleWindows() {

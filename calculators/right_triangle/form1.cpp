@@ -639,8 +639,7 @@ void Form1::ConvertUnits(bool toMillimeters) {
   // Text1 always holds a side; Text2 a side or an angle.
   QList<QLineEdit*> lengths{text1_};
   if (!SecondIsAngle(CurrentCase())) lengths << text2_;
-  ConvertLengths(units_, toMillimeters, lengths);
-  command1_->click();
+  if (ConvertLengths(units_, toMillimeters, lengths)) command1_->click();
 }
 
 void RegisterRightTriangleWindows() {

@@ -202,6 +202,22 @@ TEST_F(Form1Test, ConversionWithAnEmptyBoxConvertsNothingAndAsks) {
   EXPECT_EQ(Messages().LastText(), QStringLiteral("What is Angle B"));
 }
 
+// A length whose conversion is past the range of a number: nothing is
+// converted, the one message says why, and no calculation follows.
+TEST_F(Form1Test, AConversionPastTheRangeConvertsNothingAndCalculatesNothing) {
+  Open();
+  Choose(form, "Combo1", QStringLiteral("Side b and side a"));
+  Box(form, "Text1")->setText(QStringLiteral("1e308"));
+  Type(Box(form, "Text2"), QStringLiteral("1"));
+  Messages().Clear();
+  Trigger(form, "Inches2Millimeters");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("The Value Is Too Large To Convert."));
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("1e308"));
+  EXPECT_FALSE(form->ResultsShown());
+  EXPECT_TRUE(Item(form, "Inches2Millimeters")->isEnabled());
+}
+
 TEST_F(Form1Test, CopyAndPasteThroughTheFocusedBox) {
   Open();
   Type(Box(form, "Text1"), QStringLiteral("5"));
