@@ -15,6 +15,7 @@
 #include "shell/platform/messages.h"
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
+#include "shell/platform/report_box.h"
 #include "shell/platform/system.h"
 #include "shell/platform/text_conversion.h"
 #include "shell/printing.h"
@@ -174,7 +175,7 @@ void CalcWindow::CopyFocusedBox() {
   if (QLineEdit* box = FocusedBoxOfWindow()) SetClipboardText(box->text());
   for (QPlainTextEdit* report : watchedReports_)
     if (report->objectName() == Program().focusedBox)
-      SetClipboardText(report->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+      SetClipboardText(SelectedLines(*report));
 }
 
 void CalcWindow::PasteIntoFocusedBox() {

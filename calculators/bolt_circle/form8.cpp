@@ -27,6 +27,7 @@
 #include "shell/platform/messages.h"
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
+#include "shell/platform/report_box.h"
 #include "shell/platform/text_conversion.h"
 #include "shell/platform/twips.h"
 #include "shell/printing.h"
@@ -130,7 +131,7 @@ void Form8::BuildControls() {
 
   label6_ = AddFigureLabel(picture1_, QStringLiteral("Label6"), 2160, 0, 1452, 372, 13.5, true, true);
 
-  text6_ = new QPlainTextEdit(central);
+  text6_ = new ReportBox(central);
   text6_->setObjectName(QStringLiteral("Text6"));
   text6_->setReadOnly(true);
   text6_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -362,7 +363,7 @@ void Form8::Calculate() {
   DrawFirstHole(solution.start);
   DrawHoles(solution.holes, solution.start, solution.spacing);
   boltReport_ = std::move(solution.report);
-  text6_->setPlainText(Q(boltReport_));
+  text6_->SetReport(boltReport_);
   inputs_[0]->setFocus();
   inputs_[0]->selectAll();
   ShowUnitPane();
@@ -437,11 +438,21 @@ void Form8::DrawHoles(int holes, double start, double spacing) {
   // The zero position and direction are read once for the whole figure.
   const BoltZero zero = Zero();
   const BoltDirection direction = Direction();
+  if (holes > kBoltMostNumberedHoles) {
+    // Circles alone, drawn all at once.
+    std::vector<QPointF> centres;
+    centres.reserve(static_cast<size_t>(holes));
+    for (int k = 2; k <= holes; ++k) {
+      const TwipPoint p = BoltFigurePoint(HoleAngle(zero, direction, start, spacing, k), kBoltFigureRadius);
+      centres.emplace_back(p.x, p.y);
+    }
+    picture1_->Circles(centres, kBoltHoleRadius, picture1_->foreColor);
+    return;
+  }
   for (int k = 2; k <= holes; ++k) {
     const double angle = HoleAngle(zero, direction, start, spacing, k);
     const TwipPoint p = BoltFigurePoint(angle, kBoltFigureRadius);
     picture1_->Circle(p.x, p.y, kBoltHoleRadius, picture1_->foreColor);
-    if (holes > kBoltMostNumberedHoles) continue;
     const TwipPoint corner = BoltNumberCorner(angle);
     picture1_->currentX = corner.x;
     picture1_->currentY = corner.y;

@@ -13,12 +13,12 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace corvalen {
 
 class PictureBox;
+class ReportBox;
 class RoundNumbersDialog;
 
 // The bolt circle window's number of decimal places ("1" to "15"); it
@@ -91,7 +91,7 @@ class Form8 : public CalcWindow {
 
   std::array<QLineEdit*, 5> inputs_{};  // Text1-Text5
   std::array<QLineEdit*, 4> labels_{};  // Text7-Text10
-  QPlainTextEdit* text6_ = nullptr;
+  ReportBox* text6_ = nullptr;
   QCheckBox* check1_ = nullptr;
   QCheckBox* check2_ = nullptr;
   QPushButton* command1_ = nullptr;

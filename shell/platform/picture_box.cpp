@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "shell/platform/twips.h"
 
@@ -15,6 +17,11 @@ namespace {
 // The controls on a figure go to the printer as pictures of four times the
 // screen's resolution: 384 dots per inch at the figure's size on the screen.
 constexpr int kControlPictureRatio = 4;
+
+// Circles drawn side by side: at most this many layers, each of at least
+// this many circles.
+constexpr size_t kMostCircleLayers = 8;
+constexpr size_t kLeastCirclesALayer = 1024;
 
 }  // namespace
 
@@ -108,12 +115,56 @@ void PictureBox::EnsureImage() {
 void PictureBox::Draw(Op op) {
   EnsureImage();
   op.area = imageSize_;
-  {
+  if (op.kind == Op::Kind::Circles) {
+    DrawCirclesOnImage(op);
+  } else {
     QPainter p(&image_);
     DrawOp(p, op, Surface::Screen);
   }
   ops_.push_back(std::move(op));
   update();
+}
+
+// Each processor draws its share of the circles on a clear layer of its own;
+// the drawn pixels of the layers then go onto the image. The circles have one
+// colour, every pixel of them in full, so the image is the same as if they
+// were drawn on it one after the other.
+void PictureBox::DrawCirclesOnImage(const Op& op) {
+  const std::vector<QPointF>& centres = op.extra->points;
+  const size_t processors = std::max(1u, std::thread::hardware_concurrency());
+  const size_t layers = std::min({processors, kMostCircleLayers, centres.size() / kLeastCirclesALayer});
+  if (layers < 2 || op.color.alpha() != 255) {
+    QPainter p(&image_);
+    DrawOp(p, op, Surface::Screen);
+    return;
+  }
+  std::vector<QImage> drawn(layers);
+  std::vector<std::thread> workers;
+  const double radius = op.b.x();
+  for (size_t layer = 0; layer < layers; ++layer) {
+    workers.emplace_back([&, layer] {
+      QImage image(image_.size(), QImage::Format_ARGB32_Premultiplied);
+      image.setDevicePixelRatio(image_.devicePixelRatio());
+      image.fill(Qt::transparent);
+      QPainter p(&image);
+      p.setPen(MakePen(op, Surface::Screen, p));
+      p.setBrush(Qt::NoBrush);
+      const size_t from = centres.size() * layer / layers;
+      const size_t to = centres.size() * (layer + 1) / layers;
+      for (size_t i = from; i < to; ++i) p.drawEllipse(centres[i], radius, radius);
+      p.end();
+      drawn[layer] = std::move(image);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (const QImage& layer : drawn) {
+    for (int y = 0; y < image_.height(); ++y) {
+      const auto* from = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+      auto* to = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      for (int x = 0; x < image_.width(); ++x)
+        if (qAlpha(from[x]) != 0) to[x] = from[x];
+    }
+  }
 }
 
 void PictureBox::DrawOps(QPainter& p, const std::vector<Op>& ops, Surface surface) const {
@@ -156,6 +207,10 @@ void PictureBox::DrawOp(QPainter& p, const Op& op, Surface surface) const {
     case Op::Kind::Circle:
       p.setPen(MakePen(op, surface, p));
       p.drawEllipse(op.a, op.b.x(), op.b.x());
+      break;
+    case Op::Kind::Circles:
+      p.setPen(MakePen(op, surface, p));
+      for (const QPointF& centre : op.extra->points) p.drawEllipse(centre, op.b.x(), op.b.x());
       break;
     case Op::Kind::Text: {
       QFont font = op.extra->font;
@@ -258,6 +313,23 @@ void PictureBox::Circle(double x, double y, double radius, const QColor& color) 
   currentY = y;
 }
 
+void PictureBox::Circles(const std::vector<QPointF>& centres, double radius, const QColor& color) {
+  if (centres.empty()) return;
+  auto extra = std::make_shared<Extra>();
+  extra->points.reserve(centres.size());
+  circles_.reserve(circles_.size() + centres.size());
+  for (const QPointF& centre : centres) {
+    extra->points.push_back(ToPixels(centre));
+    circles_.push_back({centre, radius, color});
+  }
+  Op op = ShapeOp(Op::Kind::Circles, color);
+  op.b = QPointF(LengthToPixels(radius), 0);
+  op.extra = std::move(extra);
+  Draw(std::move(op));
+  currentX = centres.back().x();
+  currentY = centres.back().y();
+}
+
 double PictureBox::TextWidth(const QString& text) const {
   const double px = QFontMetricsF(font_, this).horizontalAdvance(text);
   if (twipsScale_) return px * kTwipsPerPixel;
@@ -275,7 +347,7 @@ void PictureBox::PrintInline(const QString& text) {
   op.kind = Op::Kind::Text;
   op.color = foreColor;
   op.a = ToPixels({currentX, currentY});
-  op.extra = std::make_shared<const Extra>(Extra{text, font_, {}});
+  op.extra = std::make_shared<const Extra>(Extra{text, font_, {}, {}});
   Draw(std::move(op));
   texts_.push_back({text, {currentX, currentY}, foreColor, font_.bold(), font_.pointSizeF()});
   currentX += TextWidth(text);
@@ -310,7 +382,7 @@ std::vector<PictureBox::Op> PictureBox::DrawingWithControls() {
     op.area = imageSize_;
     op.a = control->pos();
     op.b = QPointF(control->width(), control->height());
-    op.extra = std::make_shared<const Extra>(Extra{{}, {}, picture});
+    op.extra = std::make_shared<const Extra>(Extra{{}, {}, picture, {}});
     ops.push_back(std::move(op));
   }
   return ops;

@@ -87,6 +87,11 @@ class PictureBox : public QWidget {
   void Box(double x1, double y1, double x2, double y2, const QColor& color, bool filled);
   // A circle; the current position goes to its centre.
   void Circle(double x, double y, double radius, const QColor& color);
+  // Circles of one radius and colour at the centres, in the present style
+  // and width, as calls of Circle one after the other draw them; the current
+  // position goes to the last centre. Many circles are drawn side by side on
+  // the machine's processors.
+  void Circles(const std::vector<QPointF>& centres, double radius, const QColor& color);
   // A text with its top-left corner at the current position, followed by a
   // line end: x goes back to the left of the scale, y down one text height.
   void Print(const QString& text);
@@ -145,15 +150,17 @@ class PictureBox : public QWidget {
   //   Rect      an outline, top-left corner a, width and height b
   //   FillRect  the same filled
   //   Circle    centre a, radius b.x()
+  //   Circles   the centres of the extra, radius b.x()
   //   Text      top-left corner a, the text and font of the extra
   //   Picture   top-left corner a, width and height b, the image of the extra
   struct Extra {
     QString text;
     QFont font;
     QImage image;
+    std::vector<QPointF> points;
   };
   struct Op {
-    enum class Kind : unsigned char { Fill, Line, Rect, FillRect, Circle, Text, Picture };
+    enum class Kind : unsigned char { Fill, Line, Rect, FillRect, Circle, Circles, Text, Picture };
     Kind kind = Kind::Fill;
     LineStyle style = LineStyle::Solid;
     int width = 1;
@@ -169,6 +176,8 @@ class PictureBox : public QWidget {
 
   // Draws the op on the kept image and keeps it.
   void Draw(Op op);
+  // Draws circles on the kept image, many of them side by side.
+  void DrawCirclesOnImage(const Op& op);
   void DrawOps(QPainter& painter, const std::vector<Op>& ops, Surface surface) const;
   void DrawOp(QPainter& painter, const Op& op, Surface surface) const;
   QPen MakePen(const Op& op, Surface surface, const QPainter& painter) const;

@@ -339,7 +339,8 @@ TEST(WholeTexts, AResultWiderThanItsWindowShowsAnEllipsisAndItsToolTip) {
 
 // Each line of the bolt circle report reads whole in its box: one line for
 // four-digit coordinates at four places; longer lines wrap between words,
-// never inside a number, and nothing hides beside the box.
+// never inside a number, and nothing hides beside the box. (The box holds
+// several report lines to a paragraph, joined by line separators.)
 TEST(WholeTexts, EveryLineOfTheBoltCircleReport) {
   auto* form = ShowWindow<Form8>("Form8");
   auto* report = Find<QPlainTextEdit>(form, "Text6");
@@ -351,15 +352,38 @@ TEST(WholeTexts, EveryLineOfTheBoltCircleReport) {
     Settle();
     ASSERT_FALSE(report->toPlainText().isEmpty());
   };
-  auto linesOf = [&](const QTextBlock& block) {
-    qobject_cast<QPlainTextDocumentLayout*>(report->document()->documentLayout())->ensureBlockLayout(block);
-    return block.layout()->lineCount();
+  // Each report line: its text and the lines of the box it takes.
+  struct ShownLine {
+    QString text;
+    QString paragraph;  // the text of the document's paragraph that holds it
+    QList<QTextLine> lines;
+  };
+  auto shownLines = [&] {
+    QList<ShownLine> shown;
+    for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next()) {
+      qobject_cast<QPlainTextDocumentLayout*>(report->document()->documentLayout())->ensureBlockLayout(b);
+      const QString text = b.text();
+      int start = 0;
+      for (int i = 0; i < b.layout()->lineCount(); ++i) {
+        const QTextLine line = b.layout()->lineAt(i);
+        if (line.textStart() == start) shown.append({{}, text, {}});
+        shown.last().lines.append(line);
+        const int end = line.textStart() + line.textLength();
+        if (end > 0 && end <= text.size() && text.at(end - 1) == QChar::LineSeparator) {
+          shown.last().text = text.mid(start, end - 1 - start);
+          start = end;
+        } else if (i + 1 == b.layout()->lineCount()) {
+          shown.last().text = text.mid(start);
+        }
+      }
+    }
+    shown.removeIf([](const ShownLine& line) { return line.text.isEmpty(); });
+    return shown;
   };
   solve({"-1234.5678", "-2345.6789", "4567.891", "36", "15"});
-  for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next()) {
-    if (b.text().isEmpty()) continue;
-    EXPECT_EQ(linesOf(b), 1) << b.text().toStdString();
-  }
+  const QList<ShownLine> lines = shownLines();
+  EXPECT_EQ(lines.size(), 6 + 36);
+  for (const ShownLine& line : lines) EXPECT_EQ(line.lines.size(), 1) << line.text.toStdString();
   EXPECT_FALSE(report->horizontalScrollBar()->isVisible());
 
   WithModal([&] { Trigger(form, "RoundNumbers"); },
@@ -370,14 +394,13 @@ TEST(WholeTexts, EveryLineOfTheBoltCircleReport) {
   for (bool anglesOnly : {false, true}) {
     Find<QCheckBox>(form, "Check1")->setChecked(anglesOnly);
     solve({"-12345.6789", "-23456.7891", "45678.9123", "360", "-15.123456789"});
-    for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next()) {
-      const QString text = b.text();
-      for (int i = 0; i < linesOf(b); ++i) {
-        const QTextLine line = b.layout()->lineAt(i);
-        EXPECT_LE(line.naturalTextWidth(), report->viewport()->width()) << text.toStdString();
+    for (const ShownLine& shown : shownLines()) {
+      for (int i = 0; i < shown.lines.size(); ++i) {
+        const QTextLine& line = shown.lines[i];
+        EXPECT_LE(line.naturalTextWidth(), report->viewport()->width()) << shown.text.toStdString();
         // A wrapped line starts after a blank.
         if (i > 0) {
-          EXPECT_EQ(text.at(line.textStart() - 1), QLatin1Char(' ')) << text.toStdString();
+          EXPECT_EQ(shown.paragraph.at(line.textStart() - 1), QLatin1Char(' ')) << shown.text.toStdString();
         }
       }
     }

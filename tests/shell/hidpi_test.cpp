@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cmath>
 
 #include "shell/platform/picture_box.h"
 #include "shell/platform/printer.h"
@@ -84,6 +85,28 @@ TEST(HiDpi, AFigurePrintsAtItsSizeOnTheScreen) {
   EXPECT_NEAR(red.top(), area.top() + 75, 1.5);
   EXPECT_NEAR(red.width(), 90, 1.5);
   EXPECT_NEAR(red.height(), 60, 1.5);
+}
+
+// Many circles drawn at once are drawn in the screen's pixels too, as the
+// same circles one after the other.
+TEST(HiDpi, ManyCirclesAtOnceLookAsOneAfterTheOther) {
+  QWidget window;
+  window.resize(520, 260);
+  auto* together = new PictureBox(&window);
+  auto* oneByOne = new PictureBox(&window);
+  together->setGeometry(0, 0, 241, 241);
+  oneByOne->setGeometry(260, 0, 241, 241);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  std::vector<QPointF> centres;
+  for (int k = 0; k < 20000; ++k)
+    centres.emplace_back(1806 + 1400 * std::cos(k * 0.000314), 1806 - 1400 * std::sin(k * 0.000314));
+  together->Cls();
+  oneByOne->Cls();
+  together->Circles(centres, 100, Qt::black);
+  for (const QPointF& centre : centres) oneByOne->Circle(centre.x(), centre.y(), 100, Qt::black);
+  EXPECT_EQ(together->Image().size(), together->size() * 2);
+  EXPECT_EQ(together->Image(), oneByOne->Image());
 }
 
 class HiDpiForm1 : public Form1Test {};
