@@ -231,18 +231,21 @@ class WholeTextKeeper : public QObject {
   QString ownTip_;
 };
 
+// The rectangle a label draws its text in: its contents less its margin or
+// indent on each side.
+QRect TextRect(const QLabel* label) {
+  const int inset = std::max(label->margin(), label->indent() > 0 ? label->indent() : 0);
+  return label->contentsRect().adjusted(inset, 0, -inset, 0);
+}
+
 // Paints a label too narrow for its text with "…" at the end, and shows the
 // whole text as its tool tip.
 class LabelElider : public QObject {
  public:
   explicit LabelElider(QLabel* label) : QObject(label), label_(label) { label->installEventFilter(this); }
 
-  static int Room(const QLabel* label) {
-    const int inset = 2 * std::max(label->margin(), label->indent() > 0 ? label->indent() : 0);
-    return label->contentsRect().width() - inset;
-  }
   static bool Cut(const QLabel* label) {
-    return !label->wordWrap() && label->fontMetrics().horizontalAdvance(label->text()) > Room(label);
+    return !label->wordWrap() && label->fontMetrics().horizontalAdvance(label->text()) > TextRect(label).width();
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -263,8 +266,7 @@ class LabelElider : public QObject {
     if (label_->frameShadow() == QFrame::Sunken) option.state |= QStyle::State_Sunken;
     if (label_->frameShadow() == QFrame::Raised) option.state |= QStyle::State_Raised;
     label_->style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, label_);
-    const int inset = std::max(label_->margin(), label_->indent() > 0 ? label_->indent() : 0);
-    const QRect r = label_->contentsRect().adjusted(inset, 0, -inset, 0);
+    const QRect r = TextRect(label_);
     painter.setPen(
         label_->palette().color(label_->isEnabled() ? QPalette::Active : QPalette::Disabled, label_->foregroundRole()));
     painter.setFont(label_->font());
@@ -339,10 +341,6 @@ void ShowValue(QLineEdit* box, const QString& text, bool given) {
   box->setCursorPosition(0);
 }
 
-}  // namespace corvalen
-
-namespace corvalen {
-
 void ShowStartWhenWritten(QLineEdit* box) {
   if (box->property(kShowsStartProperty).toBool()) return;
   box->setProperty(kShowsStartProperty, true);
@@ -367,5 +365,7 @@ bool ShowsEllipsis(const QWidget* control) {
 }
 
 int TextRoom(const QLineEdit* box) { return TextRect(box).width(); }
+
+int TextRoom(const QLabel* label) { return TextRect(label).width(); }
 
 }  // namespace corvalen

@@ -61,5 +61,8 @@ bool ShowsEllipsis(const QWidget* control);
 // The width in pixels that a line edit gives its text (its contents less its
 // frame and the margins it keeps beside the text).
 int TextRoom(const QLineEdit* box);
+// The width in pixels that a label gives its text (its contents less its
+// margin or indent on each side).
+int TextRoom(const QLabel* label);
 
 }  // namespace corvalen

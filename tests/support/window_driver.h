@@ -185,8 +185,7 @@ inline testing::AssertionResult ShowsWhole(QWidget* control) {
     room = TextRoom(box);
   } else if (auto* label = qobject_cast<QLabel*>(control)) {
     text = label->text();
-    const int inset = 2 * std::max(label->margin(), label->indent() > 0 ? label->indent() : 0);
-    room = label->contentsRect().width() - inset;
+    room = TextRoom(label);
   } else {
     return testing::AssertionFailure() << "neither a box nor a label: " << control->objectName().toStdString();
   }
