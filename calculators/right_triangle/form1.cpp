@@ -180,11 +180,14 @@ void Form1::BuildControls() {
                                           units_.EnableParents();
                                           ShowUnitsState();
                                         }});
-  InstallKeyRule(text2_, kDecimalKeys, {MsgIcon::Exclamation, [this](KeyAction action) {
-                                          if (action == KeyAction::DropWithMessage) return;
-                                          units_.EnableParents();
-                                          ShowUnitsState();
-                                        }});
+  InstallKeyRule(text2_, kDecimalKeys,
+                 {MsgIcon::Exclamation,
+                  [this](KeyAction action) {
+                    if (action == KeyAction::DropWithMessage) return;
+                    units_.EnableParents();
+                    ShowUnitsState();
+                  },
+                  0, [this] { return SecondIsAngle(CurrentCase()); }});
   connect(text1_, &QLineEdit::textChanged, this, &Form1::EditReset);
   connect(text2_, &QLineEdit::textChanged, this, &Form1::EditReset);
 
