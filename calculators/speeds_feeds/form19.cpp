@@ -177,6 +177,7 @@ void Form19::BuildControls() {
   for (int n : {17, 18, 19}) {
     T(n)->hide();
     T(n)->setFocusPolicy(Qt::ClickFocus);
+    ElideWhenCut(T(n));  // a long name shows "…" as its list would
   }
 
   // Key rules and the selection on focus.
