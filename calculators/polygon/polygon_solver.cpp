@@ -18,7 +18,6 @@ constexpr double kArrowUpper = 1782;
 double Single(double v) { return static_cast<double>(static_cast<float>(v)); }
 TwipPoint Point(double x, double y) { return {Single(x), Single(y)}; }
 
-
 // A head of the dimension: tip, lower corner of the base, upper corner, tip.
 void AddHead(std::vector<TwipSegment>& lines, double tipX, double baseX) {
   const TwipPoint tip = Point(tipX, kPolygonCentre);

@@ -24,16 +24,6 @@ const std::vector<RightCaseInfo> kCases = {
     {RightCase::AngleASideA, "Angle A and side a", "Length of side a", "Angle A", Q::A, Q::AngleA},
 };
 
-// The hypotenuse of legs b and a, sqrt(b * b + a * a); where a square
-// would pass the range of a number, or vanish below it, the same length
-// without the squares.
-double Hypotenuse(double b, double a) {
-  const double bb = b * b;
-  const double aa = a * a;
-  if (std::isnormal(bb) && std::isnormal(aa) && std::isfinite(bb + aa)) return Sqrt(Add(bb, aa));
-  return Checked(std::hypot(b, a));
-}
-
 // The leg beside leg b under hypotenuse c (c > b > 0), sqrt(c * c - b * b);
 // where a square would pass the range, or vanish below it, the same length
 // from their ratio.
@@ -123,7 +113,7 @@ RightOutcome SolveRightInto(RightCase which, double first, double second, RightT
         w.angleA = Mul(Atan(Div(w.a, w.b)), k);
         break;
       case RightCase::SideBSideA:
-        w.c = Hypotenuse(w.b, w.a);
+        w.c = Checked(Hypotenuse(w.b, w.a));
         w.angleB = Mul(Atan(Div(w.b, w.a)), k);
         w.angleA = Mul(Atan(Div(w.a, w.b)), k);
         break;

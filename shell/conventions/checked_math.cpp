@@ -47,6 +47,14 @@ double Sqrt(double x) {
 
 double Atan(double x) { return Checked(std::atan(x)); }
 
+double Hypotenuse(double x, double y) {
+  const double xx = x * x;
+  const double yy = y * y;
+  if ((x == 0 || std::isnormal(xx)) && (y == 0 || std::isnormal(yy)) && std::isfinite(xx + yy))
+    return std::sqrt(xx + yy);
+  return std::hypot(x, y);
+}
+
 double Shown(double result) {
   if (!ReadsBackAsNumber(result)) throw CalcFault{CalcFailure::Overflow};
   return result;

@@ -48,6 +48,11 @@ double Div(double x, double y);
 double Sqrt(double x);
 double Atan(double x);
 
+// sqrt(x * x + y * y) as the formula has it; where a square would pass the
+// range of a number, or vanish below it, the same length without the
+// squares. Infinity only where the length itself passes the range.
+double Hypotenuse(double x, double y);
+
 // A result the windows can show: a finite number whose text of 15
 // significant digits reads back as a number (the few largest doubles round
 // up past the range). Throws the overflow when it is not.

@@ -6,10 +6,8 @@
 // "inf" or "nan".
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,80 +15,14 @@
 #include <array>
 #include <vector>
 
+#include "geometry/workspace/form17.h"
 #include "shell/calc_window.h"
-#include "shell/platform/picture_box.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_driver.h"
 
 namespace corvalen::test {
 namespace {
-
-// Every text shown in a window the user can see: captions, boxes, labels
-// and panes, buttons and frames, list items, reports, the texts drawn on
-// figures, and the tool tips of them all.
-QStringList ShownTexts() {
-  QStringList out;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible()) continue;
-    out << top->windowTitle();
-    QList<QWidget*> widgets = top->findChildren<QWidget*>();
-    widgets.prepend(top);
-    for (QWidget* w : widgets) {
-      if (w != top && !w->isVisibleTo(top)) continue;
-      out << w->toolTip();
-      if (auto* box = qobject_cast<QLineEdit*>(w)) {
-        out << box->text();
-      } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        out << label->text();
-      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        out << button->text();
-      } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
-        out << frame->title();
-      } else if (auto* list = qobject_cast<QComboBox*>(w)) {
-        for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
-      } else if (auto* report = qobject_cast<QPlainTextEdit*>(w)) {
-        out << report->toPlainText();
-      } else if (auto* picture = qobject_cast<PictureBox*>(w)) {
-        for (const PictureBox::DrawnText& t : picture->Texts()) out << t.text;
-      }
-    }
-  }
-  return out;
-}
-
-// The shown texts that hold "inf" or "nan", in any case.
-QStringList NotANumberShown() {
-  QStringList bad;
-  for (const QString& text : ShownTexts())
-    if (text.contains(QLatin1String("inf"), Qt::CaseInsensitive) ||
-        text.contains(QLatin1String("nan"), Qt::CaseInsensitive))
-      bad << text.left(80);
-  return bad;
-}
-
-// What each window calculates with, shows its result in, and offers after
-// a result: the display and unit commands.
-struct WindowSpec {
-  const char* window;
-  const char* result;  // a control whose shown text is a result
-  std::vector<const char*> afterwards;
-};
-
-const WindowSpec kWindows[] = {
-    {"Form1", "Panel1", {"DIDMS", "Inches2Millimeters"}},
-    {"Form2", "Panel1", {"DIDMSO", "Inches2Millimeters"}},
-    {"Form8", "Text6", {"Inches2Millimeters"}},
-    {"Form12", "Text3", {"Inches2Millimeters"}},
-    {"Form16", "Text2", {"Inch2MM"}},
-    {"Form19", "Text10", {"ConvDat"}},
-};
-
-const WindowSpec& SpecOf(const char* window) {
-  for (const WindowSpec& w : kWindows)
-    if (qstrcmp(w.window, window) == 0) return w;
-  return kWindows[0];
-}
 
 // True when the control shows a result: a visible, non-empty text.
 bool ShowsResult(QWidget* window, const char* name) {
@@ -100,6 +32,32 @@ bool ShowsResult(QWidget* window, const char* name) {
   if (auto* label = qobject_cast<QLabel*>(w)) return !label->text().isEmpty();
   if (auto* report = qobject_cast<QPlainTextEdit*>(w)) return !report->toPlainText().isEmpty();
   return false;
+}
+
+// What each window shows its result in, and what it offers after a result:
+// the display, unit and report commands.
+struct WindowSpec {
+  const char* window;
+  bool (*showsResult)(CalcWindow*);
+  std::vector<const char*> afterwards;
+};
+
+const WindowSpec kWindows[] = {
+    {"Form1", [](CalcWindow* w) { return ShowsResult(w, "Panel1"); }, {"DIDMS", "Inches2Millimeters"}},
+    {"Form2", [](CalcWindow* w) { return ShowsResult(w, "Panel1"); }, {"DIDMSO", "Inches2Millimeters"}},
+    {"Form8", [](CalcWindow* w) { return ShowsResult(w, "Text6"); }, {"Inches2Millimeters"}},
+    {"Form12", [](CalcWindow* w) { return ShowsResult(w, "Text3"); }, {"Inches2Millimeters"}},
+    {"Form16", [](CalcWindow* w) { return ShowsResult(w, "Text2"); }, {"Inch2MM"}},
+    {"Form19", [](CalcWindow* w) { return ShowsResult(w, "Text10"); }, {"ConvDat"}},
+    // The workspace's result is the entity placed in its store.
+    {"Form17", [](CalcWindow* w) { return static_cast<geometry::Form17*>(w)->Store().CheckStuff() > 0; },
+     {"MM", "GeoRpt"}},
+};
+
+const WindowSpec& SpecOf(const char* window) {
+  for (const WindowSpec& w : kWindows)
+    if (qstrcmp(w.window, window) == 0) return w;
+  return kWindows[0];
 }
 
 const char* const kRightOverflow =
@@ -214,6 +172,21 @@ const OverflowCase kCases[] = {
      {{"Text3", "100"}, {"Text4", ".005"}, {"Text5", "1"}, {"Text6", "2"}, {"Text7", ".1"}, {"Text8", ".5"},
       {"Text9", "1.5"}, {"Text14", "10"}},
      "Text15", {nullptr, nullptr, kSpeedsOverflow}},
+    // The geometry workspace: a coordinate or size takes 20 characters, so
+    // that the rest of the zeros are refused as they are typed.
+    {"CircleSize", "Form17", nullptr, {{"Text1", "0"}, {"Text2", "0"}}, "Text3", {nullptr, nullptr, nullptr}, "Circle"},
+    {"CircleX", "Form17", nullptr, {{"Text3", "1"}, {"Text2", "0"}}, "Text1", {nullptr, nullptr, nullptr}, "Circle"},
+    {"CircleY", "Form17", nullptr, {{"Text3", "1"}, {"Text1", "0"}}, "Text2", {nullptr, nullptr, nullptr}, "Circle"},
+    {"LineStartX", "Form17", nullptr, {{"Text7", "0"}, {"Text8", "1"}, {"Text9", "1"}}, "Text6",
+     {nullptr, nullptr, nullptr}, "Line"},
+    {"LineStartY", "Form17", nullptr, {{"Text6", "0"}, {"Text8", "1"}, {"Text9", "1"}}, "Text7",
+     {nullptr, nullptr, nullptr}, "Line"},
+    {"LineEndX", "Form17", nullptr, {{"Text6", "0"}, {"Text7", "0"}, {"Text9", "1"}}, "Text8",
+     {nullptr, nullptr, nullptr}, "Line"},
+    {"LineEndY", "Form17", nullptr, {{"Text6", "0"}, {"Text7", "0"}, {"Text8", "1"}}, "Text9",
+     {nullptr, nullptr, nullptr}, "Line"},
+    {"PointX", "Form17", nullptr, {{"Text11", "0"}}, "Text10", {nullptr, nullptr, nullptr}, "Point"},
+    {"PointY", "Form17", nullptr, {{"Text10", "0"}}, "Text11", {nullptr, nullptr, nullptr}, "Point"},
     // New cutting data whose speed range is one value far from the speed.
     {"SpeedRange", "Form19", nullptr,
      {{"Text17", "Drill"}, {"Text18", "Carbide"}, {"Text19", "Steel"}, {"Text2", ".001-.01"}, {"Text3", "100"},
@@ -249,8 +222,8 @@ TEST_P(Overflow, IsSaidOnceAndNeverShown) {
   if (c.before) {
     if (auto* option = form->findChild<QRadioButton*>(QString::fromLatin1(c.before)))
       QTest::mouseClick(option, Qt::LeftButton);
-    else
-      Trigger(form, c.before);
+    else if (auto* action = form->findChild<QAction*>(QString::fromLatin1(c.before)))
+      action->trigger();
   }
   if (c.caseText) Choose(form, "Combo1", QString::fromLatin1(c.caseText));
   for (const auto& [box, text] : c.ordinary) {
@@ -271,18 +244,26 @@ TEST_P(Overflow, IsSaidOnceAndNeverShown) {
     ASSERT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
     EXPECT_TRUE(Messages().LastText().startsWith(QString::fromLatin1(expected)))
         << Messages().LastText().left(200).toStdString();
-    EXPECT_FALSE(ShowsResult(form, spec.result)) << "a result beside the message";
+    EXPECT_FALSE(spec.showsResult(form)) << "a result beside the message";
   } else {
     EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().left(200).toStdString();
-    EXPECT_TRUE(ShowsResult(form, spec.result)) << "no result";
+    EXPECT_TRUE(spec.showsResult(form)) << "no result";
   }
   EXPECT_EQ(NotANumberShown(), QStringList());
 
+  // A command that opens a window (the geometry report) is read while it
+  // shows, then closed.
   for (const char* command : spec.afterwards) {
     SCOPED_TRACE(command);
     Messages().Clear();
-    Trigger(form, command);
+    QStringList shownByDialog;
+    WithModal([&] { Trigger(form, command); },
+              [&](QWidget* dialog) {
+                shownByDialog = NotANumberShown();
+                dialog->close();
+              });
     EXPECT_LE(Messages().shown.size(), 1) << Messages().LastText().left(200).toStdString();
+    EXPECT_EQ(shownByDialog, QStringList());
     EXPECT_EQ(NotANumberShown(), QStringList());
   }
 }
