@@ -44,7 +44,8 @@ std::string ProposedEnd(std::string_view range, bool high) {
   const RangeEnds ends = SplitRange(range);
   if (ends.single) return std::string(range);
   const std::string& end = high ? ends.high : ends.low;
-  if (!HasLeadingNumber(end)) return {};
+  // An end past the range of a number proposes nothing, as one that is none.
+  if (!HasLeadingNumber(end) || !ReadsBackAsNumber(Value(end))) return {};
   return SignText(Value(end));
 }
 

@@ -25,7 +25,8 @@ RangeEnds SplitRange(std::string_view range);
 
 // The proposals: the lowest speed and the highest feed of the ranges, in the
 // sign-position layout (" 300", " .005"); a range of one value proposes its
-// text as it stands; an end that is empty or no number proposes nothing.
+// text as it stands; an end that is empty, no number or one past the range
+// of a number proposes nothing.
 std::string ProposedSpeed(std::string_view speedRange);
 std::string ProposedFeed(std::string_view feedRange);
 

@@ -41,6 +41,7 @@ TEST(Ranges, ProposalsAreTheLowestSpeedAndTheHighestFeed) {
       {"300-500", " 300", " 500"}, {"500-300", " 300", " 500"},   {".002-.005", " .002", " .005"},
       {"300", "300", "300"},       {"", "", ""},                  {"300-", "", " 300"},
       {"-500", "", " 500"},        {"abc-def", "", ""},           {"0-500", " 0", " 500"},
+      {"300-1E400", " 300", ""},   // an end past the range of a number
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.range);
