@@ -146,13 +146,20 @@ SpeedsInputs Inch() {
   return in;
 }
 
-TEST(Press, InchExample) {
+// The same with a cut .1 deep and .5 wide, power constant 1.5 and one cut 10
+// long.
+SpeedsInputs InchCut() {
   SpeedsInputs in = Inch();
   in.depth = ".1";
   in.width = ".5";
   in.power = "1.5";
   in.length = "10";
   in.cuts = "1";
+  return in;
+}
+
+TEST(Press, InchExample) {
+  SpeedsInputs in = InchCut();
   const SpeedsPress p = PressCalculate(in);
   ASSERT_FALSE(p.message);
   ASSERT_TRUE(p.results);
@@ -222,12 +229,7 @@ TEST(Press, AStepPastTheRangeIsNamed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    SpeedsInputs in = Inch();
-    in.depth = ".1";
-    in.width = ".5";
-    in.power = "1.5";
-    in.length = "10";
-    in.cuts = "1";
+    SpeedsInputs in = InchCut();
     in.*c.box = c.text;
     const SpeedsPress p = PressCalculate(in);
     ASSERT_TRUE(p.message);
