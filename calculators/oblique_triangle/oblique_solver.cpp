@@ -340,7 +340,9 @@ OblMeasures MeasureOblique(const OblTriangle& displayed) {
   OblMeasures m;
   try {
     m.height = Mul(displayed.a, SinDeg(Sub(180, displayed.C)));
-    m.area = Mul(Mul(displayed.b, m.height), 0.5);
+    // Halved before the product, which is the same number, so that an area
+    // whose product alone passes the range is worked out.
+    m.area = Mul(displayed.b, Mul(m.height, 0.5));
     m.perimeter = Add(Add(displayed.a, displayed.b), displayed.c);
     for (double v : {m.height, m.area, m.perimeter}) Shown(v);
   } catch (const CalcFault& fault) {
