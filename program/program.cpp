@@ -13,6 +13,7 @@
 #include "shell/main_menu.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/system.h"
+#include "shell/value_boxes.h"
 
 namespace corvalen {
 
@@ -35,6 +36,7 @@ int RunProgram(int argc, char** argv) {
   InstallFontSubstitutes();
   InstallWheelRule();
   InstallTextEntryRule();
+  InstallListItemRule();
   // A second running copy ends at once, silently; a lock that can't be made
   // is no reason not to start.
   const InstanceLock lock = LockSingleInstance();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "shell/calc_window.h"
+#include "shell/conventions/checked_math.h"
 #include "shell/conventions/number_text.h"
 #include "shell/conventions/text_file.h"
 #include "shell/platform/dialogs.h"
@@ -206,7 +207,7 @@ bool CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QLi
     const double v = LeadingNumber(box->text().toStdString());
     converted << (toMillimeters ? v * kMillimetersPerInch : v / kMillimetersPerInch);
     if (!std::isfinite(converted.last())) {
-      BeepAndShow(this, QStringLiteral("The Value Is Too Large To Convert."));
+      BeepAndShow(this, Q(kTooLargeToConvert));
       return false;
     }
   }

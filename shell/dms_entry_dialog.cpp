@@ -125,6 +125,11 @@ void DmsEntryDialog::Ok() {
     ShowMessage(this, kNinetyMessage);
     return;
   }
+  // Degrees so many that the angle passes the range of a number.
+  if (!ReadsBackAsNumber(angle)) {
+    ShowMessage(this, kAngleOverflowMessage);
+    return;
+  }
   if (options_.writeBack) options_.writeBack(AngleText(angle));
   if (options_.onClose) options_.onClose();
   accept();

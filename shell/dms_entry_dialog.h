@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "shell/conventions/checked_math.h"
 #include "shell/platform/messages.h"
 
 class QLabel;
@@ -73,6 +74,9 @@ inline const QString kSixtyMessage =
     QStringLiteral("These Values Will Not Work. Neither Minutes NOR\nSeconds Can Be Equal To, Or Greater Than 60.\"");
 inline const QString kNinetyMessage = QStringLiteral(
     "The Sum Of These Values Is Equal To, Or Greater Than 90.\nPlease Re-Check Your Information And Try Again.");
+// The angle passes the range of a number.
+inline const QString kAngleOverflowMessage =
+    QString::fromStdString(NotValidMessage("An Angle In Degrees, Minutes And Seconds."));
 
 // Shows the dialog modal, centred on its owner.
 void ShowDmsEntry(QWidget* owner, DmsEntryOptions options);

@@ -1,5 +1,7 @@
 #include "value_boxes.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
@@ -7,7 +9,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolTip>
@@ -54,6 +59,20 @@ QRect TextRect(const QLineEdit* box) {
 // The width a text needs in a line edit: its advance and the pixel the
 // line edit keeps for its cursor.
 int NeededTextWidth(const QWidget* w, const QString& text) { return w->fontMetrics().horizontalAdvance(text) + 1; }
+
+// Paints a box as it is drawn, its text cut with "…" at the end.
+void PaintCut(QLineEdit* box) {
+  QPainter painter(box);
+  const QStyleOptionFrame option = LineEditOption(box);
+  box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, box);
+  const QRect r = TextRect(box);
+  const QPalette::ColorGroup group = box->isEnabled() ? QPalette::Active : QPalette::Disabled;
+  painter.setPen(box->palette().color(group, QPalette::Text));
+  painter.setFont(box->font());
+  const Qt::Alignment horizontal = box->alignment() & Qt::AlignHorizontal_Mask;
+  painter.drawText(r, static_cast<int>(horizontal | Qt::AlignVCenter),
+                   box->fontMetrics().elidedText(box->text(), Qt::ElideRight, r.width()));
+}
 
 // Shows a box's text from its first character whenever the program writes
 // it. A write from code leaves the box unmodified (typing, undo steps and
@@ -207,18 +226,7 @@ class WholeTextKeeper : public QObject {
     box_->update();
   }
 
-  void PaintElided() {
-    QPainter painter(box_);
-    const QStyleOptionFrame option = LineEditOption(box_);
-    box_->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, box_);
-    const QRect r = TextRect(box_);
-    const QPalette::ColorGroup group = box_->isEnabled() ? QPalette::Active : QPalette::Disabled;
-    painter.setPen(box_->palette().color(group, QPalette::Text));
-    painter.setFont(box_->font());
-    const Qt::Alignment horizontal = box_->alignment() & Qt::AlignHorizontal_Mask;
-    painter.drawText(r, static_cast<int>(horizontal | Qt::AlignVCenter),
-                     box_->fontMetrics().elidedText(box_->text(), Qt::ElideRight, r.width()));
-  }
+  void PaintElided() { PaintCut(box_); }
 
   QLineEdit* box_;
   BoxAnchor anchor_;
@@ -278,6 +286,106 @@ class LabelElider : public QObject {
 
  private:
   QLabel* label_;
+};
+
+// The width a closed list gives the text of its item: its edit field less
+// the room of the item's icon and the pixel kept on each side.
+int ListTextRoom(const QStyleOptionComboBox& option, const QWidget* list) {
+  const QStyle* style = list ? list->style() : QApplication::style();
+  int room = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width() - 2;
+  if (!option.currentIcon.isNull()) room -= option.iconSize.width() + 4;
+  return room;
+}
+
+QStyleOptionComboBox ListOption(const QComboBox* list) {
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  option.editable = list->isEditable();
+  option.frame = list->hasFrame();
+  option.subControls = QStyle::SC_All;
+  option.currentText = list->currentText();
+  option.currentIcon = list->itemIcon(list->currentIndex());
+  option.iconSize = list->iconSize();
+  return option;
+}
+
+// A box too narrow for its text, while the user is not in it: "…" at the end
+// of its text, and the whole text as its tool tip where it has none of its
+// own.
+class BoxElider : public QObject {
+ public:
+  explicit BoxElider(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+  static bool Cut(const QLineEdit* box) {
+    return !box->hasFocus() && NeededTextWidth(box, box->text()) > TextRect(box).width();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_ || !Cut(box_)) return false;
+    if (event->type() == QEvent::ToolTip && box_->toolTip().isEmpty()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), box_->text(), box_);
+      return true;
+    }
+    if (event->type() != QEvent::Paint) return false;
+    PaintCut(box_);
+    return true;
+  }
+
+ private:
+  QLineEdit* box_;
+};
+
+// A closed list too narrow for its item draws it with "…" at the end.
+class ListItemStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* list = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+    if (element != CE_ComboBoxLabel || !list || list->editable) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    QStyleOptionComboBox cut = *list;
+    cut.currentText = list->fontMetrics.elidedText(list->currentText, Qt::ElideRight, ListTextRoom(*list, widget));
+    QProxyStyle::drawControl(element, &cut, painter, widget);
+  }
+};
+
+// The property that tells a list draws its item through ListItemStyle.
+constexpr char kListItemRuleProperty[] = "corvalenListItemRule";
+
+// Every closed list of the program: an item too wide for the list shows its
+// start and "…", and its whole text as the list's tool tip (where the
+// program gives the list no tip of its own). The open list shows it whole.
+class ListItemRule : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show && event->type() != QEvent::ToolTip) return false;
+    auto* list = qobject_cast<QComboBox*>(watched);
+    if (!list || list->isEditable()) return false;
+    if (event->type() == QEvent::Show) {
+      if (!list->property(kListItemRuleProperty).toBool()) {
+        list->setProperty(kListItemRuleProperty, true);
+        list->setStyle(Style());
+      }
+      return false;
+    }
+    if (!ListItemCut(list) || !list->toolTip().isEmpty()) return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), list->currentText(), list);
+    return true;
+  }
+
+ private:
+  static QStyle* Style() {
+    static QPointer<ListItemStyle> style;
+    if (!style) {
+      style = new ListItemStyle(QStyleFactory::create(QApplication::style()->name()));
+      style->setParent(qApp);
+    }
+    return style;
+  }
 };
 
 BoxAnchor AnchorOf(Qt::Alignment alignment) {
@@ -352,13 +460,36 @@ void KeepTextWhole(QLineEdit* box, BoxAnchor anchor) {
   new WholeTextKeeper(box, anchor);
 }
 
+void ElideWhenCut(QLineEdit* box) {
+  if (box->property(kElidesProperty).toBool()) return;
+  box->setProperty(kElidesProperty, true);
+  ShowStartWhenWritten(box);
+  new BoxElider(box);
+}
+
 void ElideWhenCut(QLabel* label) {
   if (label->property(kElidesProperty).toBool()) return;
   label->setProperty(kElidesProperty, true);
   new LabelElider(label);
 }
 
+bool ListItemCut(const QComboBox* list) {
+  if (list->isEditable()) return false;
+  const QStyleOptionComboBox option = ListOption(list);
+  return option.fontMetrics.horizontalAdvance(option.currentText) > ListTextRoom(option, list);
+}
+
+void InstallListItemRule() {
+  static ListItemRule* rule = nullptr;
+  if (rule) return;
+  rule = new ListItemRule;
+  qApp->installEventFilter(rule);
+}
+
 bool ShowsEllipsis(const QWidget* control) {
+  if (auto* list = qobject_cast<const QComboBox*>(control)) return ListItemCut(list);
+  if (auto* box = qobject_cast<const QLineEdit*>(control); box && box->property(kElidesProperty).toBool())
+    return BoxElider::Cut(box);
   if (auto* label = qobject_cast<const QLabel*>(control))
     return label->property(kElidesProperty).toBool() && LabelElider::Cut(label);
   return control->property(kEllipsisProperty).toBool();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <Qt>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -54,6 +55,18 @@ void KeepTextWhole(QLineEdit* box, BoxAnchor anchor);
 // A label or status pane too narrow for its text shows the start of the text
 // followed by "…", and the whole text as its tool tip.
 void ElideWhenCut(QLabel* label);
+// The same for a box that shows a list's choice over the list: while the
+// user is not in it, a text too long for it shows its start and "…", and
+// the whole text as its tool tip where the box has no tip of its own.
+void ElideWhenCut(QLineEdit* box);
+
+// Every closed list (combo box) of the program that can't show its item
+// whole shows the start of the item followed by "…", and the whole item as
+// its tool tip where the list has no tip of its own. Installed once at
+// start-up.
+void InstallListItemRule();
+// The closed list can't show its item whole.
+bool ListItemCut(const QComboBox* list);
 
 // The control shows "…" in place of the end of its text.
 bool ShowsEllipsis(const QWidget* control);

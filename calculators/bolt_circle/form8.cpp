@@ -177,7 +177,9 @@ void Form8::BuildControls() {
   InstallKeyRule(inputs_[1], kSignedDecimalKeys, keys);
   InstallKeyRule(inputs_[2], kDecimalKeys, keys);
   InstallKeyRule(inputs_[3], kDigitKeys, keys);
-  InstallKeyRule(inputs_[4], kDecimalMinusAnywhereKeys, keys);
+  KeyFilterOptions angleKeys = keys;
+  angleKeys.holdsAngle = [] { return true; };
+  InstallKeyRule(inputs_[4], kDecimalMinusAnywhereKeys, angleKeys);
   for (int i = 0; i < 5; ++i) {
     WatchBox(inputs_[static_cast<size_t>(i)], true);
     connect(inputs_[static_cast<size_t>(i)], &QLineEdit::textChanged, this, [this, i] { InputChanged(i); });

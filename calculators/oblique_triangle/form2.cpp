@@ -239,12 +239,16 @@ void Form2::BuildControls() {
 
   // Every key judged by the filter enables the two Units submenus, except a
   // second "." (refused with its message).
-  for (QLineEdit* input : inputs_) {
-    InstallKeyRule(input, kDecimalKeys, {MsgIcon::None, [this](KeyAction action) {
-                                           if (action == KeyAction::DropWithMessage) return;
-                                           units_.EnableParents();
-                                           ShowUnitsState();
-                                         }});
+  for (int i = 0; i < 3; ++i) {
+    QLineEdit* input = inputs_[static_cast<size_t>(i)];
+    InstallKeyRule(input, kDecimalKeys,
+                   {MsgIcon::None,
+                    [this](KeyAction action) {
+                      if (action == KeyAction::DropWithMessage) return;
+                      units_.EnableParents();
+                      ShowUnitsState();
+                    },
+                    0, [this, i] { return CurrentCase().InputIsAngle(i); }});
     connect(input, &QLineEdit::textChanged, this, &Form2::EditReaction);
   }
 

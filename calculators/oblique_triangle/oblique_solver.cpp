@@ -84,28 +84,6 @@ const std::array<KnownCase, 19> kCases = {{
 // Turns the arctangent of the ambiguous family into degrees. A literal of 15
 // significant digits, not RadToDeg: results depend on the difference.
 
-// A failed arithmetic step; it ends the computation at once.
-struct Fault {
-  OblFailure failure;
-};
-
-double Checked(double r) {
-  if (!std::isfinite(r)) throw Fault{OblFailure::Overflow};
-  return r;
-}
-double Add(double x, double y) { return Checked(x + y); }
-double Sub(double x, double y) { return Checked(x - y); }
-double Mul(double x, double y) { return Checked(x * y); }
-double Div(double x, double y) {
-  if (y == 0) throw Fault{x == 0 ? OblFailure::Overflow : OblFailure::DivisionByZero};
-  return Checked(x / y);
-}
-double Sqrt(double x) {
-  if (x < 0) throw Fault{OblFailure::IllegalFunctionCall};
-  return Checked(std::sqrt(x));
-}
-double Atan(double x) { return Checked(std::atan(x)); }
-
 // Sine and cosine of an angle in degrees.
 double SinDeg(double degrees) { return Checked(std::sin(Mul(degrees, kRadiansPerDegree))); }
 double CosDeg(double degrees) { return Checked(std::cos(Mul(degrees, kRadiansPerDegree))); }
@@ -289,22 +267,8 @@ const KnownCase* FindKnownCase(std::string_view text) {
 
 bool ObliqueFileFirstLine(const std::string& line) { return FindKnownCase(line) != nullptr; }
 
-std::string_view OblFailureName(OblFailure failure) {
-  switch (failure) {
-    case OblFailure::IllegalFunctionCall:
-      return "ILLEGAL FUNCTION CALL";
-    case OblFailure::Overflow:
-      return "OVERFLOW";
-    case OblFailure::DivisionByZero:
-      break;
-  }
-  return "DIVISION BY ZERO";
-}
-
 std::string OblFailureMessage(OblFailure failure) {
-  std::string text = "These Values Are Not Valid For Calculating\rSolutions To An Oblique Triangle.\rError: ";
-  text += OblFailureName(failure);
-  return text;
+  return NotValidMessage("Solutions To An Oblique Triangle.", failure);
 }
 
 std::string OblMissingInputMessage(std::string_view labelCaption) {
@@ -348,7 +312,9 @@ OblSolution SolveOblique(const KnownCase& knownCase, double v1, double v2, doubl
         SolveThreeSides(t);
         break;
     }
-  } catch (const Fault& fault) {
+    // A value at the very end of the range reads back past it once shown.
+    for (double v : {t.a, t.b, t.c, t.A, t.B, t.C}) Shown(v);
+  } catch (const CalcFault& fault) {
     out.outcome = OblOutcome::Failure;
     out.failure = fault.failure;
     return out;
@@ -374,9 +340,12 @@ OblMeasures MeasureOblique(const OblTriangle& displayed) {
   OblMeasures m;
   try {
     m.height = Mul(displayed.a, SinDeg(Sub(180, displayed.C)));
-    m.area = Mul(Mul(displayed.b, m.height), 0.5);
+    // Halved before the product, which is the same number, so that an area
+    // whose product alone passes the range is worked out.
+    m.area = Mul(displayed.b, Mul(m.height, 0.5));
     m.perimeter = Add(Add(displayed.a, displayed.b), displayed.c);
-  } catch (const Fault& fault) {
+    for (double v : {m.height, m.area, m.perimeter}) Shown(v);
+  } catch (const CalcFault& fault) {
     m = OblMeasures{};
     m.failed = true;
     m.failure = fault.failure;

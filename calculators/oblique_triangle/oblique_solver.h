@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/conventions/checked_math.h"
 #include "shell/conventions/units.h"
 
 namespace corvalen {
@@ -74,14 +75,7 @@ inline constexpr size_t kObliqueFileLines = 4;
 bool ObliqueFileFirstLine(const std::string& line);
 
 // The run-time failures a calculation reports, with their classic codes.
-enum class OblFailure {
-  IllegalFunctionCall = 5,  // square root of a negative number
-  Overflow = 6,             // a result beyond the double range, or 0 / 0
-  DivisionByZero = 11,      // a non-zero value divided by 0
-};
-
-// "OVERFLOW", "ILLEGAL FUNCTION CALL", "DIVISION BY ZERO".
-std::string_view OblFailureName(OblFailure failure);
+using OblFailure = CalcFailure;
 
 // The failure message: three lines separated by a carriage return alone,
 // "These Values Are Not Valid For Calculating", "Solutions To An Oblique

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 
 #include "calculators/polygon/polygon_file.h"
+#include "shell/conventions/checked_math.h"
 #include "shell/conventions/number_text.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
@@ -260,6 +261,15 @@ void Form16::Calculate() {
   }
 
   const PolygonSolution solution = SolvePolygon({count, d, Options(), option4_->isChecked(), option5_->isChecked()});
+  if (solution.overflow) {
+    BeepAndShow(this, Q(NotValidMessage(kPolygonSolving)), MsgIcon::Exclamation);
+    // The dimension stays for the user to mend; nothing of a result shows.
+    DrawPolygon();
+    text2_->clear();
+    HidePanes();
+    text1_->setFocus();
+    return;
+  }
   if (!solution.result.empty()) text2_->setText(Q(solution.result));
   if (solution.figure) DrawResultFigure(*solution.figure);
 

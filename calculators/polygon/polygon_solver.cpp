@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/conventions/checked_math.h"
 #include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
@@ -16,11 +17,6 @@ constexpr double kArrowUpper = 1782;
 // The figure takes its coordinates in single precision.
 double Single(double v) { return static_cast<double>(static_cast<float>(v)); }
 TwipPoint Point(double x, double y) { return {Single(x), Single(y)}; }
-
-std::optional<double> Finite(double v) {
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
-}
 
 // A head of the dimension: tip, lower corner of the base, upper corner, tip.
 void AddHead(std::vector<TwipSegment>& lines, double tipX, double baseX) {
@@ -102,9 +98,12 @@ PolygonSolution SolvePolygon(const PolygonInputs& in) {
   const double t = 360.0 / n / 2;
   const double d = in.dimension;
   const DimensionOptions& o = in.options;
-  auto write = [&out](double diameter) {
-    if (std::isfinite(diameter)) out.result = PatternText(diameter, ".0000");
+  // A value past the range of a number spoils the whole solution.
+  auto shown = [&out](double v) {
+    if (!AllShown({v})) out.overflow = true;
+    return v;
   };
+  auto write = [&](double diameter) { out.result = PatternText(shown(diameter), ".0000"); };
   // The circle through the corners of a polygon of side s.
   auto throughCorners = [&](double s) { return s * std::sin((90 - t) * degToRad) / std::sin(2 * t * degToRad) * 2; };
 
@@ -149,12 +148,15 @@ PolygonSolution SolvePolygon(const PolygonInputs& in) {
   if (o.acrossFlats) s = 2 * (std::tan(t * degToRad) / 2 * d);
   if (o.flatAndCorner) s = 4 * (std::tan(t / 2 * degToRad) / 2 * d);
   if (o.oneFlat) s = d;
-  out.side = Finite(s);
-  if (out.side) {
-    const double corner = s * std::sin((90 - t) * degToRad) / std::sin(2 * t * degToRad);
-    const double apothem = std::sqrt(corner * corner - s * s / 4);
-    out.area = Finite(n * s / 2 * apothem);
-    out.perimeter = Finite(s * in.count);
+  const double corner = s * std::sin((90 - t) * degToRad) / std::sin(2 * t * degToRad);
+  const double apothem = std::sqrt(shown(corner * corner) - shown(s * s) / 4);
+  out.side = shown(s);
+  out.area = shown(n * s / 2 * apothem);
+  out.perimeter = shown(s * in.count);
+  if (out.overflow) {
+    out.result.clear();
+    out.figure.reset();
+    out.side = out.area = out.perimeter = std::nullopt;
   }
   return out;
 }

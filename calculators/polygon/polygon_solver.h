@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/conventions/figure_geometry.h"
@@ -69,15 +70,21 @@ struct PolygonFigure {
 struct PolygonSolution {
   std::string result;  // the diameter in ".0000"; empty when none was found
   std::optional<PolygonFigure> figure;
-  // Side, area and perimeter; none when the value is out of range.
+  // Side, area and perimeter.
   std::optional<double> side;
   std::optional<double> area;
   std::optional<double> perimeter;
+  // A value of the solution, or a step to it, passes the range of a number:
+  // there is no result, no figure and no side, area or perimeter.
+  bool overflow = false;
 };
 
 // Solves a polygon whose count is from 3 to 36 and whose dimension is a
 // number not below 0.
 PolygonSolution SolvePolygon(const PolygonInputs& inputs);
+
+// What the window's overflow message names the solving.
+inline constexpr std::string_view kPolygonSolving = "Solutions To A Polygon.";
 
 // The figure of each result kind for a count.
 PolygonFigure InscribedFigure();

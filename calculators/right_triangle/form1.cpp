@@ -180,11 +180,14 @@ void Form1::BuildControls() {
                                           units_.EnableParents();
                                           ShowUnitsState();
                                         }});
-  InstallKeyRule(text2_, kDecimalKeys, {MsgIcon::Exclamation, [this](KeyAction action) {
-                                          if (action == KeyAction::DropWithMessage) return;
-                                          units_.EnableParents();
-                                          ShowUnitsState();
-                                        }});
+  InstallKeyRule(text2_, kDecimalKeys,
+                 {MsgIcon::Exclamation,
+                  [this](KeyAction action) {
+                    if (action == KeyAction::DropWithMessage) return;
+                    units_.EnableParents();
+                    ShowUnitsState();
+                  },
+                  0, [this] { return SecondIsAngle(CurrentCase()); }});
   connect(text1_, &QLineEdit::textChanged, this, &Form1::EditReset);
   connect(text2_, &QLineEdit::textChanged, this, &Form1::EditReset);
 
@@ -326,8 +329,17 @@ void Form1::Calculate() {
 
   const double first = LeadingNumber(S(text1_->text()));
   const double second = LeadingNumber(S(text2_->text()));
-  if (!SolveRightInto(CurrentCase(), first, second, work_)) {
+  const RightOutcome outcome = SolveRightInto(CurrentCase(), first, second, work_);
+  if (outcome.result == RightResult::NoSolution) {
     NoSolution();
+    return;
+  }
+  // Area and perimeter come from the sides as they will be shown; a failure
+  // there leaves the last solution as it was.
+  const std::optional<RightMeasures> measures =
+      outcome.Solved() ? MeasureRight(work_, static_cast<int>(Places())) : std::nullopt;
+  if (!measures) {
+    Failure(outcome.failure);
     return;
   }
   solved_ = work_;
@@ -337,11 +349,19 @@ void Form1::Calculate() {
   Redisplay();
 
   const std::string suffix = UnitSuffix(units_);
-  panes_[0]->setText(Q(AreaPaneText(RightArea(work_.b, work_.a), suffix)));
+  panes_[0]->setText(Q(AreaPaneText(measures->area, suffix)));
   panes_[0]->show();
-  panes_[1]->setText(Q(PerimeterPaneText(RightPerimeter(work_.c, work_.b, work_.a), suffix)));
+  panes_[1]->setText(Q(PerimeterPaneText(measures->perimeter, suffix)));
   panes_[1]->show();
   resultsShown_ = true;
+}
+
+void Form1::Failure(CalcFailure failure) {
+  BeepAndShow(this, Q(NotValidMessage(kRightSolving, failure)), MsgIcon::Exclamation);
+  // The inputs stay for the user to mend; the window shows no result.
+  ClearResults();
+  text1_->setFocus();
+  text1_->selectAll();
 }
 
 void Form1::NoSolution() {
@@ -515,14 +535,18 @@ void Form1::ShowSolution(bool dms) {
 // --- Editing ---------------------------------------------------------------------
 
 void Form1::EditReset() {
-  if (textOn_->isChecked())
-    for (QLineEdit* box : valueBoxes_) box->clear();
-  ShowEmptyFigure();
   // The calculation's own rewrite of an angle text leaves the units as they are.
   if (!rewritingAngle_) {
     units_.Reset();
     ShowUnitsState();
   }
+  ClearResults();
+}
+
+void Form1::ClearResults() {
+  if (textOn_->isChecked())
+    for (QLineEdit* box : valueBoxes_) box->clear();
+  ShowEmptyFigure();
   TransferText();
   HidePanes();
   resultsShown_ = false;

@@ -59,6 +59,9 @@ class Form1 : public CalcWindow {
   void CaseChanged();
   void Calculate();
   void NoSolution();
+  // A step of the calculation that is no number within range: the message,
+  // and no result on show.
+  void Failure(CalcFailure failure);
   void ShowEmptyFigure();
   RightCase CurrentCase() const;
 
@@ -78,6 +81,7 @@ class Form1 : public CalcWindow {
 
   // Editing.
   void EditReset();
+  void ClearResults();
   void HidePanes();
   void ShowUnitsState();
   void FormulaPane(QLineEdit* box, RightQuantity quantity);

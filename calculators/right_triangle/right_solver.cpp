@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/conventions/checked_math.h"
 #include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
@@ -23,45 +24,16 @@ const std::vector<RightCaseInfo> kCases = {
     {RightCase::AngleASideA, "Angle A and side a", "Length of side a", "Angle A", Q::A, Q::AngleA},
 };
 
-// The arithmetic of a case, step by step. A step whose result is not a
-// finite number (an overflow, a division by zero) or the square root of a
-// negative number marks the whole computation failed; a value is stored only
-// while nothing has failed, so the working values never take a bad result.
-class Steps {
- public:
-  double Mul(double x, double y) { return Check(x * y); }
-  double Div(double x, double y) {
-    if (y == 0) {
-      failed_ = true;
-      return 0;
-    }
-    return Check(x / y);
-  }
-  double Add(double x, double y) { return Check(x + y); }
-  double Sub(double x, double y) { return Check(x - y); }
-  double Sqrt(double x) {
-    if (x < 0) failed_ = true;
-    return Check(std::sqrt(x));
-  }
-  double Atan(double x) { return Check(std::atan(x)); }
-  double Sin(double x) { return Check(std::sin(x)); }
-  double Cos(double x) { return Check(std::cos(x)); }
-  double Tan(double x) { return Check(std::tan(x)); }
-
-  // Stores `value` into `slot` unless a step has failed; true when stored.
-  bool Store(double& slot, double value) {
-    if (failed_) return false;
-    slot = value;
-    return true;
-  }
-
- private:
-  double Check(double v) {
-    if (!std::isfinite(v)) failed_ = true;
-    return v;
-  }
-  bool failed_ = false;
-};
+// The leg beside leg b under hypotenuse c (c > b > 0), sqrt(c * c - b * b);
+// where a square would pass the range, or vanish below it, the same length
+// from their ratio.
+double Leg(double c, double b) {
+  const double cc = c * c;
+  const double bb = b * b;
+  if (std::isnormal(cc) && std::isnormal(bb)) return Sqrt(Sub(cc, bb));
+  const double r = Div(b, c);
+  return Mul(c, Sqrt(Mul(Sub(1, r), Add(1, r))));
+}
 
 }  // namespace
 
@@ -114,8 +86,9 @@ double& RightTriangle::Get(RightQuantity q) {
   return c;
 }
 
-bool SolveRightInto(RightCase which, double first, double second, RightTriangle& w) {
-  if (!std::isfinite(first) || !std::isfinite(second) || first <= 0 || second <= 0) return false;
+RightOutcome SolveRightInto(RightCase which, double first, double second, RightTriangle& w) {
+  if (!std::isfinite(first) || !std::isfinite(second)) return {RightResult::Failure};
+  if (first <= 0 || second <= 0) return {RightResult::NoSolution};
 
   const RightCaseInfo& info = RightCaseInfoOf(which);
   w.Get(info.first) = first;
@@ -123,58 +96,90 @@ bool SolveRightInto(RightCase which, double first, double second, RightTriangle&
 
   const double d = kRadiansPerDegree;
   const double k = kDegreesPerRadian;
-  Steps s;
-
-  switch (which) {
-    case RightCase::SideCSideB:
-      if (!(w.c > w.b)) return false;
-      return s.Store(w.a, s.Sqrt(s.Sub(s.Mul(w.c, w.c), s.Mul(w.b, w.b)))) &&
-             s.Store(w.angleB, s.Mul(s.Atan(s.Div(w.b, w.a)), k)) &&
-             s.Store(w.angleA, s.Mul(s.Atan(s.Div(w.a, w.b)), k));
-    case RightCase::SideCSideA:
-      if (!(w.c > w.a)) return false;
-      return s.Store(w.b, s.Sqrt(s.Sub(s.Mul(w.c, w.c), s.Mul(w.a, w.a)))) &&
-             s.Store(w.angleB, s.Mul(s.Atan(s.Div(w.b, w.a)), k)) &&
-             s.Store(w.angleA, s.Mul(s.Atan(s.Div(w.a, w.b)), k));
-    case RightCase::SideBSideA:
-      return s.Store(w.c, s.Sqrt(s.Add(s.Mul(w.b, w.b), s.Mul(w.a, w.a)))) &&
-             s.Store(w.angleB, s.Mul(s.Atan(s.Div(w.b, w.a)), k)) &&
-             s.Store(w.angleA, s.Mul(s.Atan(s.Div(w.a, w.b)), k));
-    case RightCase::AngleBSideC:
-      if (w.angleB > kRightAngleBound) return false;
-      return s.Store(w.b, s.Mul(w.c, s.Sin(s.Mul(w.angleB, d)))) &&
-             s.Store(w.a, s.Mul(w.c, s.Cos(s.Mul(w.angleB, d)))) && s.Store(w.angleA, s.Sub(90, w.angleB));
-    case RightCase::AngleBSideB:
-      if (w.angleB > kRightAngleBound) return false;
-      return s.Store(w.c, s.Div(w.b, s.Sin(s.Mul(w.angleB, d)))) &&
-             s.Store(w.a, s.Div(w.b, s.Tan(s.Mul(w.angleB, d)))) && s.Store(w.angleA, s.Sub(90, w.angleB));
-    case RightCase::AngleBSideA:
-      if (w.angleB > kRightAngleBound) return false;
-      return s.Store(w.c, s.Div(w.a, s.Cos(s.Mul(w.angleB, d)))) &&
-             s.Store(w.b, s.Mul(w.a, s.Tan(s.Mul(w.angleB, d)))) && s.Store(w.angleA, s.Sub(90, w.angleB));
-    case RightCase::AngleASideC:
-      if (w.angleA > kRightAngleBound) return false;
-      return s.Store(w.b, s.Mul(w.c, s.Cos(s.Mul(w.angleA, d)))) &&
-             s.Store(w.a, s.Mul(w.c, s.Sin(s.Mul(w.angleA, d)))) && s.Store(w.angleB, s.Sub(90, w.angleA));
-    case RightCase::AngleASideB:
-      if (w.angleA > kRightAngleBound) return false;
-      return s.Store(w.c, s.Div(w.b, s.Cos(s.Mul(w.angleA, d)))) &&
-             s.Store(w.a, s.Mul(w.b, s.Tan(s.Mul(w.angleA, d)))) && s.Store(w.angleB, s.Sub(90, w.angleA));
-    case RightCase::AngleASideA:
-      if (w.angleA > kRightAngleBound) return false;
-      return s.Store(w.c, s.Div(w.a, s.Sin(s.Mul(w.angleA, d)))) &&
-             s.Store(w.b, s.Div(w.a, s.Tan(s.Mul(w.angleA, d)))) && s.Store(w.angleB, s.Sub(90, w.angleA));
+  // Each value is stored once it is worked out: a step that fails leaves
+  // the working values as the steps before it stored them.
+  try {
+    switch (which) {
+      case RightCase::SideCSideB:
+        if (!(w.c > w.b)) return {RightResult::NoSolution};
+        w.a = Leg(w.c, w.b);
+        w.angleB = Mul(Atan(Div(w.b, w.a)), k);
+        w.angleA = Mul(Atan(Div(w.a, w.b)), k);
+        break;
+      case RightCase::SideCSideA:
+        if (!(w.c > w.a)) return {RightResult::NoSolution};
+        w.b = Leg(w.c, w.a);
+        w.angleB = Mul(Atan(Div(w.b, w.a)), k);
+        w.angleA = Mul(Atan(Div(w.a, w.b)), k);
+        break;
+      case RightCase::SideBSideA:
+        w.c = Checked(Hypotenuse(w.b, w.a));
+        w.angleB = Mul(Atan(Div(w.b, w.a)), k);
+        w.angleA = Mul(Atan(Div(w.a, w.b)), k);
+        break;
+      case RightCase::AngleBSideC:
+        if (w.angleB > kRightAngleBound) return {RightResult::NoSolution};
+        w.b = Mul(w.c, Checked(std::sin(Mul(w.angleB, d))));
+        w.a = Mul(w.c, Checked(std::cos(Mul(w.angleB, d))));
+        w.angleA = Sub(90, w.angleB);
+        break;
+      case RightCase::AngleBSideB:
+        if (w.angleB > kRightAngleBound) return {RightResult::NoSolution};
+        w.c = Div(w.b, Checked(std::sin(Mul(w.angleB, d))));
+        w.a = Div(w.b, Checked(std::tan(Mul(w.angleB, d))));
+        w.angleA = Sub(90, w.angleB);
+        break;
+      case RightCase::AngleBSideA:
+        if (w.angleB > kRightAngleBound) return {RightResult::NoSolution};
+        w.c = Div(w.a, Checked(std::cos(Mul(w.angleB, d))));
+        w.b = Mul(w.a, Checked(std::tan(Mul(w.angleB, d))));
+        w.angleA = Sub(90, w.angleB);
+        break;
+      case RightCase::AngleASideC:
+        if (w.angleA > kRightAngleBound) return {RightResult::NoSolution};
+        w.b = Mul(w.c, Checked(std::cos(Mul(w.angleA, d))));
+        w.a = Mul(w.c, Checked(std::sin(Mul(w.angleA, d))));
+        w.angleB = Sub(90, w.angleA);
+        break;
+      case RightCase::AngleASideB:
+        if (w.angleA > kRightAngleBound) return {RightResult::NoSolution};
+        w.c = Div(w.b, Checked(std::cos(Mul(w.angleA, d))));
+        w.a = Mul(w.b, Checked(std::tan(Mul(w.angleA, d))));
+        w.angleB = Sub(90, w.angleA);
+        break;
+      case RightCase::AngleASideA:
+        if (w.angleA > kRightAngleBound) return {RightResult::NoSolution};
+        w.c = Div(w.a, Checked(std::sin(Mul(w.angleA, d))));
+        w.b = Div(w.a, Checked(std::tan(Mul(w.angleA, d))));
+        w.angleB = Sub(90, w.angleA);
+        break;
+    }
+    // A value at the very end of the range reads back past it once shown.
+    for (double v : {w.c, w.b, w.a, w.angleB, w.angleA}) Shown(v);
+  } catch (const CalcFault& fault) {
+    return {RightResult::Failure, fault.failure};
   }
-  return false;
+  return {RightResult::Solved};
 }
 
 RightSolve SolveRight(RightCase which, double first, double second) {
   RightTriangle work;
-  if (!SolveRightInto(which, first, second, work)) return std::nullopt;
+  if (!SolveRightInto(which, first, second, work).Solved()) return std::nullopt;
   return work;
 }
 
-double RightArea(double b, double a) { return b * a * 0.5; }
+std::optional<RightMeasures> MeasureRight(const RightTriangle& solved, int places) {
+  const double c = DisplayRound(solved.c, places);
+  const double b = DisplayRound(solved.b, places);
+  const double a = DisplayRound(solved.a, places);
+  const RightMeasures m{RightArea(b, a), RightPerimeter(c, b, a)};
+  if (!AllShown({m.area, m.perimeter})) return std::nullopt;
+  return m;
+}
+
+// Halved before the product, which is the same number, so that the area of
+// legs whose product alone passes the range is worked out.
+double RightArea(double b, double a) { return b * (a * 0.5); }
 
 double RightPerimeter(double c, double b, double a) { return c + b + a; }
 

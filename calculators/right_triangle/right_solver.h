@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/conventions/checked_math.h"
+
 namespace corvalen {
 
 // The nine cases of the case list, in list order.
@@ -69,26 +71,46 @@ struct RightTriangle {
   bool operator==(const RightTriangle&) const = default;
 };
 
-// A solution, or nothing when the triangle has none.
+// A solution, or nothing when the triangle has none or its arithmetic fails.
 using RightSolve = std::optional<RightTriangle>;
 
 // Solves `which` from the values of the two input boxes (decimal numbers,
-// angles in degrees). No solution when an input is 0 or less or not finite,
-// when the hypotenuse is not strictly longer than the given leg, when the
-// given angle is above kRightAngleBound, or when any step of the computation
-// gives a result that is not a finite number.
+// angles in degrees). No solution when an input is 0 or less, when the
+// hypotenuse is not strictly longer than the given leg, or when the given
+// angle is above kRightAngleBound.
 RightSolve SolveRight(RightCase which, double first, double second);
+
+enum class RightResult { Solved, NoSolution, Failure };
+struct RightOutcome {
+  RightResult result = RightResult::Solved;
+  // Failure: an input or a step that is no number within range (a text
+  // read past the range included), named as the message names it.
+  CalcFailure failure = CalcFailure::Overflow;
+  bool Solved() const { return result == RightResult::Solved; }
+};
 
 // The same computation on the window's working values: the two inputs and
 // then each computed value are stored in `work` one after the other, so that
 // after a failure `work` holds what the case had stored before it stopped
-// (an input that is 0 or less stops before anything is stored). Returns true
-// when the case was solved.
-bool SolveRightInto(RightCase which, double first, double second, RightTriangle& work);
+// (an input that is 0 or less, or past the range, stops before anything is
+// stored). Where the squares of the sides would pass the range of a number,
+// or vanish below it, the sides are worked out without them.
+RightOutcome SolveRightInto(RightCase which, double first, double second, RightTriangle& work);
+
+// What the window's message names the solving.
+inline constexpr std::string_view kRightSolving = "Solutions To A Right Triangle.";
 
 // Area and perimeter of the status bar, from the sides as displayed.
 double RightArea(double b, double a);
 double RightPerimeter(double c, double b, double a);
+
+// Area and perimeter of a solution, from its sides as the display rounds
+// them to `places`; nothing when either passes the range of a number.
+struct RightMeasures {
+  double area = 0;
+  double perimeter = 0;
+};
+std::optional<RightMeasures> MeasureRight(const RightTriangle& solved, int places);
 
 // "Area: 6.00000 MM"; with an empty suffix the text ends in the blank.
 std::string AreaPaneText(double area, const std::string& unitSuffix);

@@ -127,7 +127,7 @@ void Form12::BuildControls() {
   text2_ = box(central, "Text2", 4680, 1200, 732, true);
   check2_ = check(central, "Check2", 1200);
   for (QLineEdit* angle : {text1_, text2_}) {
-    InstallKeyRule(angle, kDecimalKeys, {MsgIcon::None, {}});
+    InstallKeyRule(angle, kDecimalKeys, {MsgIcon::None, {}, 0, [] { return true; }});
     connect(angle, &QLineEdit::textChanged, this, &Form12::AngleEdited);
   }
   connect(check1_, &QCheckBox::toggled, this, [this](bool on) { OpenDmsDialog(check1_, on); });

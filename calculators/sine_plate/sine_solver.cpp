@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/conventions/checked_math.h"
 #include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
@@ -19,6 +20,10 @@ std::string_view SineRefusalMessage(SineRefusal refusal) {
       return "Angle Must Be 0 Degrees Or More";
     case SineRefusal::Spacing:
       return "Center Spacing Must Be Greater Than Zero";
+    case SineRefusal::Overflow: {
+      static const std::string overflow = NotValidMessage("Solutions To A Sine Plate.");
+      return overflow;
+    }
   }
   return {};
 }
@@ -47,8 +52,9 @@ SineRefusal JudgeSineAngle(std::string_view text) {
 SineRefusal JudgeSineSpacing(std::string_view text) {
   if (text.empty()) return SineRefusal::Incomplete;
   const double value = LeadingNumber(text);
-  // Above 0, and small enough that a buildup in millimetres is a number.
-  if (!(value > 0) || !std::isfinite(value * kMillimetersPerInch)) return SineRefusal::Spacing;
+  if (!(value > 0)) return SineRefusal::Spacing;
+  // Small enough that a buildup in millimetres is a number.
+  if (!AllShown({value * kMillimetersPerInch})) return SineRefusal::Overflow;
   return SineRefusal::None;
 }
 

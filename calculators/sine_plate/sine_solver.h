@@ -21,6 +21,7 @@ enum class SineRefusal {
   AngleAbove90,   // "Angle Must Be 90 Degrees Or Less"
   AngleNegative,  // "Angle Must Be 0 Degrees Or More"
   Spacing,        // "Center Spacing Must Be Greater Than Zero"
+  Overflow,       // the overflow message: a spacing too large for a buildup
 };
 
 std::string_view SineRefusalMessage(SineRefusal refusal);
@@ -44,8 +45,8 @@ SineAngleRewrite RewriteDmsAngle(std::string_view text);
 SineRefusal JudgeSineAngle(std::string_view text);
 
 // The centre-spacing text: empty is an incomplete form; a value that is not
-// a number above 0 is refused, and so is one too large for its buildup in
-// millimetres to be a number.
+// a number above 0 is refused; one too large for its buildup in millimetres
+// to be a number is an overflow.
 SineRefusal JudgeSineSpacing(std::string_view text);
 
 // The buildups in inches, or millimetres when `factor` is 25.4.

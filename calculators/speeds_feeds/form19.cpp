@@ -13,6 +13,7 @@
 
 #include "calculators/speeds_feeds/cutting_data.h"
 #include "calculators/speeds_feeds/speeds_feeds.h"
+#include "shell/conventions/checked_math.h"
 #include "shell/conventions/text_file.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
@@ -177,6 +178,7 @@ void Form19::BuildControls() {
   for (int n : {17, 18, 19}) {
     T(n)->hide();
     T(n)->setFocusPolicy(Qt::ClickFocus);
+    ElideWhenCut(T(n));  // a long name shows "…" as its list would
   }
 
   // Key rules and the selection on focus.
@@ -594,8 +596,11 @@ void Form19::Calculate(bool fromConversion) {
   in.cuts = S(T(15)->text());
   const SpeedsPress press = PressCalculate(in);
   if (press.message) {
+    const SpeedsIcon icon = press.message->icon;
     BeepAndShow(this, Q(press.message->text),
-                press.message->icon == SpeedsIcon::Question ? MsgIcon::Question : MsgIcon::Critical);
+                icon == SpeedsIcon::Question      ? MsgIcon::Question
+                : icon == SpeedsIcon::Exclamation ? MsgIcon::Exclamation
+                                                  : MsgIcon::Critical);
     const int box = static_cast<int>(press.message->focus);
     const int numbers[] = {0, 1, 2, 3, 4, 5, 6, 17, 18, 19, 9};
     if (box > 0) T(numbers[box])->setFocus();
@@ -654,7 +659,14 @@ void Form19::ConvDat() {
   v.width = S(T(8)->text());
   v.length = S(T(14)->text());
   v.power = S(T(9)->text());
-  const ShownValues c = ConvertData(v, !metric_);
+  const std::optional<ShownValues> converted = ConvertData(v, !metric_);
+  if (!converted) {
+    // Nothing is converted, the units stay, and no calculation follows.
+    BeepAndShow(this, Q(kTooLargeToConvert));
+    converting_ = false;
+    return;
+  }
+  const ShownValues& c = *converted;
   SetText(3, Q(c.speed));
   SetText(4, Q(c.feedPerTooth));
   SetText(5, Q(c.diameter));

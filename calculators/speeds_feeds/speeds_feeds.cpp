@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calculators/speeds_feeds/cutting_data.h"
+#include "shell/conventions/checked_math.h"
 #include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
@@ -10,10 +11,6 @@ namespace corvalen {
 namespace {
 
 double Value(std::string_view text) { return LeadingNumber(text); }
-
-std::string Finite(double value, std::string_view pattern) {
-  return std::isfinite(value) ? PatternText(value, pattern) : std::string();
-}
 
 const char* const kCrLf = "\r\n";
 
@@ -47,7 +44,8 @@ std::string ProposedEnd(std::string_view range, bool high) {
   const RangeEnds ends = SplitRange(range);
   if (ends.single) return std::string(range);
   const std::string& end = high ? ends.high : ends.low;
-  if (!HasLeadingNumber(end)) return {};
+  // An end past the range of a number proposes nothing, as one that is none.
+  if (!HasLeadingNumber(end) || !ReadsBackAsNumber(Value(end))) return {};
   return SignText(Value(end));
 }
 
@@ -71,10 +69,11 @@ std::optional<SpeedsMessage> FirstEmpty(const Question (&boxes)[N], SpeedsIcon i
   return std::nullopt;
 }
 
+// Throws the overflow where the converted value passes the range.
 std::string ConvertValue(const std::string& text, double factor, bool toMetric) {
   if (text.empty()) return text;
   const double v = Value(text);
-  return Finite(toMetric ? v * factor : v / factor, ".0000");
+  return PatternText(Shown(toMetric ? Mul(v, factor) : Div(v, factor)), ".0000");
 }
 
 }  // namespace
@@ -185,25 +184,30 @@ SpeedsPress PressCalculate(const SpeedsInputs& in) {
       return press;
     }
 
+    // Every step and every result a number within range; the first that is
+    // not ends the press with the message that names it, and no result.
     SpeedsResults r;
-    const double rpm = k * Value(in.speed) / (kPi * Value(in.diameter));
-    r.rpm = Finite(rpm, ".0");
-    // The feed rate in inches or millimetres per minute.
-    const double feed = rpm * Value(in.feedPerTooth) * Value(in.teeth);
-    r.feedRate = Finite(feed, ".0");
-    std::optional<double> mrr;
-    if (!in.depth.empty() && !in.width.empty()) {
-      mrr = Value(in.depth) * Value(in.width) * feed;
-      if (in.metric) *mrr /= 60000;  // cubic centimetres per second
-      r.mrr = Finite(*mrr, ".0");
-    }
-    if (!in.length.empty() && !in.cuts.empty() && std::isfinite(feed)) {
-      const double t = Value(in.length) * Value(in.cuts) / feed;
-      if (std::isfinite(t)) r.time = TimeText(t);
-    }
-    if (mrr && !in.power.empty()) {
-      r.powerConstant = PatternText(Value(in.power), ".0000");
-      r.power = Finite(*mrr * Value(*r.powerConstant), ".0");
+    try {
+      const double rpm = Shown(Div(Mul(k, Value(in.speed)), Mul(kPi, Value(in.diameter))));
+      r.rpm = PatternText(rpm, ".0");
+      // The feed rate in inches or millimetres per minute.
+      const double feed = Shown(Mul(Mul(rpm, Value(in.feedPerTooth)), Value(in.teeth)));
+      r.feedRate = PatternText(feed, ".0");
+      std::optional<double> mrr;
+      if (!in.depth.empty() && !in.width.empty()) {
+        mrr = Mul(Mul(Value(in.depth), Value(in.width)), feed);
+        if (in.metric) *mrr = Div(*mrr, 60000);  // cubic centimetres per second
+        r.mrr = PatternText(Shown(*mrr), ".0");
+      }
+      if (!in.length.empty() && !in.cuts.empty())
+        r.time = TimeText(Shown(Div(Mul(Value(in.length), Value(in.cuts)), feed)));
+      if (mrr && !in.power.empty()) {
+        r.powerConstant = PatternText(Shown(Value(in.power)), ".0000");
+        r.power = PatternText(Shown(Mul(*mrr, Value(*r.powerConstant))), ".0");
+      }
+    } catch (const CalcFault& fault) {
+      press.message = SpeedsMessage{NotValidMessage(kSpeedsSolving, fault.failure), SpeedsIcon::Exclamation};
+      return press;
     }
     press.results = std::move(r);
   }
@@ -224,8 +228,11 @@ UnitCaptions CaptionsFor(bool metric) {
 std::string ConvertRange(std::string_view range, double factor, std::string_view pattern, bool toMetric) {
   if (range.empty()) return std::string(range);
   auto convert = [&](std::string_view end, std::string& out) {
-    const auto held = static_cast<float>(toMetric ? Value(end) * factor : Value(end) / factor);
-    if (held == 0 || !std::isfinite(held)) return false;
+    const double v = Value(end);
+    const auto held = static_cast<float>(toMetric ? v * factor : v / factor);
+    if (held == 0) return false;
+    // An end past the range of its single precision can't be held.
+    if (!std::isfinite(held)) throw CalcFault{CalcFailure::Overflow};
     out = PatternText(static_cast<double>(held), pattern);
     return true;
   };
@@ -239,7 +246,7 @@ std::string ConvertRange(std::string_view range, double factor, std::string_view
   return low + "-" + high;
 }
 
-ShownValues ConvertData(const ShownValues& v, bool toMetric) {
+std::optional<ShownValues> ConvertData(const ShownValues& v, bool toMetric) try {
   ShownValues out = v;
   out.speed = ConvertValue(v.speed, kSpeedFactor, toMetric);
   out.feedPerTooth = ConvertValue(v.feedPerTooth, kLengthFactor, toMetric);
@@ -251,6 +258,8 @@ ShownValues ConvertData(const ShownValues& v, bool toMetric) {
   out.speedRange = ConvertRange(v.speedRange, kSpeedFactor, "0", toMetric);
   out.feedRange = ConvertRange(v.feedRange, kLengthFactor, ".0000", toMetric);
   return out;
+} catch (const CalcFault&) {
+  return std::nullopt;
 }
 
 }  // namespace corvalen

@@ -25,13 +25,14 @@ RangeEnds SplitRange(std::string_view range);
 
 // The proposals: the lowest speed and the highest feed of the ranges, in the
 // sign-position layout (" 300", " .005"); a range of one value proposes its
-// text as it stands; an end that is empty or no number proposes nothing.
+// text as it stands; an end that is empty, no number or one past the range
+// of a number proposes nothing.
 std::string ProposedSpeed(std::string_view speedRange);
 std::string ProposedFeed(std::string_view feedRange);
 
 // The boxes a message sends the focus to.
 enum class SpeedsBox { None, Text1, Text2, Text3, Text4, Text5, Text6, Text17, Text18, Text19, Text9 };
-enum class SpeedsIcon { Critical, Question };
+enum class SpeedsIcon { Critical, Question, Exclamation };
 
 struct SpeedsMessage {
   std::string text;  // lines joined by CR LF
@@ -80,6 +81,9 @@ struct SpeedsPress {
 
 SpeedsPress PressCalculate(const SpeedsInputs& in);
 
+// What the overflow message names the solving.
+inline constexpr std::string_view kSpeedsSolving = "Speeds And Feeds.";
+
 // The end of the message of a box whose text would break the record in the
 // cutting-data file; the box's caption comes first.
 inline constexpr std::string_view kFieldBreakMessage =
@@ -98,17 +102,20 @@ struct UnitCaptions {
 UnitCaptions CaptionsFor(bool metric);
 
 // The shown values converted to the other unit: each that holds text on its
-// own, empty ones left empty; the number of teeth and of cuts stay.
+// own, empty ones left empty; the number of teeth and of cuts stay. Nothing
+// when a converted value would pass the range of a number (a range end, of
+// a single-precision number).
 struct ShownValues {
   std::string speedRange, feedRange;                       // Text1, Text2
   std::string speed, feedPerTooth, diameter;               // Text3 to Text5
   std::string depth, width, length, power;                 // Text7, Text8, Text14, Text9
 };
-ShownValues ConvertData(const ShownValues& values, bool toMetric);
+std::optional<ShownValues> ConvertData(const ShownValues& values, bool toMetric);
 
 // One range text converted: each end times the factor (divided going back),
 // held in single precision and written with the pattern; a range with an end
-// that reads 0 or is no number stays as it is, and so does an empty one.
+// that reads 0 or is no number stays as it is, and so does an empty one. An
+// end past the range of a single-precision number throws the overflow.
 std::string ConvertRange(std::string_view range, double factor, std::string_view pattern, bool toMetric);
 
 inline constexpr double kSpeedFactor = 0.3048;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "shell/conventions/checked_math.h"
 #include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 #include "shell/conventions/units.h"
@@ -21,6 +22,10 @@ constexpr double kDesignedAspect = 1.870819398;
 constexpr double kMarkerHalfSizeInches = 0.0884;
 
 std::string P(double value, const char* pattern) { return PatternText(value, pattern); }
+// A value of a hover readout; nothing for one past the range of a number.
+std::string Readout(double value, const char* pattern) {
+  return ReadsBackAsNumber(value) ? P(value, pattern) : std::string();
+}
 
 // The slope of dy / dx in whole degrees' terms: -90 to 90, a zero divisor
 // giving 90 or -90 by the sign of dy.
@@ -299,7 +304,7 @@ void Canvas::LineStuff() {
     // tests never hold for it.
     const double dx = l.x1 - l.x2;
     const double dy = l.y1 - l.y2;
-    const double length = std::sqrt(dx * dx + dy * dy);
+    const double length = Hypotenuse(dx, dy);
     const bool sloped = dx != 0 || dy != 0;
     const double slope = sloped ? SlopeDegrees(dy, dx) : 0;
     direction = sloped ? DirectionDegrees(dx, dy, slope) : 0;
@@ -320,9 +325,10 @@ void Canvas::LineStuff() {
     if (!state_.SelectDrag && !state_.ConnectDrag && !state_.Hover) {
       const auto hovered = [&] {
         Hovered(Kind::Line, at, [&] {
-          return "Line " + SignText(l.number) + "  Length= " + P(length, ".0000") + " Start X= " + P(l.x1 - w, ".0000") +
-                 ", Start Y= " + P(l.y1 - h, ".0000") + " - End X= " + P(l.x2 - w, ".0000") +
-                 ", End Y= " + P(l.y2 - h, ".0000") + ", Angle= " + SignText(direction);
+          return "Line " + SignText(l.number) + "  Length= " + Readout(length, ".0000") +
+                 " Start X= " + P(l.x1 - w, ".0000") + ", Start Y= " + P(l.y1 - h, ".0000") +
+                 " - End X= " + P(l.x2 - w, ".0000") + ", End Y= " + P(l.y2 - h, ".0000") +
+                 ", Angle= " + (ReadsBackAsNumber(direction) ? SignText(direction) : std::string());
         });
       };
       if (under) hovered();

@@ -136,11 +136,13 @@ AngleCirclesRun MoreAng(GeometryStore& store, std::string_view crossingItem, std
   const auto b = ends(second.value());
 
   const double r = sizeIs == SizeIs::Diameter ? size / 2 : size;
-  const auto built = AngleCircles(a[0], a[1], b[0], b[1], {item.x, item.y}, r);
-  if (!built) {
+  if (Parallel(a[0], a[1], b[0], b[1])) {
     return refuse("Lines " + std::to_string(item.first) + " And " + std::to_string(item.second) + " Do Not Intersect.",
                   false, false);
   }
+  // Lines that cross, whose circles' figures pass the range of a number.
+  const auto built = AngleCircles(a[0], a[1], b[0], b[1], {item.x, item.y}, r);
+  if (!built) return refuseWith(OverflowRefusal(), false, false);
   std::vector<EntityRecord> candidates;
   for (const AngleCircle& c : *built) {
     candidates.push_back(CircleTangentRecord(NumberField(2 * r), NumberField(c.centre.x), NumberField(c.centre.y),

@@ -174,6 +174,7 @@ Refusal FaultRefusal(TangentFault fault, const Side& connect, const Side& to, co
     case TangentFault::SamePlace:
       return Exclamation("Points " + c + " And " + t + " Lie At One Place.");
     case TangentFault::NotFinite:
+      return OverflowRefusal();
     case TangentFault::None:
       break;
   }

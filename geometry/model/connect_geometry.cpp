@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "shell/conventions/number_text.h"
+
 namespace corvalen::geometry {
+
+bool Finite(GeoPoint p) { return ReadsBackAsNumber(p.x) && ReadsBackAsNumber(p.y); }
 
 bool AllFinite(const std::vector<CandidateLine>& lines) {
   return std::all_of(lines.begin(), lines.end(),

@@ -37,10 +37,12 @@ struct ConnectEntity {
   double radius = 0;  // circle only
 };
 
-// Both coordinates of the point are finite numbers.
-inline bool Finite(GeoPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+// Both coordinates of the point are numbers within range: finite, and
+// written with 15 significant digits they read back as numbers, as the
+// store needs them.
+bool Finite(GeoPoint p);
 
-// Every coordinate of the lines is a finite number.
+// Every coordinate of the lines is a number within range.
 bool AllFinite(const std::vector<CandidateLine>& lines);
 
 // True for the four pairs that connect points and line ends straight.

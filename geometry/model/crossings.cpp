@@ -40,6 +40,16 @@ std::vector<Segment> LineSegments(const std::vector<std::string>& store) {
   return lines;
 }
 
+// Coordinates so large that their products would pass the range of a number
+// are worked with at a power of two below them: a scaling that is exact, so
+// that every place along the lines and every sine between them stays as it
+// is. Ordinary coordinates are worked with as they are.
+double ScaleOf(double magnitude) { return magnitude > 0x1p500 ? std::ldexp(1.0, -std::ilogb(magnitude)) : 1.0; }
+GeoPoint Scaled(GeoPoint p, double scale) { return {p.x * scale, p.y * scale}; }
+Segment Scaled(const Segment& s, double scale) {
+  return {s.number, s.x1 * scale, s.y1 * scale, s.x2 * scale, s.y2 * scale};
+}
+
 // Rounded to 15 decimal places, decimally, on the value taken to 15
 // significant digits.
 double Round15(double value) { return LeadingNumber(PatternText(value, "0.000000000000000")); }
@@ -52,8 +62,24 @@ struct Places {
   double u = 0;
   double tSlack = 0;
   double uSlack = 0;
+  double scale = 1;  // of the coordinates the places were worked out with
+
+  // The point at place `at` along b; nothing when it lies past the range of
+  // a number.
+  std::optional<GeoPoint> Along(const Segment& b, double at) const {
+    const Segment s = Scaled(b, scale);
+    const GeoPoint p{(s.x1 + (s.x2 - s.x1) * at) / scale, (s.y1 + (s.y2 - s.y1) * at) / scale};
+    if (!Finite(p)) return std::nullopt;
+    return p;
+  }
 };
-std::optional<Places> CrossingPlaces(const Segment& a, const Segment& b) {
+std::optional<Places> CrossingPlaces(const Segment& original, const Segment& originalB) {
+  const double scale = ScaleOf(Magnitude({{original.x1, original.y1},
+                                          {original.x2, original.y2},
+                                          {originalB.x1, originalB.y1},
+                                          {originalB.x2, originalB.y2}}));
+  const Segment a = Scaled(original, scale);
+  const Segment b = Scaled(originalB, scale);
   const GeoPoint a1{a.x1, a.y1}, a2{a.x2, a.y2}, b1{b.x1, b.y1}, b2{b.x2, b.y2};
   if (Parallel(a1, a2, b1, b2)) return std::nullopt;
   const double den = (b.x2 - b.x1) * (a.y2 - a.y1) - (b.y2 - b.y1) * (a.x2 - a.x1);
@@ -66,6 +92,7 @@ std::optional<Places> CrossingPlaces(const Segment& a, const Segment& b) {
   const double slack = kOnLineRounding * Magnitude({a1, a2, b1, b2});
   p.uSlack = slack * std::hypot(b.x2 - b.x1, b.y2 - b.y1) / std::fabs(den);
   p.tSlack = slack * std::hypot(a.x2 - a.x1, a.y2 - a.y1) / std::fabs(den);
+  p.scale = scale;
   return p;
 }
 
@@ -74,6 +101,11 @@ bool Within(double place, double slack) { return place >= -slack && place <= 1 +
 }  // namespace
 
 bool Parallel(GeoPoint aStart, GeoPoint aEnd, GeoPoint bStart, GeoPoint bEnd) {
+  const double scale = ScaleOf(Magnitude({aStart, aEnd, bStart, bEnd}));
+  aStart = Scaled(aStart, scale);
+  aEnd = Scaled(aEnd, scale);
+  bStart = Scaled(bStart, scale);
+  bEnd = Scaled(bEnd, scale);
   const double ax = aEnd.x - aStart.x, ay = aEnd.y - aStart.y;
   const double bx = bEnd.x - bStart.x, by = bEnd.y - bStart.y;
   const double lengthA = std::hypot(ax, ay);
@@ -109,12 +141,12 @@ Crossings FindCrossings(const std::vector<std::string>& store) {
       if (!places) continue;
       const double t = Round15(places->t);
       const double u = Round15(places->u);
-      if (Within(t, places->tSlack) && Within(u, places->uSlack)) {
-        c.within.push_back(IntersectionItemText(a.number, b.number, b.x1 + (b.x2 - b.x1) * t, b.y1 + (b.y2 - b.y1) * t));
-      } else {
-        c.beyond.push_back(IntersectionItemText(a.number, b.number, b.x1 + (b.x2 - b.x1) * places->t,
-                                                b.y1 + (b.y2 - b.y1) * places->t));
-      }
+      const bool within = Within(t, places->tSlack) && Within(u, places->uSlack);
+      // A crossing past the range of a number is listed nowhere, as lines
+      // that never cross are not.
+      const std::optional<GeoPoint> at = places->Along(b, within ? t : places->t);
+      if (!at) continue;
+      (within ? c.within : c.beyond).push_back(IntersectionItemText(a.number, b.number, at->x, at->y));
     }
   }
   return c;
@@ -169,8 +201,10 @@ Outcome<std::vector<std::string>> ExtendLines(const std::vector<std::string>& st
     return Refusal{"Lines " + std::to_string(a->number) + " And " + std::to_string(b->number) + " Do Not Intersect.",
                    MessageIcon::Exclamation};
   // The crossing as the list writes it, and the places along each line.
-  const double cx = LeadingNumber(SignText(b->x1 + (b->x2 - b->x1) * places->t));
-  const double cy = LeadingNumber(SignText(b->y1 + (b->y2 - b->y1) * places->t));
+  const std::optional<GeoPoint> at = places->Along(*b, places->t);
+  if (!at) return OverflowRefusal();
+  const double cx = LeadingNumber(SignText(at->x));
+  const double cy = LeadingNumber(SignText(at->y));
   const double sA = Round15(places->u);
   const double sB = Round15(places->t);
 

@@ -6,8 +6,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
+
+#include "shell/conventions/checked_math.h"
 
 namespace corvalen::geometry {
 
@@ -19,6 +22,12 @@ struct Refusal {
   MessageIcon icon = MessageIcon::Exclamation;
   bool operator==(const Refusal&) const = default;
 };
+
+// A construction whose figures pass the range of a number, in the words of
+// the calculators' overflow message.
+inline Refusal OverflowRefusal(std::string_view solving = "Geometry Constructions.") {
+  return Refusal{NotValidMessage(solving), MessageIcon::Exclamation};
+}
 
 // The value of a finished operation, or the refusal that stopped it.
 template <class T = std::monostate>

@@ -245,12 +245,13 @@ Outcome<> GeometryStore::ConvertStuff(Unit to, Shift shift) {
   std::optional<FileLock> lock;
   auto lines = ReadForChange(lock);
   if (!lines) return lines.refusal();
-  // A coordinate that the new unit can't hold would be written as no number.
+  // A coordinate that the new unit can't hold would be written as no number
+  // (the largest ones, written with 15 digits, read back past the range).
   const double factor = RescaleFactor(to);
   for (const auto& text : lines.value()) {
     const RecordFields r = ReadEntityRecord(text);
     for (size_t k = 0; k < r.FieldCount(); ++k)
-      if (!std::isfinite(r.field[k] * factor))
+      if (!ReadsBackAsNumber(r.field[k] * factor))
         return Refusal{"Entity " + std::to_string(r.number) + " is too large to be converted.",
                        MessageIcon::Exclamation};
     // A circle too small for the new unit would become one of no size.

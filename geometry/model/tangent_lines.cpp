@@ -138,7 +138,6 @@ std::optional<std::pair<GeoPoint, GeoPoint>> TangentPoints(GeoPoint centre, doub
     t1 = {xc + a1, yc + b1};
     t2 = {xc - a2, yc - b2};
   }
-  if (!Finite(t1) || !Finite(t2)) return std::nullopt;
   return std::pair{t1, t2};
 }
 
@@ -169,6 +168,10 @@ TangentLines CircleTangentLines(const ConnectEntity& connect, const ConnectEntit
     for (const GeoPoint& t : {points->first, points->second}) {
       out.lines.push_back(circleFirst ? CandidateLine{t, p} : CandidateLine{p, t});
     }
+  }
+  if (!AllFinite(out.lines)) {
+    out.lines.clear();
+    out.fault = TangentFault::NotFinite;
   }
   return out;
 }

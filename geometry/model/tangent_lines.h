@@ -16,12 +16,12 @@ namespace corvalen::geometry {
 // Why a pair has no tangent lines to offer.
 enum class TangentFault {
   None,
-  SameCentre,      // two circles share their centre
-  CircleInside,    // one circle inside the other, or touching it from inside
-  PointInside,     // the point (or line end) lies on or inside the circle
+  SameCentre,         // two circles share their centre
+  CircleInside,       // one circle inside the other, or touching it from inside
+  PointInside,        // the point (or line end) lies on or inside the circle
   LineWithoutLength,  // a line whose start and end are one point
   SamePlace,          // two points at one place
-  NotFinite,          // a figure of the entities is no finite number
+  NotFinite,          // a figure of the lines is no number within range
 };
 
 struct TangentLines {
@@ -50,7 +50,8 @@ TangentLines CommonTangents(GeoPoint c1, double r1, GeoPoint c2, double r2);
 
 // The two points where the tangents from `p` touch the circle, first and
 // second by the side of the circle that `p` lies on. Nothing when `p` lies on
-// or inside the circle.
+// or inside the circle. Figures past the range of a number give points that
+// are no numbers within range (see Finite).
 std::optional<std::pair<GeoPoint, GeoPoint>> TangentPoints(GeoPoint centre, double r, GeoPoint p);
 
 // The tangent lines between a circle and a point or a line, Connect entity

@@ -128,7 +128,12 @@ void ShowGeometryReport(Form17& workspace) {
                                                   : ReportScale::None;
   QComboBox* crossings = workspace.Combo(QStringLiteral("Combo1"));
   for (int i = 0; i < crossings->count(); ++i) inputs.crossings.push_back(crossings->itemText(i).toStdString());
-  const QString text = QString::fromStdString(BuildGeometryReport(inputs));
+  const Outcome<std::string> report = BuildGeometryReport(inputs);
+  if (!report) {
+    workspace.ShowRefusal(report.refusal());
+    return;
+  }
+  const QString text = QString::fromStdString(report.value());
   // The crossing list is gone through item by item and ends on its first.
   for (int i = 0; i < crossings->count(); ++i) crossings->setCurrentIndex(i);
   if (crossings->count() > 0) crossings->setCurrentIndex(0);

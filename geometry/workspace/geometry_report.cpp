@@ -6,6 +6,7 @@
 #include "geometry/model/crossings.h"
 #include "geometry/model/records.h"
 #include "geometry/model/tangent_refs.h"
+#include "shell/conventions/checked_math.h"
 #include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
 
@@ -15,7 +16,14 @@ namespace {
 constexpr std::string_view kIndent = "          ";                  // 10 blanks
 constexpr std::string_view kPointIndent = "                     ";  // 21 blanks
 
-std::string Round(double value, int places) { return ReportRound(SignText(value), places); }
+// A measure as the report writes it. One past the range of a number ends
+// the report: it throws the overflow.
+std::string Round(double value, int places) { return ReportRound(SignText(Shown(value)), places); }
+// A number text of a record as the report writes it, likewise.
+std::string RoundText(const std::string& text, int places) {
+  Shown(LeadingNumber(text));
+  return ReportRound(text, places);
+}
 
 bool HoldsFrom(std::string_view record, std::string_view word) {
   return record.size() > kKindFrom && record.find(word, kKindFrom) != std::string_view::npos;
@@ -53,7 +61,7 @@ void AddCircleTangents(std::vector<std::string>& block, std::string_view record,
   const TangentRefs refs = ReadTangentRefs(record);
   const auto [x1, y1] = PointTexts(refs.firstPoint, '$');
   const auto [x2, y2] = PointTexts(refs.secondPoint, '&');
-  const auto rounded = [places](const std::string& text) { return text.empty() ? text : ReportRound(text, places); };
+  const auto rounded = [places](const std::string& text) { return text.empty() ? text : RoundText(text, places); };
   const auto group = [&](int n, const std::string& x, const std::string& y) {
     const std::string kind = KindOf(records, n);
     // A reference that no record carries names nothing.
@@ -133,7 +141,7 @@ std::vector<std::string> LineBlock(std::string_view record, const RecordFields& 
       SignText(f.number) + " Line:",
       std::string(kIndent) + "Start: X " + Round(f.field[0], places) + ",  Y " + Round(f.field[1], places),
       std::string(kIndent) + "End: X " + Round(f.field[2], places) + ",  Y " + Round(f.field[3], places),
-      std::string(kIndent) + "Length: " + Round(std::sqrt(dx * dx + dy * dy), places),
+      std::string(kIndent) + "Length: " + Round(Hypotenuse(dx, dy), places),
       std::string(kIndent) + "Angle: " + Round(LineAngle(dx, dy), places),
   };
   if (HoldsFrom(record, kTangentWord)) AddLineTangents(block, record, f, in.records, places);
@@ -157,7 +165,7 @@ std::string ReportRound(std::string_view text, int places) {
   return out;
 }
 
-std::string BuildGeometryReport(const ReportInputs& in) {
+Outcome<std::string> BuildGeometryReport(const ReportInputs& in) try {
   std::string text;
   if (in.scale == ReportScale::Inches) text = "Scale: Inches\r\n\r\n";
   if (in.scale == ReportScale::Millimeters) text = "Scale: Millimeters\r\n\r\n";
@@ -173,6 +181,8 @@ std::string BuildGeometryReport(const ReportInputs& in) {
     }
   }
   return text;
+} catch (const CalcFault&) {
+  return OverflowRefusal(kReportSolving);
 }
 
 }  // namespace corvalen::geometry

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/model/outcome.h"
+
 namespace corvalen::geometry {
 
 enum class ReportScale { None, Inches, Millimeters };
@@ -25,7 +27,11 @@ struct ReportInputs {
 std::string ReportRound(std::string_view text, int places);
 
 // The report: lines joined by CR LF; the scale line and an empty line, then
-// one block per entity, each followed by an empty line.
-std::string BuildGeometryReport(const ReportInputs& inputs);
+// one block per entity, each followed by an empty line. Refused with the
+// overflow message when a measure passes the range of a number.
+Outcome<std::string> BuildGeometryReport(const ReportInputs& inputs);
+
+// What the report's overflow message names the solving.
+inline constexpr std::string_view kReportSolving = "A Geometry Report.";
 
 }  // namespace corvalen::geometry

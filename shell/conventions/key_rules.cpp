@@ -1,5 +1,7 @@
 #include "key_rules.h"
 
+#include "dms.h"
+
 namespace corvalen {
 
 KeyAction JudgeKey(const KeyRule& rule, char32_t key, const KeyTextFacts& text, bool wholeSelected, bool locked) {
@@ -90,6 +92,61 @@ bool CouldBeTyped(const KeyRule& rule, std::string_view text) {
     return pointsBefore + pointsAfter <= 1;
   }
   return true;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number as the program writes it: an optional sign place (a blank, or a
+// "-" where the box takes one), digits with at most one ".", and an
+// exponent part with its sign where the box takes a point.
+bool IsWrittenNumber(const KeyRule& rule, std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == ' ' || (text[i] == '-' && rule.minus))) ++i;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (IsDigit(text[i])) {
+      digits = true;
+    } else if (text[i] == '.' && rule.point && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return false;
+  if (i < text.size() && text[i] == 'E' && rule.point) {
+    if (++i == text.size() || (text[i] != '+' && text[i] != '-')) return false;
+    const size_t from = ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == from) return false;
+  }
+  return i == text.size();
+}
+
+// An angle as the program writes it: the numbers of its degrees, minutes and
+// seconds (each a number as above) with their marks and blanks, which the
+// angle reader reads.
+bool IsWrittenAngle(const KeyRule& rule, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (text.substr(i, kDegreeSign.size()) == kDegreeSign) {
+      i += kDegreeSign.size() - 1;
+      continue;
+    }
+    const bool exponentSign = i > 0 && text[i - 1] == 'E' && (c == '+' || c == '-');
+    const bool taken = IsDigit(c) || c == ' ' || c == kMinuteMark || c == kSecondMark || c == 'E' || exponentSign ||
+                       (c == '.' && rule.point) || (c == '-' && rule.minus);
+    if (!taken) return false;
+  }
+  return ParseDms(text).kind == DmsParse::Kind::Value;
+}
+
+}  // namespace
+
+bool IsWrittenText(const KeyRule& rule, std::string_view text, bool angle) {
+  if (rule.range || rule.refuseAll || rule.beepAndKeep) return false;
+  return IsWrittenNumber(rule, text) || (angle && IsWrittenAngle(rule, text));
 }
 
 bool AxisLabelCouldBeTyped(std::string_view text) {

@@ -17,6 +17,7 @@ struct KeyRule {
   bool oneMinus = false;     // "-" goes in where the caret is; a second one is refused with a message
   bool pointsBeforeMinus = false;  // a further "." passes while every "." stands before the first "-"
   bool onlyOneWhileUnlocked = false;  // the one-"." and one-"-" rules hold only while the box is unlocked
+  bool range = false;                 // the box holds a range ("200-300"), its "-" no sign
 };
 
 // Backspace and the digits.
@@ -35,14 +36,16 @@ inline constexpr KeyRule kListOnlyKeys{.refuseAll = true};
 inline constexpr KeyRule kBeepKeys{.beepAndKeep = true};
 // A range of whole numbers ("200-300"): the digits and one "-", the "-"
 // rule only while the box is unlocked.
-inline constexpr KeyRule kWholeRangeKeys{.minus = true, .oneMinus = true, .onlyOneWhileUnlocked = true};
+inline constexpr KeyRule kWholeRangeKeys{
+    .minus = true, .oneMinus = true, .onlyOneWhileUnlocked = true, .range = true};
 // A range of decimals (".001-.003"): as above, and one "." in each end.
 inline constexpr KeyRule kDecimalRangeKeys{.point = true,
                                            .onePoint = true,
                                            .minus = true,
                                            .oneMinus = true,
                                            .pointsBeforeMinus = true,
-                                           .onlyOneWhileUnlocked = true};
+                                           .onlyOneWhileUnlocked = true,
+                                           .range = true};
 
 enum class KeyAction {
   Accept,           // the character goes into the box
@@ -120,6 +123,19 @@ AxisLabelKey AxisLabelKeys(char32_t key, std::string_view text, size_t selection
 // True when typing into an empty box under the rule could have made `text`
 // (a pasted or dropped text is taken only then).
 bool CouldBeTyped(const KeyRule& rule, std::string_view text);
+// True when `text` is one the program itself writes, and reads back, for a
+// box under the rule: a number in sign-position or plain form (" 7.766",
+// "-3", "0.5"), in the classic exponent form ("1E-05", " 2.8E+154") where the
+// box takes a point, and, in a box that holds an angle, an angle in degrees,
+// minutes and seconds (" 64°  13'  50.4206\"", " 30°  15'", " 64.2307°"). A
+// "-" only where the box takes one as a sign; a range box takes none of
+// these beyond what can be typed.
+bool IsWrittenText(const KeyRule& rule, std::string_view text, bool angle);
+// What a box takes of text that enters it by another way than typing: the
+// text that results could have been typed, or is one the program writes.
+inline bool TakesEnteredText(const KeyRule& rule, std::string_view text, bool angle) {
+  return CouldBeTyped(rule, text) || IsWrittenText(rule, text, angle);
+}
 // The same for an axis label box: empty, or one letter "X" or "Y" and one
 // sign, each at most once, in either order.
 bool AxisLabelCouldBeTyped(std::string_view text);

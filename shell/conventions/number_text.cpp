@@ -354,6 +354,8 @@ bool Tiny(const Decimal& d) { return !d.digits.empty() && d.point < -290; }
 
 }  // namespace
 
+bool ReadsBackAsNumber(double value) { return DisplayDecimal(value, 0).has_value(); }
+
 double DisplayRound(double value, int places) {
   const std::optional<Decimal> d = DisplayDecimal(value, places);
   // What the rounded text reads back as: 0 for "Infinity" and "NaN".

@@ -46,6 +46,10 @@ double LeadingNumber(std::string_view text);
 // True when the text holds a number as its leading part.
 bool HasLeadingNumber(std::string_view text);
 
+// True for a finite value whose text reads back as a number: the few
+// largest doubles take 15 significant digits past the range.
+bool ReadsBackAsNumber(double value);
+
 // The leading number of `text` written with `places` decimals, trailing zeros
 // cut (12 gives "12.", 3.14159 at 4 places gives "3.1416", 0.00001 gives ".").
 std::string RoundTrim(std::string_view text, int places);

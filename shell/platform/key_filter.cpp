@@ -54,7 +54,16 @@ const InsertedTextRule* RuleOf(QLineEdit* edit) {
   return dynamic_cast<InsertedTextRule*>(box->property(kInsertedTextRule).value<QObject*>());
 }
 
-QString FirstLineOf(const QString& text) { return Q(FirstLine(S(text))); }
+// What of an entered text goes into the box: its first line, and in a box
+// with a rule without the blanks around it (a copied value's sign place).
+QString EnteredLine(QLineEdit* edit, const QString& text) {
+  QString line = Q(FirstLine(S(text)));
+  if (!RuleOf(edit)) return line;
+  qsizetype from = 0, to = line.size();
+  while (from < to && line.at(from) == QLatin1Char(' ')) ++from;
+  while (to > from && line.at(to - 1) == QLatin1Char(' ')) --to;
+  return line.mid(from, to - from);
+}
 
 // True when the box takes `inserted` (a first line) over the characters
 // from `from` to `to`.
@@ -71,7 +80,7 @@ bool Takes(QLineEdit* edit, qsizetype from, qsizetype to, const QString& inserte
 // Inserts over the selection at the caret, as the line edit's own paste
 // does; false, with a beep, when the box refuses it.
 bool InsertAtCaret(QLineEdit* edit, const QString& text) {
-  const QString line = FirstLineOf(text);
+  const QString line = EnteredLine(edit, text);
   const qsizetype from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
   const qsizetype to = edit->hasSelectedText() ? edit->selectionEnd() : from;
   if (!Takes(edit, from, to, line)) {
@@ -161,7 +170,7 @@ class TextEntryRule : public QObject {
     // Text moved within the box: nothing new comes in.
     if (drop->source() == edit && drop->dropAction() == Qt::MoveAction) return false;
     const QString text = mime->text();
-    const QString line = FirstLineOf(text);
+    const QString line = EnteredLine(edit, text);
     const qsizetype at = edit->cursorPositionAt(drop->position().toPoint());
     if (!Takes(edit, at, at, line)) {
       Beep();
@@ -184,7 +193,7 @@ class TextEntryRule : public QObject {
     if (commit.isEmpty()) return false;
     QLineEdit* edit = EditableLineEdit(watched);
     if (!edit) return false;
-    const QString line = FirstLineOf(commit);
+    const QString line = EnteredLine(edit, commit);
     qsizetype from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     qsizetype to = edit->hasSelectedText() ? edit->selectionEnd() : from;
     if (!edit->hasSelectedText() && event->replacementLength() > 0) {
@@ -213,9 +222,12 @@ class KeyRuleFilter : public QObject {
     const QString typed = key->text();
     if (typed.isEmpty()) return false;
     char32_t ch = typed.at(0).unicode();
-    // Only Backspace and the printable characters are judged; with Ctrl or
-    // Alt held the key is a shortcut, not a character.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // Only Backspace and the printable characters are judged. A key that
+    // reaches the box with Alt, AltGr or Meta held was no shortcut of the
+    // window, and the box would type its character: it is judged too. With
+    // Ctrl alone (or Ctrl and Shift) the box types nothing.
+    const Qt::KeyboardModifiers held = key->modifiers();
+    if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
     if (ch != kBackspace && ch < 0x20) return false;
     if (ch == 0x7f) return false;
     // The keypad's decimal key is the point, whatever the locale makes it
@@ -286,8 +298,9 @@ class KeyRuleFilter : public QObject {
 
 void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options) {
   const int maxLength = options.maxLength;
-  new InsertedTextRule(box, [rule, maxLength](const QString& result) {
-    return (maxLength <= 0 || result.size() <= maxLength) && CouldBeTyped(rule, S(result));
+  new InsertedTextRule(box, [rule, maxLength, holdsAngle = options.holdsAngle](const QString& result) {
+    return (maxLength <= 0 || result.size() <= maxLength) &&
+           TakesEnteredText(rule, S(result), holdsAngle && holdsAngle());
   });
   box->installEventFilter(new KeyRuleFilter(box, rule, std::move(options)));
 }
@@ -305,7 +318,7 @@ void InstallTextEntryRule() {
 
 bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole) {
   if (!whole) return InsertAtCaret(box, text);
-  const QString line = FirstLineOf(text);
+  const QString line = EnteredLine(box, text);
   if (!Takes(box, 0, box->text().size(), line)) {
     Beep();
     return false;

@@ -21,12 +21,17 @@ struct KeyFilterOptions {
   // A line edit's longest text (0: any length); a key or a paste that would
   // make it longer is refused with a beep.
   int maxLength = 0;
+  // True while the box holds an angle: text that enters it by another way
+  // than typing may then also be an angle in degrees, minutes and seconds.
+  std::function<bool()> holdsAngle = nullptr;
 };
 
 // Puts the rule on a line edit or a combo box (editable or not): each typed
 // key is judged by the rule. The keypad's decimal key types "." whatever the
-// locale makes of it. Text that enters the box by another way is taken only
-// when typing could have made the text that results (InstallTextEntryRule).
+// locale makes of it; a key with Alt, AltGr or Meta held that would type a
+// character is judged as well. Text that enters the box by another way is
+// taken only when typing could have made the text that results, or when that
+// text is one the program itself writes for such a box (InstallTextEntryRule).
 void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options = {});
 
 // For a box whose typed keys its window judges itself: text that enters it
@@ -38,9 +43,9 @@ void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& r
 // installed once at start-up. Text that enters a box by any way but typing
 // (Ctrl+V or Shift+Insert where the window has no item of that key, the
 // Paste of the box's context menu, a drop, the X11 selection by the middle
-// button, an input method) ends at its first line break, and the box takes
-// it only as its rule above allows; otherwise the box stays as it was and
-// beeps.
+// button, an input method) ends at its first line break; in a box with a
+// rule the blanks around it are dropped, and the box takes it only as its
+// rule above allows; otherwise the box stays as it was and beeps.
 void InstallTextEntryRule();
 
 // Pastes `text` into `box` under that rule: its first line, over the whole

@@ -4,7 +4,9 @@
 // And the keypad's decimal key types "." in a decimal-comma locale.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <vector>
 
 #include "shell/calc_window.h"
@@ -108,6 +110,237 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, TextEntry, testing::ValuesIn(EntryParams()
                          [](const testing::TestParamInfo<EntryParam>& info) {
                            return std::string(info.param.entry->window) + "_" + info.param.entry->name + "_" +
                                   WayName(info.param.way);
+                         });
+
+// Values carried from one calculator to another: a value box's text copied
+// by the window's Copy, then put into an input box of another window by
+// every way in. A box takes what its reader reads, and Calculate then gives
+// what the same value typed gives.
+enum class Kind { SignPosition, Plain, Exponent, DegreesMinutesSeconds };
+
+std::string KindName(Kind kind) {
+  switch (kind) {
+    case Kind::SignPosition:
+      return "SignPosition";
+    case Kind::Plain:
+      return "Plain";
+    case Kind::Exponent:
+      return "Exponent";
+    case Kind::DegreesMinutesSeconds:
+      return "DegreesMinutesSeconds";
+  }
+  return "?";
+}
+
+// Copies the focused value box of `form` by the window's Copy.
+QString CopyValueBox(CalcWindow* form, const char* box) {
+  Box(form, box)->setFocus();
+  QApplication::processEvents();
+  QGuiApplication::clipboard()->clear();
+  Trigger(form, "Copy");
+  return QGuiApplication::clipboard()->text();
+}
+
+// A value of each kind, as the program writes it into a value box.
+QString CopiedText(Kind kind) {
+  if (kind == Kind::Plain) {
+    CalcWindow* polygon = ShowActive("Form16");
+    Choose(polygon, "Combo1", QStringLiteral("6"));
+    Retype(Box(polygon, "Text1"), QStringLiteral("2"));
+    Click(polygon, "Command1");
+    return CopyValueBox(polygon, "Text2");
+  }
+  CalcWindow* right = ShowActive("Form1");
+  if (kind == Kind::SignPosition) {
+    Choose(right, "Combo1", QStringLiteral("Side c and side a"));
+    Retype(Box(right, "Text1"), QStringLiteral("10"));
+    Retype(Box(right, "Text2"), QStringLiteral("6.3"));
+  } else if (kind == Kind::Exponent) {
+    Choose(right, "Combo1", QStringLiteral("Side c and side b"));
+    Retype(Box(right, "Text1"), QStringLiteral("2000000000000000"));
+    Retype(Box(right, "Text2"), QStringLiteral("1000000000000000"));
+  } else {
+    Choose(right, "Combo1", QStringLiteral("Side b and side a"));
+    Retype(Box(right, "Text1"), QStringLiteral("7.25"));
+    Retype(Box(right, "Text2"), QStringLiteral("3.5"));
+    if (!Item(right, "DIDMS")->isChecked()) Trigger(right, "DIDMS");
+  }
+  Click(right, "Command1");
+  const QString copied = CopyValueBox(right, kind == Kind::SignPosition ? "Text7"
+                                             : kind == Kind::Exponent   ? "Text8"
+                                                                        : "Text4");
+  if (Item(right, "DIDMS")->isChecked()) Trigger(right, "DIDMS");
+  return copied;
+}
+
+// What each kind reads as, typed.
+QString TypedValue(Kind kind) {
+  switch (kind) {
+    case Kind::SignPosition:
+      return QStringLiteral("7.766");
+    case Kind::Plain:
+      return QStringLiteral("2.3094");
+    case Kind::Exponent:
+      return QStringLiteral("1732050807568880");
+    case Kind::DegreesMinutesSeconds:
+      break;  // the text Calculate writes in its place
+  }
+  return {};
+}
+
+struct CarryTarget {
+  const char* window;
+  const char* box;
+  const char* caseText;  // the case or count list's choice, when any
+  std::vector<std::pair<const char*, const char*>> others;
+  bool angle;  // the box holds an angle
+  bool point;  // the box takes a point
+};
+
+const CarryTarget kCarryTargets[] = {
+    {"Form1", "Text1", "Side c and side b", {{"Text2", "3"}}, false, true},
+    {"Form1", "Text2", "Angle B and side c", {{"Text1", "10"}}, true, true},
+    {"Form2", "Text2", "Angle C, side a, side b", {{"Text1", "60"}, {"Text3", "10"}}, false, true},
+    {"Form2", "Text1", "Angle C, side a, side b", {{"Text2", "10"}, {"Text3", "10"}}, true, true},
+    {"Form8", "Text3", nullptr, {{"Text1", "0"}, {"Text2", "0"}, {"Text4", "8"}, {"Text5", "0"}}, false, true},
+    {"Form8", "Text5", nullptr, {{"Text1", "0"}, {"Text2", "0"}, {"Text3", "10"}, {"Text4", "8"}}, true, true},
+    {"Form12", "Text1", nullptr, {}, true, true},
+    {"Form16", "Text1", "6", {}, false, true},
+    {"Form16", "Combo1", nullptr, {{"Text1", "2"}}, false, false},
+    {"Form19", "Text5", nullptr, {{"Text3", "400"}, {"Text4", ".004"}, {"Text6", "2"}}, false, true},
+};
+
+struct CarryParam {
+  Kind kind;
+  const CarryTarget* target;
+  Way way;
+};
+
+void PrintTo(const CarryParam& p, std::ostream* os) {
+  *os << KindName(p.kind) << " into " << p.target->window << " " << p.target->box << " by " << WayName(p.way);
+}
+
+// What a window shows after a calculation, but the box the value went into:
+// its computed boxes, labels, status panes and report, and the messages.
+// Where the window shows the given value as it was written or as the
+// reference typed it, it stands as "<value>".
+QStringList Shown(CalcWindow* form, QWidget* except, const QStringList& values) {
+  QStringList shown;
+  for (QLineEdit* box : form->findChildren<QLineEdit*>())
+    if (box != LineEditOf(except) && box->isVisible()) shown << box->objectName() + QLatin1Char('=') + box->text();
+  for (QLabel* label : form->findChildren<QLabel*>())
+    if (label->isVisible()) shown << label->text();
+  for (QPlainTextEdit* report : form->findChildren<QPlainTextEdit*>()) shown << report->toPlainText();
+  for (const Message& m : Messages().shown) shown << QStringLiteral("message: ") + m.text;
+  for (const QString& value : values) shown.replaceInStrings(value, QStringLiteral("<value>"));
+  return shown;
+}
+
+class CarriedValue : public testing::TestWithParam<CarryParam> {};
+
+TEST_P(CarriedValue, IsTakenWhereItsReaderReadsIt) {
+  const CarryParam& p = GetParam();
+  const CarryTarget& t = *p.target;
+  if (!PlatformHas(p.way)) GTEST_SKIP() << "this platform has no X11 selection";
+  const QString copied = CopiedText(p.kind);
+  ASSERT_FALSE(copied.isEmpty());
+  const bool taken = p.kind == Kind::DegreesMinutesSeconds ? t.angle : t.point;
+
+  CalcWindow* form = ShowActive(t.window);
+  ASSERT_NE(form, nullptr);
+  if (t.caseText) Choose(form, "Combo1", QString::fromLatin1(t.caseText));
+  for (const auto& [name, text] : t.others) Write(Find<QWidget>(form, name), QString::fromLatin1(text));
+  auto* box = Find<QWidget>(form, t.box);
+  ASSERT_NE(box, nullptr);
+  Write(box, QString());
+  Messages().Clear();
+  EnterBy(p.way, box, copied);
+  EXPECT_EQ(LineEditOf(box)->text(), taken ? copied.trimmed() : QString()) << "copied " << copied.toStdString();
+  EXPECT_EQ(Messages().beeps, taken ? 0 : 1);
+  if (!taken) return;
+
+  // Calculate reads the value the text shows: the same as the value typed.
+  Messages().Clear();
+  Click(form, "Command1");
+  QString typed = TypedValue(p.kind);
+  if (p.kind == Kind::DegreesMinutesSeconds) {
+    // The angle text becomes its decimal degrees in the box: 64 + 13/60 +
+    // 50.4206/3600, as a sign-position text.
+    typed = LineEditOf(box)->text();
+    EXPECT_EQ(typed, QStringLiteral(" 64.2306723888889"));
+  }
+  const QStringList values = {copied.trimmed(), typed};
+  const QStringList pasted = Shown(form, box, values);
+  Write(box, typed);
+  Messages().Clear();
+  Click(form, "Command1");
+  EXPECT_EQ(pasted, Shown(form, box, values));
+}
+
+std::vector<CarryParam> CarryParams() {
+  std::vector<CarryParam> out;
+  for (Kind kind : {Kind::SignPosition, Kind::Plain, Kind::Exponent, Kind::DegreesMinutesSeconds})
+    for (const CarryTarget& t : kCarryTargets)
+      for (Way way : kAllWays)
+        // Ctrl+V in the count list is the window's Paste, which pastes into
+        // its dimension and result boxes only.
+        if (way != Way::CtrlV || std::string(t.box) != "Combo1") out.push_back({kind, &t, way});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(BetweenWindows, CarriedValue, testing::ValuesIn(CarryParams()),
+                         [](const testing::TestParamInfo<CarryParam>& info) {
+                           return KindName(info.param.kind) + "_" + info.param.target->window + "_" +
+                                  info.param.target->box + "_" + WayName(info.param.way);
+                         });
+
+// A key pressed with Alt, AltGr or Meta that reaches a number box as a
+// character (no menu item of the window has it) passes the box's rule as the
+// key alone does.
+struct ModifiedKeyCase {
+  const char* window;
+  const char* box;
+};
+
+void PrintTo(const ModifiedKeyCase& c, std::ostream* os) { *os << c.window << " " << c.box; }
+
+class ModifiedKeys : public testing::TestWithParam<ModifiedKeyCase> {};
+
+TEST_P(ModifiedKeys, PassTheBoxsRule) {
+  CalcWindow* form = ShowActive(GetParam().window);
+  ASSERT_NE(form, nullptr);
+  auto* box = Find<QWidget>(form, GetParam().box);
+  ASSERT_NE(box, nullptr);
+  QWindow* window = form->windowHandle();
+  const Qt::KeyboardModifiers held[] = {Qt::AltModifier, Qt::MetaModifier, Qt::AltModifier | Qt::ControlModifier,
+                                        Qt::GroupSwitchModifier};
+  for (Qt::KeyboardModifiers modifiers : held) {
+    Write(box, QStringLiteral("1"));
+    box->setFocus();
+    QApplication::processEvents();
+    LineEditOf(box)->end(false);
+    Messages().Clear();
+    for (char key : {'z', 'q'}) QTest::keyClick(window, key, modifiers);
+    EXPECT_EQ(LineEditOf(box)->text(), QStringLiteral("1")) << "modifiers " << modifiers.toInt();
+    EXPECT_EQ(Messages().beeps, 2);
+    // The digits a layout types with these keys go in.
+    QTest::keyClick(window, '2', modifiers);
+    EXPECT_EQ(LineEditOf(box)->text(), QStringLiteral("12")) << "modifiers " << modifiers.toInt();
+  }
+  // A "." typed with AltGr goes in where the box takes one.
+  if (GetParam().box != std::string("Combo1")) {
+    QTest::keyClick(window, '.', Qt::GroupSwitchModifier);
+    EXPECT_EQ(LineEditOf(box)->text(), QStringLiteral("12."));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberBoxes, ModifiedKeys,
+                         testing::Values(ModifiedKeyCase{"Form16", "Text1"}, ModifiedKeyCase{"Form16", "Combo1"},
+                                         ModifiedKeyCase{"Form1", "Text1"}, ModifiedKeyCase{"Form8", "Text5"},
+                                         ModifiedKeyCase{"Form12", "Text1"}, ModifiedKeyCase{"Form19", "Text5"},
+                                         ModifiedKeyCase{"Form17", "Text1"}),
+                         [](const testing::TestParamInfo<ModifiedKeyCase>& info) {
+                           return std::string(info.param.window) + "_" + info.param.box;
                          });
 
 // The keypad's decimal key, which types "," where the locale writes numbers

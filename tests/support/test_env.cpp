@@ -19,6 +19,7 @@
 #include "shell/platform/key_filter.h"
 #include "shell/platform/printer.h"
 #include "shell/program_state.h"
+#include "shell/value_boxes.h"
 #include "shell/window_registry.h"
 
 namespace corvalen::test {
@@ -97,6 +98,7 @@ void InstallEnvironment() {
   InstallFontSubstitutes();
   InstallWheelRule();
   InstallTextEntryRule();
+  InstallListItemRule();
   QApplication::setQuitOnLastWindowClosed(false);
 }
 

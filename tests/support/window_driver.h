@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -22,6 +24,7 @@
 #include <algorithm>
 
 #include "shell/calc_window.h"
+#include "shell/platform/picture_box.h"
 #include "shell/value_boxes.h"
 #include "shell/window_registry.h"
 #include "tests/support/test_env.h"
@@ -212,6 +215,49 @@ inline testing::AssertionResult ShowsStart(QLineEdit* box) {
   if (box->cursorPosition() == 0) return testing::AssertionSuccess();
   return testing::AssertionFailure() << box->objectName().toStdString() << " \"" << box->text().toStdString()
                                      << "\" shows from character " << box->cursorPosition();
+}
+
+// Every text shown in a window the user can see: captions, boxes, labels
+// and panes, buttons and frames, list items, reports, the texts drawn on
+// figures, and the tool tips of them all.
+inline QStringList ShownTexts() {
+  QStringList out;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    out << top->windowTitle();
+    QList<QWidget*> widgets = top->findChildren<QWidget*>();
+    widgets.prepend(top);
+    for (QWidget* w : widgets) {
+      if (w != top && !w->isVisibleTo(top)) continue;
+      out << w->toolTip();
+      if (auto* box = qobject_cast<QLineEdit*>(w)) {
+        out << box->text();
+      } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        out << label->text();
+      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        out << button->text();
+      } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+        out << frame->title();
+      } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+        for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+      } else if (auto* report = qobject_cast<QPlainTextEdit*>(w)) {
+        out << report->toPlainText();
+      } else if (auto* picture = qobject_cast<PictureBox*>(w)) {
+        for (const PictureBox::DrawnText& t : picture->Texts()) out << t.text;
+      }
+    }
+  }
+  return out;
+}
+
+// The shown texts that hold "inf" or "nan", in any case.
+inline QStringList NotANumberShown() {
+  QStringList bad;
+  for (const QString& text : ShownTexts())
+    if (text.contains(QLatin1String("inf"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("nan"), Qt::CaseInsensitive))
+      bad << text.left(80);
+  return bad;
 }
 
 // Shows a window through the registry and waits until it is exposed.

@@ -384,6 +384,29 @@ INSTANTIATE_TEST_SUITE_P(
                     DmsCase{"EmptyStart", "", "", "30", "", true, ".5", false}),
     [](const testing::TestParamInfo<DmsCase>& info) { return std::string(info.param.name); });
 
+// Degrees so many that the angle passes the range of a number: the dialog
+// says so, stays, and the start angle keeps its text.
+TEST_F(Form8Test, AnAngleOfTheDialogPastTheRangeIsRefused) {
+  Open();
+  const QString start = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+  Type(Box(form, "Text5"), start);
+  bool sawDialog = false;
+  WithModal([&] { Check("Check2")->setChecked(true); },
+            [&](QWidget* dialog) {
+              sawDialog = true;
+              Type(Box(dialog, "Text2"), QStringLiteral("30"));
+              Messages().Clear();
+              Click(dialog, "Command1");
+              EXPECT_EQ(MessageTexts(), QStringList{kAngleOverflowMessage});
+              EXPECT_TRUE(dialog->isVisible());
+              Click(dialog, "Command2");
+            });
+  EXPECT_TRUE(sawDialog);
+  EXPECT_EQ(BoxText("Text5"), start);
+  EXPECT_EQ(kAngleOverflowMessage, QStringLiteral("These Values Are Not Valid For Calculating\rAn Angle In Degrees, "
+                                                  "Minutes And Seconds.\rError: OVERFLOW"));
+}
+
 TEST_F(Form8Test, RoundNumbersDialog) {
   Open();
   Solve("0", "0", "10", "6", "0");

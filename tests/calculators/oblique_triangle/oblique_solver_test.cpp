@@ -342,6 +342,13 @@ TEST(OblMeasures, OverflowOfTheAreaIsAFailure) {
   const OblMeasures m = MeasureOblique(s.triangle);
   EXPECT_TRUE(m.failed);
   EXPECT_EQ(m.failure, OblFailure::Overflow);
+
+  // An area within the range whose product of base and height passes it.
+  const OblSolution big = SolveOblique(Case(1), 30, 60, 1.2e154, false);
+  ASSERT_EQ(big.outcome, OblOutcome::Solved);
+  const OblMeasures fits = MeasureOblique(big.triangle);
+  ASSERT_FALSE(fits.failed);
+  EXPECT_NEAR(fits.area / (0.72e308 * std::sqrt(3.0)), 1, 1e-14);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "tests/calculators/polygon/form16_fixture.h"
 
@@ -274,6 +275,51 @@ TEST_F(Form16Test, TheUnitCommands) {
   PressKey(form, Qt::Key_I, Qt::ControlModifier);
   EXPECT_EQ(Dimension()->text(), QStringLiteral(".039370078740157"));
   EXPECT_EQ(Result(), QStringLiteral(".0455"));
+}
+
+// The result the program writes is never left selected, whichever way the
+// unit command comes: its key, its menu item, the pop-up menu.
+TEST_F(Form16Test, TheResultIsNotSelectedAfterAUnitCommand) {
+  Open();
+  Solve(QStringLiteral("36"), 4, 1, QStringLiteral("99999.123456789012345"));
+  ASSERT_FALSE(Result().isEmpty());
+  EXPECT_FALSE(Box(form, "Text2")->hasSelectedText());
+  // Through the menu bar with the mouse, as the user does.
+  const auto fromMenu = [this](const char* menuName, const char* item) {
+    QMenuBar* bar = form->menuBar();
+    QMenu* menu = form->MenuNamed(QString::fromLatin1(menuName));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* action = Item(form, item);
+    QMenu* sub = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->menu() && a->menu()->actions().contains(action)) sub = a->menu();
+    ASSERT_NE(sub, nullptr);
+    QTest::mouseMove(menu, menu->actionGeometry(sub->menuAction()).center());
+    menu->setActiveAction(sub->menuAction());
+    QTest::keyClick(menu, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub));
+    QTest::mouseMove(sub, sub->actionGeometry(action).center());
+    QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(action).center());
+    QTest::qWait(50);
+  };
+  for (int way = 0; way < 15; ++way) {
+    for (bool toMillimeters : {true, false}) {
+      // The focus where the user left it: the result, the dimension, the
+      // count list, an option.
+      if (way / 3 == 1) QTest::mouseClick(Box(form, "Text2"), Qt::LeftButton);
+      if (way / 3 == 2) QTest::mouseClick(Dimension(), Qt::LeftButton);
+      if (way / 3 == 3) QTest::mouseClick(Sides()->lineEdit(), Qt::LeftButton);
+      if (way / 3 == 4) Option(1)->setFocus(Qt::TabFocusReason);
+      QTest::qWait(20);
+      if (way % 3 == 0) PressKey(form, toMillimeters ? Qt::Key_M : Qt::Key_I, Qt::ControlModifier);
+      if (way % 3 == 1) fromMenu("Units", toMillimeters ? "Inch2MM" : "MM2Inch");
+      if (way % 3 == 2) Trigger(form, toMillimeters ? "Inch2MM" : "MM2Inch");
+      QTest::qWait(20);
+      EXPECT_EQ(Result(), toMillimeters ? QStringLiteral("2549680.0381") : QStringLiteral("100381.1039"));
+      EXPECT_FALSE(Box(form, "Text2")->hasSelectedText()) << "way " << way << (toMillimeters ? " to mm" : " to in");
+    }
+  }
 }
 
 TEST_F(Form16Test, AUnitCommandConvertsNoDimensionWithoutANumber) {

@@ -162,16 +162,23 @@ TEST(PolygonSolution, TheWorkedCases) {
   EXPECT_EQ(PolygonPaneTexts(zero, "")[0], "Polygon Area= .00000");
 }
 
-TEST(PolygonSolution, AnEnormousDimensionLeavesOutWhatOverflows) {
-  const PolygonSolution s = SolvePolygon(Inputs(6, 1e300, 'F', true));
-  EXPECT_FALSE(s.result.empty());  // the diameter is still a number
-  EXPECT_TRUE(s.side.has_value());
-  EXPECT_FALSE(s.area.has_value());
-  EXPECT_EQ(PolygonPaneTexts(s, " In ")[0], "Polygon Area=  In ");
-  const PolygonSolution inf = SolvePolygon(Inputs(6, HUGE_VAL, 'F', true));
-  EXPECT_TRUE(inf.result.empty());
-  EXPECT_FALSE(inf.side.has_value());
-  EXPECT_TRUE(inf.figure.has_value());
+// A value or a step past the range of a number leaves no result at all;
+// below it, every value is shown.
+TEST(PolygonSolution, ADimensionPastTheRangeHasNoResult) {
+  for (double d : {1e300, 1e155, HUGE_VAL}) {
+    for (bool inscribed : {true, false}) {
+      SCOPED_TRACE(std::to_string(d) + (inscribed ? " inscribed" : " circumscribed"));
+      const PolygonSolution s = SolvePolygon(Inputs(6, d, 'F', inscribed));
+      EXPECT_TRUE(s.overflow);
+      EXPECT_TRUE(s.result.empty());
+      EXPECT_FALSE(s.figure.has_value());
+      EXPECT_FALSE(s.side || s.area || s.perimeter);
+    }
+  }
+  const PolygonSolution big = SolvePolygon(Inputs(6, 1e154, 'F', true));
+  EXPECT_FALSE(big.overflow);
+  EXPECT_EQ(big.result.size(), 155u + 5u);  // 1.1547E+154, written out to four decimals
+  EXPECT_TRUE(big.figure && big.side && big.area && big.perimeter);
 }
 
 TEST(PolygonFigure, CircleAndArrowTipsOfEachResultKind) {

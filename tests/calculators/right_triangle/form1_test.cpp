@@ -193,9 +193,6 @@ TEST_F(Form1Test, PastedValuesThatCannotBeSolvedBringTheMessage) {
   } rows[] = {
       {"Angle B and side c", QStringLiteral("2"), QStringLiteral("-30")},
       {"Side b and side a", QStringLiteral("-1"), QStringLiteral("2")},
-      // b x b overflows: the program used to end without a word.
-      {"Side b and side a", QStringLiteral("1") + QString(200, QLatin1Char('0')), QStringLiteral("1")},
-      {"Side b and side a", QStringLiteral("1e400"), QStringLiteral("1")},
       // A degrees text whose marks are out of order.
       {"Angle B and side c", QStringLiteral("2"), QStringLiteral("15' 30") + kDeg},
   };
@@ -208,6 +205,57 @@ TEST_F(Form1Test, PastedValuesThatCannotBeSolvedBringTheMessage) {
     Click(form, "Command1");
     EXPECT_EQ(Messages().LastText(), QStringLiteral("No Solution Exists For This Triangle."));
     EXPECT_EQ(Figure()->Lines().size(), 3u);  // never a blank figure
+  }
+}
+
+// Arithmetic past the range of a number says so and shows nothing of a
+// result; sides whose squares alone would pass it are solved.
+TEST_F(Form1Test, AnOverflowIsSaidNeverShown) {
+  Open();
+  const QString overflow =
+      QStringLiteral("These Values Are Not Valid For Calculating\rSolutions To A Right Triangle.\rError: OVERFLOW");
+  const QString zeros154(154, QLatin1Char('0'));
+  struct Row {
+    const char* caseText;
+    QString first;
+    QString second;
+    QString message;  // none: solved
+    QString sideA;    // Text8 when solved
+  } rows[] = {
+      // The area passes the range.
+      {"Angle A and side a", QStringLiteral("2") + zeros154, QStringLiteral("45"), overflow, {}},
+      // The squares pass the range, the triangle does not.
+      {"Side c and side b", QStringLiteral("3") + zeros154, QStringLiteral("1") + zeros154, {},
+       QStringLiteral(" 2.82842712474619E+154")},
+      // A side read past the range.
+      {"Side b and side a", QStringLiteral("1e400"), QStringLiteral("1"), overflow, {}},
+  };
+  ASSERT_TRUE(Item(form, "TextOn")->isChecked());  // the values in their boxes
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.caseText);
+    Choose(form, "Combo1", QString::fromLatin1(r.caseText));
+    Box(form, "Text1")->setText(r.first);
+    Box(form, "Text2")->setText(r.second);
+    Messages().Clear();
+    Click(form, "Command1");
+    if (r.message.isEmpty()) {
+      EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+      EXPECT_EQ(BoxText("Text8"), r.sideA);
+      EXPECT_TRUE(form->ResultsShown());
+      continue;
+    }
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().LastText(), r.message);
+    EXPECT_EQ(Messages().shown.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(Messages().beeps, 1);
+    // The inputs stay; the figure is empty, the panes hidden, nothing saved
+    // or printed as a result.
+    EXPECT_EQ(BoxText("Text1"), r.first);
+    EXPECT_FALSE(form->ResultsShown());
+    EXPECT_FALSE(Pane(1)->isVisible());
+    EXPECT_EQ(Figure()->Lines().size(), 3u);
+    for (const char* box : {"Text4", "Text6"}) EXPECT_TRUE(BoxText(box).isEmpty()) << box;  // B and c
+    EXPECT_EQ(form->focusWidget(), Box(form, "Text1"));
   }
 }
 

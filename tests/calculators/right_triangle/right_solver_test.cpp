@@ -115,37 +115,77 @@ TEST(RightSolve, AngleBoundIsInclusive) {
   EXPECT_NEAR(flat->angleA, 0.00001, 1e-12);
 }
 
-TEST(RightSolve, NoSolution) {
+TEST(RightSolve, NoSolutionOrAFailureNamed) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  using R = RightResult;
+  using F = CalcFailure;
   struct Row {
     const char* why;
     RightCase which;
     double first;
     double second;
+    RightResult result;
+    CalcFailure failure = CalcFailure::Overflow;
   };
   const Row rows[] = {
-      {"first 0", RightCase::SideBSideA, 0, 3},
-      {"second 0", RightCase::SideBSideA, 3, 0},
-      {"angle 0", RightCase::AngleBSideC, 2, 0},
-      {"negative leg", RightCase::SideBSideA, -3, 4},
-      {"negative angle", RightCase::AngleBSideC, 2, -30},
-      {"negative hypotenuse", RightCase::SideCSideA, -5, -6},
-      {"c equal to b", RightCase::SideCSideB, 5, 5},
-      {"c less than b", RightCase::SideCSideB, 3, 5},
-      {"c equal to a", RightCase::SideCSideA, 5, 5},
-      {"c less than a", RightCase::SideCSideA, 4, 5},
-      {"infinite input", RightCase::SideBSideA, inf, 1},
-      {"NaN input", RightCase::AngleASideA, 1, nan},
-      {"b squared overflows", RightCase::SideBSideA, 1e200, 1},
-      {"c squared overflows", RightCase::SideCSideB, 1e200, 1},
-      {"sum of squares overflows", RightCase::SideBSideA, 1.5e154, 1.5e154},
-      {"leg underflows to 0, then b / a", RightCase::SideCSideB, 2e-200, 1e-200},
-      {"b / sin B overflows", RightCase::AngleBSideB, 1, 1e-310},
-      {"b / cos A overflows", RightCase::AngleASideB, 1e308, 89.99999},
+      {"first 0", RightCase::SideBSideA, 0, 3, R::NoSolution},
+      {"second 0", RightCase::SideBSideA, 3, 0, R::NoSolution},
+      {"angle 0", RightCase::AngleBSideC, 2, 0, R::NoSolution},
+      {"negative leg", RightCase::SideBSideA, -3, 4, R::NoSolution},
+      {"negative angle", RightCase::AngleBSideC, 2, -30, R::NoSolution},
+      {"negative hypotenuse", RightCase::SideCSideA, -5, -6, R::NoSolution},
+      {"c equal to b", RightCase::SideCSideB, 5, 5, R::NoSolution},
+      {"c less than b", RightCase::SideCSideB, 3, 5, R::NoSolution},
+      {"c equal to a", RightCase::SideCSideA, 5, 5, R::NoSolution},
+      {"c less than a", RightCase::SideCSideA, 4, 5, R::NoSolution},
+      {"an angle past the range is above the bound", RightCase::AngleBSideC, 2, 1e308, R::NoSolution},
+      {"an input read past the range", RightCase::SideBSideA, inf, 1, R::Failure, F::Overflow},
+      {"NaN input", RightCase::AngleASideA, 1, nan, R::Failure, F::Overflow},
+      {"b / sin B past the range", RightCase::AngleBSideB, 1, 1e-310, R::Failure, F::Overflow},
+      {"b / cos A past the range", RightCase::AngleASideB, 1e308, 89.99999, R::Failure, F::Overflow},
+      {"sin B of 0", RightCase::AngleBSideB, 1, 5e-324, R::Failure, F::DivisionByZero},
+      {"c at the end of the range reads back past it", RightCase::AngleBSideC, 1.7976931348623157e308, 30,
+       R::Failure, F::Overflow},
   };
   for (const auto& row : rows) {
-    EXPECT_FALSE(SolveRight(row.which, row.first, row.second)) << row.why;
+    SCOPED_TRACE(row.why);
+    RightTriangle work;
+    const RightOutcome got = SolveRightInto(row.which, row.first, row.second, work);
+    EXPECT_EQ(got.result, row.result);
+    if (row.result == R::Failure) {
+      EXPECT_EQ(got.failure, row.failure);
+    }
+    EXPECT_FALSE(SolveRight(row.which, row.first, row.second));
+  }
+}
+
+// Sides whose squares would pass the range of a number, or vanish below it,
+// are worked out without the squares.
+TEST(RightSolve, SidesWhoseSquaresLeaveTheRange) {
+  const double r3 = std::sqrt(3.0);
+  struct Row {
+    RightCase which;
+    double first;
+    double second;
+    RightTriangle expected;
+  };
+  const Row rows[] = {
+      {RightCase::SideCSideB, 3e154, 1e154, {3e154, 1e154, 2.8284271247461901e154, 19.47122063449069, 70.52877936550931}},
+      {RightCase::SideCSideA, 1e300, 5e299, {1e300, r3 * 5e299, 5e299, 60, 30}},
+      {RightCase::SideBSideA, 1e200, 1, {1e200, 1e200, 1, 90, 0}},
+      {RightCase::SideBSideA, 1.5e154, 1.5e154, {1.5e154 * std::sqrt(2.0), 1.5e154, 1.5e154, 45, 45}},
+      {RightCase::SideCSideB, 2e-200, 1e-200, {2e-200, 1e-200, r3 * 1e-200, 30, 60}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(SignText(row.first) + " and" + SignText(row.second));
+    const RightSolve got = SolveRight(row.which, row.first, row.second);
+    ASSERT_TRUE(got);
+    EXPECT_NEAR(got->c / row.expected.c, 1, 1e-14);
+    EXPECT_NEAR(got->b / row.expected.b, 1, 1e-14);
+    EXPECT_NEAR(got->a / row.expected.a, 1, 1e-14);
+    EXPECT_NEAR(got->angleB, row.expected.angleB, 1e-12);
+    EXPECT_NEAR(got->angleA, row.expected.angleA, 1e-12);
   }
 }
 
@@ -153,31 +193,41 @@ TEST(RightSolve, WorkingValuesKeepWhatTheCaseStoredBeforeItStopped) {
   const RightTriangle before{9, 9, 9, 9, 9};
 
   RightTriangle work = before;
-  EXPECT_FALSE(SolveRightInto(RightCase::SideCSideB, 5, 5, work));
+  EXPECT_EQ(SolveRightInto(RightCase::SideCSideB, 5, 5, work).result, RightResult::NoSolution);
   EXPECT_EQ(work, (RightTriangle{5, 5, 9, 9, 9}));
 
   work = before;
-  EXPECT_FALSE(SolveRightInto(RightCase::AngleASideC, 2, 90, work));
+  EXPECT_EQ(SolveRightInto(RightCase::AngleASideC, 2, 90, work).result, RightResult::NoSolution);
   EXPECT_EQ(work, (RightTriangle{2, 9, 9, 9, 90}));
 
-  // An overflow stops before the bad value is stored.
+  // A failure stops before the bad value is stored.
   work = before;
-  EXPECT_FALSE(SolveRightInto(RightCase::SideBSideA, 1e200, 1, work));
-  EXPECT_EQ(work, (RightTriangle{9, 1e200, 1, 9, 9}));
+  EXPECT_EQ(SolveRightInto(RightCase::AngleASideB, 1e308, 89.99999, work).result, RightResult::Failure);
+  EXPECT_EQ(work, (RightTriangle{9, 1e308, 9, 9, 89.99999}));
 
-  // The squares underflow to 0, so leg a is stored as 0 and b / a fails.
+  // An input of 0 or less, or past the range, stops before anything is
+  // stored.
   work = before;
-  EXPECT_FALSE(SolveRightInto(RightCase::SideCSideB, 2e-200, 1e-200, work));
-  EXPECT_EQ(work, (RightTriangle{2e-200, 1e-200, 0, 9, 9}));
-
-  // An input of 0 or less stops before anything is stored.
-  work = before;
-  EXPECT_FALSE(SolveRightInto(RightCase::SideCSideB, 5, -1, work));
+  EXPECT_EQ(SolveRightInto(RightCase::SideCSideB, 5, -1, work).result, RightResult::NoSolution);
+  EXPECT_EQ(work, before);
+  EXPECT_EQ(SolveRightInto(RightCase::SideCSideB, std::numeric_limits<double>::infinity(), 1, work).result,
+            RightResult::Failure);
   EXPECT_EQ(work, before);
 
   work = before;
-  EXPECT_TRUE(SolveRightInto(RightCase::AngleBSideC, 2, 30, work));
+  EXPECT_TRUE(SolveRightInto(RightCase::AngleBSideC, 2, 30, work).Solved());
   EXPECT_EQ(work, *SolveRight(RightCase::AngleBSideC, 2, 30));
+}
+
+// Area and perimeter of the sides as shown, or nothing past the range.
+TEST(RightSolve, MeasuresOfTheShownSides) {
+  const std::optional<RightMeasures> m = MeasureRight({2.65, 1.23456, 2.34567, 0, 0}, 2);
+  ASSERT_TRUE(m);
+  EXPECT_DOUBLE_EQ(m->area, 1.23 * 2.35 * 0.5);
+  EXPECT_DOUBLE_EQ(m->perimeter, 2.65 + 1.23 + 2.35);
+  EXPECT_TRUE(MeasureRight({1e154 * std::sqrt(2.0), 1e154, 1e154, 45, 45}, 4));
+  EXPECT_FALSE(MeasureRight({2e154 * std::sqrt(2.0), 2e154, 2e154, 45, 45}, 4)) << "the area";
+  EXPECT_FALSE(MeasureRight({1e308, 1, 1e308, 90, 0}, 4)) << "the perimeter";
 }
 
 TEST(RightPanes, AreaAndPerimeterTexts) {

@@ -221,6 +221,14 @@ TEST_F(Form12Test, CopyAndPaste) {
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(BoxText("Text1"), QStringLiteral("45"));
   EXPECT_FALSE(form->ResultsShown());
+  // An angle in degrees and minutes, as the other windows copy it: taken
+  // without the blank of its sign place, and read as 30.25 degrees.
+  clipboard->setText(QStringLiteral(" 30\u00B0  15'"));
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("30\u00B0  15'"));
+  Click(form, "Command1");
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral(" 30.25"));
+  EXPECT_EQ(BoxText("Text3"), QStringLiteral("2.5189"));
 
   // An empty clipboard changes nothing.
   Retype(Box(form, "Text1"), QStringLiteral("30"));

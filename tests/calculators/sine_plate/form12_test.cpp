@@ -139,6 +139,8 @@ TEST_F(Form12Test, ChecksTheInputsInTurn) {
   const QString above = QStringLiteral("Angle Must Be 90 Degrees Or Less");
   const QString below = QStringLiteral("Angle Must Be 0 Degrees Or More");
   const QString spacing = QStringLiteral("Center Spacing Must Be Greater Than Zero");
+  const QString overflow =
+      QStringLiteral("These Values Are Not Valid For Calculating\rSolutions To A Sine Plate.\rError: OVERFLOW");
   struct Row {
     bool compound;
     const char* a;
@@ -168,6 +170,9 @@ TEST_F(Form12Test, ChecksTheInputsInTurn) {
       {false, "30", "", "0.0", spacing, "Combo1", nullptr},
       {false, "30", "", "abc", spacing, "Combo1", nullptr},
       {false, "30", "", "-2", spacing, "Combo1", nullptr},
+      // Too large for a buildup in millimetres to be a number.
+      {false, "30", "", "1E+307", overflow, "Combo1", nullptr},
+      {false, "30", "", "1E+400", overflow, "Combo1", nullptr},
   };
   Open();
   for (const Row& r : rows) {

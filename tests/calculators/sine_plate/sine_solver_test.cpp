@@ -42,14 +42,14 @@ TEST(SinePlate, JudgesAnglesAndSpacings) {
       {"90", SineRefusal::None, SineRefusal::None},
       {"0.0", SineRefusal::None, SineRefusal::Spacing},
       {"90.01", SineRefusal::AngleAbove90, SineRefusal::None},
-      {"1E+400", SineRefusal::AngleAbove90, SineRefusal::Spacing},
+      {"1E+400", SineRefusal::AngleAbove90, SineRefusal::Overflow},
       {"-1", SineRefusal::AngleNegative, SineRefusal::Spacing},
       {".", SineRefusal::Incomplete, SineRefusal::Spacing},
       {"abc", SineRefusal::Incomplete, SineRefusal::Spacing},
       {"5\"", SineRefusal::None, SineRefusal::None},
       {" 10\" ", SineRefusal::None, SineRefusal::None},
       {"", SineRefusal::Incomplete, SineRefusal::Incomplete},
-      {"1E+307", SineRefusal::AngleAbove90, SineRefusal::Spacing},
+      {"1E+307", SineRefusal::AngleAbove90, SineRefusal::Overflow},
       {"1E+306", SineRefusal::AngleAbove90, SineRefusal::None},
   };
   for (const Row& r : rows) {

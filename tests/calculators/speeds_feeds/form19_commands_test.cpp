@@ -81,6 +81,31 @@ TEST_F(Form19Test, ConversionInEntryModeLeavesTheFile) {
   EXPECT_EQ(BoxText("Text17"), QStringLiteral("Tap"));
 }
 
+// A value whose conversion would pass the range of a number: the conversion
+// says so and changes nothing, the results of the values shown included.
+TEST_F(Form19Test, AConversionPastTheRangeConvertsNothing) {
+  Open();
+  const QString huge = QStringLiteral("1") + QString(308, QLatin1Char('0'));
+  Fill({{"Text3", "100"}, {"Text4", ".005"}, {"Text5", "1"}, {"Text6", "2"}, {"Text7", ".1"}, {"Text8", ".5"},
+        {"Text14", "10"}, {"Text15", "1"}});
+  Fill("Text9", huge);
+  PressEnter("Text6");
+  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  const QString power = BoxText("Text16");
+  ASSERT_FALSE(power.isEmpty());
+
+  Trigger(form, "ConvDat");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("The Value Is Too Large To Convert."));
+  EXPECT_EQ(Messages().beeps, 1);
+  EXPECT_FALSE(form->Metric());
+  EXPECT_EQ(Item(form, "ConvDat")->text(), QStringLiteral("CONVERT To Metric Data"));
+  EXPECT_EQ(FrameTitle("Frame1"), QStringLiteral("REQUIRED DATA (Units: INCHES)"));
+  EXPECT_EQ(BoxText("Text5"), QStringLiteral("1"));
+  EXPECT_FALSE(BoxText("Text9").isEmpty());
+  EXPECT_EQ(BoxText("Text16"), power);
+}
+
 TEST_F(Form19Test, ClearAllMakesTheConversionUnavailable) {
   Open();
   Click(form, "Command1");  // nothing to compute: ConvDat becomes available

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "calculators/speeds_feeds/cutting_data.h"
+#include "shell/value_boxes.h"
 #include "tests/calculators/speeds_feeds/form19_fixture.h"
 #include "tests/support/text_entry.h"
 
@@ -111,6 +112,25 @@ TEST_F(Form19Test, TheCascadeInSafeMode) {
   }
   EXPECT_EQ(Items("Combo3"), QStringList{QStringLiteral("Carbide")});
   EXPECT_EQ(List("Combo4")->count(), 0);
+}
+
+// A name too long for its list shows its start and "…", and its whole text
+// as the tool tip; picked, it stands whole in the box and the record.
+TEST_F(Form19Test, ALongNameShowsAnEllipsisAndItsWholeTextAsTip) {
+  const QString operation = QStringLiteral("Face Milling With A Very Long Operation Name");
+  Open("I_" + operation.toLatin1() + "!Carbide@Steel#400-600$.003-.006%1^\r\nI_Mill!HSS@Steel#60-90$.002-.004%^\r\n");
+  Pick(form, "Combo2", operation);
+  QLineEdit* shown = Box(form, "Text17");
+  EXPECT_EQ(shown->text(), operation);
+  EXPECT_TRUE(ShowsEllipsis(shown));
+  EXPECT_EQ(List("Combo2")->toolTip(), operation);
+  // In the box, the user sees the whole text to move through it.
+  shown->setFocus();
+  EXPECT_FALSE(ShowsEllipsis(shown));
+  // A short name shows whole.
+  Retype(Box(form, "Text5"), QStringLiteral("1"));
+  Pick(form, "Combo2", QStringLiteral("Mill"));
+  EXPECT_FALSE(ShowsEllipsis(shown));
 }
 
 // Clear All leaves the lists showing their choices; a pick of the shown item

@@ -41,6 +41,7 @@ TEST(Ranges, ProposalsAreTheLowestSpeedAndTheHighestFeed) {
       {"300-500", " 300", " 500"}, {"500-300", " 300", " 500"},   {".002-.005", " .002", " .005"},
       {"300", "300", "300"},       {"", "", ""},                  {"300-", "", " 300"},
       {"-500", "", " 500"},        {"abc-def", "", ""},           {"0-500", " 0", " 500"},
+      {"300-1E400", " 300", ""},   // an end past the range of a number
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.range);
@@ -145,13 +146,20 @@ SpeedsInputs Inch() {
   return in;
 }
 
-TEST(Press, InchExample) {
+// The same with a cut .1 deep and .5 wide, power constant 1.5 and one cut 10
+// long.
+SpeedsInputs InchCut() {
   SpeedsInputs in = Inch();
   in.depth = ".1";
   in.width = ".5";
   in.power = "1.5";
   in.length = "10";
   in.cuts = "1";
+  return in;
+}
+
+TEST(Press, InchExample) {
+  SpeedsInputs in = InchCut();
   const SpeedsPress p = PressCalculate(in);
   ASSERT_FALSE(p.message);
   ASSERT_TRUE(p.results);
@@ -202,30 +210,43 @@ TEST(Press, StepsThatDoNotRunLeaveTheirBoxesEmpty) {
   EXPECT_FALSE(p.results->powerConstant) << "the constant is left as typed";
 }
 
-TEST(Press, DivisorsOfZeroLeaveTheirBoxesEmpty) {
-  SpeedsInputs in = Inch();
-  in.diameter = "0";
-  in.depth = "1";
-  in.width = "1";
-  in.power = "1";
-  in.length = "10";
-  in.cuts = "1";
-  SpeedsPress p = PressCalculate(in);
-  ASSERT_TRUE(p.results);
-  EXPECT_EQ(p.results->rpm, "");
-  EXPECT_EQ(p.results->feedRate, "");
-  EXPECT_EQ(p.results->mrr, "");
-  EXPECT_EQ(p.results->time, "");
-  EXPECT_EQ(p.results->power, "");
+// A step that is no number within range ends the press with the message
+// that names it, and no result.
+TEST(Press, AStepPastTheRangeIsNamed) {
+  const std::string zeros(308, '0');
+  const struct {
+    const char* why;
+    std::string SpeedsInputs::*box;
+    std::string text;
+    const char* failure;
+  } cases[] = {
+      {"a tool diameter of 0", &SpeedsInputs::diameter, "0", "DIVISION BY ZERO"},
+      {"no feed for the time", &SpeedsInputs::teeth, "0", "DIVISION BY ZERO"},
+      {"a speed past the range", &SpeedsInputs::speed, "1" + zeros, "OVERFLOW"},
+      {"a spindle speed too small for the time", &SpeedsInputs::diameter, "1" + zeros, "OVERFLOW"},
+      {"a removal rate past the range", &SpeedsInputs::depth, "1" + zeros, "OVERFLOW"},
+      {"a power constant read past the range", &SpeedsInputs::power, "1e400", "OVERFLOW"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    SpeedsInputs in = InchCut();
+    in.*c.box = c.text;
+    const SpeedsPress p = PressCalculate(in);
+    ASSERT_TRUE(p.message);
+    EXPECT_EQ(p.message->text,
+              std::string("These Values Are Not Valid For Calculating\rSpeeds And Feeds.\rError: ") + c.failure);
+    EXPECT_EQ(p.message->icon, SpeedsIcon::Exclamation);
+    EXPECT_FALSE(p.results);
+    EXPECT_FALSE(p.save);
+  }
 
-  in = Inch();
+  // No teeth and no time asked for: the speed stands, the feed is 0.
+  SpeedsInputs in = Inch();
   in.teeth = "0";
-  in.length = "10";
-  in.cuts = "1";
-  p = PressCalculate(in);
+  const SpeedsPress p = PressCalculate(in);
+  ASSERT_TRUE(p.results);
   EXPECT_EQ(p.results->rpm, "382.0");
   EXPECT_EQ(p.results->feedRate, ".0");
-  EXPECT_EQ(p.results->time, "");
 }
 
 TEST(Press, MessagesInOrder) {
@@ -371,7 +392,7 @@ TEST(Units, ConvertDataTakesEachBoxOnItsOwn) {
   v.depth = ".1";   // width empty
   v.length = "10";  // a lone length
   v.power = "1";
-  ShownValues m = ConvertData(v, true);
+  ShownValues m = ConvertData(v, true).value();
   EXPECT_EQ(m.speedRange, "76-107");
   EXPECT_EQ(m.feedRange, ".0508-.1016");
   EXPECT_EQ(m.speed, "76.2000");
@@ -382,7 +403,7 @@ TEST(Units, ConvertDataTakesEachBoxOnItsOwn) {
   EXPECT_EQ(m.length, "254.0000");
   EXPECT_EQ(m.power, "2.7300");
 
-  ShownValues back = ConvertData(m, false);
+  ShownValues back = ConvertData(m, false).value();
   EXPECT_EQ(back.speedRange, "249-351");
   EXPECT_EQ(back.diameter, ".5000");
   EXPECT_EQ(back.power, "1.0000");
@@ -390,9 +411,35 @@ TEST(Units, ConvertDataTakesEachBoxOnItsOwn) {
 
   // Empty boxes stay empty (no ".0000" for a missing diameter).
   ShownValues empty;
-  EXPECT_EQ(ConvertData(empty, true).diameter, "");
-  EXPECT_EQ(ConvertData(empty, true).speed, "");
-  EXPECT_EQ(ConvertData(empty, true).power, "");
+  EXPECT_EQ(ConvertData(empty, true)->diameter, "");
+  EXPECT_EQ(ConvertData(empty, true)->speed, "");
+  EXPECT_EQ(ConvertData(empty, true)->power, "");
+}
+
+// A value whose conversion would pass the range of a number, or a range end
+// that of its single precision: nothing is converted.
+TEST(Units, ConvertDataPastTheRangeConvertsNothing) {
+  const struct {
+    const char* why;
+    std::string ShownValues::*box;
+    const char* text;
+    bool toMetric;
+  } cases[] = {
+      {"a length times 25.4", &ShownValues::diameter, "1e308", true},
+      {"a power constant times 2.73", &ShownValues::power, "1e308", true},
+      {"a speed divided by .3048", &ShownValues::speed, "1e308", false},
+      {"a value read past the range", &ShownValues::length, "1e400", true},
+      {"a speed range end past a single", &ShownValues::speedRange, "1-1e39", false},
+      {"a feed range end past a single", &ShownValues::feedRange, "1e38-2e38", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ShownValues v;
+    v.speed = "250";
+    v.diameter = ".5";
+    v.*c.box = c.text;
+    EXPECT_FALSE(ConvertData(v, c.toMetric));
+  }
 }
 
 }  // namespace

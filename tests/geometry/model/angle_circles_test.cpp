@@ -244,6 +244,23 @@ TEST_F(MoreAngTest, RefusalsChangeNothing) {
   }
 }
 
+// Lines that cross, whose circles' figures pass the range of a number: the
+// overflow message, and nothing added.
+TEST_F(MoreAngTest, FiguresPastTheRangeAreRefused) {
+  const int first = Line("-1E+300", "-1E+300", "1E+300", "1E+300");
+  const int second = Line("-1E+300", "1E+300", "1E+300", "-1E+300");
+  const auto before = StoreLines();
+  const Tables tables = store.tables();
+  const AngleCirclesRun run =
+      MoreAng(store, IntersectionItemText(first, second, 0, 0), ".5", SizeIs::Diameter, kShift);
+  ASSERT_FALSE(run.outcome);
+  EXPECT_EQ(run.outcome.refusal(),
+            (Refusal{"These Values Are Not Valid For Calculating\rGeometry Constructions.\rError: OVERFLOW",
+                     MessageIcon::Exclamation}));
+  EXPECT_EQ(StoreLines(), before);
+  EXPECT_EQ(store.tables(), tables);
+}
+
 TEST_F(MoreAngTest, RoomForFourCircles) {
   for (int k = 0; k < 8; ++k) Circle(0.1, std::to_string(k).c_str(), "9");
   for (int k = 0; k < 6; ++k) Line("0", std::to_string(k + 10).c_str(), "1", std::to_string(k + 10).c_str());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -212,6 +214,38 @@ TEST(ExtendLines, EveryExtendedPairCrossesAfterwards) {
   }
   EXPECT_GT(extended, 2000);
   EXPECT_EQ(missed, 0) << "first:\n" << firstMiss;
+}
+
+const std::string kGeometryOverflow =
+    "These Values Are Not Valid For Calculating\rGeometry Constructions.\rError: OVERFLOW";
+
+// Lines whose coordinates' products pass the range of a number cross where
+// they do; a crossing past the range is listed nowhere, and extending two
+// lines to it is refused with the overflow message.
+TEST(FindCrossings, LinesAtTheEndOfTheRange) {
+  const std::vector<std::string> store = {
+      LineAt(1, "-1E+300", "-1E+300", " 1E+300", " 1E+300"),
+      LineAt(2, "-1E+300", " 1E+300", " 1E+300", "-1E+300"),
+      LineAt(3, " 0", " 5", " 1", " 5"),
+      // Falls by 1E-11 of its run: it meets line 3 at 1E+311.
+      LineAt(4, " 0", " 1E+300", " 1E+300", " 9.9999999999E+299"),
+  };
+  const Crossings c = FindCrossings(store);
+  const std::string origin = " 1  ,  2 " + k15 + "/ 0\\ 0";
+  EXPECT_NE(std::find(c.within.begin(), c.within.end(), origin), c.within.end());
+  for (const auto* list : {&c.within, &c.beyond}) {
+    for (const std::string& item : *list) {
+      EXPECT_EQ(item.find(" 3  ,  4"), std::string::npos) << item;
+      const ParsedItem p = ParseIntersectionItem(item);
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << item;
+    }
+  }
+  EXPECT_EQ(c.within.size() + c.beyond.size(), 5u) << "every other pair";
+
+  const auto extended = ExtendLines(store, IntersectionItemText(3, 4, 0, 0));
+  ASSERT_FALSE(extended.ok());
+  EXPECT_EQ(extended.refusal(), (Refusal{kGeometryOverflow, MessageIcon::Exclamation}));
+  EXPECT_TRUE(ExtendLines(store, origin).ok());
 }
 
 }  // namespace

@@ -284,6 +284,16 @@ TEST(ConnectionLines, NoNumberBeyondRangeReachesALine) {
     EXPECT_NE(got.fault, TangentFault::None);
     EXPECT_TRUE(got.lines.empty());
   }
+  // Entities within the range whose figures pass it: no lines, and the fault
+  // says so (a point far outside the circle does not lie inside it).
+  const ConnectEntity low{ConnectKind::Circle, {-1e308, -1e308}, {}, 1};
+  const ConnectEntity high{ConnectKind::Circle, {1e308, 1e308}, {}, 1};
+  const ConnectEntity highPoint{ConnectKind::Point, {1e308, 1e308}, {}, 0};
+  for (const auto& [connect, to] : {std::pair{low, high}, std::pair{low, highPoint}, std::pair{highPoint, low}}) {
+    const TangentLines got = ConnectionLines(connect, to);
+    EXPECT_EQ(got.fault, TangentFault::NotFinite);
+    EXPECT_TRUE(got.lines.empty());
+  }
 }
 
 }  // namespace

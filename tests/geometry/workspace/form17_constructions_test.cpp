@@ -1,17 +1,21 @@
 // The workspace's constructions, their Keep buttons, the canvas's mouse and
 // keys, and the toolbar.
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSettings>
 #include <QTimer>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <set>
 
 #include "shell/program_state.h"
+#include "shell/value_boxes.h"
 
 #include "tests/geometry/workspace/form17_constructions_fixture.h"
 
@@ -350,6 +354,41 @@ TEST_F(Form17Test, TangentCirclesOfferedAndOneKept) {
   Toolbar("PotInt");
   Toolbar("CircTan");
   EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 5}));
+}
+
+// A closed list too narrow for its item draws the item's start and "…", and
+// shows the whole item as its tool tip.
+TEST_F(Form17Test, AListItemTooWideShowsAnEllipsisAndItsWholeTextAsTip) {
+  Line("0", "0", "4", "1");
+  Line("0", "1", "4", "-1");
+  Fit();
+  Toolbar("CircTan");
+  auto* lines = Find<QComboBox>(form, "Combo1");
+  ASSERT_EQ(lines->count(), 1);
+  const QString item = lines->currentText();
+  // The two lines and where they cross: " 1  ,  2 ... / 1.33333333333333\ .333333333333334".
+  ASSERT_TRUE(item.endsWith(QStringLiteral("1.33333333333333\\ .333333333333334"))) << item.toStdString();
+  EXPECT_TRUE(ShowsEllipsis(lines));
+
+  // The list draws what it draws for the item cut with "…".
+  const QImage drawn = lines->grab().toImage();
+  QStyleOptionComboBox option;
+  option.initFrom(lines);
+  option.subControls = QStyle::SC_All;
+  const int room =
+      lines->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, lines).width() - 2;
+  const QString cut = lines->fontMetrics().elidedText(item, Qt::ElideRight, room);
+  ASSERT_NE(cut, item);
+  lines->setItemText(0, cut);
+  EXPECT_FALSE(ShowsEllipsis(lines));
+  EXPECT_EQ(drawn, lines->grab().toImage());
+  lines->setItemText(0, item);
+
+  QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), lines->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(lines, &tip);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), item);
+  QToolTip::hideText();
 }
 
 TEST_F(Form17Test, PlaceItMessagesOfTheTangentAndExtensionModes) {

@@ -1,4 +1,8 @@
 // File > Open and Save As of drawing files, and the two unit commands.
+#include <QComboBox>
+#include <QRadioButton>
+#include <functional>
+
 #include "tests/geometry/workspace/form17_fixture.h"
 
 namespace corvalen::test {
@@ -281,6 +285,71 @@ TEST_F(Form17Files, AUnitCommandThatFailsKeepsItsMarksAndView) {
   EXPECT_TRUE(Messages().shown.isEmpty());
   EXPECT_TRUE(Checked("InchTo"));
   EXPECT_EQ(Store(), store + "\r\n");
+}
+
+// A drawing whose figures pass the range of a number, as a file can hold
+// one: it opens and its crossings are listed as numbers; each construction,
+// the report and the unit command that would pass the range says so in one
+// message and adds nothing; no text anywhere shows "inf" or "nan".
+TEST_F(Form17Files, ADrawingWhoseFiguresPassTheRangeSaysSo) {
+  WriteBytes(Path("big.geo"),
+             Lines({"I", Columns({{2, "1"}, {15, " 1E+200"}, {43, " 0"}, {71, " 0"}, {99, "Circle"}}),
+                    Columns({{2, "2"}, {15, "-1E+300"}, {43, "-1E+300"}, {71, " 1E+300"}, {99, " 1E+300"},
+                             {127, "Line"}}),
+                    Columns({{2, "3"}, {15, "-1E+300"}, {43, " 1E+300"}, {71, " 1E+300"}, {99, "-1E+300"},
+                             {127, "Line"}}),
+                    Columns({{2, "4"}, {15, " 2"}, {43, "-1E+308"}, {71, "-1E+308"}, {99, "Circle"}}),
+                    Columns({{2, "5"}, {15, " 1E+308"}, {43, " 1E+308"}, {71, "Point"}})}));
+  Open();
+  OpenFile(Path("big.geo"));
+  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  const QByteArray store = Store();
+  EXPECT_EQ(NotANumberShown(), QStringList());
+  QComboBox* crossings = Find<QComboBox>(form, "Combo1");
+  ASSERT_EQ(crossings->count(), 1);
+  EXPECT_TRUE(crossings->itemText(0).endsWith(QStringLiteral("/ 0\\ 0"))) << crossings->itemText(0).toStdString();
+
+  const QString overflow =
+      QStringLiteral("These Values Are Not Valid For Calculating\rGeometry Constructions.\rError: OVERFLOW");
+  const QString reportOverflow =
+      QStringLiteral("These Values Are Not Valid For Calculating\rA Geometry Report.\rError: OVERFLOW");
+  const struct {
+    const char* what;
+    std::function<void()> command;
+    QString message;
+  } steps[] = {
+      {"the tangents of circle 4 to point 5",
+       [&] {
+         Mode("Connect");
+         QTest::mouseClick(Find<QRadioButton>(form, "Option1"), Qt::LeftButton);
+         Enter("Text12", QStringLiteral("4"));
+         QTest::mouseClick(Find<QRadioButton>(form, "Option6"), Qt::LeftButton);
+         Enter("Text17", QStringLiteral("5"));
+         PlaceIt();
+       },
+       overflow},
+      {"the area of circle 1 in the report",
+       [&] {
+         bool opened = false;
+         WithModal([&] { Trigger(form, "GeoRpt"); },
+                   [&](QWidget* report) {
+                     opened = true;
+                     report->close();
+                   });
+         EXPECT_FALSE(opened) << "a report beside the message";
+       },
+       reportOverflow},
+      {"millimetres", [&] { Trigger(form, "MM"); }, QStringLiteral("Entity 4 is too large to be converted.")},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    Messages().Clear();
+    step.command();
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().LastText(), step.message);
+    EXPECT_EQ(Store(), store);
+    EXPECT_EQ(NotANumberShown(), QStringList());
+  }
 }
 
 }  // namespace

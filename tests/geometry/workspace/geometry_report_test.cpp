@@ -19,7 +19,7 @@ using model_test::PointAt;
 
 std::string Report(std::vector<std::string> records, int places = 4, std::vector<std::string> crossings = {},
                    ReportScale scale = ReportScale::Inches) {
-  return BuildGeometryReport({std::move(records), places, scale, std::move(crossings)});
+  return BuildGeometryReport({std::move(records), places, scale, std::move(crossings)}).value();
 }
 
 std::string Numbered(EntityRecord record, int number) {
@@ -93,6 +93,25 @@ TEST(GeometryReportTest, LineAngleRunsCounterClockwiseFromStartToEnd) {
                         "          Angle: " + c.angle + "\r\n\r\n")
         << c.x1 << c.y1 << " to " << c.x2 << c.y2;
   }
+}
+
+// A measure past the range of a number refuses the report with the
+// overflow message; a length whose squares alone would pass it is reported.
+TEST(GeometryReportTest, AMeasurePastTheRangeIsRefused) {
+  const Refusal overflow{"These Values Are Not Valid For Calculating\rA Geometry Report.\rError: OVERFLOW",
+                         MessageIcon::Exclamation};
+  const std::vector<std::string> refused[] = {
+      {CircleAt(1, " 1E+200", " 0", " 0")},                      // its area
+      {LineAt(2, "-1E+308", " 0", " 1E+308", " 0")},             // its run
+      {PointAt(1, " 1", " 1"), LineAt(2, "-1E+308", " 0", " 1E+308", " 1")},
+  };
+  for (const auto& records : refused) {
+    const Outcome<std::string> report = BuildGeometryReport({records, 4, ReportScale::Inches, {}});
+    ASSERT_FALSE(report.ok()) << records.back();
+    EXPECT_EQ(report.refusal(), overflow);
+  }
+  const std::string text = Report({LineAt(3, " 0", " 0", " 3E+200", " 4E+200")});
+  EXPECT_NE(text.find("          Length: 5" + std::string(200, '0') + "\r\n"), std::string::npos) << text;
 }
 
 TEST(GeometryReportTest, PointBlockAndMillimetres) {

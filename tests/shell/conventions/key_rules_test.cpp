@@ -19,6 +19,8 @@ const KeyRule& RuleNamed(const std::string& name) {
   if (name == "decimal") return kDecimalKeys;
   if (name == "signed") return kSignedDecimalKeys;
   if (name == "list") return kListOnlyKeys;
+  if (name == "anywhere") return kDecimalMinusAnywhereKeys;
+  if (name == "range") return kDecimalRangeKeys;
   return kBeepKeys;
 }
 
@@ -122,6 +124,58 @@ TEST(KeyRules, PastedTextIsTakenOnlyAsTypingCouldHaveMadeIt) {
   // An axis label box: one letter and one sign.
   for (const char* label : {"", "X", "Y", "+", "-", "X+", "Y-", "-X"}) EXPECT_TRUE(AxisLabelCouldBeTyped(label)) << label;
   for (const char* label : {"x", "XY", "+-", "X+Y", "Z", "X ", "X\n"}) EXPECT_FALSE(AxisLabelCouldBeTyped(label)) << label;
+}
+
+// The texts the program writes into boxes and onto the clipboard are taken
+// back where the box's reader reads them, and only there.
+TEST(KeyRules, TextsTheProgramWritesAreTakenWhereTheyAreRead) {
+  struct WrittenCase {
+    const char* rule;
+    bool angle;
+    const char* text;
+    bool taken;
+  };
+  const WrittenCase cases[] = {
+      // Numbers in sign-position and plain form.
+      {"decimal", false, " 7.766", true},
+      {"decimal", false, " .5", true},
+      {"decimal", false, "0.5", true},
+      {"decimal", false, "-3", false},  // no minus where the box takes none
+      {"signed", false, "-3", true},
+      {"digit", false, " 12", true},
+      {"digit", false, " 1.5", false},
+      // The exponent form where the box takes a point.
+      {"decimal", false, "1E-05", true},
+      {"decimal", false, " 2.82842712474619E+154", true},
+      {"signed", false, "-1.23456789012346E+15", true},
+      {"decimal", false, "-1E-05", false},
+      {"digit", false, "1E+05", false},
+      {"decimal", false, "1e5", false},
+      {"decimal", false, "1E5", false},
+      {"decimal", false, "1E-", false},
+      {"decimal", false, "E-05", false},
+      {"decimal", false, "1E-05x", false},
+      // Angles in degrees, minutes and seconds, only in a box that holds one.
+      {"decimal", true, " 64\u00B0  13'  50.4206\"", true},
+      {"decimal", false, " 64\u00B0  13'  50.4206\"", false},
+      {"decimal", true, " 30\u00B0  15'", true},
+      {"decimal", true, " 64.2307\u00B0", true},
+      {"decimal", true, " 30\u00B0  0'  1E-05\"", true},
+      {"decimal", true, "-15\u00B0 -30'  0\"", false},
+      {"anywhere", true, "-15\u00B0 -30'  0\"", true},
+      {"decimal", true, "30\u00B0  15'  20\"  4", false},
+      {"decimal", true, "30\u00B0  x'", false},
+      {"decimal", true, "\u00B0'\"", false},
+      {"decimal", true, "30'  15\u00B0", false},
+      // Nothing beyond what can be typed in a range or a list.
+      {"range", false, " .004", false},
+      {"range", false, "1E-05", false},
+      {"list", false, " 1", false},
+  };
+  for (const WrittenCase& c : cases) {
+    EXPECT_EQ(TakesEnteredText(RuleNamed(c.rule), c.text, c.angle), c.taken)
+        << c.rule << (c.angle ? " angle" : "") << " '" << c.text << "'";
+  }
 }
 
 TEST(KeyRules, OnlyThePointAndTheMinusReadTheText) {
