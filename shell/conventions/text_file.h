@@ -8,8 +8,9 @@
 // the old file whole. The writer also
 // - refuses a file the user may not write, or that has no write bit at all
 //   (a file marked as not to be changed, for root too);
-// - gives the new file the old one's mode, and its owner where it may; a new
-//   file gets the default mode;
+// - gives the new file the old one's mode and access ACL, and its owner
+//   where it may (where the ACL can't be copied, the owning group keeps its
+//   own rights, never more); a new file gets the default mode;
 // - follows a symbolic link and replaces the file it names, in that file's
 //   folder: the link stays;
 // - holds the file's lock (file_lock.h) while it writes;
@@ -40,7 +41,7 @@ enum class FileError {
   TooLarge,    // over kMaxTextFileSize
   Unreadable,  // could not be opened or read
   Unwritable,  // could not be written or replaced
-  Locked,      // another copy of the program kept the file's lock
+  Locked,      // the file's lock was not to be had within the wait (another copy or user holds it)
 };
 
 struct TextFile {
