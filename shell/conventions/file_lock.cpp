@@ -25,11 +25,28 @@ constexpr std::chrono::milliseconds kDefaultWait{5000};
 constexpr std::chrono::milliseconds kGiveWay{20};
 std::atomic<long long> gWaitMs{kDefaultWait.count()};
 
+// A thread of this process. (A child process forked while a lock was held
+// keeps the list of locks below and the forking thread's id, but not the
+// locks: the process tells.)
+struct Holder {
+  long long process = 0;
+  std::thread::id thread;
+  bool operator==(const Holder&) const = default;
+};
+
+Holder ThisThread() {
+#ifdef CORVALEN_HAVE_FLOCK
+  return {static_cast<long long>(::getpid()), std::this_thread::get_id()};
+#else
+  return {0, std::this_thread::get_id()};
+#endif
+}
+
 // The locks this process holds, by lock file, with the thread that holds
 // each: that thread may take its lock again.
 std::mutex gHeldMutex;
-std::map<std::string, std::thread::id>& Held() {
-  static std::map<std::string, std::thread::id> held;
+std::map<std::string, Holder>& Held() {
+  static std::map<std::string, Holder> held;
   return held;
 }
 
@@ -143,7 +160,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
   {
     const std::lock_guard<std::mutex> guard(gHeldMutex);
     const auto it = Held().find(key_);
-    if (it != Held().end() && it->second == std::this_thread::get_id()) return;  // taken again by its holder
+    if (it != Held().end() && it->second == ThisThread()) return;  // taken again by its holder
   }
 #ifdef CORVALEN_HAVE_FLOCK
   thread_local std::minstd_rand jitter{std::random_device{}()};
@@ -192,7 +209,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
   static_cast<void>(wait);
 #endif
   const std::lock_guard<std::mutex> guard(gHeldMutex);
-  Held()[key_] = std::this_thread::get_id();
+  Held()[key_] = ThisThread();
   owner_ = true;
 }
 
