@@ -559,9 +559,7 @@ void Form17::Load() {
   // A default write that fails is told, as the later writes are.
   FileError defaultsWritten = FileError::None;
   settings_ = LoadGeometrySettings(&defaultsWritten);
-  if (defaultsWritten != FileError::None)
-    BeepAndShow(this, QString::fromStdString(FileErrorMessage(defaultsWritten, kGeometrySettingsFile)),
-                MsgIcon::Exclamation);
+  ReportSettingsFailure(defaultsWritten, kGeometrySettingsFile);
   state_.ScrollStep = settings_.ScrollStep();
   state_.ZoomMultiplier = settings_.ZoomMultiplier();
   loaded_ = true;

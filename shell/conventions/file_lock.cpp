@@ -120,8 +120,7 @@ Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made) {
   // A folder this user may not write may still hold a lock file to take.
   if (!stood && errno != EACCES && errno != EPERM && errno != EROFS) return Opened::NoFolder;
   struct stat named {};
-  if (::lstat(lockPath.c_str(), &named) != 0)
-    return errno == ENOENT && stood ? Opened::Vanished : Opened::NoFolder;
+  if (::lstat(lockPath.c_str(), &named) != 0) return errno == ENOENT && stood ? Opened::Vanished : Opened::NoFolder;
   if (!S_ISREG(named.st_mode)) return Opened::NotToBe;
   // Any access serves for the lock.
   for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {

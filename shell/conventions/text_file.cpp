@@ -12,6 +12,7 @@
 #if __has_include(<unistd.h>) && __has_include(<sys/stat.h>)
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -503,6 +504,42 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
              "Please try again.";
   }
   return {};
+}
+
+std::string WriteFailureReason(FileError error, const std::filesystem::path& path) {
+  if (error == FileError::Locked)
+    return "another copy of the program or another user had it in use for " + WaitText(FileLockWait());
+#ifdef CORVALEN_HAVE_POSIX
+  fs::path target;
+  if (FollowLinks(path, target) != FileError::None) return "its name leads round in a circle of links";
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return "something that is not a file bears its name";
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "the file is read-only";
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+      return errno == EROFS ? "the disk it is on can't be written" : "you may not change the file";
+  }
+  const fs::path folder = FolderOf(target);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    if (errno == EROFS) return "the disk it is on can't be written";
+    if (errno == ENOENT) return "the folder does not exist";
+    return "you may not write in that folder";
+  }
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return "the disk is full";
+#else
+  static_cast<void>(path);
+#endif
+  return "the system refused to write it";
+}
+
+std::string SettingsErrorMessage(FileError error, const std::filesystem::path& path) {
+  std::error_code ec;
+  fs::path folder = fs::absolute(path, ec).parent_path();
+  if (ec) folder = FolderOf(path);
+  return "The settings file \"" + path.filename().string() + "\" could not be written in the folder \"" +
+         folder.lexically_normal().string() + "\": " + WriteFailureReason(error, path) +
+         ". The program goes on with the settings it has; any earlier file of that name is unchanged.";
 }
 
 }  // namespace corvalen

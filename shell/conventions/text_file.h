@@ -80,4 +80,13 @@ bool HoldsControlCharacter(std::string_view utf8);
 // A message for the user about a file that could not be read or written.
 std::string FileErrorMessage(FileError error, const std::string& path);
 
+// Why a write of the file failed with `error`, as far as can be told: "you
+// may not write in that folder", "the file is read-only", ...
+std::string WriteFailureReason(FileError error, const std::filesystem::path& path);
+
+// A message for the user about a settings file that could not be written:
+// the file, the full path of its folder and why; the program goes on with
+// the settings it has.
+std::string SettingsErrorMessage(FileError error, const std::filesystem::path& path);
+
 }  // namespace corvalen

@@ -225,9 +225,10 @@ void StartExternalProgram(QWidget* parent, const QString& windowsName) {
     if (!path.isEmpty() && gSystem->StartProgram(path)) return;
   }
   const bool calculator = windowsName.compare(QStringLiteral("CALC.EXE"), Qt::CaseInsensitive) == 0;
-  ShowMessage(parent,
-              calculator ? QStringLiteral("No calculator program could be started.")
-                         : QStringLiteral("No unit conversion program could be started."),
+  const QString none = calculator ? QStringLiteral("No calculator program could be started.")
+                                  : QStringLiteral("No unit conversion program could be started.");
+  const QString looked = ProgramCandidates(windowsName).join(QStringLiteral(", "));
+  ShowMessage(parent, none + QStringLiteral(" Looked for on the PATH: ") + looked + QLatin1Char('.'),
               MsgIcon::Exclamation);
 }
 

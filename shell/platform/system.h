@@ -69,7 +69,7 @@ void SetSystemSeam(SystemSeam* seam);
 // "CALC.EXE" and "Convert.exe": on Windows those names; elsewhere the first
 // desktop calculator or unit converter found on the PATH (never the current
 // directory, never through a shell). When none starts, a message titled
-// AppName says so and nothing else changes.
+// AppName says so, naming the programs looked for, and nothing else changes.
 void StartExternalProgram(QWidget* parent, const QString& windowsName);
 // The programs tried in place of a Windows name, in order.
 QStringList ProgramCandidates(const QString& windowsName);

@@ -41,9 +41,7 @@ class ChildProcess {
       ::_exit(BecomeUser(uid) ? body() : 125);
     }
   }
-  ~ChildProcess() {
-    Kill();
-  }
+  ~ChildProcess() { Kill(); }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 

@@ -77,9 +77,9 @@ TEST(WorkspaceOfAnotherCopy, IsNotOpenedAndItsStoreStaysWhole) {
   Settle();
   EXPECT_EQ(quits, 1);
   EXPECT_EQ(Store(), before);
-  EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name),
-            (QStringList{QStringLiteral("alenr.ini"), QStringLiteral("geometry.dat"),
-                         QStringLiteral("geometry.dat.lock")}));
+  EXPECT_EQ(
+      QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name),
+      (QStringList{QStringLiteral("alenr.ini"), QStringLiteral("geometry.dat"), QStringLiteral("geometry.dat.lock")}));
 
   // The other copy closed its workspace: it opens here again.
   other.Release();

@@ -415,6 +415,34 @@ TEST(Writer, ALockNotHadIsReportedAsTheFileInUseAndTheWait) {
   SetFileLockWait(std::chrono::milliseconds(0));
 }
 
+// Why a settings file could not be written, in the message that names it
+// and its folder.
+TEST(Writer, TellsWhyASettingsFileCouldNotBeWritten) {
+  const std::string folder = fs::current_path().string();
+  fs::create_directory("alenr.ini");
+  EXPECT_EQ(SettingsErrorMessage(FileError::Unwritable, "alenr.ini"),
+            "The settings file \"alenr.ini\" could not be written in the folder \"" + folder +
+                "\": something that is not a file bears its name. The program goes on with the settings it has; any "
+                "earlier file of that name is unchanged.");
+  Put("aleno.ini", "");
+  fs::permissions("aleno.ini", fs::perms(0444));
+  EXPECT_EQ(WriteFailureReason(FileError::Unwritable, "aleno.ini"), "the file is read-only");
+  SetFileLockWait(std::chrono::milliseconds(200));
+  EXPECT_EQ(WriteFailureReason(FileError::Locked, "aleno.ini"),
+            "another copy of the program or another user had it in use for 0.2 seconds");
+  SetFileLockWait(std::chrono::milliseconds(0));
+  // Another user's folder (this one, to nobody; when the tests don't run as
+  // root, a folder made read-only to this user).
+  fs::create_directory("theirs");
+  fs::permissions("theirs", fs::perms(test::MayBeAnotherUser() ? 0755 : 0555));
+  test::ChildProcess other([] {
+    const std::string why = WriteFailureReason(FileError::Unwritable, "theirs/boltcirc.ini");
+    return why == "you may not write in that folder" ? 0 : 1;
+  });
+  EXPECT_EQ(other.Wait(), 0);
+  fs::permissions("theirs", fs::perms(0755));
+}
+
 TEST_F(WriterLock, NoLockBesideAFileInAFolderThatCantBeWritten) {
   EXPECT_EQ(WriteTextFile("no/such/folder/Mill.dat", {"x"}), FileError::Unwritable);
   const FileLock lock("no/such/folder/Mill.dat");
