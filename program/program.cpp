@@ -1,7 +1,6 @@
 #include "program.h"
 
 #include <QApplication>
-#include <QLockFile>
 
 #include "calculators/bolt_circle/form8.h"
 #include "calculators/oblique_triangle/form2.h"

@@ -2,18 +2,53 @@
 # Sets up what is missing, builds Corvalen in the source tree's build folder
 # and starts it in the folder this command was called from: the program keeps
 # its settings and working files (alenr.ini, aleno.ini, boltcirc.ini,
-# geometry.ini, geometry.dat, Mill.dat) in its current directory.
+# geometry.ini, geometry.dat, Mill.dat) in its current directory. A user who
+# may not write the build folder (another user built it) gets the program
+# as it stands when it is up to date, and otherwise is told what to do.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-build}
 # A build folder given without a path lies in the source tree.
 [[ "$build_dir" = /* ]] || build_dir="$source_dir/$build_dir"
-BUILD_DIR="$build_dir" "$source_dir/scripts/setup.sh"
-cmake --build "$build_dir" --target corvalen
 # In the build folder of a project that embeds this one, the program lies in
 # this project's own part of it.
-project_dir=$(sed -n 's/^Corvalen_BINARY_DIR:STATIC=//p' "$build_dir/CMakeCache.txt")
-program="${project_dir:-$build_dir}/app/corvalen"
+program_of() {
+  local project_dir
+  project_dir=$(sed -n 's/^Corvalen_BINARY_DIR:STATIC=//p' "$build_dir/CMakeCache.txt" 2>/dev/null || true)
+  echo "${project_dir:-$build_dir}/app/corvalen"
+}
+
+# True when the program is newer than every file it is built from. (A build
+# by this script marks the program as new, also when the build found nothing
+# to do.)
+up_to_date() {
+  local program=$1
+  [ -x "$program" ] || return 1
+  local newer
+  newer=$(find "$source_dir/CMakeLists.txt" "$source_dir/app" "$source_dir/program" "$source_dir/shell" \
+               "$source_dir/calculators" "$source_dir/geometry" -newer "$program" \
+               \( -name '*.cpp' -o -name '*.h' -o -name 'CMakeLists.txt' -o -name '*.cmake' \) \
+               -print -quit 2>/dev/null || true)
+  [ -z "$newer" ]
+}
+
+if [ -w "$build_dir" ] || { [ ! -e "$build_dir" ] && [ -w "$(dirname "$build_dir")" ]; }; then
+  BUILD_DIR="$build_dir" "$source_dir/scripts/setup.sh"
+  cmake --build "$build_dir" --target corvalen
+  program=$(program_of)
+  touch -c "$program"
+else
+  # Another user's build (the one who set the program up on this machine):
+  # it is started as it stands when it is up to date; it can't be built here.
+  program=$(program_of)
+  if ! up_to_date "$program"; then
+    owner=$(stat -c %U "$build_dir" 2>/dev/null || echo "its owner")
+    echo "Corvalen in $build_dir is not built, or is older than its source, and you may not write that folder."
+    echo "Ask $owner to run scripts/run.sh once, or build a copy of your own:"
+    echo "  BUILD_DIR=\$HOME/corvalen-build $source_dir/scripts/run.sh"
+    exit 1
+  fi
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "There is no display. To run Corvalen on a virtual one:"
   echo "  xvfb-run -a -s '-screen 0 1280x1024x24' $program"

@@ -167,9 +167,7 @@ void CalcWindow::PrintPictureCommand(bool resultsShown, PictureBox* figure, Pict
 }
 
 void CalcWindow::ReportSettingsFailure(FileError error, const char* file) {
-  if (error == FileError::None || settingsFailureShown_) return;
-  settingsFailureShown_ = true;
-  ShowMessage(this, Q(FileErrorMessage(error, file)), MsgIcon::Exclamation);
+  corvalen::ReportSettingsFailure(this, error, file);
 }
 
 void CalcWindow::CopyFocusedBox() {

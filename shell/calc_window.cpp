@@ -143,8 +143,8 @@ QAction* CalcWindow::AddSeparator(QMenu* menu, const QString& name) {
 
 void CalcWindow::NavigateTo(const QString& target, bool writeSettings) {
   if (writeSettings) SaveSettings();
-  hide();
-  Windows::Instance().Show(target);
+  // A window that refuses to open leaves this one where it is.
+  if (Windows::Instance().Show(target)) hide();
 }
 
 void CalcWindow::Unload() { ReturnToMenu(true); }

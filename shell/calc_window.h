@@ -220,8 +220,8 @@ class CalcWindow : public Form {
 
   // Writes the window's settings file; windows with one override it.
   virtual void SaveSettings() {}
-  // Tells the user, once a window, that its settings file could not be
-  // written; the window goes on with the settings it has.
+  // Tells the user, once a run, that the window's settings file could not
+  // be written; the window goes on with the settings it has.
   void ReportSettingsFailure(FileError error, const char* file);
 
   // Hides the window and shows the main menu.
@@ -241,7 +241,6 @@ class CalcWindow : public Form {
   UnitItems units_;
   QPushButton* defaultButton_ = nullptr;
   QAction* paste_ = nullptr;
-  bool settingsFailureShown_ = false;
   QString pendingPath_;  // the file last opened or saved, for the next caption
   QList<QLineEdit*> watchedInputs_;
   QList<QLineEdit*> watchedValues_;

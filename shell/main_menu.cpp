@@ -75,8 +75,8 @@ Form11::Form11() : Form(QStringLiteral("Form11")) {
     if (b.target) {
       const QString target = QString::fromUtf8(b.target);
       connect(button, &QPushButton::clicked, this, [this, target] {
-        hide();
-        Windows::Instance().Show(target);
+        // A window that refuses to open leaves the menu where it is.
+        if (Windows::Instance().Show(target)) hide();
       });
     } else if (name == QLatin1String("Command9")) {
       connect(button, &QPushButton::clicked, this, [this] { ShowAbout(this); });
@@ -185,9 +185,12 @@ bool Form11::eventFilter(QObject* watched, QEvent* event) {
 
 void Form11::Unload() {
   // The geometry working store never outlives the program; a store that
-  // can't be created or deleted does not stop the shut-down.
-  CreateIfMissing(kGeometryStore);
-  RemoveFile(kGeometryStore);
+  // can't be created or deleted does not stop the shut-down. The store of
+  // another copy's workspace in this folder is that copy's.
+  if (const auto store = TakeStoreLock(); store->error() != FileError::Locked) {
+    CreateIfMissing(kGeometryStore);
+    RemoveFile(kGeometryStore);
+  }
   Windows::Instance().Shutdown();
 }
 

@@ -26,6 +26,7 @@
 #include "geometry/workspace/show_hide_lists.h"
 #include "shell/conventions/number_text.h"
 #include "shell/conventions/text_file.h"
+#include "shell/conventions/working_files.h"
 #include "shell/main_menu.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
@@ -107,7 +108,9 @@ QIcon ButtonIcon(const QString& key) {
 
 }  // namespace
 
-Form17::Form17() : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry"), true) {
+Form17::Form17(std::unique_ptr<FileLock> storeLock)
+    : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry"), true),
+      storeLock_(storeLock ? std::move(storeLock) : TakeStoreLock(store_.path())) {
   BuildControls();
   BuildToolbar();
   BuildMenus();
@@ -556,9 +559,7 @@ void Form17::Load() {
   // A default write that fails is told, as the later writes are.
   FileError defaultsWritten = FileError::None;
   settings_ = LoadGeometrySettings(&defaultsWritten);
-  if (defaultsWritten != FileError::None)
-    BeepAndShow(this, QString::fromStdString(FileErrorMessage(defaultsWritten, kGeometrySettingsFile)),
-                MsgIcon::Exclamation);
+  ReportSettingsFailure(defaultsWritten, kGeometrySettingsFile);
   state_.ScrollStep = settings_.ScrollStep();
   state_.ZoomMultiplier = settings_.ZoomMultiplier();
   loaded_ = true;
@@ -616,6 +617,7 @@ void Form17::Exit() {
 void Form17::Unload() {
   NewStuff();
   store_.DeleteStore();
+  storeLock_.reset();
   ReturnToMenu(false);
 }
 
@@ -1097,7 +1099,18 @@ void Form17::ShowRefusal(const Refusal& refusal) {
 }
 
 void RegisterGeometryWindows() {
-  Windows::Instance().Register(QStringLiteral("Form17"), [] { return new Form17; });
+  // While another copy of the program has the workspace of this folder, the
+  // workspace does not open here: its store is that copy's.
+  Windows::Instance().Register(QStringLiteral("Form17"), []() -> Form* {
+    auto lock = TakeStoreLock(kGeometryStore);
+    if (lock->error() == FileError::Locked) {
+      BeepAndShow(nullptr, QStringLiteral("The geometry workspace of this folder is open in another copy of the "
+                                          "program. Please close it there, or start the program in another folder."),
+                  MsgIcon::Exclamation);
+      return nullptr;
+    }
+    return new Form17(std::move(lock));
+  });
 }
 
 }  // namespace corvalen::geometry

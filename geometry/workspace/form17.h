@@ -41,7 +41,9 @@ class Form17 : public CalcWindow, public CanvasHost {
   Q_OBJECT
 
  public:
-  Form17();
+  // `storeLock`: the working store's lock, which the workspace holds for as
+  // long as it is loaded; taken here when none is given.
+  explicit Form17(std::unique_ptr<FileLock> storeLock = nullptr);
   ~Form17() override;
 
   void Unload() override;
@@ -201,6 +203,9 @@ class Form17 : public CalcWindow, public CanvasHost {
 
   WorkspaceState state_;
   GeometryStore store_;
+  // Held while the workspace is loaded: another copy of the program in this
+  // folder leaves the store alone meanwhile.
+  std::unique_ptr<FileLock> storeLock_;
   GeometrySettings settings_;
   // The entities the last selection drag caught, each once: what Remove
   // deletes.

@@ -37,9 +37,7 @@ SettingsChoice Write(QWidget* workspace, const std::optional<int>& chosen, int G
   if (chosen) out.settings.*value = *chosen;
   const FileError error =
       lock ? SettingsFile(kGeometrySettingsFile).Save(GeometrySettingsLines(out.settings)) : lock.error();
-  if (error != FileError::None)
-    BeepAndShow(workspace, QString::fromStdString(FileErrorMessage(error, kGeometrySettingsFile)),
-                MsgIcon::Exclamation);
+  ReportSettingsFailure(workspace, error, kGeometrySettingsFile);
   return out;
 }
 

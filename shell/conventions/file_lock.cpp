@@ -25,11 +25,28 @@ constexpr std::chrono::milliseconds kDefaultWait{5000};
 constexpr std::chrono::milliseconds kGiveWay{20};
 std::atomic<long long> gWaitMs{kDefaultWait.count()};
 
+// A thread of this process. (A child process forked while a lock was held
+// keeps the list of locks below and the forking thread's id, but not the
+// locks: the process tells.)
+struct Holder {
+  long long process = 0;
+  std::thread::id thread;
+  bool operator==(const Holder&) const = default;
+};
+
+Holder ThisThread() {
+#ifdef CORVALEN_HAVE_FLOCK
+  return {static_cast<long long>(::getpid()), std::this_thread::get_id()};
+#else
+  return {0, std::this_thread::get_id()};
+#endif
+}
+
 // The locks this process holds, by lock file, with the thread that holds
 // each: that thread may take its lock again.
 std::mutex gHeldMutex;
-std::map<std::string, std::thread::id>& Held() {
-  static std::map<std::string, std::thread::id> held;
+std::map<std::string, Holder>& Held() {
+  static std::map<std::string, Holder> held;
   return held;
 }
 
@@ -75,7 +92,66 @@ FileError FollowLinks(const fs::path& path, fs::path& target) {
   return FileError::Unwritable;
 }
 
-FileLock::FileLock(const fs::path& file) {
+#ifdef CORVALEN_HAVE_FLOCK
+namespace {
+
+enum class Opened {
+  Yes,       // the lock file is open
+  Vanished,  // it was removed between two looks: try again at once
+  NotToBe,   // it can't be taken now: not a plain file, or no access to it
+  NoFolder,  // there is none and none can be made beside the file
+};
+
+// Opens the lock file, making it when there is none: `made` tells which.
+// Never waits (O_NONBLOCK: a pipe of that name would hold the open up) and
+// never follows a link.
+Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made) {
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  made = false;
+  fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+  if (fd >= 0) {
+    // Open to every user whatever the umask: another user's copy must be
+    // able to open it while this copy holds it.
+    made = true;
+    static_cast<void>(::fchmod(fd, 0666));
+    return Opened::Yes;
+  }
+  const bool stood = errno == EEXIST;
+  // A folder this user may not write may still hold a lock file to take.
+  if (!stood && errno != EACCES && errno != EPERM && errno != EROFS) return Opened::NoFolder;
+  struct stat named {};
+  if (::lstat(lockPath.c_str(), &named) != 0) return errno == ENOENT && stood ? Opened::Vanished : Opened::NoFolder;
+  if (!S_ISREG(named.st_mode)) return Opened::NotToBe;
+  // Any access serves for the lock.
+  for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
+    fd = ::open(lockPath.c_str(), access | kFlags);
+    if (fd >= 0) break;
+    if (errno == ENOENT) return stood ? Opened::Vanished : Opened::NoFolder;
+    if (errno != EACCES && errno != EPERM) return Opened::NotToBe;
+  }
+  if (fd < 0) return Opened::NotToBe;
+  struct stat held {};
+  if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return Opened::NotToBe;
+  }
+  return Opened::Yes;
+}
+
+// True when the name still stands for the file open as `fd`.
+bool StillNamed(int fd, const fs::path& lockPath, struct stat& held) {
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && ::lstat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+}  // namespace
+#endif
+
+FileLock::FileLock(const fs::path& file) : FileLock(file, FileLockWait()) {}
+
+FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
   fs::path target;
   if ((error_ = FollowLinks(file, target)) != FileError::None) return;
   const fs::path lockPath = LockPathOf(target);
@@ -83,50 +159,56 @@ FileLock::FileLock(const fs::path& file) {
   {
     const std::lock_guard<std::mutex> guard(gHeldMutex);
     const auto it = Held().find(key_);
-    if (it != Held().end() && it->second == std::this_thread::get_id()) return;  // taken again by its holder
+    if (it != Held().end() && it->second == ThisThread()) return;  // taken again by its holder
   }
 #ifdef CORVALEN_HAVE_FLOCK
   thread_local std::minstd_rand jitter{std::random_device{}()};
-  const auto deadline = std::chrono::steady_clock::now() + FileLockWait();
+  const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    // The lock file another user left behind: it is locked all the same.
-    if (fd < 0 && errno == EACCES) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
+    int fd = -1;
+    bool made = false;
+    const Opened opened = OpenLockFile(lockPath, fd, made);
+    if (opened == Opened::NoFolder) {
       error_ = FileError::Unwritable;
       return;
     }
-    struct stat held {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      // The holder before removed the lock file while this one waited on it:
-      // the lock file that stands now is the one to hold.
-      struct stat named {};
-      if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-          held.st_ino == named.st_ino) {
+    bool again = opened == Opened::Vanished;
+    if (opened == Opened::Yes) {
+      struct stat held {};
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // The holder before removed the lock file while this one waited on
+        // it: the lock file that stands now is the one to hold.
+        if (StillNamed(fd, lockPath, held)) {
+          fd_ = fd;
+          made_ = made;
+          sizeWhenTaken_ = held.st_size;
+          break;
+        }
+        again = true;
+      } else if (errno != EWOULDBLOCK && errno != EINTR) {
+        // A file system that keeps no locks: the change goes on unguarded.
         fd_ = fd;
-        sizeWhenTaken_ = held.st_size;
+        made_ = made;
         break;
+      } else if (::fstat(fd, &held) == 0) {
+        // A waiter grows the lock file by a byte: its holder gives way when
+        // it lets go. A lock file this user may not write shows no sign.
+        const int signalled = ::ftruncate(fd, held.st_size + 1);
+        static_cast<void>(signalled);
       }
-    } else if (errno != EWOULDBLOCK && errno != EINTR) {
-      // A file system that keeps no locks: the change goes on unguarded.
-      fd_ = fd;
-      break;
-    } else if (::fstat(fd, &held) == 0) {
-      // A waiter grows the lock file by a byte: its holder gives way when it
-      // lets go. A lock file this user may not write shows no sign.
-      const int signalled = ::ftruncate(fd, held.st_size + 1);
-      static_cast<void>(signalled);
+      ::close(fd);
     }
-    ::close(fd);
     if (std::chrono::steady_clock::now() >= deadline) {
       error_ = FileError::Locked;
       return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 5));
+    if (!again) std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 5));
   }
+#else
+  static_cast<void>(wait);
 #endif
   const std::lock_guard<std::mutex> guard(gHeldMutex);
-  Held()[key_] = std::this_thread::get_id();
+  Held()[key_] = ThisThread();
   owner_ = true;
 }
 
@@ -138,10 +220,18 @@ FileLock::~FileLock() {
   }
 #ifdef CORVALEN_HAVE_FLOCK
   struct stat held {};
-  const bool waitedFor = ::fstat(fd_, &held) == 0 && held.st_size > sizeWhenTaken_;
-  // Removed while still held, so that no later holder locks a file that is
-  // gone from the folder.
-  ::unlink(key_.c_str());
+  const bool named = StillNamed(fd_, key_, held);
+  const bool waitedFor = named && held.st_size > sizeWhenTaken_;
+  if (made_ && named) {
+    // Removed while still held, so that no later holder locks a file that
+    // is gone from the folder.
+    ::unlink(key_.c_str());
+  } else if (waitedFor) {
+    // A lock file that was there before keeps its bytes: the signs of the
+    // waiters go.
+    const int restored = ::ftruncate(fd_, sizeWhenTaken_);
+    static_cast<void>(restored);
+  }
   ::close(fd_);
   // Another waited: its turn comes before this thread's next change of the
   // file (a waiter looks again every few milliseconds).

@@ -6,12 +6,20 @@
 // The lock is a file beside the file, its name and ".lock", locked by the
 // system for its holder. The system lets go of a lock whose holder has
 // ended, so a copy that was killed never blocks the file: the next writer
-// takes the lock file over. The holder removes the lock file when it lets go,
-// and then gives way for a moment to a holder that waited, so that two
-// copies saving one after the other take turns.
-// A lock that another holds is waited for up to FileLockWait(); past that
-// the change is given up and reported (FileError::Locked). A thread that
-// holds a file's lock may take it again (the writer does, inside a change).
+// takes the lock file over. Locking asks no write access: a lock file
+// another user left is taken with whatever access this user has to it, and
+// one this copy makes is open to every user (mode 666, whatever the umask),
+// so that users sharing a folder never shut each other out. Nothing but a
+// plain file is taken as a lock file, and nothing is waited on in opening it
+// (a pipe of that name holds nothing up). The holder removes the lock file
+// when it lets go, if it made it (a file of that name that was there before,
+// the user's own or another's, stays), and then gives way for a moment to a
+// holder that waited, so that two copies saving one after the other take
+// turns.
+// A lock that another holds, or a lock file that can't be taken, is waited
+// for up to FileLockWait(); past that the change is given up and reported
+// (FileError::Locked). A thread that holds a file's lock may take it again
+// (the writer does, inside a change).
 // Links are followed: every name of a file has the one lock beside the file.
 #pragma once
 
@@ -26,6 +34,8 @@ namespace corvalen {
 class FileLock {
  public:
   explicit FileLock(const std::filesystem::path& file);
+  // Waits `wait` at most (zero: one try).
+  FileLock(const std::filesystem::path& file, std::chrono::milliseconds wait);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -40,6 +50,7 @@ class FileLock {
   FileError error_ = FileError::None;
   std::string key_;              // the lock file, as the holders of this process know it
   bool owner_ = false;           // false when taken again by the thread that holds it
+  bool made_ = false;            // the lock file was made by this holder
   int fd_ = -1;                  // the lock file held
   long long sizeWhenTaken_ = 0;  // a waiter grows the lock file by a byte
 };

@@ -12,10 +12,16 @@
 #if __has_include(<unistd.h>) && __has_include(<sys/stat.h>)
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #define CORVALEN_HAVE_POSIX 1
+#endif
+
+#if defined(__linux__) && __has_include(<sys/xattr.h>)
+#include <sys/xattr.h>
+#define CORVALEN_HAVE_ACL_XATTR 1
 #endif
 
 namespace corvalen {
@@ -156,6 +162,76 @@ FileError CheckReplaced(const fs::path& target, Replaced& old) {
   return FileError::None;
 }
 
+// A file's access ACL, as the system keeps it in an extended attribute:
+// a version word, then entries of a tag, rights and an id, little-endian.
+struct AccessAcl {
+  bool known = false;  // whether the file has one is known
+  std::string value;   // empty: it has none
+};
+
+#ifdef CORVALEN_HAVE_ACL_XATTR
+constexpr const char* kAccessAclName = "system.posix_acl_access";
+
+AccessAcl AccessAclOf(const fs::path& file) {
+  AccessAcl acl;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const ssize_t size = ::getxattr(file.c_str(), kAccessAclName, nullptr, 0);
+    if (size < 0) {
+      acl.known = errno == ENODATA;
+      return acl;
+    }
+    acl.value.resize(static_cast<size_t>(size));
+    const ssize_t read = ::getxattr(file.c_str(), kAccessAclName, acl.value.data(), acl.value.size());
+    if (read >= 0) {
+      acl.value.resize(static_cast<size_t>(read));
+      acl.known = true;
+      return acl;
+    }
+    if (errno != ERANGE) break;  // it grew meanwhile: look again
+  }
+  acl.value.clear();
+  return acl;
+}
+#else
+AccessAcl AccessAclOf(const fs::path&) { return {}; }
+#endif
+
+// The owning group's own rights in an ACL, as the group bits of a mode; -1
+// when it names none. (With an ACL the group bits of a file's mode are the
+// ACL's mask, the most any named user or group gets, not the group's rights.)
+int OwningGroupBits(const std::string& acl) {
+  constexpr unsigned kOwningGroupTag = 0x04;
+  const auto byte = [&acl](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(acl[i])); };
+  for (size_t i = 4; i + 8 <= acl.size(); i += 8)
+    if ((byte(i) | byte(i + 1) << 8) == kOwningGroupTag) return static_cast<int>((byte(i + 2) & 07) << 3);
+  return -1;
+}
+
+// The new file's rights as the old file's: its mode, and its access ACL.
+// Where the ACL can't be copied the owning group keeps its own rights (never
+// the ACL's mask), so that a save never widens them.
+bool KeepRights(int fd, const fs::path& target, mode_t mode) {
+  const AccessAcl acl = AccessAclOf(target);
+  if (!acl.value.empty()) {
+    if (const int group = OwningGroupBits(acl.value); group >= 0)
+      mode = static_cast<mode_t>((mode & ~static_cast<mode_t>(S_IRWXG)) | static_cast<mode_t>(group));
+  }
+  if (::fchmod(fd, mode) != 0) return false;
+#ifdef CORVALEN_HAVE_ACL_XATTR
+  if (!acl.value.empty()) {
+    // Sets the mask, and with it the group bits, as the old file had them.
+    const int copied = ::fsetxattr(fd, kAccessAclName, acl.value.data(), acl.value.size(), 0);
+    static_cast<void>(copied);
+  } else if (acl.known) {
+    // An ACL the new file took from its folder's default, which the old
+    // file did not have.
+    const int removed = ::fremovexattr(fd, kAccessAclName);
+    static_cast<void>(removed);
+  }
+#endif
+  return true;
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -199,7 +275,7 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool durable
     const bool owned =
         ::fchown(fd, old.st.st_uid, old.st.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st.st_gid) == 0;
     static_cast<void>(owned);
-    ok = ::fchmod(fd, old.st.st_mode & 07777) == 0;
+    ok = KeepRights(fd, target, old.st.st_mode & 07777);
   }
   ok = ok && WriteAll(fd, bytes);
   if (ok && durable) ok = ::fsync(fd) == 0;
@@ -397,6 +473,18 @@ bool HoldsControlCharacter(std::string_view utf8) {
   return false;
 }
 
+namespace {
+
+// "5 seconds", "1 second", "0.2 seconds".
+std::string WaitText(std::chrono::milliseconds wait) {
+  const long long tenths = (wait.count() + 50) / 100;
+  std::string number = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) number += "." + std::to_string(tenths % 10);
+  return number + (tenths == 10 ? " second" : " seconds");
+}
+
+}  // namespace
+
 std::string FileErrorMessage(FileError error, const std::string& path) {
   const std::string quoted = "\"" + path + "\"";
   switch (error) {
@@ -411,11 +499,47 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
     case FileError::Unwritable:
       return "The file " + quoted + " could not be written; any earlier file of that name is unchanged.";
     case FileError::Locked:
-      return "The file " + quoted +
-             " is being changed by another copy of the program and was not written; any earlier file of that name "
-             "is unchanged. Please try again.";
+      return "The file " + quoted + " is in use by another copy of the program or another user: it was not written "
+             "after waiting " + WaitText(FileLockWait()) + ", and any earlier file of that name is unchanged. "
+             "Please try again.";
   }
   return {};
+}
+
+std::string WriteFailureReason(FileError error, const std::filesystem::path& path) {
+  if (error == FileError::Locked)
+    return "another copy of the program or another user had it in use for " + WaitText(FileLockWait());
+#ifdef CORVALEN_HAVE_POSIX
+  fs::path target;
+  if (FollowLinks(path, target) != FileError::None) return "its name leads round in a circle of links";
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return "something that is not a file bears its name";
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "the file is read-only";
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+      return errno == EROFS ? "the disk it is on can't be written" : "you may not change the file";
+  }
+  const fs::path folder = FolderOf(target);
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    if (errno == EROFS) return "the disk it is on can't be written";
+    if (errno == ENOENT) return "the folder does not exist";
+    return "you may not write in that folder";
+  }
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return "the disk is full";
+#else
+  static_cast<void>(path);
+#endif
+  return "the system refused to write it";
+}
+
+std::string SettingsErrorMessage(FileError error, const std::filesystem::path& path) {
+  std::error_code ec;
+  fs::path folder = fs::absolute(path, ec).parent_path();
+  if (ec) folder = FolderOf(path);
+  return "The settings file \"" + path.filename().string() + "\" could not be written in the folder \"" +
+         folder.lexically_normal().string() + "\": " + WriteFailureReason(error, path) +
+         ". The program goes on with the settings it has; any earlier file of that name is unchanged.";
 }
 
 }  // namespace corvalen

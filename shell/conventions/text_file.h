@@ -8,8 +8,9 @@
 // the old file whole. The writer also
 // - refuses a file the user may not write, or that has no write bit at all
 //   (a file marked as not to be changed, for root too);
-// - gives the new file the old one's mode, and its owner where it may; a new
-//   file gets the default mode;
+// - gives the new file the old one's mode and access ACL, and its owner
+//   where it may (where the ACL can't be copied, the owning group keeps its
+//   own rights, never more); a new file gets the default mode;
 // - follows a symbolic link and replaces the file it names, in that file's
 //   folder: the link stays;
 // - holds the file's lock (file_lock.h) while it writes;
@@ -40,7 +41,7 @@ enum class FileError {
   TooLarge,    // over kMaxTextFileSize
   Unreadable,  // could not be opened or read
   Unwritable,  // could not be written or replaced
-  Locked,      // another copy of the program kept the file's lock
+  Locked,      // the file's lock was not to be had within the wait (another copy or user holds it)
 };
 
 struct TextFile {
@@ -78,5 +79,14 @@ bool HoldsControlCharacter(std::string_view utf8);
 
 // A message for the user about a file that could not be read or written.
 std::string FileErrorMessage(FileError error, const std::string& path);
+
+// Why a write of the file failed with `error`, as far as can be told: "you
+// may not write in that folder", "the file is read-only", ...
+std::string WriteFailureReason(FileError error, const std::filesystem::path& path);
+
+// A message for the user about a settings file that could not be written:
+// the file, the full path of its folder and why; the program goes on with
+// the settings it has.
+std::string SettingsErrorMessage(FileError error, const std::filesystem::path& path);
 
 }  // namespace corvalen

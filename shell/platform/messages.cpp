@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <filesystem>
+#include <set>
+
+#include "shell/conventions/text_file.h"
 
 namespace corvalen {
 namespace {
@@ -97,5 +101,15 @@ MsgAnswer BeepAndShow(QWidget* parent, const QString& text, MsgIcon icon, MsgBut
 void Beep() { gSeam->Beep(); }
 
 void SetMessageSeam(MessageSeam* seam) { gSeam = seam ? seam : &gReal; }
+
+void ReportSettingsFailure(QWidget* parent, FileError error, const std::string& file) {
+  if (error == FileError::None) return;
+  // By the file's full path: the same name in another folder is another file.
+  static std::set<std::string> told;
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(file, ec);
+  if (!told.insert(ec ? file : path.lexically_normal().string()).second) return;
+  ShowMessage(parent, QString::fromStdString(SettingsErrorMessage(error, file)), MsgIcon::Exclamation);
+}
 
 }  // namespace corvalen

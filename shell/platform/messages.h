@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -40,6 +41,12 @@ MsgAnswer ShowMessage(QWidget* parent, const QString& text, MsgIcon icon = MsgIc
 MsgAnswer BeepAndShow(QWidget* parent, const QString& text, MsgIcon icon = MsgIcon::None,
                       MsgButtons buttons = MsgButtons::Ok);
 void Beep();
+
+enum class FileError;
+// Tells the user that a settings file could not be written (its folder and
+// why), once for each file in a run: the windows go on with the settings
+// they have, and a window that writes the file again says nothing more.
+void ReportSettingsFailure(QWidget* parent, FileError error, const std::string& file);
 
 // Replaces the seam (nullptr restores the real message boxes). The seam is
 // not owned.

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#ifndef Q_OS_UNIX
 #include <QLockFile>
+#endif
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
@@ -19,6 +21,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,13 +62,20 @@ QRect ScreenArea() {
 
 void SetScreenHeightForTests(int pixels) { gScreenHeightOverride = pixels; }
 
+namespace {
+QString gInstanceLockFolder;
+}  // namespace
+
 QString InstanceLockFolder() {
+  if (!gInstanceLockFolder.isEmpty()) return gInstanceLockFolder;
 #ifdef Q_OS_UNIX
   return QStringLiteral("/tmp/corvalen-%1").arg(::geteuid());
 #else
   return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 #endif
 }
+
+void SetInstanceLockFolder(const QString& folder) { gInstanceLockFolder = folder; }
 
 namespace {
 
@@ -93,14 +103,47 @@ bool PrivateFolder(const QString& folder) {
 InstanceLock LockSingleInstance(const QString& folder) {
   InstanceLock out;
   if (folder.isEmpty() || !PrivateFolder(folder)) return out;
-  auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("corvalen.lock")));
+  const QString file = QDir(folder).filePath(QStringLiteral("corvalen.lock"));
+#ifdef Q_OS_UNIX
+  const QByteArray path = QFile::encodeName(file);
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path.constData(), O_RDWR | O_CREAT | kFlags, 0600);
+  // A file in the user's own folder that the user can't open (or that is no
+  // plain file) is no lock: it makes way for one.
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0 && ::unlink(path.constData()) == 0)
+    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0600);
+  if (fd < 0) return out;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) out.state = InstanceLockState::OtherCopyRuns;
+    ::close(fd);
+    return out;
+  }
+  // The holder's process id, for a person who looks.
+  const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
+  if (::ftruncate(fd, 0) == 0) {
+    const ssize_t written = ::pwrite(fd, pid.constData(), static_cast<size_t>(pid.size()), 0);
+    static_cast<void>(written);
+  }
+  out.state = InstanceLockState::Held;
+  out.lock = std::shared_ptr<int>(new int(fd), [](int* held) {
+    ::close(*held);
+    delete held;
+  });
+#else
+  auto lock = std::make_shared<QLockFile>(file);
   lock->setStaleLockTime(0);  // a lock whose holder has died is taken over
   if (lock->tryLock(0)) {
     out.state = InstanceLockState::Held;
-    out.lock = std::move(lock);
+    out.lock = lock;
   } else if (lock->error() == QLockFile::LockFailedError) {
     out.state = InstanceLockState::OtherCopyRuns;
   }
+#endif
   return out;
 }
 
@@ -182,9 +225,10 @@ void StartExternalProgram(QWidget* parent, const QString& windowsName) {
     if (!path.isEmpty() && gSystem->StartProgram(path)) return;
   }
   const bool calculator = windowsName.compare(QStringLiteral("CALC.EXE"), Qt::CaseInsensitive) == 0;
-  ShowMessage(parent,
-              calculator ? QStringLiteral("No calculator program could be started.")
-                         : QStringLiteral("No unit conversion program could be started."),
+  const QString none = calculator ? QStringLiteral("No calculator program could be started.")
+                                  : QStringLiteral("No unit conversion program could be started.");
+  const QString looked = ProgramCandidates(windowsName).join(QStringLiteral(", "));
+  ShowMessage(parent, none + QStringLiteral(" Looked for on the PATH: ") + looked + QLatin1Char('.'),
               MsgIcon::Exclamation);
 }
 

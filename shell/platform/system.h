@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
 class QSettings;
 class QWidget;
 
@@ -24,8 +23,11 @@ void SetScreenHeightForTests(int pixels);  // 0 restores the real screen
 // --- Single instance ----------------------------------------------------------
 // The folder of the running copy's lock: one per user, whatever the
 // session's environment says (a desktop, "su", "sudo -u", cron): "/tmp/corvalen-"
-// and the user's id.
+// and the user's id; another when one was set.
 QString InstanceLockFolder();
+// Sets the folder of the lock (tests keep theirs apart from the user's);
+// empty restores the user's.
+void SetInstanceLockFolder(const QString& folder);
 
 enum class InstanceLockState {
   Held,           // this copy holds the lock
@@ -34,13 +36,16 @@ enum class InstanceLockState {
 };
 struct InstanceLock {
   InstanceLockState state = InstanceLockState::Unavailable;
-  std::unique_ptr<QLockFile> lock;  // held for as long as the copy runs
+  std::shared_ptr<void> lock;  // held for as long as this lives (the copy runs)
 };
 // Takes the lock "corvalen.lock" in `folder`, which is made the user's own
 // folder (mode 700) when it is missing. A folder that is not the user's own,
 // is open to others or is a link is never used (another user could have put
-// it there to stop or steer the program): the lock is then Unavailable. A
-// lock whose holder has died is taken over.
+// it there to stop or steer the program): the lock is then Unavailable.
+// The lock is the system's lock on that file, which the system lets go of
+// when its holder ends: what the file holds (the holder's process id, for
+// a person to read) decides nothing, so a file left by a copy that died,
+// an empty one or one written on another host never stops a start.
 InstanceLock LockSingleInstance(const QString& folder = InstanceLockFolder());
 
 // --- Settings ----------------------------------------------------------------
@@ -64,7 +69,7 @@ void SetSystemSeam(SystemSeam* seam);
 // "CALC.EXE" and "Convert.exe": on Windows those names; elsewhere the first
 // desktop calculator or unit converter found on the PATH (never the current
 // directory, never through a shell). When none starts, a message titled
-// AppName says so and nothing else changes.
+// AppName says so, naming the programs looked for, and nothing else changes.
 void StartExternalProgram(QWidget* parent, const QString& windowsName);
 // The programs tried in place of a Windows name, in order.
 QStringList ProgramCandidates(const QString& windowsName);

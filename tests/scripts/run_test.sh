@@ -2,12 +2,29 @@
 # scripts/run.sh called from an empty folder builds in the source tree's build
 # folder and starts the program in the folder it was called from, where the
 # program then keeps its files; nothing lands in the source tree.
+# With "another-user" it does so as a user who did not build the tree and
+# may not write it (nobody; only root can be another user, others skip).
 # Arguments: the source tree, the build folder (of the project that embeds
-# this one, when one does) and the program that the build makes.
+# this one, when one does), the program that the build makes, and the mode.
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 build_dir=$(cd "$2" && pwd)
 program=$(readlink -f "$3")
+mode=${4:-}
+skip=77
+as_user=()
+if [ "$mode" = another-user ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: only root can start scripts/run.sh as another user"; exit $skip
+  fi
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  if ! "${as_user[@]}" test -x "$program"; then
+    echo "skipped: the user nobody can't reach $program"; exit $skip
+  fi
+  if "${as_user[@]}" test -w "$build_dir"; then
+    echo "skipped: the user nobody may write $build_dir"; exit $skip
+  fi
+fi
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -19,12 +36,17 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir "$work/here" "$work/runtime"
+if ((${#as_user[@]})); then
+  chmod 755 "$work"
+  chown 65534:65534 "$work/here" "$work/runtime"
+  chmod 700 "$work/runtime"
+fi
 files=(alenr.ini aleno.ini boltcirc.ini geometry.ini geometry.dat Mill.dat)
 before=$(cd "$source_dir" && ls -1 "${files[@]}" 2>/dev/null || true)
 
 cd "$work/here"
 BUILD_DIR="$build_dir" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" \
-  "$source_dir/scripts/run.sh" >"$work/out" 2>&1 &
+  ${as_user[@]+"${as_user[@]}"} "$source_dir/scripts/run.sh" >"$work/out" 2>&1 &
 pid=$!
 
 # The script ends by replacing itself with the program.

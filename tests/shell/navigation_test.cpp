@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "shell/calc_window.h"
+#include "shell/conventions/text_file.h"
 #include "shell/main_menu.h"
 #include "shell/platform/system.h"
 #include "shell/program_state.h"
@@ -296,9 +297,16 @@ TEST_F(ExternalPrograms, NoneFoundOnlyTellsTheUser) {
   SetPath({QStringLiteral("."), QString(), QStringLiteral("sub"), bin.path()});
   QTest::keyClick(window, Qt::Key_F1);
   ExpectNothingStarted();
+  // The user learns what to install.
+  EXPECT_EQ(test::Messages().LastText(),
+            QStringLiteral("No calculator program could be started. Looked for on the PATH: gnome-calculator, kcalc, "
+                           "mate-calc, galculator, qalculate-gtk, qalculate-qt, xcalc."));
   test::Messages().shown.clear();
   QTest::keyClick(window, Qt::Key_F1, Qt::ControlModifier);
   ExpectNothingStarted();
+  EXPECT_EQ(test::Messages().LastText(),
+            QStringLiteral("No unit conversion program could be started. Looked for on the PATH: qalculate-gtk, "
+                           "qalculate-qt, gnome-calculator, kcalc."));
 }
 
 TEST_F(ExternalPrograms, AProgramThatWillNotStartOnlyTellsTheUser) {
@@ -324,6 +332,47 @@ TEST_F(ExternalPrograms, TheProgramReallyRuns) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
   EXPECT_TRUE(test::Messages().shown.isEmpty());
 }
+
+// A settings file that can't be written (a folder stands in its place) is
+// told once in a run, naming the folder and why: neither again at each
+// change of window, nor at the window's unload, nor at its next load.
+struct SettingsCase {
+  const char* file;
+  Calc calc;
+};
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.file; }
+
+class UnwritableSettings : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(UnwritableSettings, AreToldOncePerFileAndRun) {
+  const SettingsCase& c = GetParam();
+  ASSERT_TRUE(QDir().mkdir(Name(c.file)));
+  Form11* menu = test::StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  for (int load = 0; load < 2; ++load) {
+    QPointer<CalcWindow> window = Open(menu, c.calc);
+    ASSERT_TRUE(window);
+    for (int change = 0; change < 2; ++change) {
+      ASSERT_NO_FATAL_FAILURE(TriggerKey(window, kMenuKey));
+      ASSERT_EQ(Open(menu, c.calc), window);
+    }
+    window->close();
+    test::Settle();
+  }
+  ASSERT_EQ(test::Messages().shown.size(), 1);
+  const QString told = test::Messages().shown[0].text;
+  EXPECT_EQ(told, QString::fromStdString(SettingsErrorMessage(FileError::Unwritable, c.file)));
+  EXPECT_TRUE(told.contains(QLatin1Char('"') + QDir::currentPath() + QLatin1Char('"'))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("not a file"))) << told.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, UnwritableSettings,
+                         testing::Values(SettingsCase{"alenr.ini", kCalcs[0]}, SettingsCase{"aleno.ini", kCalcs[1]},
+                                         SettingsCase{"boltcirc.ini", kCalcs[2]},
+                                         SettingsCase{"geometry.ini", kCalcs[5]}),
+                         [](const testing::TestParamInfo<SettingsCase>& info) {
+                           return std::string(info.param.calc.form);
+                         });
 
 }  // namespace
 }  // namespace corvalen

@@ -1,5 +1,6 @@
 // One running copy per user: a second copy ends at once and says nothing,
-// whatever its environment; a lock that can't be made never stops a start.
+// whatever its environment; a lock that can't be made, or a lock file that
+// no live copy holds, never stops a start.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,14 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
 #include "shell/platform/system.h"
+#include "tests/support/other_user.h"
 
 #ifndef CORVALEN_EXE
 #error "CORVALEN_EXE names the program's executable"
@@ -77,6 +79,70 @@ TEST(SingleInstance, ASecondLockIsRefusedWhileTheFirstIsHeld) {
   EXPECT_EQ(LockSingleInstance(folder).state, InstanceLockState::Held) << "free again when its holder lets go";
 }
 
+// What a lock file holds decides nothing: one that no live copy holds is
+// taken over, whoever wrote it and whatever it says.
+struct LeftLockCase {
+  const char* name;
+  QByteArray bytes;
+  QFile::Permissions permissions;
+};
+void PrintTo(const LeftLockCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftLockFile : public testing::TestWithParam<LeftLockCase> {};
+
+TEST_P(LeftLockFile, IsTakenOver) {
+  QTemporaryDir parent;
+  const QString folder = parent.filePath(QStringLiteral("lock"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  QFile file(folder + QStringLiteral("/corvalen.lock"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(GetParam().bytes);
+  file.close();
+  ASSERT_TRUE(file.setPermissions(GetParam().permissions));
+  InstanceLock lock = LockSingleInstance(folder);
+  EXPECT_EQ(lock.state, InstanceLockState::Held);
+  EXPECT_EQ(LockSingleInstance(folder).state, InstanceLockState::OtherCopyRuns) << "and held";
+}
+
+const QFile::Permissions kOwnerReadWrite = QFile::ReadOwner | QFile::WriteOwner;
+
+INSTANTIATE_TEST_SUITE_P(
+    SingleInstance, LeftLockFile,
+    testing::Values(
+        // A copy killed between making the lock file and writing it.
+        LeftLockCase{"Empty", "", kOwnerReadWrite},
+        LeftLockCase{"Unreadable", "12345\ncorvalen\n", QFile::Permissions()},
+        // The host was renamed, or the home is shared with another machine.
+        LeftLockCase{"NamingAnotherHost", "12345\ncorvalen\nanother-host\n", kOwnerReadWrite},
+        // Its process is long gone, and its number is another live
+        // process's now.
+        LeftLockCase{"NamingAnotherLiveProcess",
+                     QByteArray::number(static_cast<qint64>(::getpid())) + "\ncorvalen\n" +
+                         QSysInfo::machineHostName().toUtf8() + "\n",
+                     kOwnerReadWrite},
+        LeftLockCase{"Garbage", QByteArray(3000, '\xFF'), kOwnerReadWrite}),
+    [](const testing::TestParamInfo<LeftLockCase>& info) { return std::string(info.param.name); });
+
+// The system lets go of the lock of a copy that was killed.
+TEST(SingleInstance, TheLockOfAKilledCopyIsFreeAtOnce) {
+  QTemporaryDir parent;
+  const QString folder = parent.filePath(QStringLiteral("lock"));
+  test::Signal held;
+  test::ChildProcess copy(
+      [&] {
+        const InstanceLock lock = LockSingleInstance(folder);
+        held.Say(lock.state == InstanceLockState::Held ? '1' : '0');
+        ::pause();
+        return 0;
+      },
+      ::geteuid());
+  ASSERT_EQ(held.Hear(), '1');
+  EXPECT_EQ(LockSingleInstance(folder).state, InstanceLockState::OtherCopyRuns);
+  copy.Kill();
+  EXPECT_EQ(LockSingleInstance(folder).state, InstanceLockState::Held);
+}
+
 // A folder that is not the user's own private folder is never used: another
 // user could have put it there to stop or steer the program. The lock is
 // then not to be had, and the program starts without it.
@@ -137,15 +203,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 // --- Started copies of the program ----------------------------------------------
-// These use the user's one lock folder: they run one at a time, and a copy
-// of the program the user runs meanwhile would be found by them.
+// Each test gives its copies a lock folder of its own: a copy of the program
+// the user runs meanwhile is not theirs to find.
 
-// The lock left by a copy that was killed is taken over and let go, so
-// that the next start finds the lock free.
-void FreeTheUsersLock() {
-  InstanceLock lock = LockSingleInstance();
-  ASSERT_NE(lock.state, InstanceLockState::OtherCopyRuns) << "a copy of the program runs for this user";
-}
+class SingleInstanceProgram : public testing::Test {
+ protected:
+  QString LockFolder() const { return parent_.filePath(QStringLiteral("lock")); }
+
+  void StartProgram(QProcess& p, const QProcessEnvironment& env) {
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QDir::currentPath());
+    p.start(QStringLiteral(CORVALEN_EXE), {LockFolder()});
+  }
+
+  // True once the copy holds the lock (its main menu is then up).
+  bool HoldsTheLock(const QProcess& copy) {
+    const bool named = QTest::qWaitFor(
+        [&] {
+          QFile file(LockFolder() + QStringLiteral("/corvalen.lock"));
+          return file.open(QIODevice::ReadOnly) && file.readLine().trimmed().toLongLong() == copy.processId();
+        },
+        10000);
+    return named && LockSingleInstance(LockFolder()).state == InstanceLockState::OtherCopyRuns;
+  }
+
+  void Stop(QProcess& copy) {
+    copy.kill();
+    copy.waitForFinished(10000);
+  }
+
+ private:
+  QTemporaryDir parent_;
+};
 
 // The program's environment: offscreen, with `set` put in and `unset` taken out.
 QProcessEnvironment Environment(const QList<QPair<QString, QString>>& set, const QStringList& unset = {}) {
@@ -154,24 +243,6 @@ QProcessEnvironment Environment(const QList<QPair<QString, QString>>& set, const
   for (const auto& [name, value] : set) env.insert(name, value);
   for (const QString& name : unset) env.remove(name);
   return env;
-}
-
-void StartProgram(QProcess& p, const QProcessEnvironment& env) {
-  p.setProcessEnvironment(env);
-  p.setWorkingDirectory(QDir::currentPath());
-  p.start(QStringLiteral(CORVALEN_EXE), {});
-}
-
-// True once the copy holds the user's lock (its main menu is then up).
-bool HoldsTheLock(const QProcess& copy) {
-  return QTest::qWaitFor(
-      [&copy] {
-        qint64 pid = 0;
-        QString host, app;
-        QLockFile lock(InstanceLockFolder() + QStringLiteral("/corvalen.lock"));
-        return lock.getLockInfo(&pid, &host, &app) && pid == copy.processId();
-      },
-      10000);
 }
 
 // A copy that must end on its own at once, with 0 and without a word of its
@@ -188,15 +259,8 @@ void ExpectQuietEnd(QProcess& second) {
     EXPECT_TRUE(line.isEmpty() || line.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) << line.toStdString();
 }
 
-void Stop(QProcess& copy) {
-  copy.kill();
-  copy.waitForFinished(10000);
-  FreeTheUsersLock();
-}
-
-TEST(SingleInstanceProgram, SecondCopyEndsSilentlyWhileTheLockIsHeld) {
-  FreeTheUsersLock();
-  InstanceLock lock = LockSingleInstance();
+TEST_F(SingleInstanceProgram, SecondCopyEndsSilentlyWhileTheLockIsHeld) {
+  InstanceLock lock = LockSingleInstance(LockFolder());
   ASSERT_EQ(lock.state, InstanceLockState::Held);
   QProcess second;
   StartProgram(second, Environment({}));
@@ -205,8 +269,7 @@ TEST(SingleInstanceProgram, SecondCopyEndsSilentlyWhileTheLockIsHeld) {
 
 // Two starts of one user with different environments (a desktop session,
 // and "su" or cron without its runtime directory): one running copy.
-TEST(SingleInstanceProgram, SecondCopyEndsSilentlyWhateverItsEnvironment) {
-  FreeTheUsersLock();
+TEST_F(SingleInstanceProgram, SecondCopyEndsSilentlyWhateverItsEnvironment) {
   QTemporaryDir runtime, home;
   QProcess first;
   StartProgram(
@@ -230,10 +293,9 @@ struct EnvironmentCase {
 };
 void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
 
-class StartWithout : public testing::TestWithParam<EnvironmentCase> {};
+class StartWithout : public SingleInstanceProgram, public testing::WithParamInterface<EnvironmentCase> {};
 
 TEST_P(StartWithout, StaysUpWithItsWindow) {
-  FreeTheUsersLock();
   QProcess copy;
   StartProgram(copy, Environment(GetParam().set, GetParam().unset));
   ASSERT_TRUE(copy.waitForStarted(10000));

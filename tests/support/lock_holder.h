@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "shell/conventions/file_lock.h"
+#include "tests/support/other_user.h"
 
 namespace corvalen::test {
 
@@ -32,6 +33,45 @@ class OtherLockHolder {
   std::promise<bool> held_;
   std::promise<void> release_;
   std::thread thread_;
+};
+
+// Another copy of the program holding a file's lock: a child process, as
+// `uid` (when the tests run as root) with `mask` as its umask, holding it
+// until Release.
+class OtherCopyLockHolder {
+ public:
+  explicit OtherCopyLockHolder(const std::filesystem::path& file, uid_t uid = ::geteuid(), mode_t mask = 022)
+      : child_(
+            [this, file] {
+              held_.CloseRead();
+              release_.CloseWrite();
+              const FileLock lock(file);
+              held_.Say(lock ? '1' : '0');
+              release_.Hear();
+              return 0;
+            },
+            uid, mask) {
+    held_.CloseWrite();
+    release_.CloseRead();
+  }
+  ~OtherCopyLockHolder() { Release(); }
+  OtherCopyLockHolder(const OtherCopyLockHolder&) = delete;
+  OtherCopyLockHolder& operator=(const OtherCopyLockHolder&) = delete;
+
+  // True once the lock is held (false when it could not be had).
+  bool Held() { return child_.Started() && held_.Hear() == '1'; }
+  // The lock let go of, as the copy's holder lets go of it.
+  void Release() {
+    // Said, not only closed: a child forked meanwhile holds the pipe open.
+    release_.Say('r');
+    release_.CloseWrite();
+    child_.Wait();
+  }
+
+ private:
+  Signal held_;
+  Signal release_;
+  ChildProcess child_;
 };
 
 }  // namespace corvalen::test

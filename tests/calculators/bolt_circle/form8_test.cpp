@@ -477,7 +477,7 @@ TEST_F(Form8Test, ASettingsFileThatCantBeWrittenIsToldOnce) {
   EXPECT_EQ(BoxText("Text7"), QStringLiteral("X+"));
   ASSERT_EQ(Messages().shown.size(), 1);
   EXPECT_EQ(Messages().shown[0].text,
-            QStringLiteral("The file \"boltcirc.ini\" could not be written; any earlier file of that name is unchanged."));
+            QString::fromStdString(SettingsErrorMessage(FileError::Unwritable, "boltcirc.ini")));
   Trigger(form, "Menu");
   Windows::Instance().Show(QStringLiteral("Form8"));
   Trigger(form, "Menu");

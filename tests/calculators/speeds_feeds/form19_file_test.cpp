@@ -109,9 +109,10 @@ TEST_F(Form19FileTest, ASaveWhileAnotherCopyChangesTheFileIsTold) {
     ASSERT_TRUE(other.Held());
     SaveNewRecord();
   }
+  const QString told = Q(FileErrorMessage(FileError::Locked, "Mill.dat"));  // with the wait it waited
   SetFileLockWait(std::chrono::milliseconds(0));
   ASSERT_EQ(Messages().shown.size(), 1);
-  EXPECT_EQ(Messages().LastText(), Q(FileErrorMessage(FileError::Locked, "Mill.dat")));
+  EXPECT_EQ(Messages().LastText(), told);
   EXPECT_EQ(Mill(), kRecords);
   EXPECT_EQ(BoxText("Text17"), QStringLiteral("Tap")) << "what was typed stays, to be saved again";
 }

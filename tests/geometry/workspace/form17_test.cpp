@@ -78,7 +78,7 @@ TEST_F(Form17Test, ASettingsFileThatCantBeWrittenAtLoadIsReported) {
   Open();
   ASSERT_EQ(Messages().shown.size(), 1);
   EXPECT_EQ(Messages().shown[0].text,
-            QStringLiteral("The file \"geometry.ini\" could not be written; any earlier file of that name is unchanged."));
+            QString::fromStdString(SettingsErrorMessage(FileError::Unwritable, "geometry.ini")));
   EXPECT_EQ(Messages().shown[0].icon, MsgIcon::Exclamation);
   EXPECT_DOUBLE_EQ(form->State().ScrollStep, 0.05);
   EXPECT_FLOAT_EQ(form->State().ZoomMultiplier, 1.55f);

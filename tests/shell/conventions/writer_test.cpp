@@ -3,18 +3,25 @@
 // link stays a link to the file it names, and the bytes of lines nobody
 // changed are written back as they were.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
 #include "shell/conventions/file_lock.h"
 #include "shell/conventions/text_file.h"
 #include "tests/support/lock_holder.h"
+#include "tests/support/other_user.h"
 
 namespace corvalen {
 namespace {
@@ -102,6 +109,51 @@ TEST(Writer, KeepsTheOwnerWhereItMay) {
   ASSERT_EQ(::stat("shared.ini", &st), 0);
   EXPECT_EQ(st.st_uid, 54321u);
   EXPECT_EQ(st.st_gid, 54322u);
+}
+
+// An access ACL as the system keeps it: entries of a tag, rights and an id.
+std::string Acl(std::initializer_list<std::array<unsigned, 3>> entries) {
+  std::string v;
+  const auto put = [&v](unsigned value, int bytes) {
+    for (int i = 0; i < bytes; ++i) v += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);  // the version
+  for (const auto& [tag, rights, id] : entries) {
+    put(tag, 2);
+    put(rights, 2);
+    put(id, 4);
+  }
+  return v;
+}
+
+std::string AclOf(const fs::path& p) {
+  std::string v(256, '\0');
+  const ssize_t n = ::getxattr(p.c_str(), "system.posix_acl_access", v.data(), v.size());
+  v.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return v;
+}
+
+// A file the owner shares with one named user (setfacl -m u:other:rw on a
+// file 0640): the ACL stays, and the owning group gains no right.
+TEST(Writer, KeepsTheFilesAccessAcl) {
+  constexpr unsigned kAny = 0xFFFFFFFF;
+  const std::string acl =
+      Acl({{0x01, 6, kAny}, {0x02, 6, test::kAnotherUser}, {0x04, 4, kAny}, {0x10, 6, kAny}, {0x20, 0, kAny}});
+  Put("shared.ini", "old\r\n");
+  fs::permissions("shared.ini", fs::perms(0640));
+  if (::setxattr("shared.ini", "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no ACLs";
+  const fs::perms shown = Mode("shared.ini");  // the group bits show the ACL's mask
+  ASSERT_EQ(WriteTextFile("shared.ini", {"new"}), FileError::None);
+  EXPECT_EQ(Bytes("shared.ini"), "new\r\n");
+  EXPECT_EQ(AclOf("shared.ini"), acl);
+  EXPECT_EQ(Mode("shared.ini"), shown);
+  // A file without an ACL gets none, whatever its folder would give it.
+  Put("plain.ini", "old\r\n");
+  fs::permissions("plain.ini", fs::perms(0640));
+  ASSERT_EQ(WriteTextFile("plain.ini", {"new"}), FileError::None);
+  EXPECT_EQ(AclOf("plain.ini"), "");
+  EXPECT_EQ(Mode("plain.ini"), fs::perms(0640));
 }
 
 // A link to a file in another folder: the file it names is replaced, in its
@@ -220,7 +272,8 @@ TEST_F(WriterLock, EveryNameOfAFileHasItsOneLock) {
 }
 
 // A copy killed while it held the lock: the system let go of it, and the
-// lock file it left is taken over and removed by the next writer.
+// lock file it left is taken over by the next writer (and left where it is:
+// only the copy that made a lock file removes it).
 TEST_F(WriterLock, ALockLeftByAKilledCopyIsTakenOver) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -233,7 +286,7 @@ TEST_F(WriterLock, ALockLeftByAKilledCopyIsTakenOver) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   ASSERT_TRUE(fs::exists("Mill.dat.lock"));
   EXPECT_EQ(WriteTextFile("Mill.dat", {"new"}), FileError::None);
-  EXPECT_FALSE(fs::exists("Mill.dat.lock"));
+  EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
   // One another user left, which this user may not write: locked all the same.
   if (::geteuid() == 0) {
     Put("Mill.dat.lock", "");
@@ -242,6 +295,152 @@ TEST_F(WriterLock, ALockLeftByAKilledCopyIsTakenOver) {
     EXPECT_EQ(WriteTextFile("Mill.dat", {"again"}), FileError::None);
     EXPECT_EQ(Bytes("Mill.dat"), "again\r\n");
   }
+}
+
+// --- A folder shared by users ---------------------------------------------------
+// The folder and the cutting-data file are open to all (0777, 0666). The
+// save is another user's (nobody's, when the tests run as root) than the one
+// whose lock file stands, made by a copy of the program or left by hand.
+
+// Saves "new" into Mill.dat in a child process as nobody, waiting `wait` for
+// the lock at most; its value is the FileError the save gave.
+int SaveAsNobody(std::chrono::milliseconds wait, int times = 1) {
+  test::ChildProcess saver([wait, times] {
+    SetFileLockWait(wait);
+    for (int i = 0; i < times; ++i)
+      if (const FileError e = WriteTextFile("Mill.dat", {"new"}); e != FileError::None) return static_cast<int>(e);
+    return 0;
+  });
+  return saver.Wait();
+}
+
+struct SharedFolderCase {
+  const char* name;
+  std::function<void()> run;
+};
+void PrintTo(const SharedFolderCase& c, std::ostream* os) { *os << c.name; }
+
+class SharedFolder : public testing::TestWithParam<SharedFolderCase> {
+ protected:
+  void SetUp() override {
+    fs::permissions(".", fs::perms(0777));
+    Put("Mill.dat", "old\r\n");
+    fs::permissions("Mill.dat", fs::perms(0666));
+  }
+};
+
+TEST_P(SharedFolder, SavesNeitherFailNorHang) { GetParam().run(); }
+
+constexpr int kNone = static_cast<int>(FileError::None);
+constexpr int kLocked = static_cast<int>(FileError::Locked);
+constexpr std::chrono::milliseconds kShortWait{300};
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, SharedFolder,
+    testing::Values(
+        // A copy run with umask 077 holds the lock a moment: its lock file
+        // is open to every user, and the other's save waits and goes through.
+        SharedFolderCase{"TheLockFileOfACopyWithAPrivateUmask",
+                         [] {
+                           test::OtherCopyLockHolder other("Mill.dat", test::kAnotherUser, 077);
+                           ASSERT_TRUE(other.Held());
+                           EXPECT_EQ(Mode("Mill.dat.lock"), fs::perms(0666));
+                           std::thread release([&other] {
+                             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                             other.Release();
+                           });
+                           EXPECT_EQ(SaveAsNobody(std::chrono::seconds(5)), kNone);
+                           release.join();
+                           EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+                         }},
+        // Another program's lock files, which this user may only read,
+        // come and go under the saves: a lock file gone between two looks
+        // is looked for again.
+        SharedFolderCase{"LockFilesThatVanishBetweenOpens",
+                         [] {
+                           // Runs until the saves are done (killed then).
+                           test::ChildProcess churn(
+                               [] {
+                                 for (;;) {
+                                   const int fd = ::open("Mill.dat.lock", O_RDWR | O_CREAT | O_EXCL, 0644);
+                                   if (fd < 0) continue;
+                                   ::flock(fd, LOCK_EX);
+                                   ::usleep(100);
+                                   ::unlink("Mill.dat.lock");
+                                   ::close(fd);
+                                 }
+                                 return 0;
+                               },
+                               test::kAnotherUser);
+                           EXPECT_EQ(SaveAsNobody(std::chrono::seconds(5), 100), kNone);
+                         }},
+        // A pipe that nobody may write in the lock file's place: the save
+        // neither hangs on it nor takes it for a lock, and leaves it.
+        SharedFolderCase{"APipeInPlaceOfTheLockFile",
+                         [] {
+                           ASSERT_EQ(::mkfifo("Mill.dat.lock", 0444), 0);
+                           EXPECT_EQ(SaveAsNobody(kShortWait), kLocked);
+                           EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
+                           EXPECT_TRUE(fs::is_fifo("Mill.dat.lock"));
+                         }},
+        // A lock file nobody may open at all: the file is in use for all
+        // this user can tell, never "could not be written".
+        SharedFolderCase{"ALockFileThatCantBeOpened",
+                         [] {
+                           Put("Mill.dat.lock", "");
+                           fs::permissions("Mill.dat.lock", fs::perms(0));
+                           EXPECT_EQ(SaveAsNobody(kShortWait), kLocked);
+                           EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
+                         }},
+        // The user's own file that happens to bear the lock file's name
+        // stays, with what it holds.
+        SharedFolderCase{"TheUsersOwnLockFileIsKept",
+                         [] {
+                           Put("Mill.dat.lock", "notes\n");
+                           fs::permissions("Mill.dat.lock", fs::perms(0666));
+                           EXPECT_EQ(SaveAsNobody(std::chrono::seconds(5)), kNone);
+                           EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+                           EXPECT_EQ(Bytes("Mill.dat.lock"), "notes\n");
+                         }}),
+    [](const testing::TestParamInfo<SharedFolderCase>& info) { return std::string(info.param.name); });
+
+TEST(Writer, ALockNotHadIsReportedAsTheFileInUseAndTheWait) {
+  SetFileLockWait(std::chrono::milliseconds(5000));
+  const std::string message = FileErrorMessage(FileError::Locked, "Mill.dat");
+  EXPECT_EQ(message,
+            "The file \"Mill.dat\" is in use by another copy of the program or another user: it was not written after "
+            "waiting 5 seconds, and any earlier file of that name is unchanged. Please try again.");
+  SetFileLockWait(std::chrono::milliseconds(200));
+  EXPECT_NE(FileErrorMessage(FileError::Locked, "Mill.dat").find("waiting 0.2 seconds"), std::string::npos);
+  SetFileLockWait(std::chrono::milliseconds(0));
+}
+
+// Why a settings file could not be written, in the message that names it
+// and its folder.
+TEST(Writer, TellsWhyASettingsFileCouldNotBeWritten) {
+  const std::string folder = fs::current_path().string();
+  fs::create_directory("alenr.ini");
+  EXPECT_EQ(SettingsErrorMessage(FileError::Unwritable, "alenr.ini"),
+            "The settings file \"alenr.ini\" could not be written in the folder \"" + folder +
+                "\": something that is not a file bears its name. The program goes on with the settings it has; any "
+                "earlier file of that name is unchanged.");
+  Put("aleno.ini", "");
+  fs::permissions("aleno.ini", fs::perms(0444));
+  EXPECT_EQ(WriteFailureReason(FileError::Unwritable, "aleno.ini"), "the file is read-only");
+  SetFileLockWait(std::chrono::milliseconds(200));
+  EXPECT_EQ(WriteFailureReason(FileError::Locked, "aleno.ini"),
+            "another copy of the program or another user had it in use for 0.2 seconds");
+  SetFileLockWait(std::chrono::milliseconds(0));
+  // Another user's folder (this one, to nobody; when the tests don't run as
+  // root, a folder made read-only to this user).
+  fs::create_directory("theirs");
+  fs::permissions("theirs", fs::perms(test::MayBeAnotherUser() ? 0755 : 0555));
+  test::ChildProcess other([] {
+    const std::string why = WriteFailureReason(FileError::Unwritable, "theirs/boltcirc.ini");
+    return why == "you may not write in that folder" ? 0 : 1;
+  });
+  EXPECT_EQ(other.Wait(), 0);
+  fs::permissions("theirs", fs::perms(0755));
 }
 
 TEST_F(WriterLock, NoLockBesideAFileInAFolderThatCantBeWritten) {

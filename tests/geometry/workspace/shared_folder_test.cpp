@@ -1,0 +1,117 @@
+// Two copies of the program started in one folder (two users of one shop
+// folder): while one has the geometry workspace loaded, the other's
+// workspace does not open there, and nothing of the other copy touches the
+// working store.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include "shell/calc_window.h"
+#include "shell/main_menu.h"
+#include "tests/shell/shell_support.h"
+#include "tests/support/lock_holder.h"
+#include "tests/support/test_env.h"
+#include "tests/support/window_driver.h"
+
+namespace corvalen::test {
+namespace {
+
+const QString kInUse = QStringLiteral(
+    "The geometry workspace of this folder is open in another copy of the program. Please close it there, or start "
+    "the program in another folder.");
+
+// The store as it stands: its bytes, and the file itself (a rewrite would
+// be another file, however alike).
+struct StoreState {
+  QByteArray bytes;
+  ino_t inode = 0;
+  bool operator==(const StoreState&) const = default;
+};
+
+StoreState Store() {
+  StoreState s;
+  QFile f(QStringLiteral("geometry.dat"));
+  if (f.open(QIODevice::ReadOnly)) s.bytes = f.readAll();
+  struct stat st {};
+  if (::stat("geometry.dat", &st) == 0) s.inode = st.st_ino;
+  return s;
+}
+
+TEST(WorkspaceOfAnotherCopy, IsNotOpenedAndItsStoreStaysWhole) {
+  // The other copy's drawing: circle 1, placed.
+  ASSERT_TRUE(WriteBytes(QStringLiteral("geometry.dat"), "1 Circle 1 0 0\r\n"));
+  const StoreState before = Store();
+  OtherCopyLockHolder other("geometry.dat");  // its workspace is loaded
+  ASSERT_TRUE(other.Held());
+  int quits = 0;
+  Windows::Instance().SetQuit([&] { ++quits; });
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+
+  // From the main menu: the menu stays, the workspace does not load.
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].title, QStringLiteral("Corvalen"));
+  EXPECT_EQ(Messages().shown[0].text, kInUse);
+  EXPECT_EQ(Messages().shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(Windows::Instance().Loaded(QStringLiteral("Form17")), nullptr);
+  EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
+
+  // From a calculator's Navigate menu: the calculator stays.
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command1")), Qt::LeftButton);
+  auto* form1 = Windows::Instance().Get<CalcWindow>(QStringLiteral("Form1"));
+  ASSERT_NE(form1, nullptr);
+  Trigger(form1, "Geometry");
+  ASSERT_EQ(Messages().shown.size(), 2);
+  EXPECT_EQ(Messages().LastText(), kInUse);
+  EXPECT_EQ(Windows::Instance().Loaded(QStringLiteral("Form17")), nullptr);
+  EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form1")});
+  EXPECT_EQ(Store(), before);
+
+  // This copy ends: the other's store stays as it was.
+  menu->close();
+  Settle();
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(Store(), before);
+  EXPECT_EQ(
+      QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name),
+      (QStringList{QStringLiteral("alenr.ini"), QStringLiteral("geometry.dat"), QStringLiteral("geometry.dat.lock")}));
+
+  // The other copy closed its workspace: it opens here again.
+  other.Release();
+  Windows::Instance().Reset();
+  Messages().Clear();
+  auto* form17 = Windows::Instance().Show(QStringLiteral("Form17"));
+  ASSERT_NE(form17, nullptr);
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  // Held while loaded, and let go of at its unload.
+  EXPECT_TRUE(QFile::exists(QStringLiteral("geometry.dat.lock")));
+  form17->close();
+  Settle();
+  EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat")));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat.lock")));
+}
+
+// While this copy's workspace is loaded, another copy's lock of the store
+// is not to be had.
+TEST(WorkspaceOfThisCopy, HoldsTheStoresLockWhileLoaded) {
+  auto* form17 = Windows::Instance().Show(QStringLiteral("Form17"));
+  ASSERT_NE(form17, nullptr);
+  SetFileLockWait(std::chrono::milliseconds(200));  // the other copy's
+  {
+    OtherCopyLockHolder other("geometry.dat");
+    EXPECT_FALSE(other.Held());
+  }
+  SetFileLockWait(std::chrono::milliseconds(0));
+  Windows::Instance().Unload(form17);
+  Settle();
+  OtherCopyLockHolder other("geometry.dat");
+  EXPECT_TRUE(other.Held());
+}
+
+}  // namespace
+}  // namespace corvalen::test

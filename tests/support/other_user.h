@@ -1,0 +1,118 @@
+// Work done by another process, as another user where the tests may be one:
+// users who share a folder, and copies of the program beside the one under
+// test. Plain C++ and POSIX, for the plain and the widget tests alike.
+#pragma once
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace corvalen::test {
+
+// The user "nobody", and another user who owns nothing on the machine.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr uid_t kAnotherUser = 54321;
+
+// Only root may act as another user; others act as themselves.
+inline bool MayBeAnotherUser() { return ::geteuid() == 0; }
+
+// Becomes `uid` (its group too) when root may; false when it failed.
+inline bool BecomeUser(uid_t uid) {
+  if (!MayBeAnotherUser()) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0;
+}
+
+// `body` in a child process as `uid` (as this user when not root) with
+// `mask` as its umask; its value is the child's exit code.
+class ChildProcess {
+ public:
+  explicit ChildProcess(std::function<int()> body, uid_t uid = kNobody, mode_t mask = 022) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::umask(mask);
+      ::_exit(BecomeUser(uid) ? body() : 125);
+    }
+  }
+  ~ChildProcess() { Kill(); }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+
+  void Kill() {
+    if (pid_ <= 0 || ended_) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    ended_ = true;
+  }
+
+  // The child's exit code once it has ended; -1 when it was killed, or did
+  // not end within `limit` (it is then killed: it hung).
+  int Wait(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    if (pid_ <= 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        Kill();
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ended_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+// A pipe between a test and its child: one side says a byte, the other
+// waits for it (or for the pipe to close).
+class Signal {
+ public:
+  Signal() {
+    if (::pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
+  }
+  ~Signal() {
+    CloseRead();
+    CloseWrite();
+  }
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+
+  void Say(char c) {
+    const ssize_t n = ::write(fds_[1], &c, 1);
+    static_cast<void>(n);
+  }
+  // The byte said; 0 when the other side closed without a word.
+  char Hear() {
+    char c = 0;
+    for (;;) {
+      const ssize_t n = ::read(fds_[0], &c, 1);
+      if (n >= 0 || errno != EINTR) return n == 1 ? c : 0;
+    }
+  }
+  void CloseRead() {
+    if (fds_[0] >= 0) ::close(fds_[0]);
+    fds_[0] = -1;
+  }
+  void CloseWrite() {
+    if (fds_[1] >= 0) ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+}  // namespace corvalen::test
