@@ -153,6 +153,28 @@ TEST_P(SaveQuestion, AsksBeforeAChangedDrawingIsThrownAway) {
   }
 }
 
+// An opened drawing is unchanged until something in it changes; the units
+// are part of it, but an empty drawing loses nothing in either unit.
+TEST_F(Form17Test, AnOpenedDrawingIsChangedByItsEntitiesAndUnits) {
+  Open();
+  WriteBytes(Path("other.geo"), Lines({"I", kOther}));
+  Trigger(form, "MM");
+  Trigger(form, "NewGeo");
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  Dialogs().openAnswers << Path("other.geo");
+  Trigger(form, "OpenIt");
+  Trigger(form, "NewGeo");
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+
+  Dialogs().openAnswers << Path("other.geo");
+  Trigger(form, "OpenIt");
+  Trigger(form, "MM");
+  Messages().answers = {MsgAnswer::Cancel};
+  Trigger(form, "NewGeo");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text, kQuestion);
+}
+
 INSTANTIATE_TEST_SUITE_P(Form17, SaveQuestion,
                          testing::Combine(testing::Range(0, static_cast<int>(std::size(kCommands))),
                                           testing::Values(Drawing::Unchanged, Drawing::JustSaved, Drawing::Yes,
