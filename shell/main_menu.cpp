@@ -183,6 +183,8 @@ bool Form11::eventFilter(QObject* watched, QEvent* event) {
   return Form::eventFilter(watched, event);
 }
 
+bool Form11::ReadyToUnload() { return Windows::Instance().ReadyToShutDown(this); }
+
 void Form11::Unload() {
   // The geometry working store never outlives the program; a store that
   // can't be created or deleted does not stop the shut-down. The store of

@@ -27,6 +27,9 @@ class Form11 : public Form {
   QRect LastRegion() const { return lastRegion_; }
 
   void Unload() override;
+  // Closing the main menu ends the program: every other window is asked
+  // first.
+  bool ReadyToUnload() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

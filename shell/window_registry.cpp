@@ -30,6 +30,10 @@ void Form::FixSize(double outerWidth, double outerHeight) {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
+  if (!ReadyToUnload()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   Windows::Instance().Unload(this);
 }
@@ -80,6 +84,14 @@ void Windows::Unload(Form* form) {
   form->Unload();
   form->hide();
   form->deleteLater();
+}
+
+bool Windows::ReadyToShutDown(const Form* asking) const {
+  for (const QString& name : LoadedNames()) {
+    Form* form = Loaded(name);
+    if (form && form != asking && !form->ReadyToUnload()) return false;
+  }
+  return true;
 }
 
 void Windows::Shutdown() {

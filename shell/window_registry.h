@@ -24,9 +24,19 @@ class Form : public QMainWindow {
   // menu here.
   virtual void Unload() {}
 
+  // Asked before the window unloads by its close box, and before the
+  // shut-down unloads it, while it may still stay: a window holding work
+  // that the unloading would throw away asks the user what to do with it.
+  // False keeps the window, and the program, as they were.
+  virtual bool ReadyToUnload() { return true; }
+
   // Fixes the window's size from its designed outer size in twips, grown
   // where the controls of its inner area need more room.
   void FixSize(double outerWidth, double outerHeight);
+
+  // No window offers the menu of its toolbars (a right click on the menu
+  // bar or a toolbar): nothing may hide a toolbar.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -53,6 +63,10 @@ class Windows {
 
   // Runs the window's unload handler and destroys it.
   void Unload(Form* form);
+
+  // Asks every loaded window but `asking` whether it may unload, in load
+  // order; false at the first that may not.
+  bool ReadyToShutDown(const Form* asking = nullptr) const;
 
   // Unloads every loaded window, each handler once; what the handlers ask
   // to be shown is not shown. Then the program ends.

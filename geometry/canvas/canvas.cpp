@@ -1,5 +1,6 @@
 #include "geometry/canvas/canvas.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,9 @@ namespace {
 // that has no size yet.
 constexpr double kDesignedAspect = 1.870819398;
 constexpr double kMarkerHalfSizeInches = 0.0884;
+// Pixels kept free along every edge, so that no line of the drawing lies on
+// the canvas's border.
+constexpr double kRoomForLines = 3;
 
 std::string P(double value, const char* pattern) { return PatternText(value, pattern); }
 // A value of a hover readout; nothing for one past the range of a number.
@@ -77,20 +81,40 @@ double Canvas::Aspect() const {
   return width() > 0 && height() > 0 ? static_cast<double>(width()) / height() : kDesignedAspect;
 }
 
+QMarginsF Canvas::Room() const {
+  if (width() <= 0 || height() <= 0) return {};
+  // The widest number of the drawing, two digits at least, so that the
+  // drawing does not move as its numbers grow.
+  const QFontMetricsF metrics(DrawFont(), this);
+  const double number = metrics.horizontalAdvance(Q(SignText(std::max(store_.LastEntNum(), 99))));
+  return {kRoomForLines, kRoomForLines, kRoomForLines + number, kRoomForLines + metrics.height()};
+}
+
 void Canvas::ApplyScale() {
   // One scale serves both axes: the view widened along one axis to the
-  // canvas's proportion, about its centre, so that all of it shows.
+  // proportion of the canvas less its room, about its centre, so that all of
+  // it shows inside the room.
+  const QMarginsF room = Room();
+  const double innerWidth = std::max(1.0, width() - room.left() - room.right());
+  const double innerHeight = std::max(1.0, height() - room.top() - room.bottom());
+  const double aspect = width() > 0 && height() > 0 ? innerWidth / innerHeight : kDesignedAspect;
   double w = width_;
   double h = height_;
   if (w != 0 && h != 0) {
-    if (std::fabs(w) < std::fabs(h) * Aspect())
-      w = std::copysign(std::fabs(h) * Aspect(), w);
+    if (std::fabs(w) < std::fabs(h) * aspect)
+      w = std::copysign(std::fabs(h) * aspect, w);
     else
-      h = std::copysign(std::fabs(w) / Aspect(), h);
+      h = std::copysign(std::fabs(w) / aspect, h);
   }
-  const double centreX = left_ + width_ / 2.0;
-  const double centreY = top_ + height_ / 2.0;
-  SetScale(centreX - w / 2, centreY - h / 2, centreX + w / 2, centreY + h / 2);
+  // Drawing units a pixel, along each axis with its sign.
+  const double unitX = w / innerWidth;
+  const double unitY = h / innerHeight;
+  const double left = left_ + width_ / 2.0 - w / 2 - room.left() * unitX;
+  const double top = top_ + height_ / 2.0 - h / 2 - room.top() * unitY;
+  if (width() > 0 && height() > 0)
+    SetScale(left, top, left + width() * unitX, top + height() * unitY);
+  else
+    SetScale(left, top, left + w, top + h);
 }
 
 void Canvas::resizeEvent(QResizeEvent* event) {

@@ -9,16 +9,17 @@
 // view's width and height (the drawing origin lies at the canvas point
 // (ViewWidth/2, ViewHeight/2)), so a change of the view's size reloads the
 // tables; a scroll only repaints. The canvas's user scale shows the view
-// about its centre with one scale along both axes: where the canvas's
-// proportion differs from the view's (after the canvas changed its size),
-// the scale reaches past the view along one axis. A fit and a zoom step give
-// the view the canvas's own proportion.
+// about its centre with one scale along both axes, inside a few pixels of
+// room along the canvas's edges (Room): where the proportion of that inner
+// area differs from the view's, the scale reaches past the view along one
+// axis. A fit and a zoom step give the view the canvas's own proportion.
 //
 // Every repaint clears the kept image and runs the passes again from an
 // event handler, never from a paint event: the passes have effects (marks,
 // tool tip, picks that may show a message).
 #pragma once
 
+#include <QMarginsF>
 #include <QString>
 #include <functional>
 #include <string>
@@ -97,6 +98,11 @@ class Canvas : public PictureBox {
 
   // The canvas's width over its height, in pixels.
   double Aspect() const;
+  // The pixels along the canvas's edges that the view leaves free: room for
+  // the lines' width on every side, and right and below for the entity
+  // numbers, which stand right of and below the point they name. A fit,
+  // zoom and scroll all keep it.
+  QMarginsF Room() const;
   void ApplyScale();
   void ZoomStep(bool in);
   void UpdateBand(Band& band) const;

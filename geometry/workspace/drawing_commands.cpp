@@ -1,6 +1,7 @@
 // File > Open and File > Save As of drawing files, and the Units menu's two
 // scales.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
@@ -56,6 +57,7 @@ void Form17::ShowDrawingCaption(const QString& path) {
 }
 
 void Form17::OpenDrawing() {
+  if (!MayDiscardDrawing()) return;
   const QString path = ChooseOpenFile(this, QString::fromLatin1(kDrawingFilter));
   if (path.isEmpty()) return;
   // The whole file is checked before the workspace gives up its drawing.
@@ -74,6 +76,8 @@ void Form17::OpenDrawing() {
     return;
   }
   ClearWorkspace();
+  keptRecords_ = drawing.records;
+  keptUnit_ = drawing.unit;
   ShowUnits(drawing.unit);
   SetUnitView(drawing.unit);
   if (drawing.records.size() >= 2) buttons_[QStringLiteral("Connect")]->setEnabled(true);
@@ -88,28 +92,55 @@ void Form17::OpenDrawing() {
   lists_->FillLists();
 }
 
-void Form17::SaveDrawing() {
+bool Form17::SaveDrawing() {
   const QString path = ChooseSaveFile(this, QString::fromLatin1(kDrawingFilter));
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return false;
   const std::filesystem::path target = FsPath(path);
   if (IsStore(target, store_.path())) {
     BeepAndShow(this,
                 QStringLiteral("\"%1\" is the workspace's working store. Save the drawing under another name.")
                     .arg(QString::fromStdString(store_.path().filename().string())),
                 MsgIcon::Exclamation);
-    return;
+    return false;
   }
   const Outcome<std::vector<std::string>> records = store_.Records();
   if (!records) {
     ShowRefusal(records.refusal());
-    return;
+    return false;
   }
   const Drawing drawing{mm_->isChecked() ? Unit::Millimeters : Unit::Inches, records.value()};
   if (const Outcome<> written = WriteDrawingFile(target, drawing); !written) {
     ShowRefusal(written.refusal());
-    return;
+    return false;
   }
+  keptRecords_ = drawing.records;
+  keptUnit_ = drawing.unit;
   ShowDrawingCaption(path);
+  return true;
+}
+
+bool Form17::DrawingChanged() const {
+  const Outcome<std::vector<std::string>> records = store_.Records();
+  if (!records) return true;
+  // An empty drawing loses nothing, in either unit.
+  if (records.value().empty() && keptRecords_.empty()) return false;
+  return records.value() != keptRecords_ || (mm_->isChecked() ? Unit::Millimeters : Unit::Inches) != keptUnit_;
+}
+
+bool Form17::MayDiscardDrawing() {
+  if (!DrawingChanged()) return true;
+  // Asked over the window the user sees: the workspace may be hidden behind
+  // the main menu.
+  QWidget* parent = isVisible() ? this : QApplication::activeWindow();
+  switch (ShowMessage(parent, QStringLiteral("Save changes to the drawing?"), MsgIcon::Exclamation,
+                      MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes:
+      return SaveDrawing();
+    case MsgAnswer::No:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Form17::ChangeUnits(Unit to) {

@@ -406,8 +406,11 @@ void Form17::BuildModeFrames(QWidget* central) {
 }
 
 void Form17::BuildToolbar() {
-  toolbar1_ = addToolBar(QStringLiteral("Toolbar1"));
+  // No title: the toolbar is known by its name alone, which the user never
+  // sees.
+  toolbar1_ = new QToolBar(this);
   toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
+  addToolBar(Qt::TopToolBarArea, toolbar1_);
   toolbar1_->setIconSize(QSize(24, 24));
   // Along the top edge, where nothing moves it, floats it or hides it.
   toolbar1_->setMovable(false);
@@ -469,6 +472,7 @@ void Form17::BuildToolbar() {
 void Form17::BuildMenus() {
   QMenu* file = AddMenu(QStringLiteral("File"), QStringLiteral("&File"));
   AddItem(file, QStringLiteral("NewGeo"), QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+    if (!MayDiscardDrawing()) return;
     NewStuff();
     setWindowTitle(Caption(Title()));
   });
@@ -481,7 +485,7 @@ void Form17::BuildMenus() {
   AddItem(print, QStringLiteral("PrntWin"), QStringLiteral("Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
           [this] { PrintWindowCommand(HoldsEntities()); });
   AddItem(print, QStringLiteral("PrntPic"), QStringLiteral("Picture"), QKeySequence(Qt::CTRL | Qt::Key_P),
-          [this] { PrintPictureCommand(HoldsEntities(), picture1_, picture2_); });
+          [this] { PrintPicture(); });
   AddItem(print, QStringLiteral("Rep"), QStringLiteral("Report"), QKeySequence(Qt::CTRL | Qt::Key_T),
           [this] { ShowGeometryReport(*this); });
   AddSeparator(file);
@@ -571,6 +575,8 @@ void Form17::NewStuff() {
 }
 
 void Form17::ClearWorkspace() {
+  keptRecords_.clear();
+  keptUnit_ = Unit::Inches;
   state_.ClearMarks();
   selection_ = {};
   state_.ZoomLevel = 0;
@@ -609,10 +615,13 @@ void Form17::ClearWorkspace() {
 }
 
 void Form17::Exit() {
+  if (!MayDiscardDrawing()) return;
   NewStuff();
   if (const Outcome<> gone = store_.DeleteStore(); !gone) ShowRefusal(gone.refusal());
   ReturnToMenu(false);
 }
+
+bool Form17::ReadyToUnload() { return MayDiscardDrawing(); }
 
 void Form17::Unload() {
   NewStuff();
@@ -628,10 +637,31 @@ void Form17::showEvent(QShowEvent* event) {
 
 void Form17::resizeEvent(QResizeEvent* event) {
   CalcWindow::resizeEvent(event);
-  // Dragged to another size while neither maximised nor minimised: the
-  // window goes back to its own size.
-  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
-      designedSize_.isValid() && size() != designedSize_) {
+  const auto normal = [this] {
+    return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+  };
+  if (normal() && designedSize_.isValid() && size() != designedSize_) {
+    // A window manager that maximises one axis alone (a middle click on the
+    // maximise box) keeps the window stretched along that axis whatever
+    // size the window asks for: the window takes the full maximise instead,
+    // laid out meanwhile for the size it has. It asks for its own size
+    // first, so that a restore comes back to that and not to the stretch.
+    const QRect screen = ScreenArea();
+    const QSize frame = frameGeometry().size().expandedTo(size());
+    const bool tall = size().width() == designedSize_.width() && frame.height() >= 0.9 * screen.height();
+    const bool wide = size().height() == designedSize_.height() && frame.width() >= 0.9 * screen.width();
+    if (tall || wide) {
+      if (isVisible()) UsePBoxData();
+      QMetaObject::invokeMethod(
+          this, [this, normal] {
+            if (!normal() || size() == designedSize_) return;
+            resize(designedSize_);
+            setWindowState(windowState() | Qt::WindowMaximized);
+          },
+          Qt::QueuedConnection);
+      return;
+    }
+    // Dragged to another size: the window goes back to its own size.
     resize(designedSize_);
     return;
   }
@@ -818,14 +848,17 @@ void Form17::ToolbarClick(const QString& key) {
   if (key == QLatin1String("Delete")) RemoveSelected();
 }
 
+// The layout is kept in the user's settings like the program's other
+// settings: a file too large to be ours, or one that is no plain file, is
+// neither read nor written.
 void Form17::SaveToolbarLayout() {
-  QSettings settings(Program().appTitle, QStringLiteral("Geometry"));
-  settings.setValue(QStringLiteral("Toolbar1"), saveState());
+  if (const std::unique_ptr<QSettings> settings = OpenSettings(Program().appTitle, QStringLiteral("Geometry")))
+    settings->setValue(QStringLiteral("Toolbar1"), saveState());
 }
 
 void Form17::RestoreToolbarLayout() {
-  const QSettings settings(Program().appTitle, QStringLiteral("Geometry"));
-  const QByteArray layout = settings.value(QStringLiteral("Toolbar1")).toByteArray();
+  const std::unique_ptr<QSettings> settings = OpenSettings(Program().appTitle, QStringLiteral("Geometry"));
+  const QByteArray layout = settings ? settings->value(QStringLiteral("Toolbar1")).toByteArray() : QByteArray();
   // A layout that does not read back whole is left alone; one that would put
   // the toolbar anywhere but along the top edge is read as the top.
   if (!layout.isEmpty()) restoreState(layout);
@@ -833,6 +866,32 @@ void Form17::RestoreToolbarLayout() {
     addToolBar(Qt::TopToolBarArea, toolbar1_);
     toolbar1_->show();
   }
+}
+
+// --- Printing --------------------------------------------------------------------
+
+void Form17::PrintPicture() {
+  // The picture goes to paper at its size on the screen, made smaller where
+  // the page has no room for it, and its numbers with it: a canvas as large
+  // as a big screen would print them too small to read. Such a canvas is
+  // drawn once more for the paper, with the same view, at a size that any
+  // page takes whole (6.5 by 9 inches), its lines and numbers at their own
+  // width and size.
+  const QSize paper(TwipsToPixels(6.5 * kTwipsPerInch), TwipsToPixels(9 * kTwipsPerInch));
+  if (picture1_->width() <= paper.width() && picture1_->height() <= paper.height()) {
+    PrintPictureCommand(HoldsEntities(), picture1_, picture2_);
+    return;
+  }
+  Canvas figure(state_, store_, *this);
+  figure.resize(picture1_->size().scaled(paper, Qt::KeepAspectRatio));
+  figure.SetView(picture1_->ViewLeft(), picture1_->ViewTop(),
+                 static_cast<double>(picture1_->ViewLeft()) + picture1_->ViewWidth(),
+                 static_cast<double>(picture1_->ViewTop()) + picture1_->ViewHeight());
+  figure.Repaint();
+  const QRect kept = picture2_->geometry();
+  picture2_->resize(figure.size());
+  PrintPictureCommand(HoldsEntities(), &figure, picture2_);
+  picture2_->setGeometry(kept);
 }
 
 // --- The canvas's mouse and keys ------------------------------------------------

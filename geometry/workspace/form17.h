@@ -47,6 +47,8 @@ class Form17 : public CalcWindow, public CanvasHost {
   ~Form17() override;
 
   void Unload() override;
+  // The close box and the shut-down ask first about a changed drawing.
+  bool ReadyToUnload() override;
 
   // --- What the rest of the workspace reads ---
   WorkspaceState& State() { return state_; }
@@ -144,9 +146,21 @@ class Form17 : public CalcWindow, public CanvasHost {
   void ShowUnits(Unit unit);
   void ShowDrawingCaption(const QString& path);
   void OpenDrawing();
-  void SaveDrawing();
+  // Save As; true when the drawing was saved.
+  bool SaveDrawing();
+  // True when the drawing differs from what it was at its last Open or Save
+  // As (or when it was emptied); a store that can't be read counts as
+  // changed.
+  bool DrawingChanged() const;
+  // Before a command throws the drawing away: a changed drawing brings the
+  // question "Save changes to the drawing?". True when the command may go
+  // on: the drawing unchanged, saved (Yes), or given up (No); false for
+  // Cancel, and for a Save As cancelled or failed.
+  bool MayDiscardDrawing();
   void ChangeUnits(Unit to);
 
+  // File > Print > Picture.
+  void PrintPicture();
   void SaveToolbarLayout();
   void RestoreToolbarLayout();
 
@@ -175,6 +189,12 @@ class Form17 : public CalcWindow, public CanvasHost {
   void ClearConnectOptions();
   void EndPick();
   void OfferCandidates(const std::vector<int>& numbers, bool tangent);
+  // The lines of a connection offered on the Keep buttons; a connection of
+  // two points offers none and clears the panel.
+  void OfferConnection(const ConnectPanel& panel, const std::vector<int>& numbers);
+  // A construction about to offer its candidates replaces those still
+  // waiting on the Keep buttons: they leave the store first.
+  void DropWaitingCandidates();
   void KeepStuff();
   void KeepClicked(QPushButton* keep);
   void KeepAll();
@@ -210,6 +230,9 @@ class Form17 : public CalcWindow, public CanvasHost {
   // The entities the last selection drag caught, each once: what Remove
   // deletes.
   Marks selection_;
+  // The drawing as its last Open or Save As left it (or as emptied).
+  std::vector<std::string> keptRecords_;
+  Unit keptUnit_ = Unit::Inches;
   bool loaded_ = false;
   bool maximised_ = false;
   // The window's size as designed, the only one it takes unless maximised.

@@ -131,11 +131,12 @@ bool Form17::ConnectStep() {
   }
   if (state_.PickPhase == 0 && state_.PickKind == 0 && state_.ConnectFound) {
     state_.ConnectFound = false;
+    DropWaitingCandidates();
     const Outcome<std::vector<int>> built = geometry::ConnectStuff(store_, panel, picture1_->TableShift());
     if (!built) {
       ShowRefusal(built.refusal());
     } else {
-      OfferCandidates(OffersChoice(panel) ? built.value() : std::vector<int>{}, false);
+      OfferConnection(panel, built.value());
       FindAng();
     }
     picture1_->CircleStuff();
@@ -156,7 +157,11 @@ bool Form17::CircleTangentStep() {
     text4->setFocus();
     return false;
   }
-  const int circles = static_cast<int>(store_.tables().CircleData.size());
+  // The circles still waiting on the Keep buttons make room for the new
+  // ones.
+  int waiting = 0;
+  for (const char* name : kTangentKeeps) waiting += commands_[L(name)]->text().isEmpty() ? 0 : 1;
+  const int circles = static_cast<int>(store_.tables().CircleData.size()) - waiting;
   if (circles + 4 > 12) {
     BeepAndShow(this,
                 QStringLiteral("Sorry. Only 12 Circles Can Be Created!\nThis Operation Would\n Require ") +
@@ -166,6 +171,7 @@ bool Form17::CircleTangentStep() {
     text4->setFocus();
     return false;
   }
+  DropWaitingCandidates();
   FindAng();
   const AngleCirclesRun run =
       MoreAng(store_, combos_[L("Combo1")]->currentText().toStdString(), text4->text().toStdString(),
@@ -299,13 +305,14 @@ void Form17::ConnectStat() {
   commands_[L("Command1")]->setEnabled(true);
   buttons_[L("Delete")]->setEnabled(false);
   commands_[L("Command2")]->hide();
+  DropWaitingCandidates();
   const Outcome<std::vector<int>> built = geometry::ConnectStuff(store_, panel, picture1_->TableShift());
   if (!built) {
     ShowRefusal(built.refusal());
     EndPick();
     return;
   }
-  OfferCandidates(OffersChoice(panel) ? built.value() : std::vector<int>{}, false);
+  OfferConnection(panel, built.value());
   state_.PickKind = state_.PickedNum = state_.PickPhase = 0;
   state_.SelectDrag = state_.ConnectDrag = false;
   FindAng();
@@ -344,6 +351,39 @@ void Form17::OfferCandidates(const std::vector<int>& numbers, bool tangent) {
   } else {
     for (const char* name : kNumberBoxes) texts_[L(name)]->setReadOnly(true);
   }
+}
+
+void Form17::OfferConnection(const ConnectPanel& panel, const std::vector<int>& numbers) {
+  if (OffersChoice(panel)) {
+    OfferCandidates(numbers, false);
+    return;
+  }
+  // The one line between two points is the connection itself: nothing to
+  // keep, and the panel is cleared so that it can't be built twice.
+  KillCaptions();
+}
+
+void Form17::DropWaitingCandidates() {
+  // A candidate that the new construction builds on (named in a Connect or
+  // To box) is kept.
+  const std::array<QString, 6> named = ConnectBoxTexts();
+  for (const char* const* set : {kConnectKeeps, kTangentKeeps}) {
+    for (int i = 0; i < 4; ++i) {
+      QPushButton* keep = commands_[L(set[i])];
+      if (keep->text().isEmpty()) continue;
+      const double number = LeadingNumber(keep->text().toStdString());
+      for (const QString& box : named)
+        if (!box.isEmpty() && LeadingNumber(box.toStdString()) == number) keep->setText(QString());
+    }
+  }
+  KeepStuff();
+  for (const char* const* set : {kConnectKeeps, kTangentKeeps}) {
+    for (int i = 0; i < 4; ++i) {
+      commands_[L(set[i])]->setText(QString());
+      commands_[L(set[i])]->setEnabled(false);
+    }
+  }
+  commands_[L("Command13")]->hide();
 }
 
 // --- Keep, Keep All, Cancel ------------------------------------------------------

@@ -77,14 +77,10 @@ void Form17::PlaceIt() {
     return;
   }
 
-  // Preparation: a connect candidate still waiting is kept from here on.
+  // Preparation. Candidates still waiting keep their Keep buttons: a
+  // construction that offers new ones replaces them (DropWaitingCandidates),
+  // and no candidate stays in the store without a button that names it.
   state_.DrawColor = kNormalColor;
-  for (const char* name : {"Command4", "Command5", "Command6", "Command7", "Command8", "Command10", "Command11",
-                           "Command12"})
-    commands_[QString::fromLatin1(name)]->setText(QString());
-  for (const char* name : {"Command8", "Command10", "Command11", "Command12"})
-    commands_[QString::fromLatin1(name)]->hide();
-  labels_[QStringLiteral("Label34")]->hide();
 
   // The constructions and the show, hide and delete step end with a tail of
   // their own.

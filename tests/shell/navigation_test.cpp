@@ -196,12 +196,15 @@ TEST(GeometryWindow, NavigationKeepsTheStoreExitAndCloseBoxRemoveIt) {
   ASSERT_NO_FATAL_FAILURE(TriggerKey(Calculator("Form12"), kMenuKey));
   EXPECT_EQ(test::FileBytes(QStringLiteral("geometry.dat")), drawing) << "navigation keeps the drawing";
 
+  // The drawing was never saved: each asks first, and No gives it up.
   window = Open(menu, geometry);
+  test::Messages().answers = {MsgAnswer::No};
   ASSERT_NO_FATAL_FAILURE(TriggerKey(window, kExitKey));
   EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat"))) << "Exit empties the workspace";
 
   window = Open(menu, geometry);
   ASSERT_TRUE(test::WriteBytes(QStringLiteral("geometry.dat"), drawing));
+  test::Messages().answers = {MsgAnswer::No};
   window->close();
   test::Settle();
   EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat")));

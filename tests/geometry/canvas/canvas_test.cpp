@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
@@ -69,6 +70,14 @@ class CanvasTest : public testing::Test {
   }
   void Point(const char* x, const char* y) { ASSERT_TRUE(store.AddPoint(x, y, canvas->TableShift()).ok()); }
 
+  // An empty store and the default view, then the drawing.
+  void DrawAfresh(const std::function<void(CanvasTest&)>& draw) {
+    ASSERT_TRUE(store.NewStore().ok());
+    canvas->SetDefaultInchView();
+    ASSERT_TRUE(canvas->ReDraw());
+    draw(*this);
+  }
+
   // A hover repaint with the mouse at a drawing position.
   void HoverAt(float x, float y) {
     state.MouseX = x;
@@ -109,14 +118,18 @@ TEST_F(CanvasTest, CrossHairsRunThroughTheDrawingOriginInGrey) {
   const auto& x = canvas->Lines()[1];
   EXPECT_EQ(y.color, kGrey);
   // From edge to edge of the canvas, which shows the view of 4.475 by
-  // 2.391667 in its own proportion.
-  const double height = 4.475 * 230 / 430;
+  // 2.391667 inside its room along the edges.
   EXPECT_NEAR(y.from.x(), 4.475 / 2, 1e-6);
-  EXPECT_NEAR(y.from.y(), -2.391667 / 2 + height / 2, 1e-6);
-  EXPECT_NEAR(y.to.y(), -2.391667 / 2 - height / 2, 1e-6);
+  EXPECT_DOUBLE_EQ(y.from.y(), canvas->ScaleTop());
+  EXPECT_DOUBLE_EQ(y.to.y(), canvas->ScaleTop() + canvas->ScaleHeight());
   EXPECT_NEAR(x.from.y(), -2.391667 / 2, 1e-6);
-  EXPECT_NEAR(x.from.x(), 0, 1e-6);
-  EXPECT_NEAR(x.to.x(), 4.475, 1e-6);
+  EXPECT_DOUBLE_EQ(x.from.x(), canvas->ScaleLeft());
+  EXPECT_DOUBLE_EQ(x.to.x(), canvas->ScaleLeft() + canvas->ScaleWidth());
+  const QRectF view(canvas->ToPixels({0, 0}), canvas->ToPixels({4.475, -2.391667}));
+  EXPECT_GE(view.left(), 2);
+  EXPECT_LE(view.right(), 430 - 2);
+  EXPECT_GE(view.top(), 2);
+  EXPECT_LE(view.bottom(), 230 - 2);
 }
 
 struct FitCase {
@@ -137,10 +150,7 @@ TEST_F(CanvasTest, FitShowsTheWholeDrawingCentredInTheCanvassProportion) {
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(store.NewStore().ok());
-    canvas->SetDefaultInchView();
-    ASSERT_TRUE(canvas->ReDraw());
-    c.draw(*this);
+    ASSERT_NO_FATAL_FAILURE(DrawAfresh(c.draw));
     zoom.setText(QStringLiteral(" 2x"));
     canvas->FitAll();
     EXPECT_NEAR(canvas->ViewWidth(), c.width, 1e-5);
@@ -151,6 +161,73 @@ TEST_F(CanvasTest, FitShowsTheWholeDrawingCentredInTheCanvassProportion) {
     EXPECT_EQ(centreX.text(), c.centreX);
     EXPECT_EQ(centreY.text(), c.centreY);
     EXPECT_EQ(state.Extents, ExtentsBox{});
+  }
+}
+
+// The drawing as the canvas shows it, cross hairs left out: the box of its
+// pixels, lines, markers and numbers.
+QRect DrawingPixels(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c != Qt::white && c != kGrey) box |= QRect(x, y, 1, 1);
+    }
+  return box;
+}
+
+// A fit leaves room along every edge: no entity lies on the canvas's border,
+// and every number shows whole beside its entity. A zoom step in and out
+// keeps the same room.
+TEST_F(CanvasTest, AFitShowsEveryEntityAndItsNumberInsideTheCanvas) {
+  struct Drawing {
+    const char* name;
+    std::function<void(CanvasTest&)> draw;
+  };
+  const Drawing cases[] = {
+      {"a flat line at the lowest y of a tall drawing",
+       [](CanvasTest& t) {
+         t.Line("0", "0", "0", "4");
+         t.Line("0", "0", "1", "0");
+       }},
+      {"an upright line at the right of a wide drawing",
+       [](CanvasTest& t) {
+         t.Line("0", "0", "4", "0");
+         t.Line("4", "0", "4", "1");
+       }},
+      {"points at the corners", [](CanvasTest& t) {
+         for (const char* x : {"0", "2"})
+           for (const char* y : {"0", "1"}) t.Point(x, y);
+       }},
+      {"circles at the edges",
+       [](CanvasTest& t) {
+         t.Circle(.1, "0", "0");
+         t.Circle(.1, "3", "-1");
+         t.Circle(2, "1", "0");
+       }},
+  };
+  for (const Drawing& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(DrawAfresh(c.draw));
+    canvas->FitAll();
+    for (const char* step : {"fit", "zoomed in and out"}) {
+      SCOPED_TRACE(step);
+      const QImage image = canvas->Image();
+      const QRect drawn = DrawingPixels(image);
+      EXPECT_GE(drawn.left(), 2);
+      EXPECT_GE(drawn.top(), 2);
+      EXPECT_LE(drawn.right(), image.width() - 3);
+      EXPECT_LE(drawn.bottom(), image.height() - 3);
+      // The numbers: each one's text whole inside the canvas.
+      const QFontMetricsF metrics(canvas->DrawFont(), canvas.get());
+      ASSERT_FALSE(canvas->Texts().empty());
+      for (const auto& label : canvas->Texts()) {
+        const QRectF text(canvas->ToPixels(label.at), metrics.size(0, label.text));
+        EXPECT_TRUE(QRectF(0, 0, 430, 230).contains(text)) << label.text.toStdString();
+      }
+      ASSERT_TRUE(canvas->ZoomIn());
+      ASSERT_TRUE(canvas->ZoomOut());
+    }
   }
 }
 

@@ -1,18 +1,27 @@
 // The workspace's constructions, their Keep buttons, the canvas's mouse and
 // keys, and the toolbar.
 #include <QComboBox>
-#include <QHelpEvent>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QSettings>
-#include <QTimer>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "shell/program_state.h"
 #include "shell/value_boxes.h"
@@ -75,7 +84,8 @@ TEST_F(ConnectTest, TypedConnectionsNumberTheKeepButtonsFromTheirCandidates) {
 }
 
 // The one line between two points stays in the store with no Keep decision,
-// typed or picked on the canvas; "C&ancel" then drops nothing.
+// typed or picked on the canvas; "C&ancel" then drops nothing. The panel is
+// cleared, so that "&Place It" can't build the same line again.
 TEST_F(ConnectTest, TwoPointsConnectedOfferNoKeepButton) {
   const auto noChoice = [this](std::vector<int> numbers) {
     EXPECT_EQ(Numbers(), numbers);
@@ -84,6 +94,15 @@ TEST_F(ConnectTest, TwoPointsConnectedOfferNoKeepButton) {
     EXPECT_FALSE(Find<QPushButton>(form, "Command4")->isEnabled());
     EXPECT_FALSE(Shown("Command13"));
     EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    for (const char* option : {"Option3", "Option6"}) EXPECT_FALSE(Find<QRadioButton>(form, option)->isChecked());
+    for (const char* box : {"Text14", "Text17"}) {
+      EXPECT_TRUE(Box(form, box)->text().isEmpty()) << box;
+      EXPECT_FALSE(Shown(box)) << box;
+    }
+    Click(form, "Command1");
+    EXPECT_EQ(Messages().LastText(), QStringLiteral("Nothing to Connect."));
+    EXPECT_EQ(Numbers(), numbers);
+    Messages().Clear();
   };
   TypedConnection("Option3", "Text14", "3", "Option6", "Text17", "4");
   noChoice({1, 2, 3, 4, 5});
@@ -93,10 +112,34 @@ TEST_F(ConnectTest, TwoPointsConnectedOfferNoKeepButton) {
   Toolbar("Connect");
   Drag(Qt::RightButton, {-0.2, 1.8}, {0.2, 2.2});
   Drag(Qt::RightButton, {2.8, 1.8}, {3.2, 2.2});
-  EXPECT_EQ(Box(form, "Text17")->text(), QStringLiteral(" 4"));
   noChoice({1, 2, 3, 4, 5, 6});
   Click(form, "Command3");
   EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// "&Place It" again while candidates wait on the Keep buttons replaces them:
+// the waiting ones leave the store first, so every candidate in the store has
+// its button, and Cancel leaves the drawing as it was before the first.
+TEST_F(ConnectTest, PlaceItAgainReplacesTheWaitingCandidates) {
+  TypedConnection("Option1", "Text12", "1", "Option4", "Text15", "2");
+  ASSERT_EQ(ConnectKeeps(), QStringList({" 5", " 6", " 7", " 8"}));
+  Click(form, "Command1");
+  EXPECT_EQ(ConnectKeeps(), QStringList({" 5", " 6", " 7", " 8"}));
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  Click(form, "Command3");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4}));
+
+  // Circle 2 picked on the canvas while candidates wait connects it to the
+  // point named on the To side: its lines replace those of circle 1.
+  TypedConnection("Option1", "Text12", "1", "Option6", "Text17", "3");
+  ASSERT_EQ(ConnectKeeps(), QStringList({" 5", " 6", "", ""}));
+  Drag(Qt::RightButton, {2.8, -0.2}, {3.2, 0.2});
+  EXPECT_EQ(Box(form, "Text12")->text(), QStringLiteral(" 2"));
+  EXPECT_EQ(ConnectKeeps(), QStringList({" 5", " 6", "", ""}));
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  Click(form, "Command3");
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4}));
 }
 
 // After New and after Open the copies under the maximised canvas take the
@@ -106,8 +149,12 @@ TEST_F(ConnectTest, TheCopiesWorkAfterNewAndOpen) {
   for (const std::string& line : FileLines("geometry.dat")) four.push_back(line);
   ASSERT_EQ(WriteTextFile("four.geo", four), FileError::None);
   const std::function<void()> steps[] = {
-      [this] { Trigger(form, "NewGeo"); },
       [this] {
+        Messages().answers = {MsgAnswer::No};
+        Trigger(form, "NewGeo");
+      },
+      [this] {
+        Messages().answers = {MsgAnswer::No};
         Dialogs().openAnswers << QDir::current().filePath(QStringLiteral("four.geo"));
         Trigger(form, "OpenIt");
       },
@@ -342,6 +389,12 @@ TEST_F(Form17Test, TangentCirclesOfferedAndOneKept) {
   EXPECT_TRUE(Shown("Command13"));
   EXPECT_TRUE(Shown("Command3"));
   EXPECT_TRUE(Box(form, "Text4")->text().isEmpty());
+  // Placed again while they wait: four new circles in their place.
+  Type(Box(form, "Text4"), QStringLiteral(".25"));
+  Click(form, "Command1");
+  EXPECT_EQ(TangentKeeps(), QStringList({" 3", " 4", " 5", " 6"}));
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_DOUBLE_EQ(form->Store().tables().CircleData[0].radius, 0.125);
   Click(form, "Command19");
   EXPECT_EQ(Numbers(), (std::vector<int>{1, 2, 5}));
   // Choosing a pair puts the caret into the size box.
@@ -711,6 +764,113 @@ TEST_F(Form17Test, AStoredToolbarLayoutKeepsTheToolbarOnTop) {
     EXPECT_EQ(again.toolBarArea(toolbar), Qt::TopToolBarArea);
     EXPECT_FALSE(toolbar->isHidden());
     EXPECT_FALSE(toolbar->isFloating());
+  }
+}
+
+// The layout's settings file is read like the program's other settings
+// files: one far larger than a layout, or one that is no plain file (a FIFO
+// would hold the window up for ever), is not read at all.
+TEST_F(Form17Test, AToolbarLayoutFileTooLargeOrNoPlainFileIsNotRead) {
+  // A layout that hides the toolbar: read, it hides the toolbar for a moment
+  // before the window shows it again.
+  QByteArray hiding;
+  {
+    QMainWindow other;
+    auto* toolbar = new QToolBar(&other);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    other.addToolBar(Qt::TopToolBarArea, toolbar);
+    toolbar->hide();
+    other.show();
+    Settle();
+    hiding = other.saveState();
+  }
+  const QString file = QStringLiteral("%1/%2/Geometry.conf").arg(QDir::currentPath(), Program().appTitle);
+  const auto store = [&] {
+    QFile::remove(file);
+    QSettings(Program().appTitle, QStringLiteral("Geometry")).setValue(QStringLiteral("Toolbar1"), hiding);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool read;
+  };
+  const Case cases[] = {
+      {"a small file", store, true},
+      {"a file of 2 MB",
+       [&] {
+         store();
+         QFile f(file);
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         const QByteArray filler = ";" + QByteArray(1022, 'x') + "\n";
+         for (int i = 0; i < 2048; ++i) f.write(filler);
+       },
+       false},
+      {"a FIFO",
+       [&] {
+         QFile::remove(file);
+         ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    const QFileInfo before(file);
+    // A reader held up by the FIFO is let go after a while, and the case
+    // fails.
+    std::atomic<bool> done{false};
+    std::atomic<bool> heldUp{false};
+    std::thread guard([&] {
+      for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (done) return;
+      heldUp = true;
+      const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    });
+    int hidden = 0;
+    {
+      Form17 again;
+      auto* toolbar = again.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+      QObject::connect(toolbar, &QToolBar::visibilityChanged, toolbar, [&hidden](bool visible) { hidden += visible ? 0 : 1; });
+      again.show();
+      QTimer* timer1 = again.findChild<QTimer*>(QStringLiteral("Timer1"));
+      EXPECT_TRUE(QTest::qWaitFor([timer1] { return !timer1->isActive(); }, 20000));
+      EXPECT_TRUE(toolbar->isVisible());
+      EXPECT_EQ(again.toolBarArea(toolbar), Qt::TopToolBarArea);
+    }
+    done = true;
+    guard.join();
+    EXPECT_FALSE(heldUp);
+    EXPECT_EQ(hidden > 0, c.read);
+    const QFileInfo after(file);
+    EXPECT_EQ(after.size(), before.size()) << "the file is left as it was";
+    EXPECT_EQ(after.isFile(), before.isFile());
+  }
+}
+
+// No right click offers a menu of the toolbars (one would hide the toolbar,
+// and with it the mode, zoom, fit and delete buttons), and the toolbar's
+// internal name is never shown.
+TEST_F(Form17Test, NoMenuHidesTheToolbar) {
+  auto* toolbar = Find<QToolBar>(form, "Toolbar1");
+  EXPECT_TRUE(toolbar->windowTitle().isEmpty());
+  EXPECT_EQ(form->createPopupMenu(), nullptr);
+  for (QWidget* at : {static_cast<QWidget*>(form->menuBar()), static_cast<QWidget*>(toolbar)}) {
+    SCOPED_TRACE(at->metaObject()->className());
+    QStringList offered;
+    // A menu that pops up is read and closed.
+    QTimer::singleShot(0, form, [&offered] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : menu->actions()) offered << a->text();
+        menu->close();
+      }
+    });
+    const QPoint inside(at->width() - 5, at->height() / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, at->mapToGlobal(inside));
+    QApplication::sendEvent(at, &click);
+    Settle();
+    EXPECT_TRUE(offered.isEmpty()) << offered.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(toolbar->isVisible());
   }
 }
 

@@ -51,8 +51,9 @@ TEST_F(Form17Files, OpenReplacesTheDrawing) {
   WriteBytes(Path("d.geo"), Lines({"M", kCircle1, kLine2, kPoint3}));
   Open();
   Circle("1", "0", "0");
+  Messages().answers = {MsgAnswer::No};  // the drawing given up
   OpenFile(Path("d.geo"));
-  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  ASSERT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
   EXPECT_EQ(Store(), Lines({kCircle1, kLine2, kPoint3}));
   EXPECT_TRUE(Checked("MM"));
   EXPECT_FALSE(Checked("InchTo"));
@@ -126,8 +127,8 @@ TEST_P(Form17BadFiles, ARefusedFileKeepsDrawingUnitsAndCaption) {
   if (c.bytes != "<none>") WriteBytes(Path("bad.geo"), c.bytes);
   Open();
   Circle("2", "1", "-1");
-  SaveFile(Path("good.geo"));
   Trigger(form, "MM");
+  SaveFile(Path("good.geo"));
   const QByteArray store = Store();
   const geometry::Tables tables = form->Store().tables();
   const QString caption = form->windowTitle();
@@ -182,8 +183,10 @@ TEST_F(Form17Files, OpenCancelledKeepsTheDrawing) {
   Open();
   Circle("1", "0", "0");
   const QByteArray store = Store();
+  Messages().answers = {MsgAnswer::No};
   OpenFile(QString());
-  EXPECT_TRUE(Messages().shown.isEmpty());
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("Save changes to the drawing?"));
   EXPECT_EQ(Store(), store);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Geometry"));
 }
@@ -269,6 +272,7 @@ TEST_F(Form17Files, AUnitCommandThatFailsKeepsItsMarksAndView) {
   // A coordinate too large for millimetres is refused the same way.
   form->Store().SetWriter(WriteTextFile);
   WriteBytes(Path("big.geo"), Lines({"I", Columns({{2, "1"}, {15, "1e308"}, {43, "1"}, {71, "Point"}})}));
+  Messages().answers = {MsgAnswer::No};
   OpenFile(Path("big.geo"));
   const QByteArray big = Store();
   Messages().Clear();

@@ -244,6 +244,7 @@ TEST_F(Form17Test, NewEmptiesTheWorkspaceButTheModeAndText4) {
   Find<QPushButton>(form, "Command17")->setText(QStringLiteral(" 9"));
   Find<QPushButton>(form, "Command17")->setEnabled(true);
   form->State().PickKind = 2;
+  Messages().answers = {MsgAnswer::No};  // the drawing given up
   Trigger(form, "NewGeo");
   EXPECT_EQ(Store(), QByteArray());
   EXPECT_EQ(form->Store().tables().EntityTotal(), 0);
@@ -263,6 +264,7 @@ TEST_F(Form17Test, NewEmptiesTheWorkspaceButTheModeAndText4) {
 TEST_F(Form17Test, AfterExitPlaceItMakesTheStoreAgain) {
   Open();
   Circle("1", "0", "0");
+  Messages().answers = {MsgAnswer::No};  // the drawing given up
   Trigger(form, "Exit");
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(QFile::exists(Path("geometry.dat")));
@@ -355,6 +357,41 @@ TEST_F(Form17Test, TheMaximisedCanvasTakesTheWindowsWidthAndComesBack) {
   EXPECT_EQ(canvas->geometry(), normal);
   EXPECT_TRUE(Find<QWidget>(form, "Command1")->isVisible());
   EXPECT_TRUE(form->ToolbarButton(QStringLiteral("Circle"))->isEnabled());
+}
+
+// A window manager that maximises one axis alone (a middle click on the
+// maximise box) stretches the window along that axis whatever size the
+// window asks for: the window takes the full maximise, laid out for it.
+TEST_F(Form17Test, AOneAxisMaximiseBecomesTheFullMaximise) {
+  Open();
+  Circle("2", "0", "0");
+  const QSize designed = form->size();
+  form->showMaximized();
+  Settle();
+  ASSERT_TRUE(form->isMaximized());
+  QWidget* canvas = Find<QWidget>(form, "Picture1");
+  const QRect maximised = canvas->geometry();
+  const QSize full = form->size();
+  struct Axis {
+    const char* name;
+    QSize stretched;
+  };
+  for (const Axis& axis : {Axis{"tall", QSize(designed.width(), full.height())},
+                           Axis{"wide", QSize(full.width(), designed.height())}}) {
+    SCOPED_TRACE(axis.name);
+    form->showNormal();
+    Settle();
+    ASSERT_EQ(form->size(), designed);
+    form->resize(axis.stretched);
+    Settle();
+    EXPECT_TRUE(form->isMaximized());
+    EXPECT_EQ(form->size(), full);
+    EXPECT_EQ(canvas->geometry(), maximised);
+  }
+  // Restored, it comes back to its own size, not to the stretch.
+  form->showNormal();
+  Settle();
+  EXPECT_EQ(form->size(), designed);
 }
 
 // Maximised on a screen narrower than the canvas's proportion (4:3, 5:4;

@@ -1,4 +1,7 @@
 // File > Print > Window and Picture of the workspace, to PDF.
+#include <QProcess>
+#include <QRegularExpression>
+
 #include "tests/geometry/workspace/workspace_fixture.h"
 
 namespace corvalen::geometry::testing {
@@ -62,6 +65,45 @@ TEST_F(WorkspacePrintingTest, PictureCopiesEachUnderTheCaptionHeading) {
     EXPECT_EQ(test::PdfPageSizes(file).size(), 1);
   }
   test::ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
+}
+
+// The height in points of each word of a printed page, by pdftotext.
+QMap<QString, double> WordHeights(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  QMap<QString, double> heights;
+  if (!p.waitForFinished(30000)) return heights;
+  static const QRegularExpression word(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    heights[m.captured(3)] = m.captured(2).toDouble() - m.captured(1).toDouble();
+  }
+  return heights;
+}
+
+// The entity numbers print at the size the screen shows them, also from a
+// canvas larger than the page takes (a maximised window on a large screen):
+// such a canvas is drawn again at a size the page takes whole.
+TEST_F(WorkspacePrintingTest, PictureNumbersPrintAtTheirOwnSize) {
+  FourEntities();
+  for (const QSize canvas : {form->Picture1()->size(), QSize(1900, 900)}) {
+    SCOPED_TRACE(canvas.width());
+    form->Picture1()->resize(canvas);
+    form->Picture1()->ReDraw();
+    auto* picture2 = form->findChild<QWidget*>(QStringLiteral("Picture2"));
+    const QRect kept = picture2->geometry();
+    Dialogs().Clear();
+    test::Trigger(form, "PrntPic");
+    ASSERT_EQ(Dialogs().printedFiles.size(), 1);
+    const QMap<QString, double> words = WordHeights(Dialogs().printedFiles[0]);
+    for (const char* number : {"1", "2", "3", "4"}) {
+      ASSERT_TRUE(words.contains(QString::fromLatin1(number))) << number;
+      // 8.25-point letters stand about 9 points high.
+      EXPECT_GT(words[QString::fromLatin1(number)], 8) << number;
+    }
+    test::ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
+    EXPECT_EQ(picture2->geometry(), kept);
+  }
 }
 
 TEST_F(WorkspacePrintingTest, WindowCopiesAreSeparateDocuments) {
