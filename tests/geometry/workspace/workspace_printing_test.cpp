@@ -1,4 +1,6 @@
 // File > Print > Window and Picture of the workspace, to PDF.
+#include <QDir>
+
 #include "tests/geometry/workspace/workspace_fixture.h"
 
 namespace corvalen::geometry::testing {
@@ -62,6 +64,35 @@ TEST_F(WorkspacePrintingTest, PictureCopiesEachUnderTheCaptionHeading) {
     EXPECT_EQ(test::PdfPageSizes(file).size(), 1);
   }
   test::ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
+}
+
+// Three copies printed to a file are three pages of it, each under the
+// whole caption, however long, within the printable width.
+TEST_F(WorkspacePrintingTest, PictureCopiesToAFileFollowOneAnotherInIt) {
+  FourEntities();
+  form->Picture1()->ReDraw();
+  const QString caption =
+      Program().appTitle + QStringLiteral(
+                               "Geometry- /home/shop/Customers/Customer Orders 2024/Bracket Assembly Rev C/Fixture "
+                               "Plates/Second Operation/Drilled And Reamed Holes/bracket.geo");
+  ASSERT_GE(caption.size(), 150);
+  form->setWindowTitle(caption);
+  Dialogs().copies = 3;
+  Dialogs().printToFile = QStringLiteral("drawing.pdf");
+  test::Trigger(form, "PrntPic");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  const QString pdf = QDir::current().filePath(QStringLiteral("drawing.pdf"));
+  EXPECT_EQ(Dialogs().printedFiles.size(), 1) << "one document";
+  ASSERT_EQ(test::PdfPageSizes(pdf).size(), 3);
+  const QList<test::PdfWord> words = test::PdfWords(pdf);
+  for (int page = 1; page <= 3; ++page) {
+    QList<test::PdfWord> onPage;
+    for (const test::PdfWord& w : words)
+      if (w.page == page) onPage << w;
+    EXPECT_TRUE(test::JoinedWords(onPage).startsWith(QString(caption).remove(QLatin1Char(' '))))
+        << "page " << page << ": " << test::JoinedWords(onPage).toStdString();
+  }
+  test::ExpectSharpAndWithinTheMargins(pdf);
 }
 
 TEST_F(WorkspacePrintingTest, WindowCopiesAreSeparateDocuments) {
