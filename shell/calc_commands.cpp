@@ -129,16 +129,12 @@ void CalcWindow::PrintWindowCommand(bool resultsShown) {
   }
   Printer printer;
   const QImage window = GrabFormToPrint(this, printer);  // before the printer dialog covers it
+  const QString caption = windowTitle();
   if (!ChoosePrinter(this, printer)) return;
-  try {
-    for (int copy = 0; copy < printer.copies(); ++copy) {
-      PrintPictureFitted(printer, window);
-      printer.EndDoc();
-    }
-  } catch (const PrintError& e) {
-    printer.EndDoc();
-    ReportPrintError(this, e.description);
-  }
+  PrintCopies(this, printer, [&] {
+    PrintWindowPicture(printer, caption, window);
+    return true;
+  });
 }
 
 void CalcWindow::PrintPictureCommand(bool resultsShown, PictureBox* figure, PictureBox* canvas) {
@@ -148,21 +144,14 @@ void CalcWindow::PrintPictureCommand(bool resultsShown, PictureBox* figure, Pict
   }
   Printer printer;
   if (!ChoosePrinter(this, printer)) return;
-  try {
-    for (int copy = 0; copy < printer.copies(); ++copy) {
-      PrintHeading(printer, windowTitle());
-      printer.SetFontSize(8);
-      // The figure with the value boxes on it, as the screen shows them; the
-      // boxes never leave the figure.
-      canvas->CopyFigure(*figure);
-      const bool printed = PrintPicBox(this, printer, canvas, 1000, 1500);
-      printer.EndDoc();
-      if (!printed) break;
-    }
-  } catch (const PrintError& e) {
-    printer.EndDoc();
-    ReportPrintError(this, e.description);
-  }
+  PrintCopies(this, printer, [&] {
+    PrintHeading(printer, windowTitle());
+    printer.SetFontSize(8);
+    // The figure with the value boxes on it; the boxes never leave the
+    // figure. A figure that fails ends the command.
+    canvas->CopyFigure(*figure);
+    return PrintPicBox(this, printer, canvas, 1000, 1500);
+  });
   canvas->Cls();
 }
 

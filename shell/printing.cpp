@@ -17,6 +17,9 @@ namespace {
 constexpr double kPrintDotsPerInch = 300;
 // The most pixels of the image for one pixel of the window.
 constexpr double kMostPrintRatio = 8;
+// The room between a window's caption and its picture on paper, in twips: a
+// twelfth of an inch.
+constexpr double kCaptionGap = 120;
 
 }  // namespace
 
@@ -38,12 +41,12 @@ QImage GrabFormToPrint(QWidget* form, Printer& printer) {
                   std::clamp(kPrintDotsPerInch * pageInches / formPixels, form->devicePixelRatioF(), kMostPrintRatio));
 }
 
-void PrintPictureFitted(Printer& printer, const QImage& picture) {
+void PrintPictureFitted(Printer& printer, const QImage& picture, double top) {
   if (picture.isNull() || picture.height() == 0) throw PrintError{QStringLiteral("There is no picture to print.")};
   printer.setOrientation(picture.width() > picture.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
   const double r = static_cast<double>(picture.width()) / picture.height();
   const double pw = printer.ScaleWidth();
-  const double ph = printer.ScaleHeight();
+  const double ph = printer.ScaleHeight() - top;
   double w = 0;
   double h = 0;
   if (r >= pw / ph) {
@@ -54,12 +57,47 @@ void PrintPictureFitted(Printer& printer, const QImage& picture) {
     w = ph * r;
   }
   QPainter& p = printer.painter();
-  p.drawImage(QRectF(0, 0, printer.TwipsToDevice(w), printer.TwipsToDevice(h)), picture);
+  p.drawImage(QRectF(0, printer.TwipsToDevice(top), printer.TwipsToDevice(w), printer.TwipsToDevice(h)), picture);
 }
 
-bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y, bool reportFailure) {
+void PrintWindowPicture(Printer& printer, const QString& caption, const QImage& window) {
+  // The page is turned before the caption begins it.
+  if (!window.isNull())
+    printer.setOrientation(window.width() > window.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.SetFont(QStringLiteral("Times New Roman"), kHeadingPoints, true);
+  printer.PrintLine(caption, 1);
+  // A caption that takes the most of the page leaves the picture a page of
+  // its own.
+  double top = printer.TextFoot() + kCaptionGap;
+  if (top > printer.ScaleHeight() / 2) {
+    printer.NewPage();
+    top = 0;
+  }
+  PrintPictureFitted(printer, window, top);
+}
+
+bool PrintCopies(QWidget* parent, Printer& printer, const std::function<bool()>& printCopy) {
+  try {
+    for (int copy = 0; copy < printer.copies(); ++copy) {
+      if (!printCopy()) {
+        printer.EndDoc();
+        return false;
+      }
+      printer.EndCopy();
+    }
+    if (!printer.EndDoc()) throw PrintError{printer.WriteFailure()};
+    return true;
+  } catch (const PrintError& e) {
+    printer.EndDoc();
+    ReportPrintError(parent, printer, e.description);
+    return false;
+  }
+}
+
+bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, double x, double y) {
   try {
     printer.PrintLine();
+    y = std::max(y, printer.TextFoot());
     // At its size on the screen: a pixel is 1/96 inch, 15 twips.
     const double w = PixelsToTwips(box->width());
     const double h = PixelsToTwips(box->height());
@@ -75,7 +113,7 @@ bool PrintPicBox(QWidget* messageParent, Printer& printer, PictureBox* box, doub
     box->CopyFigure(*box);
     return true;
   } catch (const PrintError& e) {
-    if (reportFailure) ReportPrintError(messageParent, e.description);
+    ReportPrintError(messageParent, printer, e.description);
     return false;
   }
 }
@@ -90,6 +128,12 @@ void PrintHeading(Printer& printer, const QString& caption, double points, int t
 
 void ReportPrintError(QWidget* parent, const QString& description) {
   ShowMessage(parent, description, MsgIcon::None, MsgButtons::Ok, QStringLiteral("Printer Error!"));
+}
+
+void ReportPrintError(QWidget* parent, Printer& printer, const QString& description) {
+  if (printer.failureTold) return;
+  printer.failureTold = true;
+  ReportPrintError(parent, description);
 }
 
 }  // namespace corvalen

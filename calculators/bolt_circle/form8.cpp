@@ -636,26 +636,20 @@ void Form8::Print(bool picture, bool report) {
   const QStringList lines = Q(boltReport_).split(QStringLiteral("\r\n"));
   // A failure is told once; a figure that fails leaves its place on the page
   // empty and the command goes on with the report and the other copies.
-  bool failureTold = false;
-  try {
-    for (int copy = 0; copy < printer.copies(); ++copy) {
-      PrintHeading(printer, QStringLiteral("Corvalen Bolt Circle Report"), 18, 24, picture ? 2 : 1, 2);
-      if (picture) {
-        // The figure with the label on it, as the screen shows it.
-        picture2_->CopyFigure(*picture1_);
-        if (!PrintPicBox(this, printer, picture2_, 1000, 1500, !failureTold)) failureTold = true;
-      }
-      if (report) {
-        if (picture)
-          for (int i = 0; i < 10; ++i) printer.PrintLine();
-        for (int i = 0; i + 1 < lines.size(); ++i) printer.PrintLine(lines[i]);
-      }
-      printer.EndDoc();
+  PrintCopies(this, printer, [&] {
+    PrintHeading(printer, QStringLiteral("Corvalen Bolt Circle Report"), 18, 24, picture ? 2 : 1, 2);
+    if (picture) {
+      // The figure with the label on it.
+      picture2_->CopyFigure(*picture1_);
+      PrintPicBox(this, printer, picture2_, 1000, 1500);
     }
-  } catch (const PrintError& e) {
-    printer.EndDoc();
-    if (!failureTold) ReportPrintError(this, e.description);
-  }
+    if (report) {
+      if (picture)
+        for (int i = 0; i < 10; ++i) printer.PrintLine();
+      for (int i = 0; i + 1 < lines.size(); ++i) printer.PrintLine(lines[i]);
+    }
+    return true;
+  });
   picture2_->Cls();
 }
 

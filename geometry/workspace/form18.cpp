@@ -99,21 +99,15 @@ void Form18::PrintReport() {
   Printer printer;
   if (!ChoosePrinter(this, printer)) return;
   const QStringList lines = report_.split(QStringLiteral("\r\n"));
-  try {
-    for (int copy = 0; copy < printer.copies(); ++copy) {
-      PrintHeading(printer, kAppName + QStringLiteral(" Geometry Report"), 18, 25, 1, 0);
-      printer.SetFontSize(10);
-      printer.PrintLine();
-      printer.PrintLine();
-      for (const QString& line : lines) printer.PrintLine(line);
-      printer.EndDoc();
-    }
-  } catch (const PrintError& e) {
-    printer.EndDoc();
-    ReportPrintError(this, e.description);
-    return;
-  }
-  accept();
+  const bool printed = PrintCopies(this, printer, [&] {
+    PrintHeading(printer, kAppName + QStringLiteral(" Geometry Report"), 18, 25, 1, 0);
+    printer.SetFontSize(10);
+    printer.PrintLine();
+    printer.PrintLine();
+    for (const QString& line : lines) printer.PrintLine(line);
+    return true;
+  });
+  if (printed) accept();
 }
 
 void ShowGeometryReport(Form17& workspace) {

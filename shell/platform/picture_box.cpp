@@ -2,8 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -22,6 +25,42 @@ constexpr int kControlPictureRatio = 4;
 // this many circles.
 constexpr size_t kMostCircleLayers = 8;
 constexpr size_t kLeastCirclesALayer = 1024;
+
+// While it lives, the line edits on a widget show their texts as paper
+// takes them: without a selection (a read-only box shows no caret). Their
+// selections come back afterwards, with the cursor at the end it was at; the
+// boxes tell nobody of either change.
+class PaperLook {
+ public:
+  explicit PaperLook(QWidget* widget) {
+    for (QLineEdit* box : widget->findChildren<QLineEdit*>()) {
+      if (!box->hasSelectedText()) continue;
+      const int start = box->selectionStart();
+      const int length = box->selectionLength();
+      kept_.push_back({box, box->cursorPosition() == start ? start + length : start,
+                       box->cursorPosition() == start ? -length : length});
+      const QSignalBlocker quiet(box);
+      box->deselect();
+    }
+  }
+  ~PaperLook() {
+    for (const Selection& kept : kept_) {
+      if (!kept.box) continue;
+      const QSignalBlocker quiet(kept.box.data());
+      kept.box->setSelection(kept.from, kept.length);
+    }
+  }
+  PaperLook(const PaperLook&) = delete;
+  PaperLook& operator=(const PaperLook&) = delete;
+
+ private:
+  struct Selection {
+    QPointer<QLineEdit> box;
+    int from;
+    int length;  // towards the cursor
+  };
+  std::vector<Selection> kept_;
+};
 
 }  // namespace
 
@@ -389,8 +428,13 @@ std::vector<PictureBox::Op> PictureBox::DrawingWithControls() {
 }
 
 void PictureBox::CopyFigure(PictureBox& source) {
-  const QImage shown = source.Snapshot();
-  std::vector<Op> drawing = source.DrawingWithControls();
+  QImage shown;
+  std::vector<Op> drawing;
+  {
+    const PaperLook look(&source);
+    shown = source.Snapshot();
+    drawing = source.DrawingWithControls();
+  }
   EnsureImage();
   ops_.clear();
   ops_.push_back(FillOp());
@@ -406,7 +450,14 @@ void PictureBox::CopyFigure(PictureBox& source) {
   update();
 }
 
-void PictureBox::Replay(QPainter& painter) { DrawOps(painter, DrawingWithControls(), Surface::Paper); }
+void PictureBox::Replay(QPainter& painter) {
+  std::vector<Op> drawing;
+  {
+    const PaperLook look(this);
+    drawing = DrawingWithControls();
+  }
+  DrawOps(painter, drawing, Surface::Paper);
+}
 
 void PictureBox::paintEvent(QPaintEvent*) {
   EnsureImage();

@@ -108,14 +108,15 @@ class PictureBox : public QWidget {
   // screen's pixels.
   QImage Snapshot();
   // Makes this box a copy of another box's figure with the controls on it,
-  // as the screen shows them; the record of texts, lines and circles is
-  // emptied, the drawing is kept so that the copy prints as sharp as the
-  // original.
+  // as paper shows them: a box's text without its selection; the record of
+  // texts, lines and circles is emptied, the drawing is kept so that the copy
+  // prints as sharp as the original.
   void CopyFigure(PictureBox& source);
   // Draws what the box shows, with the controls on it, on a painter whose
   // coordinates are the box's pixels: lines and texts are drawn again at the
   // painter's resolution, as wide and as large as on a screen of 96 dots per
-  // inch; the controls are pictures of four times the screen's resolution.
+  // inch; the controls are pictures of four times the screen's resolution,
+  // as paper shows them (a box's text without its selection).
   void Replay(QPainter& painter);
 
   // --- Record -------------------------------------------------------------

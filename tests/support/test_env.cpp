@@ -53,6 +53,12 @@ bool ScriptedDialogs::ChoosePrinter(QWidget*, Printer& printer) {
   printer.device().setOutputFormat(QPrinter::PdfFormat);
   printer.device().setPageSize(QPageSize(QPageSize::Letter));
   printer.setCopies(copies);
+  if (!printToFile.isEmpty()) {
+    printer.device().setOutputFileName(QDir::current().filePath(printToFile));
+    printer.setDocumentStarter([this](QPrinter& p, int) { printedFiles << p.outputFileName(); });
+    if (onPrinter) onPrinter(printer);
+    return true;
+  }
   printer.setDocumentStarter([this](QPrinter& p, int) {
     // Numbered on through the test, so no document replaces another.
     static int documents = 0;
@@ -74,6 +80,7 @@ void ScriptedDialogs::Clear() {
   copies = 1;
   filtersSeen.clear();
   printedFiles.clear();
+  printToFile.clear();
   printerDialogs = 0;
   onPrinter = nullptr;
 }
@@ -162,6 +169,71 @@ QString PdfText(const QString& path) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QList<PdfWord> PdfWords(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+  QList<PdfWord> words;
+  if (!p.waitForFinished(30000)) return words;
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression re(QStringLiteral(
+      "<page |<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+  int page = 0;
+  auto it = re.globalMatch(out);
+  while (it.hasNext()) {
+    const auto m = it.next();
+    if (m.captured(0) == QStringLiteral("<page ")) {
+      ++page;
+      continue;
+    }
+    QString text = m.captured(5);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+    words << PdfWord{page, text, QRectF(from, to)};
+  }
+  return words;
+}
+
+QString JoinedWords(const QList<PdfWord>& words) {
+  QString out;
+  for (const PdfWord& w : words) out += w.text;
+  return out;
+}
+
+QList<QImage> PdfImageFiles(const QString& path) {
+  const QString folder = QDir::current().filePath(QStringLiteral("pdf-images"));
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  QProcess p;
+  p.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), path, folder + QStringLiteral("/image")});
+  QList<QImage> images;
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return images;
+  for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+    images << QImage(folder + QLatin1Char('/') + name);
+  return images;
+}
+
+void ExpectTextWithinTheMargins(const QString& path) {
+  SCOPED_TRACE(path.toStdString());
+  const QList<QSizeF> pages = PdfPageSizes(path);
+  const QList<PdfWord> words = PdfWords(path);
+  for (const PdfWord& word : words) {
+    ASSERT_GE(word.page, 1);
+    ASSERT_LE(word.page, pages.size());
+    // A quarter inch is 18 points; a tenth of a point for the rounding of
+    // the numbers pdftotext writes.
+    const QRectF printable = QRectF(QPointF(), pages[word.page - 1]).adjusted(17.9, 17.9, -17.9, -17.9);
+    EXPECT_TRUE(printable.contains(word.box))
+        << "page " << word.page << ": \"" << word.text.toStdString() << "\" from (" << word.box.left() << ", "
+        << word.box.top() << ") to (" << word.box.right() << ", " << word.box.bottom() << ") on a page of "
+        << pages[word.page - 1].width() << " x " << pages[word.page - 1].height() << " points";
+  }
+}
+
 QList<QSizeF> PdfPageSizes(const QString& path) {
   QProcess p;
   p.start(QStringLiteral("pdfinfo"),
@@ -211,6 +283,7 @@ void ExpectSharpAndWithinTheMargins(const QString& path) {
     EXPECT_GE(image.xPpi, 300) << "an image on page " << image.page;
     EXPECT_GE(image.yPpi, 300) << "an image on page " << image.page;
   }
+  ExpectTextWithinTheMargins(path);
   const int pages = static_cast<int>(PdfPageSizes(path).size());
   ASSERT_GT(pages, 0);
   for (int page = 1; page <= pages; ++page) {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -50,8 +51,13 @@ class ScriptedDialogs : public DialogSeam {
   int copies = 1;
   QStringList filtersSeen;
   // Every printed document goes to a PDF file of its own in the current
-  // directory: print-1.pdf, print-2.pdf, ...
+  // directory: print-1.pdf, print-2.pdf, ... (a printer takes each document
+  // on its own).
   QStringList printedFiles;
+  // When set, the dialog answers "print to file" with this file (a name in
+  // the current directory, or a path), as a user who prints into a PDF file;
+  // printedFiles then names it once for each document begun in it.
+  QString printToFile;
   int printerDialogs = 0;
   // Runs on the chosen printer before the command prints.
   std::function<void(Printer&)> onPrinter;
@@ -89,6 +95,16 @@ void WithModal(const std::function<void()>& trigger, const std::function<void(QW
 
 // Text of a PDF file, by pdftotext; empty when it can't be read.
 QString PdfText(const QString& path);
+// The words of a PDF file, each with its page (from 1) and its box in points
+// from the top-left corner of the page, by pdftotext.
+struct PdfWord {
+  int page = 0;
+  QString text;
+  QRectF box;
+};
+QList<PdfWord> PdfWords(const QString& path);
+// The words joined without blanks, in reading order.
+QString JoinedWords(const QList<PdfWord>& words);
 // Page sizes of a PDF file in points (width, height), by pdfinfo.
 QList<QSizeF> PdfPageSizes(const QString& path);
 // Page `page` of a PDF file at 72 dots per inch, so that a pixel is a point,
@@ -102,10 +118,16 @@ struct PdfImage {
   int yPpi = 0;
 };
 QList<PdfImage> PdfImages(const QString& path);
+// The images of a PDF file, as pdfimages writes them out (masks included).
+QList<QImage> PdfImageFiles(const QString& path);
+// Checks that every word of a PDF file lies within the printable area: a
+// quarter inch from every edge of its page.
+void ExpectTextWithinTheMargins(const QString& path);
 // Checks a printed PDF file as paper takes it: every image in it has 300 dots
 // per inch or more at its printed size (figures are drawn on the printer, not
 // pasted as pictures of the screen), and nothing on any page lies within a
-// quarter inch of the paper's edges, where office printers don't reach.
+// quarter inch of the paper's edges, where office printers don't reach, and
+// no word either (ExpectTextWithinTheMargins).
 void ExpectSharpAndWithinTheMargins(const QString& path);
 
 // Processes pending events, deferred deletes included.

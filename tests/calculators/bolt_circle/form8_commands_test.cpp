@@ -217,6 +217,75 @@ TEST_F(Form8Test, AFigureThatFailsStillPrintsTheReport) {
   EXPECT_TRUE(Find<PictureBox>(form, "Picture2")->Circles().empty());
 }
 
+TEST_F(Form8Test, CopiesPrintedToAFileFollowOneAnotherInIt) {
+  Open();
+  Solve("0", "0", "10", "8", "0");
+  Dialogs().copies = 3;
+  Dialogs().printToFile = QStringLiteral("bolt.pdf");
+  Trigger(form, "Both");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(Dialogs().printedFiles.size(), 1) << "one document";
+  EXPECT_EQ(PdfPageSizes(Path("bolt.pdf")).size(), 3);
+  const QString text = PdfText(Path("bolt.pdf"));
+  EXPECT_EQ(text.count(QStringLiteral("Corvalen Bolt Circle Report")), 3);
+  EXPECT_EQ(text.count(QStringLiteral("Hole 8:")), 3);
+  ExpectSharpAndWithinTheMargins(Path("bolt.pdf"));
+}
+
+// A print whose document can't be written is told once, naming the file or
+// the printer; the command stops there.
+TEST_F(Form8Test, APrintThatCannotBeWrittenIsToldOnce) {
+  struct Case {
+    const char* name;
+    const char* holes;
+    QString file;     // print to this file; a printer when empty
+    int refusedPage;  // the printer refuses to begin this page
+    bool endRefused;  // the printer refuses the end of each document
+    QString message;
+  };
+  const QString fileMessage = QStringLiteral("The file \"/dev/full\" could not be written.");
+  const QString printerMessage = QStringLiteral("The printer could not be written to.");
+  const Case cases[] = {
+      {"a full disk, one page", "8", QStringLiteral("/dev/full"), 0, false, fileMessage},
+      {"a full disk, many pages", "60", QStringLiteral("/dev/full"), 0, false, fileMessage},
+      {"a printer that can't end a document", "8", QString(), 0, true, printerMessage},
+      {"a printer that refuses a new page", "60", QString(), 2, false, printerMessage},
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Solve("0", "0", "10", c.holes, "0");
+    Messages().Clear();
+    Dialogs().Clear();
+    Dialogs().copies = 3;
+    Dialogs().printToFile = c.file;
+    Dialogs().onPrinter = [&c](Printer& printer) {
+      printer.setRefusals([&c](int page) { return page == c.refusedPage; }, [&c](int) { return c.endRefused; });
+    };
+    Trigger(form, "Both");
+    EXPECT_EQ(MessageTexts(), QStringList{c.message});
+    for (const Message& m : Messages().shown) EXPECT_EQ(m.title, QStringLiteral("Printer Error!"));
+    EXPECT_EQ(Dialogs().printedFiles.size(), 1) << "the copies after the failure are not printed";
+  }
+}
+
+TEST_F(Form8Test, LongReportLinesPrintWithinThePrintableWidth) {
+  Open();
+  const QString start = QStringLiteral("0.") + QString(90, QLatin1Char('0')) + QStringLiteral("1");
+  Solve("-123456789.123", "-123456789.123", "123456789.123", "8", start);
+  for (const char* item : {"TextOnly", "Both"}) {
+    SCOPED_TRACE(item);
+    Dialogs().Clear();
+    Trigger(form, item);
+    ASSERT_EQ(Dialogs().printedFiles.size(), 1);
+    const QString pdf = Dialogs().printedFiles[0];
+    const QString words = JoinedWords(PdfWords(pdf));
+    for (const QString& line : ReportLines())
+      EXPECT_TRUE(words.contains(QString(line).remove(QLatin1Char(' ')))) << line.toStdString();
+    ExpectSharpAndWithinTheMargins(pdf);
+  }
+}
+
 TEST_F(Form8Test, CopyAndPasteThroughTheirKeys) {
   Open();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));

@@ -310,6 +310,156 @@ TEST_F(Form1Test, PrintWindowAndPicture) {
   EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
+TEST_F(Form1Test, CopiesPrintedToAFileFollowOneAnotherInIt) {
+  Open();
+  Solve("Side c and side b", "5", "3");
+  Dialogs().copies = 3;
+  Dialogs().printToFile = QStringLiteral("window.pdf");
+  Trigger(form, "PrntWin");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(Dialogs().printedFiles.size(), 1) << "one document";
+  const auto pages = PdfPageSizes(Path("window.pdf"));
+  ASSERT_EQ(pages.size(), 3);
+  for (const QSizeF& page : pages) EXPECT_GT(page.width(), page.height());
+  EXPECT_EQ(PdfText(Path("window.pdf")).count(QStringLiteral("Solutions To Right Triangles")), 3);
+  ExpectSharpAndWithinTheMargins(Path("window.pdf"));
+}
+
+// The bounds of the pixels of about the colour, in the rows that hold at
+// least `least` of them (the edges of letters have many colours).
+QRect ColourBounds(const QImage& image, const QColor& colour, int tolerance, int least = 1) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y) {
+    QRect row;
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+          std::abs(c.blue() - colour.blue()) <= tolerance) {
+        row |= QRect(x, y, 1, 1);
+        ++count;
+      }
+    }
+    if (count >= least) bounds |= row;
+  }
+  return bounds;
+}
+
+TEST_F(Form1Test, PrintWindowPutsTheCaptionAboveTheWindow) {
+  Open();
+  Solve("Side c and side b", "5", "3");
+  Trigger(form, "PrntPic");
+  const QList<PdfWord> heading = PdfWords(Dialogs().printedFiles.value(0));
+  Dialogs().Clear();
+  Trigger(form, "PrntWin");
+  ASSERT_EQ(Dialogs().printedFiles.size(), 1);
+  const QString pdf = Dialogs().printedFiles[0];
+  const QList<PdfWord> words = PdfWords(pdf);
+  EXPECT_EQ(JoinedWords(words), form->windowTitle().remove(QLatin1Char(' ')));
+  ASSERT_FALSE(words.isEmpty());
+  ASSERT_FALSE(heading.isEmpty());
+  // In the heading's font: the first word as wide and as high.
+  EXPECT_NEAR(words[0].box.width(), heading[0].box.width(), 0.1);
+  EXPECT_NEAR(words[0].box.height(), heading[0].box.height(), 0.1);
+  // The window's image begins under the caption, at the left edge of the
+  // printable area, and fills the rest of the page.
+  double captionFoot = 0;
+  for (const PdfWord& w : words) captionFoot = std::max(captionFoot, w.box.bottom());
+  const QImage page = PdfPage(pdf);
+  const QRect window = ColourBounds(page, form->palette().window().color(), 3, 100);
+  ASSERT_FALSE(window.isEmpty());
+  EXPECT_GE(window.top(), captionFoot - 0.5);
+  EXPECT_LT(window.top(), captionFoot + 12);
+  EXPECT_NEAR(window.left(), 18, 1.5);
+  EXPECT_TRUE(std::abs(window.right() + 1 - (page.width() - 18)) < 1.5 ||
+              std::abs(window.bottom() + 1 - (page.height() - 18)) < 1.5)
+      << window.right() << ", " << window.bottom() << " on a page of " << page.width() << " x " << page.height();
+  ExpectSharpAndWithinTheMargins(pdf);
+}
+
+// A file in folders whose path makes the window's caption about 150
+// characters long.
+QString LongPath(const QString& caption, const char* file) {
+  QString folder = QDir::current().path();
+  for (const char* name : {"Customer Orders 2024", "Bracket Assembly Rev C", "Fixture Plates", "Second Operation",
+                           "Drilled And Reamed Holes", "Checked By The Shop", "Archive", "Spare", "More"}) {
+    if (caption.size() + folder.size() + 1 + static_cast<int>(qstrlen(file)) >= 150) break;
+    folder += QLatin1Char('/') + QString::fromLatin1(name);
+  }
+  EXPECT_TRUE(QDir().mkpath(folder));
+  return folder + QLatin1Char('/') + QString::fromLatin1(file);
+}
+
+TEST_F(Form1Test, ALongCaptionPrintsWithinThePrintableWidth) {
+  Open();
+  Solve("Side c and side b", "5", "3");
+  const QString path = LongPath(Program().appTitle, "bracket plate.rgt");
+  Dialogs().saveAnswers << path;
+  Trigger(form, "SaveFileAs");
+  Click(form, "Command1");
+  const QString caption = form->windowTitle();
+  ASSERT_EQ(caption, Program().appTitle + path);
+  ASSERT_GE(caption.size(), 150);
+  for (const char* item : {"PrntPic", "PrntWin"}) {
+    SCOPED_TRACE(item);
+    Dialogs().Clear();
+    Trigger(form, item);
+    ASSERT_EQ(Dialogs().printedFiles.size(), 1);
+    const QString pdf = Dialogs().printedFiles[0];
+    // The whole caption, on lines within the printable width, above what
+    // follows it.
+    const QList<PdfWord> words = PdfWords(pdf);
+    const QString whole = QString(caption).remove(QLatin1Char(' '));
+    EXPECT_TRUE(JoinedWords(words).startsWith(whole)) << JoinedWords(words).toStdString();
+    // Nothing is painted over the caption: each of its words shows ink in
+    // the lower half of its box too.
+    const QImage page = PdfPage(pdf);
+    QString read;
+    for (const PdfWord& w : words) {
+      if (read.size() >= whole.size()) break;
+      read += w.text;
+      int ink = 0;
+      const QRect box = w.box.toAlignedRect() & page.rect();
+      for (int y = box.center().y(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ink += qGray(page.pixel(x, y)) < 128;
+      EXPECT_GT(ink, 0) << w.text.toStdString();
+    }
+    ExpectSharpAndWithinTheMargins(pdf);
+  }
+  EXPECT_TRUE(Messages().shown.isEmpty());
+}
+
+TEST_F(Form1Test, APrintedFigureShowsNoSelection) {
+  Open();
+  Solve("Side c and side b", "5", "3");
+  // The value box of angle B takes the focus with its text selected.
+  QLineEdit* angleB = Box(form, "Text4");
+  QTest::mouseClick(angleB, Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(angleB->hasFocus());
+  ASSERT_EQ(angleB->selectedText(), angleB->text());
+  const QColor selection = angleB->palette().color(QPalette::Active, QPalette::Highlight);
+  const auto selected = [&](const QImage& image) {
+    return !ColourBounds(image.convertToFormat(QImage::Format_RGB32), selection, 30).isEmpty();
+  };
+
+  Trigger(form, "PrntPic");
+  ASSERT_EQ(Dialogs().printedFiles.size(), 1);
+  const QList<QImage> boxes = PdfImageFiles(Dialogs().printedFiles[0]);
+  ASSERT_FALSE(boxes.isEmpty());
+  for (const QImage& box : boxes) EXPECT_FALSE(selected(box)) << box.width() << " x " << box.height();
+  // The box keeps its focus and its selection.
+  EXPECT_TRUE(angleB->hasFocus());
+  EXPECT_EQ(angleB->selectedText(), angleB->text());
+
+  // A picture of the window shows the window as the screen does.
+  Dialogs().Clear();
+  Trigger(form, "PrntWin");
+  ASSERT_EQ(Dialogs().printedFiles.size(), 1);
+  const QList<QImage> window = PdfImageFiles(Dialogs().printedFiles[0]);
+  EXPECT_TRUE(std::any_of(window.begin(), window.end(), selected));
+}
+
 // A write killed before its rename left its scratch file beside the
 // settings file; the next write of the settings removes it.
 TEST_F(Form1Test, WritingTheSettingsRemovesAStaleScratchFile) {

@@ -1,6 +1,6 @@
 // File > Print > Window and Picture of the workspace, to PDF.
-#include <QProcess>
-#include <QRegularExpression>
+#include <QDir>
+#include <QMap>
 
 #include "tests/geometry/workspace/workspace_fixture.h"
 
@@ -67,17 +67,10 @@ TEST_F(WorkspacePrintingTest, PictureCopiesEachUnderTheCaptionHeading) {
   test::ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
 }
 
-// The height in points of each word of a printed page, by pdftotext.
+// The height in points of each word of a printed document.
 QMap<QString, double> WordHeights(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
   QMap<QString, double> heights;
-  if (!p.waitForFinished(30000)) return heights;
-  static const QRegularExpression word(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*yMax=\"([\\d.]+)\">([^<]*)</word>"));
-  for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    heights[m.captured(3)] = m.captured(2).toDouble() - m.captured(1).toDouble();
-  }
+  for (const test::PdfWord& word : test::PdfWords(pdf)) heights[word.text] = word.box.height();
   return heights;
 }
 
@@ -104,6 +97,35 @@ TEST_F(WorkspacePrintingTest, PictureNumbersPrintAtTheirOwnSize) {
     test::ExpectSharpAndWithinTheMargins(Dialogs().printedFiles[0]);
     EXPECT_EQ(picture2->geometry(), kept);
   }
+}
+
+// Three copies printed to a file are three pages of it, each under the
+// whole caption, however long, within the printable width.
+TEST_F(WorkspacePrintingTest, PictureCopiesToAFileFollowOneAnotherInIt) {
+  FourEntities();
+  form->Picture1()->ReDraw();
+  const QString caption =
+      Program().appTitle + QStringLiteral(
+                               "Geometry- /home/shop/Customers/Customer Orders 2024/Bracket Assembly Rev C/Fixture "
+                               "Plates/Second Operation/Drilled And Reamed Holes/bracket.geo");
+  ASSERT_GE(caption.size(), 150);
+  form->setWindowTitle(caption);
+  Dialogs().copies = 3;
+  Dialogs().printToFile = QStringLiteral("drawing.pdf");
+  test::Trigger(form, "PrntPic");
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  const QString pdf = QDir::current().filePath(QStringLiteral("drawing.pdf"));
+  EXPECT_EQ(Dialogs().printedFiles.size(), 1) << "one document";
+  ASSERT_EQ(test::PdfPageSizes(pdf).size(), 3);
+  const QList<test::PdfWord> words = test::PdfWords(pdf);
+  for (int page = 1; page <= 3; ++page) {
+    QList<test::PdfWord> onPage;
+    for (const test::PdfWord& w : words)
+      if (w.page == page) onPage << w;
+    EXPECT_TRUE(test::JoinedWords(onPage).startsWith(QString(caption).remove(QLatin1Char(' '))))
+        << "page " << page << ": " << test::JoinedWords(onPage).toStdString();
+  }
+  test::ExpectSharpAndWithinTheMargins(pdf);
 }
 
 TEST_F(WorkspacePrintingTest, WindowCopiesAreSeparateDocuments) {
