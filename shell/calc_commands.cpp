@@ -155,10 +155,6 @@ void CalcWindow::PrintPictureCommand(bool resultsShown, PictureBox* figure, Pict
   canvas->Cls();
 }
 
-void CalcWindow::ReportSettingsFailure(FileError error, const char* file) {
-  corvalen::ReportSettingsFailure(this, error, file);
-}
-
 void CalcWindow::CopyFocusedBox() {
   if (QLineEdit* box = FocusedBoxOfWindow()) SetClipboardText(box->text());
   for (QPlainTextEdit* report : watchedReports_)

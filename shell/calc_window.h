@@ -220,10 +220,6 @@ class CalcWindow : public Form {
 
   // Writes the window's settings file; windows with one override it.
   virtual void SaveSettings() {}
-  // Tells the user, once a run, that the window's settings file could not
-  // be written; the window goes on with the settings it has.
-  void ReportSettingsFailure(FileError error, const char* file);
-
   // Hides the window and shows the main menu.
   void ReturnToMenu(bool writeSettings);
 

@@ -256,7 +256,7 @@ void Form8::LoadSettings() {
   FileError defaultsWritten = FileError::None;
   const BoltSettings settings =
       ReadBoltSettings(SettingsFile(kBoltSettingsFile).LoadWithDefaults(BoltDefaultLines(), &defaultsWritten));
-  ReportSettingsFailure(defaultsWritten, kBoltSettingsFile);
+  ReportSettingsFailure(this, defaultsWritten, kBoltSettingsFile);
   BoltRounding() = Q(settings.rounding);
   // Each label goes through its box's handling, which may rewrite the
   // opposite box.
@@ -272,7 +272,7 @@ void Form8::SaveSettings() {
   for (size_t i = 0; i < 4; ++i) settings.labels[i] = S(labels_[i]->text());
   settings.zero = Zero();
   settings.direction = Direction();
-  ReportSettingsFailure(SettingsFile(kBoltSettingsFile).Save(BoltSettingsLines(settings)), kBoltSettingsFile);
+  ReportSettingsFailure(this, SettingsFile(kBoltSettingsFile).Save(BoltSettingsLines(settings)), kBoltSettingsFile);
 }
 
 void Form8::RoundEm() {

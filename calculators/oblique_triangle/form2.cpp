@@ -343,7 +343,7 @@ void Form2::ReadSettings() {
 
 void Form2::SaveSettings() {
   const TriangleSettings settings{didmso_->isChecked(), shapeO_->isChecked(), textOn_->isChecked(), S(OblRounding())};
-  ReportSettingsFailure(SettingsFile(kSettingsFile).Save(TriangleSettingsLines(settings)), kSettingsFile);
+  ReportSettingsFailure(this, SettingsFile(kSettingsFile).Save(TriangleSettingsLines(settings)), kSettingsFile);
 }
 
 // --- Case list and calculation ---------------------------------------------

@@ -260,7 +260,7 @@ void Form1::ReadSettings() {
 
 void Form1::SaveSettings() {
   const TriangleSettings settings{didms_->isChecked(), shapeR_->isChecked(), textOn_->isChecked(), S(RightRounding())};
-  ReportSettingsFailure(SettingsFile(kSettingsFile).Save(TriangleSettingsLines(settings)), kSettingsFile);
+  ReportSettingsFailure(this, SettingsFile(kSettingsFile).Save(TriangleSettingsLines(settings)), kSettingsFile);
 }
 
 // --- Case list and calculation ---------------------------------------------

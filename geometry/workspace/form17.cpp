@@ -563,7 +563,7 @@ void Form17::Load() {
   // A default write that fails is told, as the later writes are.
   FileError defaultsWritten = FileError::None;
   settings_ = LoadGeometrySettings(&defaultsWritten);
-  ReportSettingsFailure(defaultsWritten, kGeometrySettingsFile);
+  ReportSettingsFailure(this, defaultsWritten, kGeometrySettingsFile);
   state_.ScrollStep = settings_.ScrollStep();
   state_.ZoomMultiplier = settings_.ZoomMultiplier();
   loaded_ = true;
