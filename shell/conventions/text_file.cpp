@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 
 #if __has_include(<unistd.h>) && __has_include(<sys/stat.h>)
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -483,6 +485,52 @@ std::string WaitText(std::chrono::milliseconds wait) {
   return number + (tenths == 10 ? " second" : " seconds");
 }
 
+#ifdef CORVALEN_HAVE_POSIX
+// A user by name, or by number where the system knows no name.
+std::string UserName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::string buffer(4096, '\0');
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    return "\"" + std::string(found->pw_name) + "\"";
+  return "number " + std::to_string(uid);
+}
+
+// What stands at the lock file's place of a file, in a few words.
+std::string StaleLockReason(const fs::path& path) {
+  fs::path target;
+  if (FollowLinks(path, target) != FileError::None) target = path;
+  fs::path lockPath = target;
+  lockPath += ".lock";
+  struct stat st {};
+  if (::lstat(lockPath.c_str(), &st) != 0) return "its lock file \"" + lockPath.string() + "\" stood in the way";
+  const std::string whose = "the user " + UserName(st.st_uid);
+  const std::string quoted = "\"" + lockPath.string() + "\"";
+  if (S_ISREG(st.st_mode))
+    return "its lock file " + quoted + ", which belongs to " + whose +
+           ", is held by no program but can't be replaced in this folder; it has to be removed";
+  if (S_ISDIR(st.st_mode))
+    return "a folder " + quoted + " of " + whose + " stands where its lock file belongs; it has to be removed";
+  return quoted + " of " + whose + ", which is no lock file, stands where its lock file belongs; it has to be removed";
+}
+
+// The link of another user that a save did not follow, in a few words.
+std::string UntrustedLinkReason(const fs::path& path) {
+  fs::path link;
+  const FileError followed = FollowLinks(path, link);
+  struct stat st {};
+  if (followed != FileError::UntrustedLink || ::lstat(link.c_str(), &st) != 0)
+    return "its name is a link that is not followed";
+  std::error_code ec;
+  const fs::path to = fs::read_symlink(link, ec);
+  return "its name \"" + link.string() + "\" is a link of the user " + UserName(st.st_uid) + " to \"" +
+         to.string() + "\" in a folder other users may write, and such a link is not followed";
+}
+#else
+std::string StaleLockReason(const fs::path&) { return "its lock file stood in the way"; }
+std::string UntrustedLinkReason(const fs::path&) { return "its name is a link that is not followed"; }
+#endif
+
 }  // namespace
 
 std::string FileErrorMessage(FileError error, const std::string& path) {
@@ -502,6 +550,12 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
       return "The file " + quoted + " is in use by another copy of the program or another user: it was not written "
              "after waiting " + WaitText(FileLockWait()) + ", and any earlier file of that name is unchanged. "
              "Please try again.";
+    case FileError::StaleLock:
+      return "The file " + quoted + " was not written: " + StaleLockReason(path) +
+             ". Any earlier file of that name is unchanged.";
+    case FileError::UntrustedLink:
+      return "The file " + quoted + " was not written: " + UntrustedLinkReason(path) +
+             ". Any earlier file of that name is unchanged.";
   }
   return {};
 }
@@ -509,6 +563,8 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
 std::string WriteFailureReason(FileError error, const std::filesystem::path& path) {
   if (error == FileError::Locked)
     return "another copy of the program or another user had it in use for " + WaitText(FileLockWait());
+  if (error == FileError::StaleLock) return StaleLockReason(path);
+  if (error == FileError::UntrustedLink) return UntrustedLinkReason(path);
 #ifdef CORVALEN_HAVE_POSIX
   fs::path target;
   if (FollowLinks(path, target) != FileError::None) return "its name leads round in a circle of links";

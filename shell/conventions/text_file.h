@@ -42,6 +42,8 @@ enum class FileError {
   Unreadable,  // could not be opened or read
   Unwritable,  // could not be written or replaced
   Locked,      // the file's lock was not to be had within the wait (another copy or user holds it)
+  StaleLock,   // a lock file that no program holds stands in the way and can't be replaced here
+  UntrustedLink,  // a link another user made in a folder other users may write: not followed
 };
 
 struct TextFile {
