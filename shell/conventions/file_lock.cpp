@@ -66,6 +66,26 @@ std::string KeyOf(const fs::path& lockPath) {
   return ((ec ? abs.parent_path().lexically_normal() : folder) / abs.filename()).string();
 }
 
+// A link in a folder that other users may write (its group or others have
+// the write bit; with an ACL those bits are its mask) is followed only when
+// it belongs to this user or to the folder's owner: another user could have
+// planted it to make a save write over a file of this user's own, as the
+// system guards links in sticky folders. Links in a folder only its owner
+// may write are followed.
+bool MayFollow(const fs::path& link) {
+#ifdef CORVALEN_HAVE_FLOCK
+  const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
+  struct stat dir {};
+  struct stat own {};
+  if (::stat(folder.c_str(), &dir) != 0 || ::lstat(link.c_str(), &own) != 0) return true;
+  if ((dir.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  return own.st_uid == ::geteuid() || own.st_uid == dir.st_uid;
+#else
+  static_cast<void>(link);
+  return true;
+#endif
+}
+
 }  // namespace
 
 std::chrono::milliseconds FileLockWait() { return std::chrono::milliseconds(gWaitMs.load()); }
@@ -84,6 +104,10 @@ FileError FollowLinks(const fs::path& path, fs::path& target) {
     if (!fs::is_symlink(s)) {
       target = p;
       return FileError::None;
+    }
+    if (!MayFollow(p)) {
+      target = p;
+      return FileError::UntrustedLink;
     }
     const fs::path next = fs::read_symlink(p, ec);
     if (ec) return FileError::Unwritable;

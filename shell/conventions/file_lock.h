@@ -62,7 +62,9 @@ void SetFileLockWait(std::chrono::milliseconds wait);
 
 // The file a path names, its symbolic links followed (a link to a link as
 // well); the path itself when it is no link. Unwritable for links in a
-// circle or too deep.
+// circle or too deep. In a folder that other users may write, a link is
+// followed only when it is this user's or the folder owner's; otherwise
+// UntrustedLink, and `target` is that link.
 FileError FollowLinks(const std::filesystem::path& path, std::filesystem::path& target);
 
 }  // namespace corvalen

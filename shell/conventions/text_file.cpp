@@ -1,9 +1,12 @@
 #include "text_file.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -254,7 +257,259 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// --- Writing into the file itself ------------------------------------------
+// Where a replace can't keep the file's owner and group (another user's
+// file, or a group the user is no member of), or the folder forbids it (a
+// sticky folder and another user's file), the new bytes go into the file
+// itself: its owner, group, mode and ACL stay as they are. The old bytes are
+// first kept aside, in a copy beside the file under its name and
+// ".corvalen-kept" (written under a scratch name, synced and renamed into
+// place, so it stands only whole), and the copy is removed once the new bytes
+// are synced. A write killed meanwhile leaves the copy: the next open or save
+// of the file, holding its lock, puts the old bytes back and removes it.
+
+constexpr const char* kKeptSuffix = ".corvalen-kept";
+
+fs::path KeptPathOf(const fs::path& target) {
+  fs::path p = target;
+  p += kKeptSuffix;
+  return p;
+}
+
+std::function<void(std::string_view)>& StepHook() {
+  static std::function<void(std::string_view)> hook;
+  return hook;
+}
+
+void Step(std::string_view step) {
+  if (StepHook()) StepHook()(step);
+}
+
+bool ReadAll(int fd, std::string& bytes) {
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.append(buffer, static_cast<size_t>(n));
+    if (bytes.size() > kMaxTextFileSize) return false;
+  }
+}
+
+bool WriteAt(int fd, const char* data, size_t size, off_t at) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The file's bytes become `bytes`: written over it from the start, then cut
+// to their length.
+bool Overwrite(int fd, const std::string& bytes, bool durable) {
+  const size_t half = bytes.size() / 2;
+  if (!WriteAt(fd, bytes.data(), half, 0)) return false;
+  Step("half written");
+  if (!WriteAt(fd, bytes.data() + half, bytes.size() - half, static_cast<off_t>(half))) return false;
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return false;
+  Step("written");
+  return !durable || ::fsync(fd) == 0;
+}
+
+// One entry of an access ACL, as the system keeps it.
+struct AclEntry {
+  unsigned tag = 0;
+  unsigned rights = 0;
+  unsigned id = 0;
+};
+constexpr unsigned kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10,
+                   kAclOther = 0x20;
+constexpr unsigned kAclNoId = 0xFFFFFFFF;
+
+std::vector<AclEntry> AclEntries(const std::string& acl) {
+  std::vector<AclEntry> entries;
+  const auto word = [&acl](size_t i, int bytes) {
+    unsigned v = 0;
+    for (int k = bytes - 1; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(acl[i + static_cast<size_t>(k)]);
+    return v;
+  };
+  for (size_t i = 4; i + 8 <= acl.size(); i += 8) entries.push_back({word(i, 2), word(i + 2, 2), word(i + 4, 4)});
+  return entries;
+}
+
+std::string AclValue(std::vector<AclEntry> entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const AclEntry& a, const AclEntry& b) { return a.tag != b.tag ? a.tag < b.tag : a.id < b.id; });
+  std::string v;
+  const auto put = [&v](unsigned value, int bytes) {
+    for (int i = 0; i < bytes; ++i) v += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);
+  for (const AclEntry& e : entries) {
+    put(e.tag, 2);
+    put(e.rights, 2);
+    put(e.id, 4);
+  }
+  return v;
+}
+
+// The kept copy is this user's file: it is given the rights of the file it
+// keeps, and its owner and group besides, so that whoever may read the file
+// may read the copy (and put it back after a killed write), and no one else.
+void GiveKeptRights(int fd, const fs::path& target, const struct stat& old) {
+  static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+  struct stat kept {};
+  if (::fstat(fd, &kept) != 0) return;
+  const unsigned mode = old.st_mode & 0777;
+  const AccessAcl acl = AccessAclOf(target);
+  std::vector<AclEntry> from = AclEntries(acl.value);
+  if (from.empty())
+    from = {{kAclUserObj, mode >> 6 & 7, kAclNoId}, {kAclGroupObj, mode >> 3 & 7, kAclNoId}, {kAclOther, mode & 7, kAclNoId}};
+  std::map<unsigned, unsigned> users, groups;
+  unsigned other = 0;
+  for (const AclEntry& e : from) {
+    if (e.tag == kAclUserObj) users[old.st_uid] |= e.rights;
+    if (e.tag == kAclUser) users[e.id] |= e.rights;
+    if (e.tag == kAclGroupObj) groups[old.st_gid] |= e.rights;
+    if (e.tag == kAclGroup) groups[e.id] |= e.rights;
+    if (e.tag == kAclOther) other = e.rights;
+  }
+  std::vector<AclEntry> to = {{kAclUserObj, 6, kAclNoId}, {kAclOther, other, kAclNoId}};
+  unsigned mask = 0, ownGroup = 0;
+  for (const auto& [uid, rights] : users)
+    if (uid != kept.st_uid) {
+      to.push_back({kAclUser, rights, uid});
+      mask |= rights;
+    }
+  for (const auto& [gid, rights] : groups) {
+    if (gid == kept.st_gid) {
+      ownGroup = rights;
+    } else {
+      to.push_back({kAclGroup, rights, gid});
+    }
+    mask |= rights;
+  }
+  to.push_back({kAclGroupObj, ownGroup, kAclNoId});
+  to.push_back({kAclMask, mask, kAclNoId});
+  // Without ACLs: the file's own mode, which keeps its group and others.
+  const mode_t plain = static_cast<mode_t>(0600 | (ownGroup << 3) | other);
+  static_cast<void>(::fchmod(fd, plain));
+#ifdef CORVALEN_HAVE_ACL_XATTR
+  const std::string value = AclValue(std::move(to));
+  static_cast<void>(::fsetxattr(fd, kAccessAclName, value.data(), value.size(), 0));
+#endif
+}
+
+// True when this user may remove the kept copy: a sticky folder lets only
+// the copy's owner, the folder's owner (and root) remove it.
+bool MayRemove(const fs::path& file) {
+  const fs::path folder = FolderOf(file);
+  struct stat dir {};
+  struct stat own {};
+  if (::stat(folder.c_str(), &dir) != 0 || ::lstat(file.c_str(), &own) != 0) return false;
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+  const uid_t me = ::geteuid();
+  return (dir.st_mode & S_ISVTX) == 0 || me == 0 || own.st_uid == me || dir.st_uid == me;
+}
+
+// The bytes of the kept copy of the file, when there is one (whole: it
+// stands only once written). `readable` is false when there is one that
+// can't be read.
+std::optional<std::string> KeptBytes(const fs::path& target, bool& readable) {
+  readable = true;
+  const fs::path kept = KeptPathOf(target);
+  const int fd = ::open(kept.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    struct stat st {};
+    if (errno != ENOENT && ::lstat(kept.c_str(), &st) == 0 && S_ISREG(st.st_mode)) readable = false;
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::string bytes;
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, bytes);
+  ::close(fd);
+  if (!ok) {
+    readable = !S_ISREG(st.st_mode);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// Under the file's lock: the old bytes a killed write kept aside go back
+// into the file, and the copy is removed. KeptCopy when a copy stands that
+// this user may not put back or remove.
+FileError RestoreKept(const fs::path& target, bool durable) {
+  bool readable = true;
+  const std::optional<std::string> kept = KeptBytes(target, readable);
+  if (!kept) return readable ? FileError::None : FileError::KeptCopy;
+  const fs::path keptPath = KeptPathOf(target);
+  if (!MayRemove(keptPath)) return FileError::KeptCopy;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd >= 0) {
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Overwrite(fd, *kept, true);
+    ::close(fd);
+    if (!ok) return FileError::Unwritable;
+  } else if (errno != ENOENT) {
+    return FileError::KeptCopy;
+  }
+  if (::unlink(keptPath.c_str()) != 0 && errno != ENOENT) return FileError::KeptCopy;
+  if (durable) SyncFolder(FolderOf(target));
+  return FileError::None;
+}
+
+// Writes the new bytes into the file itself, the old ones kept aside.
+FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::string& bytes, bool durable) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return FileError::Unwritable;
+  struct stat st {};
+  std::string before;
+  bool ok = ::fstat(fd, &st) == 0 && st.st_dev == old.st.st_dev && st.st_ino == old.st.st_ino && ReadAll(fd, before);
+  // The old bytes aside, whole before the file is touched.
+  fs::path scratch;
+  int keptFd = -1;
+  for (int attempt = 0; ok && attempt < 16 && keptFd < 0; ++attempt) {
+    scratch = ScratchPath(target);
+    keptFd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (keptFd < 0 && errno != EEXIST) break;
+  }
+  if (!ok || keptFd < 0) {
+    ::close(fd);
+    return FileError::Unwritable;
+  }
+  GiveKeptRights(keptFd, target, st);
+  bool kept = WriteAll(keptFd, before) && ::fsync(keptFd) == 0;
+  kept = ::close(keptFd) == 0 && kept;
+  Step("kept written");
+  const fs::path keptPath = KeptPathOf(target);
+  kept = kept && ::rename(scratch.c_str(), keptPath.c_str()) == 0;
+  if (!kept) {
+    ::unlink(scratch.c_str());
+    ::close(fd);
+    return FileError::Unwritable;
+  }
+  SyncFolder(FolderOf(target));
+  Step("kept");
+  ok = Overwrite(fd, bytes, true);
+  // A write that failed part way: the old bytes go back at once.
+  if (!ok && !Overwrite(fd, before, true)) {
+    ::close(fd);
+    return FileError::Unwritable;  // the kept copy stays, for the next open to put back
+  }
+  ::close(fd);
+  Step("synced");
+  ::unlink(keptPath.c_str());
+  if (durable) SyncFolder(FolderOf(target));
+  return ok ? FileError::None : FileError::Unwritable;
+}
+
 FileError Replace(const fs::path& target, const std::string& bytes, bool durable) {
+  if (const FileError restored = RestoreKept(target, durable); restored != FileError::None) return restored;
   Replaced old;
   if (const FileError refused = CheckReplaced(target, old); refused != FileError::None) return refused;
   RemoveStaleScratchFiles(target);
@@ -272,11 +527,18 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool durable
   bool ok = true;
   if (old.exists) {
     // The owner where the user may give it (root; the group for a member
-    // of it), then the mode, which a change of owner may have cut. A user
-    // who may not give the file away becomes its owner.
+    // of it). Where the new file can't have the old one's owner and group,
+    // the bytes go into the old file itself.
     const bool owned =
         ::fchown(fd, old.st.st_uid, old.st.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st.st_gid) == 0;
     static_cast<void>(owned);
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 || made.st_uid != old.st.st_uid || made.st_gid != old.st.st_gid) {
+      ::close(fd);
+      ::unlink(scratch.c_str());
+      return WriteInPlace(target, old, bytes, durable);
+    }
+    // Then the mode, which a change of owner may have cut.
     ok = KeepRights(fd, target, old.st.st_mode & 07777);
   }
   ok = ok && WriteAll(fd, bytes);
@@ -374,47 +636,74 @@ bool EncodeWindows1252(std::string_view utf8, std::string& out) {
   return true;
 }
 
-TextFile ReadTextFile(const std::filesystem::path& path) {
-  TextFile r;
+namespace {
+
+// The file's bytes as they stand.
+FileError ReadFileBytes(const fs::path& path, std::string& bytes) {
   std::error_code ec;
   // A missing file (or a link to none) is Missing; a path the system can't
   // follow (links in a circle, a folder that can't be searched) is
   // Unreadable, never an empty file.
-  const auto status = std::filesystem::status(path, ec);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    r.error = FileError::Missing;
-    return r;
-  }
-  if (ec) {
-    r.error = FileError::Unreadable;
-    return r;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    r.error = FileError::Unreadable;
-    return r;
-  }
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    r.error = FileError::Unreadable;
-    return r;
-  }
-  if (size > kMaxTextFileSize) {
-    r.error = FileError::TooLarge;
-    return r;
-  }
+  const auto status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return FileError::Missing;
+  if (ec || !fs::is_regular_file(status)) return FileError::Unreadable;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return FileError::Unreadable;
+  if (size > kMaxTextFileSize) return FileError::TooLarge;
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    r.error = FileError::Unreadable;
-    return r;
-  }
-  std::string bytes;
-  bytes.resize(static_cast<size_t>(size));
+  if (!in) return FileError::Unreadable;
+  bytes.assign(static_cast<size_t>(size), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.gcount() != static_cast<std::streamsize>(bytes.size()) || in.bad()) {
-    r.error = FileError::Unreadable;
-    return r;
-  }
   // A file that grew while it was read is judged by what was read.
+  if (in.gcount() != static_cast<std::streamsize>(bytes.size()) || in.bad()) return FileError::Unreadable;
+  return FileError::None;
+}
+
+#ifdef CORVALEN_HAVE_POSIX
+bool SameState(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The file's bytes, whole: read again when the file changed while it was
+// read (a save writing into it), and, where a save that wrote into it left
+// its kept copy, the old bytes, put back first where this user may.
+FileError ReadWholeBytes(const fs::path& path, std::string& bytes) {
+  FileError error = FileError::None;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    struct stat before {};
+    struct stat after {};
+    const bool looked = ::stat(path.c_str(), &before) == 0;
+    error = ReadFileBytes(path, bytes);
+    if (!looked || ::stat(path.c_str(), &after) != 0 || SameState(before, after)) break;
+  }
+  if (error != FileError::None && error != FileError::Unreadable) return error;
+  fs::path target;
+  struct stat st {};
+  if (FollowLinks(path, target) != FileError::None || ::lstat(KeptPathOf(target).c_str(), &st) != 0) return error;
+  {
+    // A save in progress holds the lock: it is waited for.
+    const FileLock lock(target);
+    if (lock && RestoreKept(target, true) == FileError::None) return ReadFileBytes(path, bytes);
+  }
+  bool readable = true;
+  if (std::optional<std::string> kept = KeptBytes(target, readable)) {
+    bytes = std::move(*kept);
+    return FileError::None;
+  }
+  return readable ? ReadFileBytes(path, bytes) : FileError::Unreadable;
+}
+#else
+FileError ReadWholeBytes(const fs::path& path, std::string& bytes) { return ReadFileBytes(path, bytes); }
+#endif
+
+}  // namespace
+
+TextFile ReadTextFile(const std::filesystem::path& path) {
+  TextFile r;
+  std::string bytes;
+  if ((r.error = ReadWholeBytes(path, bytes)) != FileError::None) return r;
   const std::string text = DecodeText(bytes);
   size_t start = 0;
   while (start < text.size()) {
@@ -441,6 +730,14 @@ std::string TextFileBytes(const std::vector<std::string>& lines) {
   std::string bytes;
   if (!EncodeWindows1252(joined, bytes) || DecodeText(bytes) != joined) bytes = "\xEF\xBB\xBF" + joined;
   return bytes;
+}
+
+void SetInPlaceStepHook(std::function<void(std::string_view step)> hook) {
+#ifdef CORVALEN_HAVE_POSIX
+  StepHook() = std::move(hook);
+#else
+  static_cast<void>(hook);
+#endif
 }
 
 FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines) {
@@ -526,7 +823,20 @@ std::string UntrustedLinkReason(const fs::path& path) {
   return "its name \"" + link.string() + "\" is a link of the user " + UserName(st.st_uid) + " to \"" +
          to.string() + "\" in a folder other users may write, and such a link is not followed";
 }
+
+// The kept copy of a save that was cut short, which this user can't put back.
+std::string KeptCopyReason(const fs::path& path) {
+  fs::path target;
+  if (FollowLinks(path, target) != FileError::None) target = path;
+  const fs::path kept = KeptPathOf(target);
+  struct stat st {};
+  const std::string whose = ::lstat(kept.c_str(), &st) == 0 ? " of the user " + UserName(st.st_uid) : "";
+  return "the copy \"" + kept.string() + "\"" + whose +
+         " of its earlier bytes, left by a save that was cut short, can't be put back or removed by you; its user or "
+         "the folder's owner has to open or save the file once";
+}
 #else
+std::string KeptCopyReason(const fs::path&) { return "the copy of its earlier bytes can't be put back"; }
 std::string StaleLockReason(const fs::path&) { return "its lock file stood in the way"; }
 std::string UntrustedLinkReason(const fs::path&) { return "its name is a link that is not followed"; }
 #endif
@@ -556,6 +866,9 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
     case FileError::UntrustedLink:
       return "The file " + quoted + " was not written: " + UntrustedLinkReason(path) +
              ". Any earlier file of that name is unchanged.";
+    case FileError::KeptCopy:
+      return "The file " + quoted + " was not written: " + KeptCopyReason(path) +
+             ". Any earlier file of that name is unchanged.";
   }
   return {};
 }
@@ -565,6 +878,7 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
     return "another copy of the program or another user had it in use for " + WaitText(FileLockWait());
   if (error == FileError::StaleLock) return StaleLockReason(path);
   if (error == FileError::UntrustedLink) return UntrustedLinkReason(path);
+  if (error == FileError::KeptCopy) return KeptCopyReason(path);
 #ifdef CORVALEN_HAVE_POSIX
   fs::path target;
   if (FollowLinks(path, target) != FileError::None) return "its name leads round in a circle of links";

@@ -11,8 +11,16 @@
 // - gives the new file the old one's mode and access ACL, and its owner
 //   where it may (where the ACL can't be copied, the owning group keeps its
 //   own rights, never more); a new file gets the default mode;
+// - where the new file can't have the old one's owner and group (another
+//   user's file in a shared folder, a sticky folder among them), writes the
+//   new bytes into the file itself instead, so that its owner, group, mode
+//   and ACL stay: the old bytes are kept aside first, in a copy beside it
+//   (its name and ".corvalen-kept"), which goes once the new bytes are
+//   synced. A save killed meanwhile leaves that copy; the next open or save
+//   of the file puts the old bytes back from it;
 // - follows a symbolic link and replaces the file it names, in that file's
-//   folder: the link stays;
+//   folder: the link stays; in a folder that other users may write, only a
+//   link of this user's or of the folder's owner (UntrustedLink);
 // - holds the file's lock (file_lock.h) while it writes;
 // - removes its own scratch files of the file that a killed write left
 //   behind, once they are a minute old;
@@ -27,6 +35,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +53,7 @@ enum class FileError {
   Locked,      // the file's lock was not to be had within the wait (another copy or user holds it)
   StaleLock,   // a lock file that no program holds stands in the way and can't be replaced here
   UntrustedLink,  // a link another user made in a folder other users may write: not followed
+  KeptCopy,    // a killed save's copy of the old bytes that this user can't put back or remove
 };
 
 struct TextFile {
@@ -63,6 +73,11 @@ FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std
 FileError WriteWorkingFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 // The bytes that WriteTextFile writes for the lines.
 std::string TextFileBytes(const std::vector<std::string>& lines);
+
+// Tests: `hook` is called at each step of a save that writes into the file
+// itself ("kept written", "kept", "half written", "written", "synced"), and
+// of putting kept bytes back; none when empty.
+void SetInPlaceStepHook(std::function<void(std::string_view step)> hook);
 
 // Creates an empty file when none exists; an existing file is left as it is.
 FileError CreateIfMissing(const std::filesystem::path& path);

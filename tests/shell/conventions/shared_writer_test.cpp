@@ -1,0 +1,348 @@
+// Saves into a folder that users share, made by another user than the one
+// whose file it is: the file stays its owner's, with its group, mode and
+// ACL; a link another user planted is not followed; and a save that writes
+// into the file itself, killed at any step, leaves the old or the new bytes
+// whole for the next open or save.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string_view>
+
+#include "shell/conventions/file_lock.h"
+#include "shell/conventions/text_file.h"
+#include "tests/support/other_user.h"
+
+namespace corvalen {
+namespace {
+
+namespace fs = std::filesystem;
+using test::kAnotherUser;
+using test::kNobody;
+
+constexpr uid_t kThirdUser = 54322;
+constexpr unsigned kAnyId = 0xFFFFFFFF;
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+struct Owner {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  mode_t mode = 0;
+  bool operator==(const Owner&) const = default;
+};
+void PrintTo(const Owner& o, std::ostream* os) { *os << o.uid << ":" << o.gid << " " << std::oct << o.mode; }
+
+Owner OwnerOf(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return {};
+  return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+// An access ACL as the system keeps it: entries of a tag, rights and an id.
+std::string Acl(std::initializer_list<std::array<unsigned, 3>> entries) {
+  std::string v;
+  const auto put = [&v](unsigned value, int bytes) {
+    for (int i = 0; i < bytes; ++i) v += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);
+  for (const auto& [tag, rights, id] : entries) {
+    put(tag, 2);
+    put(rights, 2);
+    put(id, 4);
+  }
+  return v;
+}
+
+std::string AclOf(const fs::path& p) {
+  std::string v(256, '\0');
+  const ssize_t n = ::getxattr(p.c_str(), "system.posix_acl_access", v.data(), v.size());
+  v.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return v;
+}
+
+// The files of the folder besides the one named (no kept copy, no scratch).
+std::vector<std::string> Others(const std::string& name) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().filename() != name && e.path().filename() != "private") out.push_back(e.path().filename());
+  return out;
+}
+
+// The lines of Mill.dat as the program reads them, as `uid`: 1 for the old,
+// 2 for the new, 0 for anything else (a torn file).
+int ReadAs(uid_t uid) {
+  test::ChildProcess reader(
+      [] {
+        const TextFile read = ReadTextFile("Mill.dat");
+        if (!read.ok()) return 10 + static_cast<int>(read.error);
+        if (read.lines == std::vector<std::string>{"old one", "old two"}) return 1;
+        if (read.lines == std::vector<std::string>{"new"}) return 2;
+        return 0;
+      },
+      uid);
+  return reader.Wait();
+}
+
+int SaveAs(uid_t uid, std::vector<std::string> lines, const char* file = "Mill.dat") {
+  test::ChildProcess saver([lines, file] { return static_cast<int>(WriteTextFile(file, lines)); }, uid);
+  return saver.Wait();
+}
+
+// The same as nobody, a member of `group` as well.
+int SaveAsMemberOf(gid_t group, std::vector<std::string> lines) {
+  test::ChildProcess saver(
+      [lines, group] {
+        if (::setgroups(1, &group) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+          return 125;
+        return static_cast<int>(WriteTextFile("Mill.dat", lines));
+      },
+      0);
+  return saver.Wait();
+}
+
+constexpr int kSaved = static_cast<int>(FileError::None);
+
+class SharedFolderOfUsers : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+    fs::permissions(".", fs::perms(0777));
+  }
+  // Mill.dat of the other user with `mode`, holding two lines.
+  static void OthersFile(mode_t mode) {
+    Put("Mill.dat", "old one\r\nold two\r\n");
+    ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kAnotherUser), 0);
+    ASSERT_EQ(::chmod("Mill.dat", mode), 0);
+  }
+};
+
+// --- Another user's file, saved by nobody ------------------------------------------
+
+struct SaveCase {
+  const char* name;
+  mode_t folder;                      // the folder's mode
+  mode_t file;                        // the other user's file
+  std::string acl;                    // its access ACL, when it has one
+  gid_t group = 0;                    // a group of the folder, the file and the saver besides
+};
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class OthersFileSaved : public SharedFolderOfUsers, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(OthersFileSaved, KeepsItsOwnerGroupModeAndAcl) {
+  const SaveCase& c = GetParam();
+  OthersFile(c.file);
+  if (!c.acl.empty() && ::setxattr("Mill.dat", "system.posix_acl_access", c.acl.data(), c.acl.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no ACLs";
+  if (c.group != 0) {
+    ASSERT_EQ(::chown(".", 0, c.group), 0);
+    ASSERT_EQ(::chown("Mill.dat", kAnotherUser, c.group), 0);
+    ASSERT_EQ(::chmod("Mill.dat", c.file), 0);  // as chown cut it
+  }
+  ASSERT_EQ(::chmod(".", c.folder), 0);
+  const Owner before = OwnerOf("Mill.dat");
+  const std::string acl = AclOf("Mill.dat");
+
+  EXPECT_EQ(c.group != 0 ? SaveAsMemberOf(c.group, {"new"}) : SaveAs(kNobody, {"new"}), kSaved);
+  EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+  EXPECT_EQ(OwnerOf("Mill.dat"), before);
+  EXPECT_EQ(AclOf("Mill.dat"), acl);
+  EXPECT_TRUE(Others("Mill.dat").empty());
+  // Its owner reads and saves it as before.
+  EXPECT_EQ(ReadAs(kAnotherUser), 2);
+  if (c.group == 0) {
+    EXPECT_EQ(SaveAs(kAnotherUser, {"old one", "old two"}), kSaved);
+    EXPECT_EQ(ReadAs(kNobody), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, OthersFileSaved,
+    testing::Values(
+        // A sticky folder forbids putting a new file in the place of another
+        // user's: the file that user lets everyone write is written into.
+        SaveCase{"WritableByAllInAStickyFolder", 01777, 0666, {}},
+        // A shop's group folder (setgid and sticky): a file its group may write.
+        SaveCase{"WritableByItsGroupInASetgidStickyFolder", 03775, 0664, {}, 54330},
+        // The owner shares the file with the one user by an ACL entry
+        // (chmod 640; setfacl -m u:nobody:rw).
+        SaveCase{"SharedByAnAclEntry", 0777, 0640,
+                 Acl({{0x01, 6, kAnyId}, {0x02, 6, kNobody}, {0x04, 4, kAnyId}, {0x10, 6, kAnyId}, {0x20, 0, kAnyId}})},
+        SaveCase{"SharedByAnAclEntryInAStickyFolder", 01777, 0640,
+                 Acl({{0x01, 6, kAnyId}, {0x02, 6, kNobody}, {0x04, 4, kAnyId}, {0x10, 6, kAnyId}, {0x20, 0, kAnyId}})}),
+    [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+// --- Links in a folder others may write ---------------------------------------------
+
+// Nobody's private file, and links to it in the shared folder.
+class PlantedLink : public SharedFolderOfUsers {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directory("private");
+    Put("private/notes.txt", "my notes\n");
+    ASSERT_EQ(::chown("private", kNobody, kNobody), 0);
+    ASSERT_EQ(::chown("private/notes.txt", kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod("private", 0700), 0);
+    ASSERT_EQ(::chmod("private/notes.txt", 0600), 0);
+  }
+  static void Link(const char* name, uid_t owner) {
+    fs::create_symlink(fs::absolute("private/notes.txt"), name);
+    ASSERT_EQ(::lchown(name, owner, owner), 0);
+  }
+  static std::string Notes() { return Bytes("private/notes.txt"); }
+};
+
+TEST_F(PlantedLink, OfAnotherUserIsNotFollowedAndSaysWhose) {
+  for (const mode_t folder : {0777, 02775, 01777}) {
+    SCOPED_TRACE(folder);
+    ASSERT_EQ(::chmod(".", folder), 0);
+    Link("alenr.ini", kThirdUser);
+    test::ChildProcess saver([] {
+      if (WriteTextFile("alenr.ini", {"DMS=0"}) != FileError::UntrustedLink) return 1;
+      const std::string message = FileErrorMessage(FileError::UntrustedLink, "alenr.ini");
+      const bool names = message.find("\"alenr.ini\" is a link of the user number 54322 to \"") != std::string::npos;
+      const std::string why = SettingsErrorMessage(FileError::UntrustedLink, "alenr.ini");
+      return names && why.find("a link of the user number 54322") != std::string::npos ? 0 : 2;
+    }, kNobody);
+    EXPECT_EQ(saver.Wait(), 0);
+    EXPECT_EQ(Notes(), "my notes\n");
+    EXPECT_EQ(OwnerOf("private/notes.txt"), (Owner{kNobody, kNobody, 0600}));
+    EXPECT_TRUE(fs::is_symlink("alenr.ini"));
+    EXPECT_EQ(fs::read_symlink("alenr.ini"), fs::absolute("private/notes.txt"));
+    EXPECT_EQ(OwnerOf("alenr.ini").uid, kThirdUser);
+    EXPECT_EQ(Others("alenr.ini"), std::vector<std::string>{});
+    fs::remove("alenr.ini");
+  }
+}
+
+TEST_F(PlantedLink, OfTheSaverOrOfTheFolderOwnerIsFollowed) {
+  for (const uid_t owner : {kNobody, uid_t{0}}) {  // the folder is root's
+    SCOPED_TRACE(owner);
+    Link("alenr.ini", owner);
+    EXPECT_EQ(SaveAs(kNobody, {"DMS=0"}, "alenr.ini"), kSaved);
+    EXPECT_EQ(Notes(), "DMS=0\r\n");
+    EXPECT_TRUE(fs::is_symlink("alenr.ini"));
+    fs::remove("alenr.ini");
+  }
+  Link("Mill.dat", kNobody);
+  EXPECT_EQ(SaveAs(kNobody, {"new"}), kSaved);
+  EXPECT_EQ(Notes(), "new\r\n");
+  EXPECT_TRUE(fs::is_symlink("Mill.dat"));
+  // In a folder only its owner may write, another's link is followed.
+  fs::remove("Mill.dat");
+  Link("Mill.dat", kThirdUser);
+  ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(".", 0755), 0);
+  EXPECT_EQ(SaveAs(kNobody, {"again"}), kSaved);
+  EXPECT_EQ(Notes(), "again\r\n");
+}
+
+// --- A save into the file, killed at each step --------------------------------------
+
+struct KillCase {
+  const char* step;
+  bool openedNext;  // the next to touch the file opens it (else saves it)
+};
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.step << (c.openedNext ? " open" : " save"); }
+
+class KilledInPlaceSave : public SharedFolderOfUsers, public testing::WithParamInterface<KillCase> {};
+
+TEST_P(KilledInPlaceSave, LeavesTheOldOrTheNewFileWhole) {
+  const KillCase& c = GetParam();
+  OthersFile(0666);
+  const std::string step = c.step;
+  test::ChildProcess killed(
+      [step] {
+        SetInPlaceStepHook([step](std::string_view at) {
+          if (at == step) ::_exit(99);  // killed: nothing after this step runs
+        });
+        WriteTextFile("Mill.dat", {"new"});
+        return 0;
+      },
+      kNobody);
+  ASSERT_EQ(killed.Wait(), 99);
+  EXPECT_EQ(OwnerOf("Mill.dat"), (Owner{kAnotherUser, kAnotherUser, 0666}));
+  if (c.openedNext) {
+    // The owner opens it: the old or the new lines, never a torn file; and
+    // then the file itself holds them, its kept copy gone.
+    const int read = ReadAs(kAnotherUser);
+    EXPECT_TRUE(read == 1 || read == 2) << read;
+    EXPECT_EQ(ReadAs(kNobody), read);
+    EXPECT_EQ(Bytes("Mill.dat"), read == 1 ? "old one\r\nold two\r\n" : "new\r\n");
+  } else {
+    EXPECT_EQ(SaveAs(kAnotherUser, {"third"}), kSaved);
+    EXPECT_EQ(Bytes("Mill.dat"), "third\r\n");
+    EXPECT_EQ(SaveAs(kNobody, {"fourth"}), kSaved);
+    EXPECT_EQ(Bytes("Mill.dat"), "fourth\r\n");
+  }
+  // No kept copy stays. The killed copy's lock file may, and the scratch
+  // file of a copy killed before it was named (a later save removes it once
+  // it is a minute old).
+  for (const std::string& left : Others("Mill.dat"))
+    EXPECT_TRUE(left == "Mill.dat.lock" || left.ends_with(".tmp")) << left;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, KilledInPlaceSave,
+    testing::Values(KillCase{"kept written", true}, KillCase{"kept", true}, KillCase{"half written", true},
+                    KillCase{"written", true}, KillCase{"synced", true}, KillCase{"kept written", false},
+                    KillCase{"kept", false}, KillCase{"half written", false}, KillCase{"written", false},
+                    KillCase{"synced", false}),
+    [](const testing::TestParamInfo<KillCase>& info) {
+      std::string name = info.param.step;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name + (info.param.openedNext ? "_ThenOpened" : "_ThenSaved");
+    });
+
+// A torn save in a sticky folder, whose kept copy only its maker may
+// remove: another user opening the file reads the old lines from the copy;
+// a save of theirs is refused, naming the copy and its user, until the
+// maker opens or saves the file.
+TEST_F(SharedFolderOfUsers, AKeptCopyOthersMayNotRemoveIsReadNotReplaced) {
+  OthersFile(0666);
+  ASSERT_EQ(::chmod(".", 01777), 0);
+  test::ChildProcess killed(
+      [] {
+        SetInPlaceStepHook([](std::string_view at) {
+          if (at == "half written") ::_exit(99);
+        });
+        WriteTextFile("Mill.dat", {"a new line long enough to tear"});
+        return 0;
+      },
+      kNobody);
+  ASSERT_EQ(killed.Wait(), 99);
+  EXPECT_EQ(ReadAs(kAnotherUser), 1);
+  test::ChildProcess owner([] {
+    if (WriteTextFile("Mill.dat", {"new"}) != FileError::KeptCopy) return 1;
+    const std::string message = FileErrorMessage(FileError::KeptCopy, "Mill.dat");
+    return message.find("Mill.dat.corvalen-kept\" of the user \"nobody\"") != std::string::npos ? 0 : 2;
+  }, kAnotherUser);
+  EXPECT_EQ(owner.Wait(), 0);
+  EXPECT_EQ(ReadAs(kNobody), 1);
+  EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
+  EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
+  EXPECT_EQ(SaveAs(kAnotherUser, {"new"}), kSaved);
+  EXPECT_EQ(ReadAs(kNobody), 2);
+}
+
+}  // namespace
+}  // namespace corvalen
