@@ -749,6 +749,9 @@ FileError WriteWorkingFile(const std::filesystem::path& path, const std::vector<
 }
 
 FileError CreateIfMissing(const std::filesystem::path& path) {
+  // Through a link only where a save would follow it.
+  fs::path target;
+  if (const FileError error = FollowLinks(path, target); error == FileError::UntrustedLink) return error;
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) return FileError::None;
   std::FILE* f = std::fopen(path.c_str(), "ab");

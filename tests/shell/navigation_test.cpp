@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "shell/platform/system.h"
 #include "shell/program_state.h"
 #include "tests/shell/shell_support.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_env.h"
 
 namespace corvalen {
@@ -376,6 +378,39 @@ INSTANTIATE_TEST_SUITE_P(Navigation, UnwritableSettings,
                          [](const testing::TestParamInfo<SettingsCase>& info) {
                            return std::string(info.param.calc.form);
                          });
+
+// A link that another user planted in a shared folder in the place of a
+// settings file, to a file of this user's own: the window writes nothing
+// through it, and the user is told once which link of whom was not followed.
+TEST(PlantedSettingsLink, IsNotFollowedAndToldOnce) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make a link of another user";
+  ASSERT_TRUE(QDir().mkdir(QStringLiteral("private")));
+  ASSERT_TRUE(test::WriteBytes(QStringLiteral("private/notes.txt"), "my notes\n"));
+  const QByteArray notes = QFile::encodeName(QDir::current().filePath(QStringLiteral("private/notes.txt")));
+  ASSERT_EQ(::symlink(notes.constData(), "alenr.ini"), 0);
+  ASSERT_EQ(::lchown("alenr.ini", 54321, 54321), 0);
+  ASSERT_EQ(::chown(".", 54322, 54322), 0);  // nor is the folder the saver's
+  ASSERT_EQ(::chmod(".", 02777), 0);
+  Form11* menu = test::StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  for (int load = 0; load < 2; ++load) {
+    QPointer<CalcWindow> window = Open(menu, kCalcs[0]);
+    ASSERT_TRUE(window);
+    ASSERT_NO_FATAL_FAILURE(TriggerKey(window, kMenuKey));
+    ASSERT_EQ(Open(menu, kCalcs[0]), window);
+    window->close();
+    test::Settle();
+  }
+  ASSERT_EQ(test::Messages().shown.size(), 1);
+  const QString told = test::Messages().shown[0].text;
+  EXPECT_TRUE(told.contains(QStringLiteral("\"alenr.ini\" is a link of the user number 54321 to \"") +
+                            QFile::decodeName(notes)))
+      << told.toStdString();
+  QFile file(QFile::decodeName(notes));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("my notes\n"));
+  EXPECT_TRUE(QFileInfo(QStringLiteral("alenr.ini")).isSymLink());
+}
 
 }  // namespace
 }  // namespace corvalen
