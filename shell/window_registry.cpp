@@ -68,6 +68,8 @@ Form* Windows::Show(const QString& name) {
     loaded_[name] = form;
     order_.removeAll(name);
     order_ << name;
+  } else if (!form->ReadyToShow()) {
+    return nullptr;
   }
   form->show();
   form->raise();

@@ -30,6 +30,11 @@ class Form : public QMainWindow {
   // False keeps the window, and the program, as they were.
   virtual bool ReadyToUnload() { return true; }
 
+  // Asked before a loaded window shows again, whether it was hidden or is
+  // in sight: a window that can't be had now says why and answers false,
+  // and stays as it is, as a window that refuses to load does.
+  virtual bool ReadyToShow() { return true; }
+
   // Fixes the window's size from its designed outer size in twips, grown
   // where the controls of its inner area need more room.
   void FixSize(double outerWidth, double outerHeight);
@@ -52,7 +57,8 @@ class Windows {
   bool IsRegistered(const QString& name) const { return factories_.contains(name); }
 
   // Shows a window modeless and makes it active, loading it first when it is
-  // not loaded. During the shut-down nothing is shown.
+  // not loaded. During the shut-down nothing is shown. None when the window
+  // refuses to load or to show again: the caller then stays where it is.
   Form* Show(const QString& name);
   Form* Loaded(const QString& name) const;
   template <class T>

@@ -40,6 +40,19 @@
 namespace corvalen::geometry {
 namespace {
 
+// The working store's lock for a workspace about to open, or to show again
+// after its Exit. None while another copy of the program has the workspace
+// of this folder open: its store is that copy's, and the user is told.
+std::unique_ptr<FileLock> TakeWorkspaceStore(const std::filesystem::path& store) {
+  auto lock = TakeStoreLock(store);
+  if (lock->error() != FileError::Locked) return lock;
+  BeepAndShow(nullptr,
+              QStringLiteral("The geometry workspace of this folder is open in another copy of the "
+                             "program. Please close it there, or start the program in another folder."),
+              MsgIcon::Exclamation);
+  return nullptr;
+}
+
 // The window's client area as designed, toolbar included, in twips.
 constexpr double kInnerWidth = 7455;
 constexpr double kInnerHeight = 6675;
@@ -618,15 +631,33 @@ void Form17::Exit() {
   if (!MayDiscardDrawing()) return;
   NewStuff();
   if (const Outcome<> gone = store_.DeleteStore(); !gone) ShowRefusal(gone.refusal());
+  // The lock goes with the store: another copy may open the workspace of
+  // this folder until this one shows again.
+  storeLock_.reset();
   ReturnToMenu(false);
 }
 
-bool Form17::ReadyToUnload() { return MayDiscardDrawing(); }
+bool Form17::ReadyToShow() {
+  if (storeLock_) return true;
+  storeLock_ = TakeWorkspaceStore(store_.path());
+  if (!storeLock_) return false;
+  // The workspace shows as its Exit left it, without a store: one standing
+  // now was left by a copy that ended with its workspace open.
+  if (const Outcome<> gone = store_.DeleteStore(); !gone) ShowRefusal(gone.refusal());
+  return true;
+}
+
+// Closed by its Exit, the workspace holds no drawing to lose.
+bool Form17::ReadyToUnload() { return !storeLock_ || MayDiscardDrawing(); }
 
 void Form17::Unload() {
-  NewStuff();
-  store_.DeleteStore();
-  storeLock_.reset();
+  // Closed by its Exit, the workspace has no store: one standing now is
+  // another copy's.
+  if (storeLock_) {
+    NewStuff();
+    store_.DeleteStore();
+    storeLock_.reset();
+  }
   ReturnToMenu(false);
 }
 
@@ -1159,16 +1190,10 @@ void Form17::ShowRefusal(const Refusal& refusal) {
 
 void RegisterGeometryWindows() {
   // While another copy of the program has the workspace of this folder, the
-  // workspace does not open here: its store is that copy's.
+  // workspace does not open here.
   Windows::Instance().Register(QStringLiteral("Form17"), []() -> Form* {
-    auto lock = TakeStoreLock(kGeometryStore);
-    if (lock->error() == FileError::Locked) {
-      BeepAndShow(nullptr, QStringLiteral("The geometry workspace of this folder is open in another copy of the "
-                                          "program. Please close it there, or start the program in another folder."),
-                  MsgIcon::Exclamation);
-      return nullptr;
-    }
-    return new Form17(std::move(lock));
+    auto lock = TakeWorkspaceStore(kGeometryStore);
+    return lock ? new Form17(std::move(lock)) : nullptr;
   });
 }
 

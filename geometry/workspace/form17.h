@@ -41,14 +41,19 @@ class Form17 : public CalcWindow, public CanvasHost {
   Q_OBJECT
 
  public:
-  // `storeLock`: the working store's lock, which the workspace holds for as
-  // long as it is loaded; taken here when none is given.
+  // `storeLock`: the working store's lock, which the workspace holds while
+  // it is open (from its load, or its showing again, to its Exit or unload);
+  // taken here when none is given.
   explicit Form17(std::unique_ptr<FileLock> storeLock = nullptr);
   ~Form17() override;
 
   void Unload() override;
   // The close box and the shut-down ask first about a changed drawing.
   bool ReadyToUnload() override;
+  // Shown again after its Exit, the workspace takes the store's lock again;
+  // false, the user told, while another copy has the workspace of this
+  // folder open.
+  bool ReadyToShow() override;
 
   // --- What the rest of the workspace reads ---
   WorkspaceState& State() { return state_; }
@@ -223,8 +228,8 @@ class Form17 : public CalcWindow, public CanvasHost {
 
   WorkspaceState state_;
   GeometryStore store_;
-  // Held while the workspace is loaded: another copy of the program in this
-  // folder leaves the store alone meanwhile.
+  // Held while the workspace is open, none after its Exit: another copy of
+  // the program in this folder leaves the store alone meanwhile.
   std::unique_ptr<FileLock> storeLock_;
   GeometrySettings settings_;
   // The entities the last selection drag caught, each once: what Remove

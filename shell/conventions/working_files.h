@@ -13,11 +13,12 @@ namespace corvalen {
 // deleted when it closes and at shut-down.
 inline constexpr const char* kGeometryStore = "geometry.dat";
 
-// The working store's lock, which the workspace holds for as long as it is
-// loaded and the shut-down takes before it deletes the store: while another
-// copy of the program has the workspace of the folder loaded, the lock is
-// not to be had (Locked) and that copy's store is left alone. A change of the
-// store by another copy lasts moments: that is waited for.
+// The working store's lock, which the workspace holds while it is open (from
+// its load, or its showing again, to its Exit or unload) and the shut-down
+// takes before it deletes the store: while another copy of the program has
+// the workspace of the folder open, the lock is not to be had (Locked) and
+// that copy's store is left alone. A change of the store by another copy
+// lasts moments: that is waited for.
 inline std::unique_ptr<FileLock> TakeStoreLock(const std::filesystem::path& store = kGeometryStore) {
   return std::make_unique<FileLock>(store, std::chrono::milliseconds(250));
 }

@@ -1,7 +1,9 @@
-// Another holder of a file's lock (another copy of the program, or another
-// user saving into a shared folder), keeping it until it is destroyed.
+// Other holders of a file's lock (another copy of the program, or another
+// user saving into a shared folder): one keeping it until it is destroyed,
+// or another copy trying once for it.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -73,5 +75,17 @@ class OtherCopyLockHolder {
   Signal release_;
   ChildProcess child_;
 };
+
+// Another copy of the program trying once for a file's lock, and letting go
+// of it as it ends: true when it had the lock.
+inline bool OtherCopyTakesLock(const std::filesystem::path& file) {
+  ChildProcess child(
+      [file] {
+        const FileLock lock(file, std::chrono::milliseconds(0));
+        return lock ? 0 : 1;
+      },
+      ::geteuid());
+  return child.Wait() == 0;
+}
 
 }  // namespace corvalen::test

@@ -1,7 +1,7 @@
 // Two copies of the program started in one folder (two users of one shop
-// folder): while one has the geometry workspace loaded, the other's
-// workspace does not open there, and nothing of the other copy touches the
-// working store.
+// folder): while one has the geometry workspace open, the other's workspace
+// does not open there, and nothing of the other copy touches the working
+// store.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <utility>
 
+#include "geometry/workspace/form17.h"
 #include "shell/calc_window.h"
 #include "shell/main_menu.h"
 #include "tests/shell/shell_support.h"
@@ -111,6 +114,97 @@ TEST(WorkspaceOfThisCopy, HoldsTheStoresLockWhileLoaded) {
   Settle();
   OtherCopyLockHolder other("geometry.dat");
   EXPECT_TRUE(other.Held());
+}
+
+// The lock goes with the store: the workspace's Exit lets go of both, and
+// the workspace takes the lock again when it shows again, from the main menu
+// as from a calculator's Navigate menu.
+TEST(WorkspaceOfThisCopy, LetsGoOfTheStoresLockAtExitAndTakesItAgainWhenShown) {
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  auto* geometry = Child<QPushButton>(menu, QStringLiteral("Command8"));
+  QTest::mouseClick(geometry, Qt::LeftButton);
+  auto* form17 = Windows::Instance().Get<CalcWindow>(QStringLiteral("Form17"));
+  ASSERT_NE(form17, nullptr);
+  EXPECT_FALSE(OtherCopyTakesLock("geometry.dat"));
+
+  const std::pair<const char*, std::function<void()>> showings[] = {
+      {"main menu", [&] { QTest::mouseClick(geometry, Qt::LeftButton); }},
+      {"Navigate menu",
+       [&] {
+         QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command1")), Qt::LeftButton);
+         Trigger(Windows::Instance().Get<CalcWindow>(QStringLiteral("Form1")), "Geometry");
+       }},
+  };
+  for (const auto& [by, showAgain] : showings) {
+    SCOPED_TRACE(by);
+    Trigger(form17, "Exit");
+    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
+    EXPECT_TRUE(OtherCopyTakesLock("geometry.dat"));
+    showAgain();
+    EXPECT_EQ(Windows::Instance().Loaded(QStringLiteral("Form17")), form17);
+    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form17")});
+    EXPECT_TRUE(Messages().shown.isEmpty());
+    EXPECT_FALSE(OtherCopyTakesLock("geometry.dat"));
+  }
+}
+
+// Closed by its Exit, the workspace of this copy stays closed while another
+// copy has the workspace of the folder open: it says so, as when it is
+// opened the first time, and nothing of this copy touches the other's store,
+// at the end of this copy neither.
+TEST(WorkspaceOfThisCopy, ClosedStaysClosedWhileAnotherCopyHasTheFolder) {
+  int quits = 0;
+  Windows::Instance().SetQuit([&] { ++quits; });
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
+  auto* form17 = Windows::Instance().Get<CalcWindow>(QStringLiteral("Form17"));
+  ASSERT_NE(form17, nullptr);
+  Trigger(form17, "Exit");
+  OtherCopyLockHolder other("geometry.dat");
+  ASSERT_TRUE(other.Held());
+  ASSERT_TRUE(WriteBytes(QStringLiteral("geometry.dat"), "1 Circle 1 0 0\r\n"));
+  const StoreState before = Store();
+
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text, kInUse);
+  EXPECT_EQ(Messages().shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
+
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command1")), Qt::LeftButton);
+  Trigger(Windows::Instance().Get<CalcWindow>(QStringLiteral("Form1")), "Geometry");
+  ASSERT_EQ(Messages().shown.size(), 2);
+  EXPECT_EQ(Messages().LastText(), kInUse);
+  EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form1")});
+  EXPECT_EQ(Store(), before);
+
+  // Nothing asked about the other's drawing either.
+  menu->close();
+  Settle();
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(Messages().shown.size(), 2);
+  EXPECT_EQ(Store(), before);
+}
+
+// A store left by a copy that ended without closing its workspace is none
+// of this copy's drawing: the workspace shows again as its Exit left it,
+// empty and without a store.
+TEST(WorkspaceOfThisCopy, ShownAgainLeavesNoStoreOfACopyThatEnded) {
+  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Show(QStringLiteral("Form17")));
+  ASSERT_NE(form17, nullptr);
+  Trigger(form17, "Exit");
+  {
+    OtherCopyLockHolder other("geometry.dat");
+    ASSERT_TRUE(other.Held());
+    ASSERT_TRUE(WriteBytes(QStringLiteral("geometry.dat"), "1 Circle 1 0 0\r\n"));
+  }
+  ASSERT_EQ(Windows::Instance().Show(QStringLiteral("Form17")), form17);
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat")));
+  EXPECT_EQ(form17->Store().tables().EntityTotal(), 0);
+  EXPECT_FALSE(OtherCopyTakesLock("geometry.dat"));
 }
 
 }  // namespace
