@@ -1,6 +1,7 @@
 // The commands that every calculator window shares: its boxes' focus, Open
 // and Save As of its inputs, the two print commands, Copy and Paste, and the
 // unit commands.
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -171,6 +172,28 @@ void CalcWindow::PasteIntoFocusedBox() {
     return;
   }
   PasteIntoBox(box, ClipboardText(), true);
+}
+
+QLineEdit* CalcWindow::PasteKeyBox(QWidget* widget) const {
+  if (!widget) return nullptr;
+  auto* list = qobject_cast<QComboBox*>(widget);
+  if (auto* parent = qobject_cast<QComboBox*>(widget->parentWidget()); parent && parent->lineEdit() == widget)
+    list = parent;
+  if (list) {
+    QLineEdit* edit = list->isEditable() ? list->lineEdit() : nullptr;
+    return edit && list->isEnabled() && !edit->isReadOnly() ? edit : nullptr;
+  }
+  auto* box = qobject_cast<QLineEdit*>(widget);
+  if (!box || box != FocusedBoxOfWindow() || !watchedInputs_.contains(box)) return nullptr;
+  return box->isReadOnly() ? nullptr : box;
+}
+
+void CalcWindow::PasteAtCaret(QLineEdit* box) {
+  if (!ClipboardHasText()) {
+    Beep();
+    return;
+  }
+  PasteIntoBox(box, ClipboardText(), false);
 }
 
 bool CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,

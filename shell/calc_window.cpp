@@ -22,7 +22,8 @@ namespace {
 
 // Lets a menu shortcut of a calculator window reach its command while an
 // input box has the focus (a line edit would take Ctrl+C and Ctrl+V for
-// itself), and keeps the keys of disabled items from the box.
+// itself), and keeps the keys of disabled items from the box. Only the
+// paste keys stay with a box or list that takes typing (PasteKeyBox).
 class ShortcutFilter : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -49,6 +50,16 @@ class ShortcutFilter : public QObject {
     const QKeySequence pressed(key->keyCombination());
     for (QAction* action : window->findChildren<QAction*>()) {
       if (action->shortcut().isEmpty() || action->shortcut() != pressed) continue;
+      // A paste key in a box or list one types in pastes there, at the
+      // caret, whatever the item of that key does.
+      if (QLineEdit* box = key->matches(QKeySequence::Paste) ? window->PasteKeyBox(widget) : nullptr) {
+        if (event->type() == QEvent::ShortcutOverride) {
+          event->accept();  // taken by the box: the item's shortcut does not run
+        } else {
+          window->PasteAtCaret(box);
+        }
+        return true;
+      }
       if (event->type() == QEvent::ShortcutOverride) {
         if (!action->isEnabled()) return false;
         event->ignore();  // not taken by the box: the shortcut runs

@@ -230,6 +230,14 @@ class CalcWindow : public Form {
  public:
   QPushButton* DefaultButton() const { return defaultButton_; }
 
+  // Where the paste keys paste while the focus is in `widget`: at the caret
+  // of the input box that Paste acts on, or of a list one types in; none for
+  // any other control, where they run the window's Paste into FocusedBox.
+  QLineEdit* PasteKeyBox(QWidget* widget) const;
+  // The clipboard's text pasted into that box over its selection at the
+  // caret, under the box's rule; with no text on the clipboard, a beep.
+  void PasteAtCaret(QLineEdit* box);
+
  private:
   QLineEdit* FocusedBoxOfWindow() const;
 

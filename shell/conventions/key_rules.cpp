@@ -68,6 +68,44 @@ AxisLabelKey AxisLabelKeys(char32_t key, std::string_view text, size_t selection
   return r;
 }
 
+std::optional<TypedText> TypeKeys(const KeyRule& rule, std::u16string_view text, size_t from, size_t to,
+                                  std::u16string_view keys) {
+  TypedText typed{std::u16string(text), to, false};
+  for (const char16_t key : keys) {
+    // Only printable characters are typed; Backspace and the other control
+    // characters stand for no key here.
+    if (key < 0x20 || key == 0x7f) return std::nullopt;
+    const std::u16string& now = typed.text;
+    const KeyTextFacts facts = KeyTextFactsFor(rule, key, now.empty(), [&now](char c, long long at) {
+      const size_t found = now.find(static_cast<char16_t>(c), static_cast<size_t>(at));
+      return found == std::u16string::npos ? -1LL : static_cast<long long>(found);
+    });
+    const bool whole = !now.empty() && to - from == now.size();
+    switch (JudgeKey(rule, key, facts, whole)) {
+      case KeyAction::Accept:
+      case KeyAction::BeepAndAccept:
+        typed.text.replace(from, to - from, 1, key);
+        typed.caret = from + 1;
+        break;
+      case KeyAction::MinusToFront:
+        typed.text.insert(typed.text.begin(), u'-');
+        typed.caret = typed.text.size();
+        typed.minusMoved = true;
+        break;
+      case KeyAction::Drop:
+      case KeyAction::DropWithMessage:
+        return std::nullopt;
+    }
+    from = to = typed.caret;
+  }
+  return typed;
+}
+
+bool EntersAsTyped(const KeyRule& rule, std::string_view entered, bool wholeText, bool angle) {
+  if (!rule.minusMove || entered.find('-') == std::string_view::npos) return false;
+  return !(wholeText && IsWrittenText(rule, entered, angle));
+}
+
 bool CouldBeTyped(const KeyRule& rule, std::string_view text) {
   if (rule.beepAndKeep) return true;
   if (rule.refuseAll) return text.empty();

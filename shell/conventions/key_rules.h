@@ -2,6 +2,7 @@
 // Backspace and the printable characters; other keys pass untouched.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,19 @@ inline KeyAction JudgeKey(const KeyRule& rule, char32_t key, std::string_view te
   return JudgeKey(rule, key, KeyTextFactsFor(rule, key, text), wholeSelected, locked);
 }
 
+// What typing `keys` one after another gives in a box under the rule that
+// holds `text` with the characters from `from` to `to` selected and the
+// caret at `to`: the text and the caret afterwards, or nothing when the rule
+// drops one of the keys. `minusMoved` tells that a "-" went in front (which
+// beeps when typed).
+struct TypedText {
+  std::u16string text;
+  size_t caret = 0;
+  bool minusMoved = false;
+};
+std::optional<TypedText> TypeKeys(const KeyRule& rule, std::u16string_view text, size_t from, size_t to,
+                                  std::u16string_view keys);
+
 // An axis label box: one letter "X" or "Y" and one sign, typed in either
 // order. The tests run in order on the typed character; a character dropped
 // by one test is gone for the later ones, which still run (and may beep).
@@ -136,6 +150,11 @@ bool IsWrittenText(const KeyRule& rule, std::string_view text, bool angle);
 inline bool TakesEnteredText(const KeyRule& rule, std::string_view text, bool angle) {
   return CouldBeTyped(rule, text) || IsWrittenText(rule, text, angle);
 }
+// True when text that enters a box by another way than typing goes in as
+// its characters typed there would (TypeKeys): a text with a "-" in a box
+// that puts a typed "-" in front of its text. Only a text the program writes
+// that replaces the whole text (`wholeText`) goes in as it is.
+bool EntersAsTyped(const KeyRule& rule, std::string_view entered, bool wholeText, bool angle);
 // The same for an axis label box: empty, or one letter "X" or "Y" and one
 // sign, each at most once, in either order.
 bool AxisLabelCouldBeTyped(std::string_view text);

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "shell/conventions/input_file.h"
@@ -26,17 +27,27 @@ namespace {
 constexpr char kInsertedTextRule[] = "corvalenInsertedTextRule";
 
 // What a box takes of inserted text: the text that would result is judged
-// whole. A child of the box, found through the box's property.
+// whole. A box with a key rule also has that rule, for the text that goes in
+// as typed. A child of the box, found through the box's property.
 class InsertedTextRule : public QObject {
  public:
-  InsertedTextRule(QWidget* box, std::function<bool(const QString&)> takes)
-      : QObject(box), takes_(std::move(takes)) {
+  InsertedTextRule(QWidget* box, std::function<bool(const QString&)> takes, std::optional<KeyRule> keys = {},
+                   std::function<bool()> holdsAngle = nullptr)
+      : QObject(box), takes_(std::move(takes)), keys_(keys), holdsAngle_(std::move(holdsAngle)) {
     box->setProperty(kInsertedTextRule, QVariant::fromValue(static_cast<QObject*>(this)));
   }
   bool Takes(const QString& result) const { return takes_(result); }
+  // The key rule when `line`, entered over the whole text or not, goes in
+  // as its characters typed would.
+  const KeyRule* TypedBy(const QString& line, bool wholeText) const {
+    if (!keys_) return nullptr;
+    return EntersAsTyped(*keys_, S(line), wholeText, holdsAngle_ && holdsAngle_()) ? &*keys_ : nullptr;
+  }
 
  private:
   std::function<bool(const QString&)> takes_;
+  std::optional<KeyRule> keys_;
+  std::function<bool()> holdsAngle_;
 };
 
 // The line edit of a box: the box itself, or the line edit of an editable list.
@@ -65,16 +76,47 @@ QString EnteredLine(QLineEdit* edit, const QString& text) {
   return line.mid(from, to - from);
 }
 
-// True when the box takes `inserted` (a first line) over the characters
-// from `from` to `to`.
-bool Takes(QLineEdit* edit, qsizetype from, qsizetype to, const QString& inserted) {
+// What entering a first line over the characters from `from` to `to` makes
+// of a box that takes it: the line itself goes in there, or the box's text
+// becomes what typing its characters there gives.
+struct Entry {
+  bool asTyped = false;
+  QString text;  // as typed: the box's whole text and its caret
+  qsizetype caret = 0;
+  bool minusMoved = false;
+};
+
+// What the box makes of `inserted` (a first line) over the characters from
+// `from` to `to`; nothing when it refuses it.
+std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, const QString& inserted) {
   const InsertedTextRule* rule = RuleOf(edit);
-  if (!rule) return true;
+  if (!rule) return Entry{};
   // Taking characters away is always allowed, as Backspace is.
-  if (inserted.isEmpty()) return true;
-  QString result = edit->text();
+  if (inserted.isEmpty()) return Entry{};
+  const QString text = edit->text();
+  if (const KeyRule* keys = rule->TypedBy(inserted, from == 0 && to == text.size())) {
+    const std::optional<TypedText> typed =
+        TypeKeys(*keys, text.toStdU16String(), static_cast<size_t>(from), static_cast<size_t>(to),
+                 inserted.toStdU16String());
+    if (!typed) return std::nullopt;
+    Entry entry{true, QString::fromStdU16String(typed->text), static_cast<qsizetype>(typed->caret),
+                typed->minusMoved};
+    if (!rule->Takes(entry.text)) return std::nullopt;
+    return entry;
+  }
+  QString result = text;
   result.replace(from, to - from, inserted);
-  return rule->Takes(result);
+  if (!rule->Takes(result)) return std::nullopt;
+  return Entry{};
+}
+
+// Puts the text typing gave into the box, as one edit of the user's, with
+// the beep of a "-" put in front.
+void EnterAsTyped(QLineEdit* edit, const Entry& entry) {
+  edit->selectAll();
+  edit->insert(entry.text);
+  edit->setCursorPosition(static_cast<int>(entry.caret));
+  if (entry.minusMoved) Beep();
 }
 
 // Inserts over the selection at the caret, as the line edit's own paste
@@ -83,11 +125,16 @@ bool InsertAtCaret(QLineEdit* edit, const QString& text) {
   const QString line = EnteredLine(edit, text);
   const qsizetype from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
   const qsizetype to = edit->hasSelectedText() ? edit->selectionEnd() : from;
-  if (!Takes(edit, from, to, line)) {
+  const std::optional<Entry> entry = EntryOf(edit, from, to, line);
+  if (!entry) {
     Beep();
     return false;
   }
-  if (!line.isEmpty() || edit->hasSelectedText()) edit->insert(line);
+  if (entry->asTyped) {
+    EnterAsTyped(edit, *entry);
+  } else if (!line.isEmpty() || edit->hasSelectedText()) {
+    edit->insert(line);
+  }
   return true;
 }
 
@@ -104,7 +151,8 @@ class TextEntryRule : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress:
-        return PasteKey(watched, static_cast<QKeyEvent*>(event));
+        return ModifiedKeyInAList(watched, static_cast<QKeyEvent*>(event)) ||
+               PasteKey(watched, static_cast<QKeyEvent*>(event));
       case QEvent::MouseButtonRelease:
         return SelectionPaste(watched, static_cast<QMouseEvent*>(event));
       case QEvent::ContextMenu:
@@ -122,6 +170,20 @@ class TextEntryRule : public QObject {
   static QLineEdit* EditableLineEdit(QObject* box) {
     QLineEdit* edit = LineEditOf(box);
     return edit && !edit->isReadOnly() && edit->isEnabled() ? edit : nullptr;
+  }
+
+  // A key with Alt, AltGr or Meta held that reaches a list one chooses
+  // from (no menu took it) would choose an item by its letter: it is
+  // refused, with a beep, as the boxes refuse it. A list one types into
+  // judges it by its rule.
+  static bool ModifiedKeyInAList(QObject* watched, const QKeyEvent* key) {
+    auto* list = qobject_cast<QComboBox*>(watched);
+    if (!list || list->isEditable()) return false;
+    if (!(key->modifiers() & (Qt::AltModifier | Qt::GroupSwitchModifier | Qt::MetaModifier))) return false;
+    const QString typed = key->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
+    Beep();
+    return true;
   }
 
   // Ctrl+V, Shift+Insert and the other paste keys of the platform.
@@ -172,15 +234,20 @@ class TextEntryRule : public QObject {
     const QString text = mime->text();
     const QString line = EnteredLine(edit, text);
     const qsizetype at = edit->cursorPositionAt(drop->position().toPoint());
-    if (!Takes(edit, at, at, line)) {
+    const std::optional<Entry> entry = EntryOf(edit, at, at, line);
+    if (!entry) {
       Beep();
       drop->ignore();
       return true;
     }
-    if (line.size() == text.size()) return false;  // the box drops it as it is
-    edit->deselect();
-    edit->setCursorPosition(static_cast<int>(at));
-    edit->insert(line);
+    if (entry->asTyped) {
+      EnterAsTyped(edit, *entry);
+    } else {
+      if (line.size() == text.size()) return false;  // the box drops it as it is
+      edit->deselect();
+      edit->setCursorPosition(static_cast<int>(at));
+      edit->insert(line);
+    }
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     return true;
@@ -200,13 +267,17 @@ class TextEntryRule : public QObject {
       from = std::clamp<qsizetype>(from + event->replacementStart(), 0, edit->text().size());
       to = std::min<qsizetype>(from + event->replacementLength(), edit->text().size());
     }
-    const bool taken = Takes(edit, from, to, line);
-    if (taken && line.size() == commit.size()) return false;
-    if (!taken) Beep();
-    // The same event with what the box takes of the commit, or none of it.
+    const std::optional<Entry> entry = EntryOf(edit, from, to, line);
+    const bool inserted = entry && !entry->asTyped;
+    if (inserted && line.size() == commit.size()) return false;
+    if (!entry) Beep();
+    // The same event with what the box takes of the commit; with none of it
+    // when it is refused or goes in as typed, and nothing of the text
+    // replaced then.
     QInputMethodEvent kept(event->preeditString(), event->attributes());
-    kept.setCommitString(taken ? line : QString(), event->replacementStart(), event->replacementLength());
+    if (inserted) kept.setCommitString(line, event->replacementStart(), event->replacementLength());
     QCoreApplication::sendEvent(watched, &kept);
+    if (entry && entry->asTyped) EnterAsTyped(edit, *entry);
     return true;
   }
 };
@@ -298,10 +369,13 @@ class KeyRuleFilter : public QObject {
 
 void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options) {
   const int maxLength = options.maxLength;
-  new InsertedTextRule(box, [rule, maxLength, holdsAngle = options.holdsAngle](const QString& result) {
-    return (maxLength <= 0 || result.size() <= maxLength) &&
-           TakesEnteredText(rule, S(result), holdsAngle && holdsAngle());
-  });
+  new InsertedTextRule(
+      box,
+      [rule, maxLength, holdsAngle = options.holdsAngle](const QString& result) {
+        return (maxLength <= 0 || result.size() <= maxLength) &&
+               TakesEnteredText(rule, S(result), holdsAngle && holdsAngle());
+      },
+      rule, options.holdsAngle);
   box->installEventFilter(new KeyRuleFilter(box, rule, std::move(options)));
 }
 
@@ -319,11 +393,16 @@ void InstallTextEntryRule() {
 bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole) {
   if (!whole) return InsertAtCaret(box, text);
   const QString line = EnteredLine(box, text);
-  if (!Takes(box, 0, box->text().size(), line)) {
+  const std::optional<Entry> entry = EntryOf(box, 0, box->text().size(), line);
+  if (!entry) {
     Beep();
     return false;
   }
-  box->setText(line);
+  box->setText(entry->asTyped ? entry->text : line);
+  if (entry->asTyped) {
+    box->setCursorPosition(static_cast<int>(entry->caret));
+    if (entry->minusMoved) Beep();
+  }
   return true;
 }
 

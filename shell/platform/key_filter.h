@@ -41,11 +41,15 @@ void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& r
 
 // One rule for every line edit of the program (an editable list's included),
 // installed once at start-up. Text that enters a box by any way but typing
-// (Ctrl+V or Shift+Insert where the window has no item of that key, the
-// Paste of the box's context menu, a drop, the X11 selection by the middle
-// button, an input method) ends at its first line break; in a box with a
-// rule the blanks around it are dropped, and the box takes it only as its
-// rule above allows; otherwise the box stays as it was and beeps.
+// (Ctrl+V or Shift+Insert at the caret, the Paste of the box's context menu,
+// a drop, the X11 selection by the middle button, an input method) ends at
+// its first line break; in a box with a rule the blanks around it are
+// dropped, and the box takes it only as its rule above allows; otherwise the
+// box stays as it was and beeps. A text with a "-" entered into a box that
+// puts a typed "-" in front of its text goes in as its characters typed there
+// would, unless it replaces the whole text with a number the program writes.
+// The same rule keeps a key with Alt, AltGr or Meta that no menu took from
+// choosing an item of a list.
 void InstallTextEntryRule();
 
 // Pastes `text` into `box` under that rule: its first line, over the whole

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,21 @@ void CheckText(std::string_view text) {
     }
   }
   AxisLabelCouldBeTyped(text);
+
+  // Entered as typed into a box that puts a typed "-" in front, empty or
+  // holding "12" with the caret at its end or start: the result holds one
+  // "-" at most, in front, and could have been typed.
+  const std::u16string keys(text.begin(), text.end());
+  for (const std::u16string_view box : {u"", u"12"}) {
+    for (const size_t at : {size_t{0}, box.size()}) {
+      const std::optional<TypedText> typed = TypeKeys(kSignedDecimalKeys, box, at, at, keys);
+      if (!typed) continue;
+      const std::string result(typed->text.begin(), typed->text.end());
+      FUZZ_CHECK(typed->caret <= typed->text.size(), Shown(text));
+      FUZZ_CHECK(result.find('-') == std::string::npos || result.rfind('-') == 0, Shown(text));
+      FUZZ_CHECK(CouldBeTyped(kSignedDecimalKeys, result), Shown(text));
+    }
+  }
 }
 
 // The texts the program writes of a value, taken back by every box whose

@@ -1,15 +1,18 @@
 // Text that enters a box by any way but typing passes the box's key rule,
-// in every window: the paste keys (through the window's Paste command where
-// it has one), the context menu, a drop, the X11 selection, an input method.
-// And the keypad's decimal key types "." in a decimal-comma locale.
+// in every window: the paste keys at the caret, the context menu, a drop,
+// the X11 selection, an input method. Keys with Alt, AltGr or Meta pass the
+// rules too, and choose no item of a list. And the keypad's decimal key
+// types "." in a decimal-comma locale.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <vector>
 
 #include "shell/calc_window.h"
+#include "shell/program_state.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/test_env.h"
 #include "tests/support/text_entry.h"
@@ -35,7 +38,7 @@ void Write(QWidget* box, const QString& text) {
 
 const std::vector<Way> kAllWays = {Way::CtrlV,     Way::ShiftInsert, Way::ContextMenu,
                                    Way::Drop,      Way::Selection,   Way::InputMethod};
-// Where the window's Paste command takes Ctrl+V.
+// Where Ctrl+V is the window's Paste into the box last focused.
 const std::vector<Way> kAllButCtrlV = {Way::ShiftInsert, Way::ContextMenu, Way::Drop, Way::Selection,
                                        Way::InputMethod};
 
@@ -47,6 +50,7 @@ struct EntryCase {
   const char* inserted;
   const char* after;  // the box's text afterwards; `before` when refused
   std::vector<Way> ways;
+  int beeps = -1;  // one when refused, none when taken, unless given
 };
 
 const EntryCase kEntryCases[] = {
@@ -59,18 +63,28 @@ const EntryCase kEntryCases[] = {
     {"DiameterRefusesLetters", "Form19", "Text5", "", "abc", "", kAllWays},
     {"DiameterRefusesASecondPoint", "Form19", "Text5", "2.", "5.5", "2.", kAllWays},
     {"DiameterTakesItsFirstLine", "Form19", "Text5", "2", ".5\r\n7", "2.5", kAllWays},
-    // The bolt circle's Paste command replaces the whole text.
-    {"CentreByThePasteCommand", "Form8", "Text1", "5", "-2\n", "-2", {Way::CtrlV}},
-    {"CentreRefusesLettersByThePasteCommand", "Form8", "Text1", "5", "abc", "5", {Way::CtrlV}},
-    {"HolesRefuseAPoint", "Form8", "Text4", "1", ".5", "1", kAllButCtrlV},
+    // A "-" entered into a box that puts a typed "-" in front of its text
+    // goes where typing puts it, with the beep of that move; a second one is
+    // refused. Nothing that was not selected is lost.
+    {"CentreMinusGoesInFront", "Form8", "Text1", "12", "-5\n", "-125", kAllWays, 1},
+    {"CentreMinusBehindTheDigitsGoesInFront", "Form8", "Text1", "12", "5-", "-125", kAllWays, 1},
+    {"CentreRefusesASecondMinus", "Form8", "Text1", "-12", "-5", "-12", kAllWays},
+    {"CentreTakesANegativeNumberIntoAnEmptyBox", "Form8", "Text1", "", "-5", "-5", kAllWays},
+    {"CentreRefusesLetters", "Form8", "Text1", "5", "abc", "5", kAllWays},
+    {"HolesRefuseAPoint", "Form8", "Text4", "1", ".5", "1", kAllWays},
+    // Ctrl+V in an axis label box is the window's Paste into the value box.
     {"AxisLabelTakesALabel", "Form8", "Text7", "", "Y-", "Y-", kAllButCtrlV},
     {"AxisLabelRefusesAThirdCharacter", "Form8", "Text7", "", "X+Y", "", kAllButCtrlV},
-    // The polygon's count list.
-    {"CountTakesDigits", "Form16", "Combo1", "", "12", "12", kAllButCtrlV},
-    {"CountRefusesLetters", "Form16", "Combo1", "", "1a", "", kAllButCtrlV},
+    // The lists one types in: the polygon's count, the sine plate's spacing.
+    {"CountTakesDigits", "Form16", "Combo1", "", "12", "12", kAllWays},
+    {"CountRefusesLetters", "Form16", "Combo1", "", "1a", "", kAllWays},
+    {"SpacingTakesDecimals", "Form12", "Combo1", "", "2.5", "2.5", kAllWays},
+    {"SpacingRefusesAMinus", "Form12", "Combo1", "", "-2", "", kAllWays},
     // The geometry workspace has no Paste command.
     {"CoordinateRefusesAnExponent", "Form17", "Text1", "", "1e5", "", kAllWays},
-    {"RightTriangleSideRefusesLetters", "Form1", "Text1", "5", "3x", "5", {Way::CtrlV}},
+    {"CoordinateMinusGoesInFront", "Form17", "Text1", "12", "-5", "-125", kAllWays, 1},
+    {"CoordinateRefusesASecondMinus", "Form17", "Text1", "-1.5", "-2", "-1.5", kAllWays},
+    {"RightTriangleSideRefusesLetters", "Form1", "Text1", "5", "3x", "5", kAllWays},
 };
 
 struct EntryParam {
@@ -102,7 +116,7 @@ TEST_P(TextEntry, PassesTheBoxsRule) {
   EnterBy(way, box, QString::fromLatin1(c.inserted));
   EXPECT_EQ(LineEditOf(box)->text(), QString::fromLatin1(c.after));
   const bool refused = QString::fromLatin1(c.after) == QString::fromLatin1(c.before);
-  EXPECT_EQ(Messages().beeps, refused ? 1 : 0);
+  EXPECT_EQ(Messages().beeps, c.beeps >= 0 ? c.beeps : refused ? 1 : 0);
   EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
@@ -110,6 +124,70 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, TextEntry, testing::ValuesIn(EntryParams()
                          [](const testing::TestParamInfo<EntryParam>& info) {
                            return std::string(info.param.entry->window) + "_" + info.param.entry->name + "_" +
                                   WayName(info.param.way);
+                         });
+
+// Ctrl+V pastes where the caret is while it stands in a list one types in,
+// under the list's rule, and leaves the box of the window's Paste as it was.
+// With the focus on a control that takes no paste (a check box, an axis
+// label) it is the window's Paste into the box last focused, over its whole
+// text.
+struct PasteKeyCase {
+  const char* window;
+  const char* focused;  // the control with the focus when the key comes
+  const char* box;      // the box of the window's Paste, holding "45"
+  bool intoFocused;     // the paste goes into the focused list
+  const char* boxAfter = "45";  // the box afterwards (a new count empties the polygon's dimension)
+};
+
+void PrintTo(const PasteKeyCase& c, std::ostream* os) { *os << c.window << " " << c.focused; }
+
+class PasteKey : public testing::TestWithParam<PasteKeyCase> {};
+
+TEST_P(PasteKey, GoesWhereTheFocusIs) {
+  const PasteKeyCase& c = GetParam();
+  CalcWindow* form = ShowActive(c.window);
+  ASSERT_NE(form, nullptr);
+  QLineEdit* box = Box(form, c.box);
+  auto* focused = Find<QWidget>(form, c.focused);
+  ASSERT_TRUE(box && focused);
+  Retype(box, QStringLiteral("45"));
+  ASSERT_EQ(Program().focusedBox, QString::fromLatin1(c.box));
+  QLineEdit* list = LineEditOf(focused);
+  const QString listText = c.intoFocused ? list->text() : QString();
+  if (c.intoFocused) {
+    // Into the list by the mouse, its text then selected by Ctrl+A.
+    QTest::mouseClick(list, Qt::LeftButton);
+    PressKey(form, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(list->selectedText(), listText);
+  } else {
+    focused->setFocus(Qt::TabFocusReason);
+  }
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), focused);
+  QGuiApplication::clipboard()->setText(QStringLiteral("4"));
+  Messages().Clear();
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), c.intoFocused ? QString::fromLatin1(c.boxAfter) : QStringLiteral("4"));
+  if (!c.intoFocused) return;
+  EXPECT_EQ(list->text(), QStringLiteral("4"));
+  EXPECT_EQ(Messages().beeps, 0);
+  // What the list's keys refuse, it refuses pasted: a beep, nothing changes.
+  ASSERT_EQ(QApplication::focusWidget(), focused);
+  QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(list->text(), QStringLiteral("4"));
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.boxAfter));
+  EXPECT_EQ(Messages().beeps, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, PasteKey,
+                         testing::Values(PasteKeyCase{"Form12", "Combo1", "Text1", true},
+                                         PasteKeyCase{"Form16", "Combo1", "Text1", true, ""},
+                                         PasteKeyCase{"Form12", "Check1", "Text1", false},
+                                         PasteKeyCase{"Form8", "Check1", "Text1", false},
+                                         PasteKeyCase{"Form8", "Text7", "Text1", false}),
+                         [](const testing::TestParamInfo<PasteKeyCase>& info) {
+                           return std::string(info.param.window) + "_" + info.param.focused;
                          });
 
 // Values carried from one calculator to another: a value box's text copied
@@ -281,10 +359,7 @@ std::vector<CarryParam> CarryParams() {
   std::vector<CarryParam> out;
   for (Kind kind : {Kind::SignPosition, Kind::Plain, Kind::Exponent, Kind::DegreesMinutesSeconds})
     for (const CarryTarget& t : kCarryTargets)
-      for (Way way : kAllWays)
-        // Ctrl+V in the count list is the window's Paste, which pastes into
-        // its dimension and result boxes only.
-        if (way != Way::CtrlV || std::string(t.box) != "Combo1") out.push_back({kind, &t, way});
+      for (Way way : kAllWays) out.push_back({kind, &t, way});
   return out;
 }
 
@@ -342,6 +417,86 @@ INSTANTIATE_TEST_SUITE_P(NumberBoxes, ModifiedKeys,
                          [](const testing::TestParamInfo<ModifiedKeyCase>& info) {
                            return std::string(info.param.window) + "_" + info.param.box;
                          });
+
+// The same keys in a list that opens to choose (no text is typed into it):
+// they choose no item, and the window keeps what it holds. A menu's own
+// letter still opens its menu.
+struct ListKeyCase {
+  const char* window;
+  std::vector<std::pair<const char*, const char*>> picks;  // lists and items, the list under test last
+  std::vector<std::pair<const char*, const char*>> boxes;  // texts typed after the picks
+};
+
+void PrintTo(const ListKeyCase& c, std::ostream* os) { *os << c.window << " " << c.picks.back().first; }
+
+class ModifiedKeysInAList : public testing::TestWithParam<ListKeyCase> {};
+
+TEST_P(ModifiedKeysInAList, ChooseNoItem) {
+  const ListKeyCase& c = GetParam();
+  // Cutting data for the speeds and feeds lists: two items in each.
+  ASSERT_TRUE(WriteBytes(QStringLiteral("Mill.dat"), "I_Drill!Tungsten@Steel#200-300$.001-.003%1.5^\r\n"
+                                                     "I_Drill!Tungsten@Zinc#300-400$.002-.005%^\r\n"
+                                                     "I_Drill!Vanadium@Steel#60-90$.002-.004%^\r\n"
+                                                     "I_Ream!Tungsten@Steel#400-600$.003-.006%1^\r\n"));
+  CalcWindow* form = ShowActive(c.window);
+  ASSERT_NE(form, nullptr);
+  for (const auto& [name, item] : c.picks) Pick(form, name, QString::fromLatin1(item));
+  for (const auto& [name, text] : c.boxes) Retype(Box(form, name), QString::fromLatin1(text));
+  auto* list = Find<QComboBox>(form, c.picks.back().first);
+  ASSERT_NE(list, nullptr);
+  const QString chosen = list->currentText();
+  const auto boxTexts = [form] {
+    QStringList texts;
+    for (QLineEdit* box : form->findChildren<QLineEdit*>()) texts << box->objectName() + QLatin1Char('=') + box->text();
+    return texts;
+  };
+  const QStringList before = boxTexts();
+  // The first letters of the other items, which the list's search would
+  // choose, but those of the window's menus and buttons.
+  QString taken;
+  for (QAction* menu : form->menuBar()->actions()) taken += QKeySequence::mnemonic(menu->text()).toString();
+  for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
+    taken += QKeySequence::mnemonic(button->text()).toString();
+  QList<char> letters;
+  for (int i = 0; i < list->count(); ++i) {
+    const QString item = list->itemText(i);
+    if (i != list->currentIndex() && !item.isEmpty() && !taken.contains(item.at(0).toUpper()))
+      letters << item.at(0).toLower().toLatin1();
+  }
+  ASSERT_FALSE(letters.isEmpty()) << "every item's letter is taken: " << taken.toStdString();
+  list->setFocus();
+  QApplication::processEvents();
+  const Qt::KeyboardModifiers held[] = {Qt::AltModifier, Qt::MetaModifier, Qt::AltModifier | Qt::ControlModifier,
+                                        Qt::GroupSwitchModifier};
+  for (Qt::KeyboardModifiers modifiers : held) {
+    for (char letter : letters) {
+      Messages().Clear();
+      QTest::keyClick(form->windowHandle(), letter, modifiers);
+      EXPECT_EQ(list->currentText(), chosen) << "'" << letter << "' with modifiers " << modifiers.toInt();
+      EXPECT_EQ(Messages().beeps, 1) << "'" << letter << "' with modifiers " << modifiers.toInt();
+    }
+  }
+  EXPECT_EQ(boxTexts(), before);
+  EXPECT_EQ(QApplication::focusWidget(), list);
+
+  // Alt and the File menu's letter open that menu.
+  QTest::keyClick(form->windowHandle(), Qt::Key_F, Qt::AltModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "no menu opened";
+  EXPECT_EQ(menu->title(), QStringLiteral("&File"));
+  menu->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryList, ModifiedKeysInAList,
+    testing::Values(ListKeyCase{"Form1", {{"Combo1", "Angle B and side c"}}, {{"Text1", "10"}, {"Text2", "30"}}},
+                    ListKeyCase{"Form2", {{"Combo1", "Angle C, side a, side b"}}, {{"Text1", "60"}, {"Text2", "10"}}},
+                    ListKeyCase{"Form19", {{"Combo2", "Drill"}}, {}},
+                    ListKeyCase{"Form19", {{"Combo2", "Drill"}, {"Combo3", "Tungsten"}}, {}},
+                    ListKeyCase{"Form19", {{"Combo2", "Drill"}, {"Combo3", "Tungsten"}, {"Combo4", "Steel"}}, {}}),
+    [](const testing::TestParamInfo<ListKeyCase>& info) {
+      return std::string(info.param.window) + "_" + info.param.picks.back().first;
+    });
 
 // The keypad's decimal key, which types "," where the locale writes numbers
 // with a decimal comma.

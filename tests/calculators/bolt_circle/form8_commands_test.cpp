@@ -329,6 +329,44 @@ TEST_F(Form8Test, CopyAndPasteThroughTheirKeys) {
   EXPECT_FALSE(Report().isEmpty());
 }
 
+// A centre with a minus pasted: the Paste command replaces the whole box;
+// Ctrl+V takes the text where the caret is, over the selection only, and the
+// minus goes in front as typed. Calculate reads what the box then shows.
+TEST_F(Form8Test, APastedMinusLosesNothingUnselected) {
+  Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  Solve("12", "0", "10", "4", "0");
+  QLineEdit* x = Box(form, "Text1");
+  SetClipboardText(QStringLiteral("-5"));
+
+  // The box focused: its text selected, the paste over all of it.
+  x->setFocus(Qt::TabFocusReason);
+  Settle();
+  ASSERT_EQ(x->selectedText(), QStringLiteral("12"));
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(x->text(), QStringLiteral("-5"));
+
+  // The caret behind the digits, nothing selected.
+  Retype(x, QStringLiteral("12"));
+  x->end(false);
+  Messages().Clear();
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(x->text(), QStringLiteral("-125"));
+  EXPECT_EQ(x->cursorPosition(), 4);
+  EXPECT_EQ(Messages().beeps, 1) << "the beep of the minus put in front";
+  Click(form, "Command1");
+  const QStringList pasted = ReportLines();
+  Retype(x, QStringLiteral("-125"));
+  Click(form, "Command1");
+  EXPECT_EQ(pasted, ReportLines());
+
+  // Edit > Paste writes the whole box.
+  Retype(x, QStringLiteral("12"));
+  x->end(false);
+  Trigger(form, "Paste");
+  EXPECT_EQ(x->text(), QStringLiteral("-5"));
+}
+
 TEST_F(Form8Test, UnitCommands) {
   Open();
   Solve("1", "2", "3", "4", "0");

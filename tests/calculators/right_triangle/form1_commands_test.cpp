@@ -233,7 +233,11 @@ TEST_F(Form1Test, CopyAndPasteThroughTheFocusedBox) {
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(BoxText("Text2"), QStringLiteral("5"));
   EXPECT_EQ(Messages().beeps, 1);
+  // The paste key pastes over the selection only.
   SetClipboardText(QStringLiteral("3.5"));
+  PressKey(form, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("53.5"));
+  PressKey(form, Qt::Key_A, Qt::ControlModifier);
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(BoxText("Text2"), QStringLiteral("3.5"));
 

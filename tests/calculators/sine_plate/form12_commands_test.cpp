@@ -224,6 +224,7 @@ TEST_F(Form12Test, CopyAndPaste) {
   // An angle in degrees and minutes, as the other windows copy it: taken
   // without the blank of its sign place, and read as 30.25 degrees.
   clipboard->setText(QStringLiteral(" 30\u00B0  15'"));
+  PressKey(form, Qt::Key_A, Qt::ControlModifier);
   PressKey(form, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(BoxText("Text1"), QStringLiteral("30\u00B0  15'"));
   Click(form, "Command1");

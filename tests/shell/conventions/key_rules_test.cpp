@@ -126,6 +126,42 @@ TEST(KeyRules, PastedTextIsTakenOnlyAsTypingCouldHaveMadeIt) {
   for (const char* label : {"x", "XY", "+-", "X+Y", "Z", "X ", "X\n"}) EXPECT_FALSE(AxisLabelCouldBeTyped(label)) << label;
 }
 
+// Text entered with a "-" into a box that puts a typed "-" in front goes in
+// as its characters typed at the caret: the "-" in front, what follows it at
+// the end, a second "-" or "." refused.
+TEST(KeyRules, EnteredMinusGoesInAsTyped) {
+  struct TypedCase {
+    const char* text;
+    size_t from, to;  // the selection
+    const char* keys;
+    const char* typed;  // nullptr when refused
+    size_t caret;
+  };
+  const TypedCase cases[] = {
+      {"12", 2, 2, "-5", "-125", 4},   {"12", 1, 1, "5-3", "-1523", 5}, {"12", 0, 2, "-5", "-5", 2},
+      {"", 0, 0, "5-", "-5", 2},       {"123", 1, 2, "-", "-123", 4},   {"-12", 3, 3, "-5", nullptr, 0},
+      {"1.5", 3, 3, "-.5", nullptr, 0}, {"12", 2, 2, "-a", nullptr, 0},
+  };
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " + " + c.keys);
+    const auto u16 = [](const char* t) { return std::u16string(t, t + std::char_traits<char>::length(t)); };
+    const std::optional<TypedText> typed = TypeKeys(kSignedDecimalKeys, u16(c.text), c.from, c.to, u16(c.keys));
+    ASSERT_EQ(typed.has_value(), c.typed != nullptr);
+    if (!typed) continue;
+    EXPECT_TRUE(typed->text == u16(c.typed));
+    EXPECT_EQ(typed->caret, c.caret);
+  }
+
+  // Which entered texts go in so; a number the program writes over the
+  // whole text goes in as it is.
+  EXPECT_TRUE(EntersAsTyped(kSignedDecimalKeys, "-5", false, false));
+  EXPECT_TRUE(EntersAsTyped(kSignedDecimalKeys, "5-", true, false));
+  EXPECT_FALSE(EntersAsTyped(kSignedDecimalKeys, "-5", true, false));
+  EXPECT_FALSE(EntersAsTyped(kSignedDecimalKeys, "1E-05", true, false));
+  EXPECT_FALSE(EntersAsTyped(kSignedDecimalKeys, "25", false, false));
+  EXPECT_FALSE(EntersAsTyped(kDecimalMinusAnywhereKeys, "-5", false, false));
+}
+
 // The texts the program writes into boxes and onto the clipboard are taken
 // back where the box's reader reads them, and only there.
 TEST(KeyRules, TextsTheProgramWritesAreTakenWhereTheyAreRead) {
