@@ -1168,6 +1168,11 @@ void RegisterGeometryWindows() {
                   MsgIcon::Exclamation);
       return nullptr;
     }
+    // A lock file that no copy holds stands in the way and can't be replaced.
+    if (lock->error() == FileError::StaleLock) {
+      BeepAndShow(nullptr, Q(FileErrorMessage(FileError::StaleLock, kGeometryStore)), MsgIcon::Exclamation);
+      return nullptr;
+    }
     return new Form17(std::move(lock));
   });
 }
