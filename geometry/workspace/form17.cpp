@@ -42,15 +42,23 @@ namespace {
 
 // The working store's lock for a workspace about to open, or to show again
 // after its Exit. None while another copy of the program has the workspace
-// of this folder open: its store is that copy's, and the user is told.
+// of this folder open (its store is that copy's), or a lock file that no
+// copy holds can't be replaced: the user is told.
 std::unique_ptr<FileLock> TakeWorkspaceStore(const std::filesystem::path& store) {
   auto lock = TakeStoreLock(store);
-  if (lock->error() != FileError::Locked) return lock;
-  BeepAndShow(nullptr,
-              QStringLiteral("The geometry workspace of this folder is open in another copy of the "
-                             "program. Please close it there, or start the program in another folder."),
-              MsgIcon::Exclamation);
-  return nullptr;
+  if (lock->error() == FileError::Locked) {
+    BeepAndShow(nullptr,
+                QStringLiteral("The geometry workspace of this folder is open in another copy of the "
+                               "program. Please close it there, or start the program in another folder."),
+                MsgIcon::Exclamation);
+    return nullptr;
+  }
+  // A lock file that no copy holds stands in the way and can't be replaced.
+  if (lock->error() == FileError::StaleLock) {
+    BeepAndShow(nullptr, Q(FileErrorMessage(FileError::StaleLock, store.string())), MsgIcon::Exclamation);
+    return nullptr;
+  }
+  return lock;
 }
 
 // The window's client area as designed, toolbar included, in twips.

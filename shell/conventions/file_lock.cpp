@@ -1,9 +1,12 @@
 #include "file_lock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
 #include <random>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #if __has_include(<sys/file.h>) && __has_include(<unistd.h>)
@@ -13,7 +16,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #define CORVALEN_HAVE_FLOCK 1
+#endif
+
+#if defined(__linux__) && __has_include(<sys/vfs.h>)
+#include <sys/vfs.h>
+
+#include <array>
+#include <charconv>
+#include <fstream>
+#define CORVALEN_HAVE_PROC_LOCKS 1
 #endif
 
 namespace corvalen {
@@ -122,14 +135,37 @@ namespace {
 enum class Opened {
   Yes,       // the lock file is open
   Vanished,  // it was removed between two looks: try again at once
-  NotToBe,   // it can't be taken now: not a plain file, or no access to it
+  Shut,      // a plain file this user may not open at all
+  NoLock,    // something else than a plain file bears its name
+  NotToBe,   // it can't be taken now
   NoFolder,  // there is none and none can be made beside the file
 };
 
-// Opens the lock file, making it when there is none: `made` tells which.
-// Never waits (O_NONBLOCK: a pipe of that name would hold the open up) and
-// never follows a link.
-Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made) {
+// A file descriptor, closed when it goes.
+struct Descriptor {
+  int fd = -1;
+  Descriptor() = default;
+  explicit Descriptor(int opened) : fd(opened) {}
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// What bears the lock file's name, kept without opening it (O_PATH asks no
+// access to it): while it is kept, its inode is no other file's, so that
+// the file is known again by it after the name has changed hands.
+struct Found {
+  Descriptor kept;
+  struct stat st {};
+};
+
+// Opens the lock file, making it when there is none: `made` tells which;
+// `found` is what bears its name when it can't be opened. Never waits
+// (O_NONBLOCK: a pipe of that name would hold the open up) and never follows
+// a link.
+Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made, Found& found) {
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   made = false;
   fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
@@ -143,9 +179,10 @@ Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made) {
   const bool stood = errno == EEXIST;
   // A folder this user may not write may still hold a lock file to take.
   if (!stood && errno != EACCES && errno != EPERM && errno != EROFS) return Opened::NoFolder;
-  struct stat named {};
-  if (::lstat(lockPath.c_str(), &named) != 0) return errno == ENOENT && stood ? Opened::Vanished : Opened::NoFolder;
-  if (!S_ISREG(named.st_mode)) return Opened::NotToBe;
+  found.kept.fd = ::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (found.kept.fd < 0) return errno == ENOENT && stood ? Opened::Vanished : Opened::NoFolder;
+  if (::fstat(found.kept.fd, &found.st) != 0) return Opened::NotToBe;
+  if (!S_ISREG(found.st.st_mode)) return Opened::NoLock;
   // Any access serves for the lock.
   for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
     fd = ::open(lockPath.c_str(), access | kFlags);
@@ -153,7 +190,7 @@ Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made) {
     if (errno == ENOENT) return stood ? Opened::Vanished : Opened::NoFolder;
     if (errno != EACCES && errno != EPERM) return Opened::NotToBe;
   }
-  if (fd < 0) return Opened::NotToBe;
+  if (fd < 0) return Opened::Shut;
   struct stat held {};
   if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
     ::close(fd);
@@ -168,6 +205,191 @@ bool StillNamed(int fd, const fs::path& lockPath, struct stat& held) {
   struct stat named {};
   return ::fstat(fd, &held) == 0 && ::lstat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+// File systems whose every lock the system of this machine keeps itself. On
+// a network file system a lock may be held from another machine, out of
+// sight here.
+bool LocksKeptHere(const fs::path& lockPath) {
+  static constexpr std::array<unsigned long, 11> kLocal = {
+      0xEF53,      // ext2, ext3, ext4
+      0x58465342,  // xfs
+      0x9123683E,  // btrfs
+      0xF2F52010,  // f2fs
+      0x2FC12FC1,  // zfs
+      0xCA451A4E,  // bcachefs
+      0x52654973,  // reiserfs
+      0x3153464A,  // jfs
+      0x01021994,  // tmpfs
+      0x858458F6,  // ramfs
+      0x794C7630,  // overlay
+  };
+  struct statfs disk {};
+  if (::statfs(lockPath.c_str(), &disk) != 0) return false;
+  const auto type = static_cast<unsigned long>(disk.f_type) & 0xFFFFFFFFul;
+  return std::find(kLocal.begin(), kLocal.end(), type) != kLocal.end();
+}
+#endif
+
+// True unless the file is surely held by no one: every lock held on this
+// machine is listed in /proc/locks with its file's inode ("1: FLOCK
+// ADVISORY WRITE 1234 fd:01:123456 0 EOF", a waiter's line with "->" after
+// the number). The inode alone is matched: the device there is the file
+// system's own, which stat does not show for every kind of file system, and
+// a match of another file only makes this copy wait.
+bool MayBeHeld(const fs::path& lockPath, const struct stat& file) {
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+  if (!LocksKeptHere(lockPath)) return true;
+  std::ifstream locks("/proc/locks");
+  if (!locks) return true;
+  std::string line;
+  while (std::getline(locks, line)) {
+    // The field of the device and the inode: "major:minor:inode".
+    size_t at = 0;
+    while (at < line.size()) {
+      const size_t end = std::min(line.find(' ', at), line.size());
+      const std::string_view field(line.data() + at, end - at);
+      const size_t first = field.find(':');
+      const size_t last = field.rfind(':');
+      if (first != std::string_view::npos && first != last && last + 1 < field.size()) {
+        unsigned long long inode = 0;
+        const auto [ptr, ec] = std::from_chars(field.data() + last + 1, field.data() + field.size(), inode);
+        if (ec == std::errc() && ptr == field.data() + field.size() && inode == file.st_ino) return true;
+        break;
+      }
+      at = end + 1;
+    }
+  }
+  return locks.bad();
+#else
+  static_cast<void>(lockPath);
+  static_cast<void>(file);
+  return true;
+#endif
+}
+
+enum class Replaced {
+  Taken,    // the fresh lock file bears the name and is held
+  Refused,  // the stale one can't be replaced here
+  Again,    // the name changed meanwhile: look again
+};
+
+// The scratch name of a fresh lock file: the lock file's name, a dot, six
+// hexadecimal digits and ".tmp", beside it.
+fs::path ScratchOf(const fs::path& lockPath) {
+  thread_local std::minstd_rand pick{std::random_device{}()};
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, ".%06x.tmp", static_cast<unsigned>(pick() & 0xFFFFFF));
+  fs::path p = lockPath;
+  p += suffix;
+  return p;
+}
+
+// A lock file that no one holds (or no lock file at all: a pipe, a link, ...)
+// gives way to a fresh one, open to every user, made beside it and locked
+// before it bears the name, then put in its place in one step. Copies that
+// meet the same stale file replace it one at a time: each holds the lock of
+// the folder meanwhile (a few system calls), and replaces the stale file
+// only while it still bears the name, so that none replaces another's fresh
+// lock file. The two files are exchanged, not the fresh one renamed over the
+// stale one, so that the stale one comes out whole: a user who may open it
+// may have taken it meanwhile, and then it goes back in its place. Whatever
+// comes out of the place that is not to be removed goes back at once.
+// `stale` is kept open by the caller, so that no other file takes its inode.
+Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, int& fd, long long& size) {
+  fd = -1;
+  const fs::path folder = lockPath.has_parent_path() ? lockPath.parent_path() : fs::path(".");
+  // Its lock is let go of as it is closed.
+  const Descriptor folderLock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // A folder this user may not read the names of: nothing to hold.
+  if (folderLock.fd < 0) return errno == EACCES ? Replaced::Refused : Replaced::Again;
+  if (::flock(folderLock.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
+    return Replaced::Again;
+  struct stat named {};
+  if (::lstat(lockPath.c_str(), &named) != 0 || !SameFile(named, stale)) return Replaced::Again;
+
+  fs::path scratch;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    scratch = ScratchOf(lockPath);
+    fd = ::open(scratch.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  // A folder this user may not write.
+  if (fd < 0) return Replaced::Refused;
+  static_cast<void>(::fchmod(fd, 0666));
+  // No one else knows the file yet: this never waits.
+  static_cast<void>(::flock(fd, LOCK_EX | LOCK_NB));
+  struct stat fresh {};
+  const bool known = ::fstat(fd, &fresh) == 0;
+  const auto drop = [&fd](Replaced result) {
+    ::close(fd);
+    fd = -1;
+    return result;
+  };
+  const auto dropWithScratch = [&](Replaced result) {
+    ::unlink(scratch.c_str());
+    return drop(result);
+  };
+  if (!known) return dropWithScratch(Replaced::Again);
+  // Stale still: a plain file may have been taken by a user who may open it.
+  const auto staleStill = [&](const struct stat& seen) {
+    return SameFile(seen, stale) && !(S_ISREG(stale.st_mode) && MayBeHeld(lockPath, stale));
+  };
+  const auto taken = [&] {
+    struct stat held {};
+    if (!StillNamed(fd, lockPath, held)) return drop(Replaced::Again);
+    size = held.st_size;
+    return Replaced::Taken;
+  };
+
+#ifdef RENAME_EXCHANGE
+  // Other copies change the name only by making a lock file where there is
+  // none and by removing their own: what came out goes back in a turn or two.
+  constexpr int kTurns = 8;
+  bool exchanges = true;
+  for (int turn = 0; turn < kTurns && exchanges; ++turn) {
+    if (::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_EXCHANGE) != 0) {
+      const int refused = errno;
+      if (turn == 0) {
+        // A file system that can't exchange two names: renamed over it below.
+        if (refused == EINVAL || refused == ENOSYS) {
+          exchanges = false;
+          break;
+        }
+        // Gone meanwhile; or a sticky folder and another user's file, a disk
+        // that can't be written.
+        return dropWithScratch(refused == ENOENT ? Replaced::Again : Replaced::Refused);
+      }
+      // The name was removed meanwhile (its holder let go of it): what came
+      // out goes back where it is free, unless it is this copy's own or the
+      // stale one.
+      struct stat out {};
+      if (::lstat(scratch.c_str(), &out) != 0) return drop(Replaced::Again);
+      if (SameFile(out, fresh) || staleStill(out)) return dropWithScratch(Replaced::Again);
+      static_cast<void>(::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_NOREPLACE));
+      return drop(Replaced::Again);
+    }
+    struct stat out {};
+    if (::lstat(scratch.c_str(), &out) != 0) return drop(Replaced::Again);
+    // This copy's own came back: what stood in the place is there again.
+    if (SameFile(out, fresh)) return dropWithScratch(Replaced::Again);
+    if (staleStill(out)) {
+      ::unlink(scratch.c_str());
+      return taken();
+    }
+    // Anything else goes back in its place.
+  }
+  if (exchanges) return drop(Replaced::Again);
+#endif
+
+  // The fresh file renamed over the stale one, which still bears the name.
+  if (S_ISREG(stale.st_mode) && MayBeHeld(lockPath, stale)) return dropWithScratch(Replaced::Again);
+  if (::rename(scratch.c_str(), lockPath.c_str()) != 0)
+    return dropWithScratch(errno == ENOENT ? Replaced::Again : Replaced::Refused);
+  return taken();
 }
 
 }  // namespace
@@ -191,12 +413,33 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
   for (;;) {
     int fd = -1;
     bool made = false;
-    const Opened opened = OpenLockFile(lockPath, fd, made);
+    Found found;
+    const Opened opened = OpenLockFile(lockPath, fd, made, found);
     if (opened == Opened::NoFolder) {
       error_ = FileError::Unwritable;
       return;
     }
     bool again = opened == Opened::Vanished;
+    if (opened == Opened::NoLock || (opened == Opened::Shut && !MayBeHeld(lockPath, found.st))) {
+      // Held by no one, or no lock file at all: a user's folder stays; the
+      // rest gives way to a fresh lock file of this holder's.
+      if (S_ISDIR(found.st.st_mode)) {
+        error_ = FileError::StaleLock;
+        return;
+      }
+      long long size = 0;
+      const Replaced replaced = ReplaceStale(lockPath, found.st, fd, size);
+      if (replaced == Replaced::Refused) {
+        error_ = FileError::StaleLock;
+        return;
+      }
+      if (replaced == Replaced::Taken) {
+        fd_ = fd;
+        made_ = true;
+        sizeWhenTaken_ = size;
+        break;
+      }
+    }
     if (opened == Opened::Yes) {
       struct stat held {};
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

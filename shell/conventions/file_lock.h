@@ -16,10 +16,21 @@
 // the user's own or another's, stays), and then gives way for a moment to a
 // holder that waited, so that two copies saving one after the other take
 // turns.
-// A lock that another holds, or a lock file that can't be taken, is waited
-// for up to FileLockWait(); past that the change is given up and reported
-// (FileError::Locked). A thread that holds a file's lock may take it again
-// (the writer does, inside a change).
+// A lock file this user may not open at all (another user's of mode 600, or
+// one made under a private umask by another program) is judged by what the
+// system tells of it: held by a program of this machine, it is waited for;
+// held by none, it is stale. A stale lock file, and anything but a plain
+// file in its place (a pipe, a link), gives way to a fresh lock file of this
+// holder's, put in its place in one step; a folder there is never removed.
+// Where it can't give way (a sticky folder and another user's file, a folder
+// this user may not write) the change is refused at once
+// (FileError::StaleLock). On a network file system, where a lock may be held
+// from another machine, such a lock file is waited for all the same. Every
+// holder makes sure, once it has the lock, that the lock file's name still
+// names the file it locked, and takes the lock again when not.
+// A lock that another holds is waited for up to FileLockWait(); past that
+// the change is given up and reported (FileError::Locked). A thread that
+// holds a file's lock may take it again (the writer does, inside a change).
 // Links are followed: every name of a file has the one lock beside the file.
 #pragma once
 
@@ -41,8 +52,9 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
   // None while held; Locked when another holder kept it past the wait;
-  // Unwritable when no lock could be made beside the file (a folder that
-  // can't be written, links in a circle).
+  // StaleLock when a lock file no one holds, or a folder, stands in its
+  // place and can't be replaced; Unwritable when no lock could be made
+  // beside the file (a folder that can't be written, links in a circle).
   FileError error() const { return error_; }
   explicit operator bool() const { return error_ == FileError::None; }
 

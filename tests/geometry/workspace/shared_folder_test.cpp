@@ -4,9 +4,11 @@
 // store.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include "geometry/workspace/form17.h"
 #include "shell/calc_window.h"
+#include "shell/conventions/text_file.h"
 #include "shell/main_menu.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/lock_holder.h"
@@ -205,6 +208,73 @@ TEST(WorkspaceOfThisCopy, ShownAgainLeavesNoStoreOfACopyThatEnded) {
   EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat")));
   EXPECT_EQ(form17->Store().tables().EntityTotal(), 0);
   EXPECT_FALSE(OtherCopyTakesLock("geometry.dat"));
+}
+
+// A lock file of the store that no copy holds and this copy can't take, left
+// in a folder shared by users: it gives way to a fresh one, and the
+// workspace opens.
+struct StaleStoreLock {
+  const char* name;
+  std::function<void()> put;  // GTEST_SKIP where it can't be made
+};
+void PrintTo(const StaleStoreLock& c, std::ostream* os) { *os << c.name; }
+
+class WorkspaceBesideAStaleLockFile : public testing::TestWithParam<StaleStoreLock> {};
+
+TEST_P(WorkspaceBesideAStaleLockFile, Opens) {
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  GetParam().put();
+  if (IsSkipped() || HasFatalFailure()) return;
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  auto* form17 = Windows::Instance().Loaded(QStringLiteral("Form17"));
+  ASSERT_NE(form17, nullptr);
+  // The workspace's own lock file, open to every user, gone when it closes.
+  struct stat st {};
+  ASSERT_EQ(::lstat("geometry.dat.lock", &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  Windows::Instance().Unload(form17);
+  Settle();
+  EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat.lock")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workspace, WorkspaceBesideAStaleLockFile,
+    testing::Values(
+        // A pipe, which no user, root neither, takes for a lock file.
+        StaleStoreLock{"APipeOfAnotherUser",
+                       [] {
+                         ASSERT_EQ(::mkfifo("geometry.dat.lock", 0600), 0);
+                         if (MayBeAnotherUser()) {
+                           ASSERT_EQ(::chown("geometry.dat.lock", kAnotherUser, kAnotherUser), 0);
+                         }
+                       }},
+        // A plain file this user may not open (root may open any).
+        StaleStoreLock{"AFileThisUserMayNotOpen",
+                       [] {
+                         if (::geteuid() == 0) GTEST_SKIP() << "root may open any file";
+                         ASSERT_TRUE(WriteBytes(QStringLiteral("geometry.dat.lock"), ""));
+                         ASSERT_EQ(::chmod("geometry.dat.lock", 0), 0);
+                       }}),
+    [](const testing::TestParamInfo<StaleStoreLock>& info) { return std::string(info.param.name); });
+
+// A folder in the lock file's place is no lock file, and no copy removes a
+// user's folder: the workspace says so and does not open.
+TEST(WorkspaceBesideAFolderInPlaceOfItsLockFile, SaysSoAndStaysClosed) {
+  ASSERT_TRUE(QDir().mkdir(QStringLiteral("geometry.dat.lock")));
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text,
+            QString::fromStdString(FileErrorMessage(FileError::StaleLock, "geometry.dat")));
+  EXPECT_NE(Messages().shown[0].text.indexOf(QStringLiteral("a folder \"geometry.dat.lock\"")), -1);
+  EXPECT_EQ(Windows::Instance().Loaded(QStringLiteral("Form17")), nullptr);
+  EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
+  EXPECT_TRUE(QFileInfo(QStringLiteral("geometry.dat.lock")).isDir());
 }
 
 }  // namespace

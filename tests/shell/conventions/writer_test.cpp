@@ -375,22 +375,24 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(SaveAsNobody(std::chrono::seconds(5), 100), kNone);
                          }},
         // A pipe that nobody may write in the lock file's place: the save
-        // neither hangs on it nor takes it for a lock, and leaves it.
+        // neither hangs on it nor takes it for a lock; it is no lock file,
+        // and gives way to one.
         SharedFolderCase{"APipeInPlaceOfTheLockFile",
                          [] {
                            ASSERT_EQ(::mkfifo("Mill.dat.lock", 0444), 0);
-                           EXPECT_EQ(SaveAsNobody(kShortWait), kLocked);
-                           EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
-                           EXPECT_TRUE(fs::is_fifo("Mill.dat.lock"));
+                           EXPECT_EQ(SaveAsNobody(kShortWait), kNone);
+                           EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+                           EXPECT_TRUE(Leftovers(".", {"Mill.dat"}).empty());
                          }},
-        // A lock file nobody may open at all: the file is in use for all
-        // this user can tell, never "could not be written".
+        // A lock file nobody may open at all, and that no program holds:
+        // it gives way to a fresh one.
         SharedFolderCase{"ALockFileThatCantBeOpened",
                          [] {
                            Put("Mill.dat.lock", "");
                            fs::permissions("Mill.dat.lock", fs::perms(0));
-                           EXPECT_EQ(SaveAsNobody(kShortWait), kLocked);
-                           EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
+                           EXPECT_EQ(SaveAsNobody(kShortWait), kNone);
+                           EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+                           EXPECT_TRUE(Leftovers(".", {"Mill.dat"}).empty());
                          }},
         // The user's own file that happens to bear the lock file's name
         // stays, with what it holds.

@@ -1,0 +1,309 @@
+// A lock file that the saving user can't take: held by another program, it
+// is waited for; held by none, it gives way to a fresh lock file at once, or
+// where it can't, the save is refused at once with a message that names it.
+// Every save here is another user's than the one whose lock file stands
+// (nobody's, when the tests run as root), in a folder open to all.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/conventions/file_lock.h"
+#include "shell/conventions/text_file.h"
+#include "tests/support/other_user.h"
+
+namespace corvalen {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kNone = static_cast<int>(FileError::None);
+constexpr int kLocked = static_cast<int>(FileError::Locked);
+constexpr int kStaleLock = static_cast<int>(FileError::StaleLock);
+
+// A stale lock file is dealt with at once: far within the lock's wait.
+constexpr std::chrono::milliseconds kLongWait{5000};
+constexpr std::chrono::milliseconds kAtOnce{2000};
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A file's identity and what may be seen of it without opening it.
+struct Seen {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  mode_t mode = 0;
+  uid_t uid = 0;
+  bool operator==(const Seen&) const = default;
+};
+Seen Look(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return {};
+  return {st.st_dev, st.st_ino, st.st_mode, st.st_uid};
+}
+
+// A mode that keeps the saver out of a lock file the test made: the saver is
+// nobody when the tests run as root, else the test's own user, whom only a
+// file without any bit keeps out.
+mode_t ShutToTheSaver() { return test::MayBeAnotherUser() ? 0600 : 0; }
+
+// A lock file no program holds, which the saver may not open.
+void PutShutLockFile(const fs::path& p) {
+  Put(p, "");
+  fs::permissions(p, fs::perms(ShutToTheSaver()));
+}
+
+struct Saved {
+  int error = -1;
+  std::chrono::milliseconds took{};
+};
+
+// Saves "new" into Mill.dat in a child process as nobody, waiting `wait` for
+// the lock at most; `before` runs in the child, as nobody, first.
+Saved SaveAsNobody(std::chrono::milliseconds wait, std::function<void()> before = {}) {
+  test::Signal ready;
+  test::ChildProcess saver([&] {
+    if (before) before();
+    SetFileLockWait(wait);
+    ready.Say('s');
+    return static_cast<int>(WriteTextFile("Mill.dat", {"new"}));
+  });
+  ready.CloseWrite();
+  ready.Hear();
+  const auto start = Clock::now();
+  Saved saved;
+  saved.error = saver.Wait();
+  saved.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+  return saved;
+}
+
+// Another program holding the lock file: a child process as the test's own
+// user (root, when the tests run as root), which may open it, until it ends.
+class OtherProgramHolding {
+ public:
+  explicit OtherProgramHolding(const fs::path& lockFile)
+      : child_(
+            [this, lockFile] {
+              held_.CloseRead();
+              release_.CloseWrite();
+              const int fd = ::open(lockFile.c_str(), O_RDONLY);
+              held_.Say(fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0');
+              release_.Hear();
+              return 0;
+            },
+            ::geteuid()) {
+    held_.CloseWrite();
+    release_.CloseRead();
+  }
+  ~OtherProgramHolding() {
+    release_.Say('r');
+    child_.Wait();
+  }
+  OtherProgramHolding(const OtherProgramHolding&) = delete;
+  OtherProgramHolding& operator=(const OtherProgramHolding&) = delete;
+
+  bool Held() { return held_.Hear() == '1'; }
+
+ private:
+  test::Signal held_;
+  test::Signal release_;
+  test::ChildProcess child_;
+};
+
+struct StaleCase {
+  const char* name;
+  std::function<void()> run;
+};
+void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
+
+class LockFileTheSaverCantTake : public testing::TestWithParam<StaleCase> {
+ protected:
+  void SetUp() override {
+    fs::permissions(".", fs::perms(0777));
+    Put("Mill.dat", "old\r\n");
+    fs::permissions("Mill.dat", fs::perms(0666));
+  }
+};
+
+TEST_P(LockFileTheSaverCantTake, IsWaitedForOnlyWhenHeld) { GetParam().run(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    FileLock, LockFileTheSaverCantTake,
+    testing::Values(
+        // Left by a program that made it under umask 077, or was killed.
+        StaleCase{"HeldByNoOne",
+                  [] {
+                    PutShutLockFile("Mill.dat.lock");
+                    const Saved saved = SaveAsNobody(kLongWait);
+                    EXPECT_EQ(saved.error, kNone);
+                    EXPECT_LT(saved.took, kAtOnce);
+                    EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+                    EXPECT_EQ(FilesIn("."), std::vector<std::string>{"Mill.dat"});
+                  }},
+        StaleCase{"HeldByAnotherProgram",
+                  [] {
+                    Put("Mill.dat.lock", "theirs");
+                    fs::permissions("Mill.dat.lock", fs::perms(0600));
+                    OtherProgramHolding other("Mill.dat.lock");
+                    ASSERT_TRUE(other.Held());
+                    fs::permissions("Mill.dat.lock", fs::perms(ShutToTheSaver()));
+                    const Seen before = Look("Mill.dat.lock");
+                    const Saved saved = SaveAsNobody(std::chrono::milliseconds(300));
+                    EXPECT_EQ(saved.error, kLocked);
+                    EXPECT_GE(saved.took, std::chrono::milliseconds(300));
+                    EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
+                    EXPECT_EQ(Look("Mill.dat.lock"), before);
+                    fs::permissions("Mill.dat.lock", fs::perms(0600));
+                    EXPECT_EQ(Bytes("Mill.dat.lock"), "theirs");
+                    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"Mill.dat", "Mill.dat.lock"}));
+                  }},
+        // The saver's own, which it made with no bits at all.
+        StaleCase{"TheSaversOwnWithoutAccess",
+                  [] {
+                    const Saved saved = SaveAsNobody(kLongWait, [] {
+                      Put("Mill.dat.lock", "");
+                      fs::permissions("Mill.dat.lock", fs::perms(0));
+                    });
+                    EXPECT_EQ(saved.error, kNone);
+                    EXPECT_LT(saved.took, kAtOnce);
+                    EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+                    EXPECT_EQ(FilesIn("."), std::vector<std::string>{"Mill.dat"});
+                  }},
+        // A link in the lock file's place goes, the file it names stays.
+        StaleCase{"ALinkInItsPlace",
+                  [] {
+                    Put("notes.txt", "notes\n");
+                    fs::permissions("notes.txt", fs::perms(0666));
+                    fs::create_symlink("notes.txt", "Mill.dat.lock");
+                    const Saved saved = SaveAsNobody(kLongWait);
+                    EXPECT_EQ(saved.error, kNone);
+                    EXPECT_LT(saved.took, kAtOnce);
+                    EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+                    EXPECT_EQ(Bytes("notes.txt"), "notes\n");
+                    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"Mill.dat", "notes.txt"}));
+                  }},
+        // Another user's stale lock file in a sticky folder (the saver owns
+        // neither) can't be replaced: refused at once, the file named.
+        StaleCase{"ThatCantBeReplacedInAStickyFolder",
+                  [] {
+                    if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root may make a file of another user";
+                    fs::permissions(".", fs::perms(01777));
+                    Put("Mill.dat.lock", "");
+                    ASSERT_EQ(::chown("Mill.dat.lock", test::kAnotherUser, test::kAnotherUser), 0);
+                    fs::permissions("Mill.dat.lock", fs::perms(0600));
+                    const Seen before = Look("Mill.dat.lock");
+                    const Saved saved = SaveAsNobody(kLongWait);
+                    EXPECT_EQ(saved.error, kStaleLock);
+                    EXPECT_LT(saved.took, kAtOnce);
+                    EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
+                    EXPECT_EQ(Look("Mill.dat.lock"), before);
+                    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"Mill.dat", "Mill.dat.lock"}));
+                    EXPECT_EQ(FileErrorMessage(FileError::StaleLock, "Mill.dat"),
+                              "The file \"Mill.dat\" was not written: its lock file \"Mill.dat.lock\", which belongs "
+                              "to the user number 54321, is held by no program but can't be replaced in this folder; "
+                              "it has to be removed. Any earlier file of that name is unchanged.");
+                  }},
+        // Nor in a folder the saver may not write.
+        StaleCase{"ThatCantBeReplacedInAFolderNotToBeWritten",
+                  [] {
+                    fs::create_directory("shop");
+                    Put("shop/Mill.dat", "old\r\n");
+                    fs::permissions("shop/Mill.dat", fs::perms(0666));
+                    PutShutLockFile("shop/Mill.dat.lock");
+                    fs::permissions("shop", fs::perms(0555));
+                    test::ChildProcess saver([] {
+                      SetFileLockWait(kLongWait);
+                      const auto start = Clock::now();
+                      const FileError error = WriteTextFile("shop/Mill.dat", {"new"});
+                      return error == FileError::StaleLock ? (Clock::now() - start < kAtOnce ? 0 : 2) : 1;
+                    });
+                    EXPECT_EQ(saver.Wait(), 0);
+                    fs::permissions("shop", fs::perms(0755));
+                    EXPECT_EQ(Bytes("shop/Mill.dat"), "old\r\n");
+                    EXPECT_EQ(FilesIn("shop"), (std::vector<std::string>{"Mill.dat", "Mill.dat.lock"}));
+                  }},
+        // A user's folder is never taken for a lock file, nor removed.
+        StaleCase{"AFolderInItsPlace",
+                  [] {
+                    fs::create_directory("Mill.dat.lock");
+                    fs::permissions("Mill.dat.lock", fs::perms(0777));
+                    Put("Mill.dat.lock/part.txt", "part\n");
+                    const Saved saved = SaveAsNobody(kLongWait);
+                    EXPECT_EQ(saved.error, kStaleLock);
+                    EXPECT_LT(saved.took, kAtOnce);
+                    EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
+                    EXPECT_EQ(FilesIn("Mill.dat.lock"), std::vector<std::string>{"part.txt"});
+                    EXPECT_NE(FileErrorMessage(FileError::StaleLock, "Mill.dat").find("a folder \"Mill.dat.lock\""),
+                              std::string::npos);
+                  }}),
+    [](const testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+
+// Copies that meet one stale lock file at once: it is replaced once, and
+// they take turns on the fresh lock file. Each adds one to a count under the
+// lock, reading it and writing it back a moment later: two holders at once
+// would lose a count.
+TEST(FileLock, CopiesMeetingOneStaleLockFileTakeTurns) {
+  fs::permissions(".", fs::perms(0777));
+  Put("count", "0");
+  fs::permissions("count", fs::perms(0666));
+  constexpr int kRounds = 40;
+  constexpr int kCopies = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    PutShutLockFile("Mill.dat.lock");
+    test::Signal go;
+    std::vector<std::unique_ptr<test::ChildProcess>> copies;
+    for (int c = 0; c < kCopies; ++c) {
+      copies.push_back(std::make_unique<test::ChildProcess>([&go] {
+        go.CloseWrite();
+        go.Hear();
+        const FileLock lock("Mill.dat", std::chrono::seconds(10));
+        if (!lock) return 1;
+        int count = -1;
+        std::ifstream("count") >> count;
+        if (count < 0) return 2;  // read while another wrote it
+        ::usleep(3000);
+        Put("count", std::to_string(count + 1));
+        return 0;
+      }));
+    }
+    go.CloseWrite();  // all start together
+    for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
+    ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
+    // No scratch file of a replace is left; a fresh lock file that a copy
+    // gave up to another may stay, open to all.
+    for (const std::string& name : FilesIn(".")) {
+      if (name == "count") continue;
+      EXPECT_EQ(name, "Mill.dat.lock");
+      EXPECT_EQ(Look(name).mode & 07777, 0666u);
+    }
+    fs::remove("Mill.dat.lock");
+  }
+}
+
+}  // namespace
+}  // namespace corvalen
