@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <map>
 #include <mutex>
 #include <random>
@@ -100,6 +101,26 @@ bool MayFollow(const fs::path& link) {
 }
 
 }  // namespace
+
+std::optional<unsigned long long> LockedInodeOf(std::string_view line) {
+  // The first field of the form "major:minor:inode".
+  size_t at = 0;
+  while (at < line.size()) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    const std::string_view field = line.substr(at, end - at);
+    const size_t first = field.find(':');
+    const size_t last = field.rfind(':');
+    if (first != std::string_view::npos && first != last) {
+      unsigned long long inode = 0;
+      const char* digits = field.data() + last + 1;
+      const auto [ptr, ec] = std::from_chars(digits, field.data() + field.size(), inode);
+      if (ec != std::errc() || ptr != field.data() + field.size() || digits == ptr) return std::nullopt;
+      return inode;
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
 
 std::chrono::milliseconds FileLockWait() { return std::chrono::milliseconds(gWaitMs.load()); }
 
@@ -246,23 +267,8 @@ bool MayBeHeld(const fs::path& lockPath, const struct stat& file) {
   std::ifstream locks("/proc/locks");
   if (!locks) return true;
   std::string line;
-  while (std::getline(locks, line)) {
-    // The field of the device and the inode: "major:minor:inode".
-    size_t at = 0;
-    while (at < line.size()) {
-      const size_t end = std::min(line.find(' ', at), line.size());
-      const std::string_view field(line.data() + at, end - at);
-      const size_t first = field.find(':');
-      const size_t last = field.rfind(':');
-      if (first != std::string_view::npos && first != last && last + 1 < field.size()) {
-        unsigned long long inode = 0;
-        const auto [ptr, ec] = std::from_chars(field.data() + last + 1, field.data() + field.size(), inode);
-        if (ec == std::errc() && ptr == field.data() + field.size() && inode == file.st_ino) return true;
-        break;
-      }
-      at = end + 1;
-    }
-  }
+  while (std::getline(locks, line))
+    if (LockedInodeOf(line) == static_cast<unsigned long long>(file.st_ino)) return true;
   return locks.bad();
 #else
   static_cast<void>(lockPath);

@@ -36,7 +36,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "text_file.h"
 
@@ -66,6 +68,11 @@ class FileLock {
   int fd_ = -1;                  // the lock file held
   long long sizeWhenTaken_ = 0;  // a waiter grows the lock file by a byte
 };
+
+// The inode that a line of the system's list of held locks (/proc/locks)
+// names: "1: FLOCK  ADVISORY  WRITE 1234 fd:01:123456 0 EOF" gives 123456;
+// nothing for a line that names none.
+std::optional<unsigned long long> LockedInodeOf(std::string_view line);
 
 // How long a change waits for the lock of a file: a few seconds.
 std::chrono::milliseconds FileLockWait();

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -303,6 +305,22 @@ TEST(FileLock, CopiesMeetingOneStaleLockFileTakeTurns) {
     }
     fs::remove("Mill.dat.lock");
   }
+}
+
+// The lines of the system's list of held locks, and what is read of them.
+TEST(FileLock, ReadsTheInodeOfEachHeldLock) {
+  const std::pair<const char*, std::optional<unsigned long long>> lines[] = {
+      {"1: FLOCK  ADVISORY  WRITE 1234 fd:01:123456 0 EOF", 123456},
+      {"1: -> FLOCK  ADVISORY  WRITE 1235 fd:01:123456 0 EOF", 123456},
+      {"12: POSIX  ADVISORY  READ 99 00:2f:18446744073709551615 0 EOF", 18446744073709551615ull},
+      {"3: OFDLCK ADVISORY  WRITE -1 08:02:77 0 100", 77},
+      {"", std::nullopt},
+      {"1: FLOCK  ADVISORY  WRITE 1234", std::nullopt},
+      {"1: FLOCK  ADVISORY  WRITE 1234 fd:01: 0 EOF", std::nullopt},
+      {"1: FLOCK  ADVISORY  WRITE 1234 fd:01:12x 0 EOF", std::nullopt},
+      {"1: FLOCK  ADVISORY  WRITE 1234 fd:01:18446744073709551616 0 EOF", std::nullopt},
+  };
+  for (const auto& [line, inode] : lines) EXPECT_EQ(LockedInodeOf(line), inode) << line;
 }
 
 }  // namespace

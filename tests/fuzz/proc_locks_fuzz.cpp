@@ -1,0 +1,37 @@
+// The reader of the system's list of held locks on any text: it never reads
+// past a line, names an inode only where the line holds its digits after a
+// "major:minor:" field, and reads every line the system writes.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "shell/conventions/file_lock.h"
+
+using namespace corvalen;
+using corvalen::fuzz::Shown;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t nl = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, nl - start);
+    if (const std::optional<unsigned long long> inode = LockedInodeOf(line)) {
+      const std::string digits = ":" + std::to_string(*inode);
+      const size_t at = line.find(digits);
+      if (at == std::string_view::npos)
+        corvalen::fuzz::Fail("the inode read stands in the line", __FILE__, __LINE__, Shown(line));
+    }
+    start = nl + 1;
+  }
+  // A line as the system writes it, with numbers taken from the input.
+  unsigned long long inode = 0;
+  for (size_t i = 0; i < size && i < 8; ++i) inode = inode << 8 | data[i];
+  const std::string written = "7: FLOCK  ADVISORY  WRITE 4242 fd:01:" + std::to_string(inode) + " 0 EOF";
+  if (LockedInodeOf(written) != inode)
+    corvalen::fuzz::Fail("a written line read back", __FILE__, __LINE__, written);
+  return 0;
+}
