@@ -24,11 +24,14 @@
 #include "shell/conventions/file_lock.h"
 #include "shell/conventions/text_file.h"
 #include "tests/support/other_user.h"
+#include "tests/support/shared_files.h"
 
 namespace corvalen {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Bytes;
+using test::Put;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kNone = static_cast<int>(FileError::None);
@@ -38,15 +41,6 @@ constexpr int kStaleLock = static_cast<int>(FileError::StaleLock);
 // A stale lock file is dealt with at once: far within the lock's wait.
 constexpr std::chrono::milliseconds kLongWait{5000};
 constexpr std::chrono::milliseconds kAtOnce{2000};
-
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> out;
@@ -137,20 +131,8 @@ class OtherProgramHolding {
   test::ChildProcess child_;
 };
 
-struct StaleCase {
-  const char* name;
-  std::function<void()> run;
-};
-void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
-
-class LockFileTheSaverCantTake : public testing::TestWithParam<StaleCase> {
- protected:
-  void SetUp() override {
-    fs::permissions(".", fs::perms(0777));
-    Put("Mill.dat", "old\r\n");
-    fs::permissions("Mill.dat", fs::perms(0666));
-  }
-};
+using StaleCase = test::NamedCase;
+class LockFileTheSaverCantTake : public test::SharedMillFolder {};
 
 TEST_P(LockFileTheSaverCantTake, IsWaitedForOnlyWhenHeld) { GetParam().run(); }
 
@@ -263,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_NE(FileErrorMessage(FileError::StaleLock, "Mill.dat").find("a folder \"Mill.dat.lock\""),
                               std::string::npos);
                   }}),
-    [](const testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 // Copies that meet one stale lock file at once: it is replaced once, and
 // they take turns on the fresh lock file. Each adds one to a count under the

@@ -8,23 +8,14 @@
 #include "shell/conventions/settings_file.h"
 #include "shell/conventions/text_file.h"
 #include "shell/conventions/units.h"
+#include "tests/support/shared_files.h"
 
 namespace corvalen {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Put(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
+using test::Bytes;
+using test::Put;
 
 TEST(TextFile, WritesCrLfInWindows1252) {
   ASSERT_EQ(WriteTextFile("a.txt", {"Angle B and side c", " 30\u00B0  15'  9\"", ""}), FileError::None);

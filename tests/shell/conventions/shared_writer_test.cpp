@@ -19,25 +19,21 @@
 #include "shell/conventions/file_lock.h"
 #include "shell/conventions/text_file.h"
 #include "tests/support/other_user.h"
+#include "tests/support/shared_files.h"
 
 namespace corvalen {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Bytes;
+using test::Put;
+using test::Acl;
+using test::AclOf;
 using test::kAnotherUser;
 using test::kNobody;
 
 constexpr uid_t kThirdUser = 54322;
 constexpr unsigned kAnyId = 0xFFFFFFFF;
-
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 struct Owner {
   uid_t uid = 0;
@@ -51,28 +47,6 @@ Owner OwnerOf(const fs::path& p) {
   struct stat st {};
   if (::lstat(p.c_str(), &st) != 0) return {};
   return {st.st_uid, st.st_gid, st.st_mode & 07777};
-}
-
-// An access ACL as the system keeps it: entries of a tag, rights and an id.
-std::string Acl(std::initializer_list<std::array<unsigned, 3>> entries) {
-  std::string v;
-  const auto put = [&v](unsigned value, int bytes) {
-    for (int i = 0; i < bytes; ++i) v += static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  put(2, 4);
-  for (const auto& [tag, rights, id] : entries) {
-    put(tag, 2);
-    put(rights, 2);
-    put(id, 4);
-  }
-  return v;
-}
-
-std::string AclOf(const fs::path& p) {
-  std::string v(256, '\0');
-  const ssize_t n = ::getxattr(p.c_str(), "system.posix_acl_access", v.data(), v.size());
-  v.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return v;
 }
 
 // The files of the folder besides the one named (no kept copy, no scratch).

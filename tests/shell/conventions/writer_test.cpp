@@ -22,21 +22,17 @@
 #include "shell/conventions/text_file.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/other_user.h"
+#include "tests/support/shared_files.h"
 
 namespace corvalen {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Bytes;
+using test::Put;
+using test::Acl;
+using test::AclOf;
 using Lines = std::vector<std::string>;
-
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 fs::perms Mode(const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; }
 
@@ -109,28 +105,6 @@ TEST(Writer, KeepsTheOwnerWhereItMay) {
   ASSERT_EQ(::stat("shared.ini", &st), 0);
   EXPECT_EQ(st.st_uid, 54321u);
   EXPECT_EQ(st.st_gid, 54322u);
-}
-
-// An access ACL as the system keeps it: entries of a tag, rights and an id.
-std::string Acl(std::initializer_list<std::array<unsigned, 3>> entries) {
-  std::string v;
-  const auto put = [&v](unsigned value, int bytes) {
-    for (int i = 0; i < bytes; ++i) v += static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  put(2, 4);  // the version
-  for (const auto& [tag, rights, id] : entries) {
-    put(tag, 2);
-    put(rights, 2);
-    put(id, 4);
-  }
-  return v;
-}
-
-std::string AclOf(const fs::path& p) {
-  std::string v(256, '\0');
-  const ssize_t n = ::getxattr(p.c_str(), "system.posix_acl_access", v.data(), v.size());
-  v.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return v;
 }
 
 // A file the owner shares with one named user (setfacl -m u:other:rw on a
@@ -314,20 +288,8 @@ int SaveAsNobody(std::chrono::milliseconds wait, int times = 1) {
   return saver.Wait();
 }
 
-struct SharedFolderCase {
-  const char* name;
-  std::function<void()> run;
-};
-void PrintTo(const SharedFolderCase& c, std::ostream* os) { *os << c.name; }
-
-class SharedFolder : public testing::TestWithParam<SharedFolderCase> {
- protected:
-  void SetUp() override {
-    fs::permissions(".", fs::perms(0777));
-    Put("Mill.dat", "old\r\n");
-    fs::permissions("Mill.dat", fs::perms(0666));
-  }
-};
+using SharedFolderCase = test::NamedCase;
+class SharedFolder : public test::SharedMillFolder {};
 
 TEST_P(SharedFolder, SavesNeitherFailNorHang) { GetParam().run(); }
 
@@ -404,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
                            EXPECT_EQ(Bytes("Mill.dat.lock"), "notes\n");
                          }}),
-    [](const testing::TestParamInfo<SharedFolderCase>& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST(Writer, ALockNotHadIsReportedAsTheFileInUseAndTheWait) {
   SetFileLockWait(std::chrono::milliseconds(5000));

@@ -1,0 +1,73 @@
+// What the tests of files and their locks share: a file's bytes put and
+// read back, access ACLs as the system keeps them, and a folder that users
+// share with the cutting-data file in it, for tables of cases.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace corvalen::test {
+
+inline std::string Bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void Put(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// An access ACL as the system keeps it: a version word, then entries of a
+// tag, rights and an id, little-endian.
+inline std::string Acl(std::initializer_list<std::array<unsigned, 3>> entries) {
+  std::string v;
+  const auto put = [&v](unsigned value, int bytes) {
+    for (int i = 0; i < bytes; ++i) v += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);
+  for (const auto& [tag, rights, id] : entries) {
+    put(tag, 2);
+    put(rights, 2);
+    put(id, 4);
+  }
+  return v;
+}
+
+inline std::string AclOf(const std::filesystem::path& p) {
+  std::string v(256, '\0');
+  const ssize_t n = ::getxattr(p.c_str(), "system.posix_acl_access", v.data(), v.size());
+  v.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return v;
+}
+
+// A case of a table, by its name.
+struct NamedCase {
+  const char* name;
+  std::function<void()> run;
+};
+inline void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.name; }
+inline std::string CaseName(const testing::TestParamInfo<NamedCase>& info) { return info.param.name; }
+
+// The folder and the cutting-data file open to all (0777, 0666), the file
+// holding "old".
+class SharedMillFolder : public testing::TestWithParam<NamedCase> {
+ protected:
+  void SetUp() override {
+    std::filesystem::permissions(".", std::filesystem::perms(0777));
+    Put("Mill.dat", "old\r\n");
+    std::filesystem::permissions("Mill.dat", std::filesystem::perms(0666));
+  }
+};
+
+}  // namespace corvalen::test
