@@ -1,7 +1,8 @@
 // The reader of the system's list of held locks on any text: it never reads
 // past a line, names an inode only where the line holds its digits after a
-// "major:minor:" field, and reads every line the system writes.
+// ":", and reads every line the system writes.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,10 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t nl = std::min(text.find('\n', start), text.size());
     const std::string_view line = text.substr(start, nl - start);
     if (const std::optional<unsigned long long> inode = LockedInodeOf(line)) {
-      const std::string digits = ":" + std::to_string(*inode);
-      const size_t at = line.find(digits);
-      if (at == std::string_view::npos)
-        corvalen::fuzz::Fail("the inode read stands in the line", __FILE__, __LINE__, Shown(line));
+      // Digits after a ":" in the line, up to a blank or the line's end.
+      bool stands = false;
+      for (size_t at = line.find(':'); at != std::string_view::npos && !stands; at = line.find(':', at + 1)) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        unsigned long long read = 0;
+        const auto [ptr, ec] = std::from_chars(line.data() + at + 1, line.data() + end, read);
+        stands = ec == std::errc() && ptr == line.data() + end && read == *inode;
+      }
+      if (!stands) corvalen::fuzz::Fail("the inode read stands in the line", __FILE__, __LINE__, Shown(line));
     }
     start = nl + 1;
   }
