@@ -33,8 +33,8 @@ std::string Quoted(const std::filesystem::path& file) { return file.string(); }
 
 // Reads the whole file for a rewrite; a missing file is created empty first.
 FileChange ReadForRewrite(const std::filesystem::path& file, std::vector<std::string>& lines) {
-  if (CreateIfMissing(file) != FileError::None)
-    return {false, FileErrorMessage(FileError::Unwritable, Quoted(file))};
+  if (const FileError error = CreateIfMissing(file); error != FileError::None)
+    return {false, FileErrorMessage(error, Quoted(file))};
   TextFile read = ReadTextFile(file);
   if (!read.ok()) return {false, FileErrorMessage(read.error, Quoted(file))};
   lines = std::move(read.lines);
