@@ -64,12 +64,6 @@ std::map<std::string, Holder>& Held() {
   return held;
 }
 
-fs::path LockPathOf(const fs::path& target) {
-  fs::path p = target;
-  p += ".lock";
-  return p;
-}
-
 // The lock file by its folder's full path (links on the way to the folder
 // followed, the lock file's own name never).
 std::string KeyOf(const fs::path& lockPath) {
@@ -101,6 +95,12 @@ bool MayFollow(const fs::path& link) {
 }
 
 }  // namespace
+
+fs::path LockPathOf(const fs::path& file) {
+  fs::path p = file;
+  p += ".lock";
+  return p;
+}
 
 std::optional<unsigned long long> LockedInodeOf(std::string_view line) {
   // The first field of the form "major:minor:inode".
@@ -283,17 +283,6 @@ enum class Replaced {
   Again,    // the name changed meanwhile: look again
 };
 
-// The scratch name of a fresh lock file: the lock file's name, a dot, six
-// hexadecimal digits and ".tmp", beside it.
-fs::path ScratchOf(const fs::path& lockPath) {
-  thread_local std::minstd_rand pick{std::random_device{}()};
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%06x.tmp", static_cast<unsigned>(pick() & 0xFFFFFF));
-  fs::path p = lockPath;
-  p += suffix;
-  return p;
-}
-
 // A lock file that no one holds (or no lock file at all: a pipe, a link, ...)
 // gives way to a fresh one, open to every user, made beside it and locked
 // before it bears the name, then put in its place in one step. Copies that
@@ -318,11 +307,7 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, int& f
   if (::lstat(lockPath.c_str(), &named) != 0 || !SameFile(named, stale)) return Replaced::Again;
 
   fs::path scratch;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    scratch = ScratchOf(lockPath);
-    fd = ::open(scratch.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  fd = MakeScratchFile(lockPath, 0666, scratch);
   // A folder this user may not write.
   if (fd < 0) return Replaced::Refused;
   static_cast<void>(::fchmod(fd, 0666));

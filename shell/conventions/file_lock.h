@@ -69,6 +69,9 @@ class FileLock {
   long long sizeWhenTaken_ = 0;  // a waiter grows the lock file by a byte
 };
 
+// The lock file of a file (its links followed first): its name and ".lock".
+std::filesystem::path LockPathOf(const std::filesystem::path& file);
+
 // The inode that a line of the system's list of held locks (/proc/locks)
 // names: "1: FLOCK  ADVISORY  WRITE 1234 fd:01:123456 0 EOF" gives 123456;
 // nothing for a line that names none.

@@ -201,14 +201,33 @@ AccessAcl AccessAclOf(const fs::path& file) {
 AccessAcl AccessAclOf(const fs::path&) { return {}; }
 #endif
 
+// One entry of an access ACL, as the system keeps it.
+struct AclEntry {
+  unsigned tag = 0;
+  unsigned rights = 0;
+  unsigned id = 0;
+};
+constexpr unsigned kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10,
+                   kAclOther = 0x20;
+constexpr unsigned kAclNoId = 0xFFFFFFFF;
+
+std::vector<AclEntry> AclEntries(const std::string& acl) {
+  std::vector<AclEntry> entries;
+  const auto word = [&acl](size_t i, int bytes) {
+    unsigned v = 0;
+    for (int k = bytes - 1; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(acl[i + static_cast<size_t>(k)]);
+    return v;
+  };
+  for (size_t i = 4; i + 8 <= acl.size(); i += 8) entries.push_back({word(i, 2), word(i + 2, 2), word(i + 4, 4)});
+  return entries;
+}
+
 // The owning group's own rights in an ACL, as the group bits of a mode; -1
 // when it names none. (With an ACL the group bits of a file's mode are the
 // ACL's mask, the most any named user or group gets, not the group's rights.)
 int OwningGroupBits(const std::string& acl) {
-  constexpr unsigned kOwningGroupTag = 0x04;
-  const auto byte = [&acl](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(acl[i])); };
-  for (size_t i = 4; i + 8 <= acl.size(); i += 8)
-    if ((byte(i) | byte(i + 1) << 8) == kOwningGroupTag) return static_cast<int>((byte(i + 2) & 07) << 3);
+  for (const AclEntry& e : AclEntries(acl))
+    if (e.tag == kAclGroupObj) return static_cast<int>((e.rights & 07) << 3);
   return -1;
 }
 
@@ -309,37 +328,16 @@ bool WriteAt(int fd, const char* data, size_t size, off_t at) {
   return true;
 }
 
-// The file's bytes become `bytes`: written over it from the start, then cut
-// to their length.
-bool Overwrite(int fd, const std::string& bytes, bool durable) {
+// The file's bytes become `bytes`: written over it from the start, cut to
+// their length and synced (a kept copy goes only after that).
+bool Overwrite(int fd, const std::string& bytes) {
   const size_t half = bytes.size() / 2;
   if (!WriteAt(fd, bytes.data(), half, 0)) return false;
   Step("half written");
   if (!WriteAt(fd, bytes.data() + half, bytes.size() - half, static_cast<off_t>(half))) return false;
   if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return false;
   Step("written");
-  return !durable || ::fsync(fd) == 0;
-}
-
-// One entry of an access ACL, as the system keeps it.
-struct AclEntry {
-  unsigned tag = 0;
-  unsigned rights = 0;
-  unsigned id = 0;
-};
-constexpr unsigned kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10,
-                   kAclOther = 0x20;
-constexpr unsigned kAclNoId = 0xFFFFFFFF;
-
-std::vector<AclEntry> AclEntries(const std::string& acl) {
-  std::vector<AclEntry> entries;
-  const auto word = [&acl](size_t i, int bytes) {
-    unsigned v = 0;
-    for (int k = bytes - 1; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(acl[i + static_cast<size_t>(k)]);
-    return v;
-  };
-  for (size_t i = 4; i + 8 <= acl.size(); i += 8) entries.push_back({word(i, 2), word(i + 2, 2), word(i + 4, 4)});
-  return entries;
+  return ::fsync(fd) == 0;
 }
 
 std::string AclValue(std::vector<AclEntry> entries) {
@@ -452,7 +450,7 @@ FileError RestoreKept(const fs::path& target, bool durable) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd >= 0) {
     struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Overwrite(fd, *kept, true);
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Overwrite(fd, *kept);
     ::close(fd);
     if (!ok) return FileError::Unwritable;
   } else if (errno != ENOENT) {
@@ -472,12 +470,7 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
   bool ok = ::fstat(fd, &st) == 0 && st.st_dev == old.st.st_dev && st.st_ino == old.st.st_ino && ReadAll(fd, before);
   // The old bytes aside, whole before the file is touched.
   fs::path scratch;
-  int keptFd = -1;
-  for (int attempt = 0; ok && attempt < 16 && keptFd < 0; ++attempt) {
-    scratch = ScratchPath(target);
-    keptFd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (keptFd < 0 && errno != EEXIST) break;
-  }
+  const int keptFd = ok ? MakeScratchFile(target, 0600, scratch) : -1;
   if (!ok || keptFd < 0) {
     ::close(fd);
     return FileError::Unwritable;
@@ -495,9 +488,9 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
   }
   SyncFolder(FolderOf(target));
   Step("kept");
-  ok = Overwrite(fd, bytes, true);
+  ok = Overwrite(fd, bytes);
   // A write that failed part way: the old bytes go back at once.
-  if (!ok && !Overwrite(fd, before, true)) {
+  if (!ok && !Overwrite(fd, before)) {
     ::close(fd);
     return FileError::Unwritable;  // the kept copy stays, for the next open to put back
   }
@@ -517,12 +510,7 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool durable
   // A fresh file, never an existing one; in the place of an existing file
   // it is the user's alone until it takes that file's mode.
   fs::path scratch;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    scratch = ScratchPath(target);
-    fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, old.exists ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  const int fd = MakeScratchFile(target, old.exists ? 0600 : 0666, scratch);
   if (fd < 0) return FileError::Unwritable;
   bool ok = true;
   if (old.exists) {
@@ -732,6 +720,18 @@ std::string TextFileBytes(const std::vector<std::string>& lines) {
   return bytes;
 }
 
+#ifdef CORVALEN_HAVE_POSIX
+int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made) {
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    made = ScratchPath(target);
+    fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+#endif
+
 void SetInPlaceStepHook(std::function<void(std::string_view step)> hook) {
 #ifdef CORVALEN_HAVE_POSIX
   StepHook() = std::move(hook);
@@ -800,8 +800,7 @@ std::string UserName(uid_t uid) {
 std::string StaleLockReason(const fs::path& path) {
   fs::path target;
   if (FollowLinks(path, target) != FileError::None) target = path;
-  fs::path lockPath = target;
-  lockPath += ".lock";
+  const fs::path lockPath = LockPathOf(target);
   struct stat st {};
   if (::lstat(lockPath.c_str(), &st) != 0) return "its lock file \"" + lockPath.string() + "\" stood in the way";
   const std::string whose = "the user " + UserName(st.st_uid);

@@ -74,6 +74,12 @@ FileError WriteWorkingFile(const std::filesystem::path& path, const std::vector<
 // The bytes that WriteTextFile writes for the lines.
 std::string TextFileBytes(const std::vector<std::string>& lines);
 
+// A fresh file beside `target` under a scratch name (its name, a dot, six
+// hexadecimal digits and ".tmp"), made with `mode` less the umask and open
+// for reading and writing; `made` is its name. -1 when none can be made.
+// The writer removes scratch files of its target that a killed write left.
+int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made);
+
 // Tests: `hook` is called at each step of a save that writes into the file
 // itself ("kept written", "kept", "half written", "written", "synced"), and
 // of putting kept bytes back; none when empty.
