@@ -44,8 +44,23 @@ namespace {
 // after its Exit. None while another copy of the program has the workspace
 // of this folder open (its store is that copy's), or a lock file that no
 // copy holds can't be replaced: the user is told.
+// The store of a copy that ended while its workspace was open (killed, or
+// the machine went down) is removed before anything is written into it: its
+// drawing is that copy's, and the file may be another user's. Where it
+// can't be removed (another user's in a sticky folder, a folder this user
+// may not write), the workspace does not open.
 std::unique_ptr<FileLock> TakeWorkspaceStore(const std::filesystem::path& store) {
   auto lock = TakeStoreLock(store);
+  if (*lock && RemoveFile(store) != FileError::None) {
+    const std::string owner = OwnerOf(store);
+    BeepAndShow(nullptr,
+                QStringLiteral("The geometry workspace can't open here: the file \"%1\"%2 was left by a copy of the "
+                               "program that ended while its workspace was open, and you may not remove it in this "
+                               "folder. It has to be removed by its user or the folder's owner.")
+                    .arg(Q(store.string()), owner.empty() ? QString() : Q(", which belongs to " + owner + ",")),
+                MsgIcon::Exclamation);
+    return nullptr;
+  }
   if (lock->error() == FileError::Locked) {
     BeepAndShow(nullptr,
                 QStringLiteral("The geometry workspace of this folder is open in another copy of the "
@@ -131,7 +146,7 @@ QIcon ButtonIcon(const QString& key) {
 
 Form17::Form17(std::unique_ptr<FileLock> storeLock)
     : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry"), true),
-      storeLock_(storeLock ? std::move(storeLock) : TakeStoreLock(store_.path())) {
+      storeLock_(storeLock ? std::move(storeLock) : TakeWorkspaceStore(store_.path())) {
   BuildControls();
   BuildToolbar();
   BuildMenus();
@@ -647,12 +662,10 @@ void Form17::Exit() {
 
 bool Form17::ReadyToShow() {
   if (storeLock_) return true;
-  storeLock_ = TakeWorkspaceStore(store_.path());
-  if (!storeLock_) return false;
   // The workspace shows as its Exit left it, without a store: one standing
-  // now was left by a copy that ended with its workspace open.
-  if (const Outcome<> gone = store_.DeleteStore(); !gone) ShowRefusal(gone.refusal());
-  return true;
+  // now was left by a copy that ended with its workspace open, and goes.
+  storeLock_ = TakeWorkspaceStore(store_.path());
+  return storeLock_ != nullptr;
 }
 
 // Closed by its Exit, the workspace holds no drawing to lose.

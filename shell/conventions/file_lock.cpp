@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #if __has_include(<sys/file.h>) && __has_include(<unistd.h>)
 #include <fcntl.h>
@@ -18,6 +19,8 @@
 
 #include <cerrno>
 #include <cstdio>
+
+#include "beside_files.h"
 #define CORVALEN_HAVE_FLOCK 1
 #endif
 
@@ -203,7 +206,9 @@ Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made, Found& found)
   found.kept.fd = ::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (found.kept.fd < 0) return errno == ENOENT && stood ? Opened::Vanished : Opened::NoFolder;
   if (::fstat(found.kept.fd, &found.st) != 0) return Opened::NotToBe;
-  if (!S_ISREG(found.st.st_mode)) return Opened::NoLock;
+  // A second name of another file is no lock file: a waiter's byte and its
+  // holder's cut would go into that file.
+  if (!TrustedBesideFile(found.st)) return Opened::NoLock;
   // Any access serves for the lock.
   for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
     fd = ::open(lockPath.c_str(), access | kFlags);
@@ -212,11 +217,16 @@ Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made, Found& found)
     if (errno != EACCES && errno != EPERM) return Opened::NotToBe;
   }
   if (fd < 0) return Opened::Shut;
+  // Judged again on what was opened.
   struct stat held {};
-  if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+  const bool looked = ::fstat(fd, &held) == 0;
+  const bool same = looked && held.st_dev == found.st.st_dev && held.st_ino == found.st.st_ino;
+  if (!same || !TrustedBesideFile(held)) {
     ::close(fd);
     fd = -1;
-    return Opened::NotToBe;
+    if (!same) return looked ? Opened::Vanished : Opened::NotToBe;
+    found.st = held;
+    return Opened::NoLock;
   }
   return Opened::Yes;
 }
@@ -327,7 +337,7 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, int& f
   if (!known) return dropWithScratch(Replaced::Again);
   // Stale still: a plain file may have been taken by a user who may open it.
   const auto staleStill = [&](const struct stat& seen) {
-    return SameFile(seen, stale) && !(S_ISREG(stale.st_mode) && MayBeHeld(lockPath, stale));
+    return SameFile(seen, stale) && !(TrustedBesideFile(stale) && MayBeHeld(lockPath, stale));
   };
   const auto taken = [&] {
     struct stat held {};
@@ -377,7 +387,7 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, int& f
 #endif
 
   // The fresh file renamed over the stale one, which still bears the name.
-  if (S_ISREG(stale.st_mode) && MayBeHeld(lockPath, stale)) return dropWithScratch(Replaced::Again);
+  if (TrustedBesideFile(stale) && MayBeHeld(lockPath, stale)) return dropWithScratch(Replaced::Again);
   if (::rename(scratch.c_str(), lockPath.c_str()) != 0)
     return dropWithScratch(errno == ENOENT ? Replaced::Again : Replaced::Refused);
   return taken();
@@ -401,11 +411,27 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
 #ifdef CORVALEN_HAVE_FLOCK
   thread_local std::minstd_rand jitter{std::random_device{}()};
   const auto deadline = std::chrono::steady_clock::now() + wait;
+  // The lock file this holder made, kept open while another copy that
+  // opened it first holds it: this holder stays its maker, and removes it
+  // when it lets go.
+  int mine = -1;
+  const auto dropMine = [&mine] {
+    if (mine >= 0) ::close(mine);
+    mine = -1;
+  };
   for (;;) {
     int fd = -1;
     bool made = false;
     Found found;
-    const Opened opened = OpenLockFile(lockPath, fd, made, found);
+    struct stat named {};
+    Opened opened = Opened::Yes;
+    if (mine >= 0 && StillNamed(mine, lockPath, named)) {
+      fd = std::exchange(mine, -1);
+      made = true;
+    } else {
+      dropMine();
+      opened = OpenLockFile(lockPath, fd, made, found);
+    }
     if (opened == Opened::NoFolder) {
       error_ = FileError::Unwritable;
       return;
@@ -448,15 +474,20 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
         fd_ = fd;
         made_ = made;
         break;
-      } else if (::fstat(fd, &held) == 0) {
-        // A waiter grows the lock file by a byte: its holder gives way when
-        // it lets go. A lock file this user may not write shows no sign.
-        const int signalled = ::ftruncate(fd, held.st_size + 1);
-        static_cast<void>(signalled);
+      } else {
+        if (::fstat(fd, &held) == 0) {
+          // A waiter grows the lock file by a byte: its holder gives way
+          // when it lets go. A lock file this user may not write shows no
+          // sign.
+          const int signalled = ::ftruncate(fd, held.st_size + 1);
+          static_cast<void>(signalled);
+        }
+        if (made) mine = std::exchange(fd, -1);
       }
-      ::close(fd);
+      if (fd >= 0) ::close(fd);
     }
     if (std::chrono::steady_clock::now() >= deadline) {
+      dropMine();
       error_ = FileError::Locked;
       return;
     }

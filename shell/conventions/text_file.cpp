@@ -21,13 +21,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "beside_files.h"
+#include "file_rights.h"
 #define CORVALEN_HAVE_POSIX 1
 #endif
 
-#if defined(__linux__) && __has_include(<sys/xattr.h>)
-#include <sys/xattr.h>
-#define CORVALEN_HAVE_ACL_XATTR 1
-#endif
 
 namespace corvalen {
 namespace {
@@ -167,70 +166,6 @@ FileError CheckReplaced(const fs::path& target, Replaced& old) {
   return FileError::None;
 }
 
-// A file's access ACL, as the system keeps it in an extended attribute:
-// a version word, then entries of a tag, rights and an id, little-endian.
-struct AccessAcl {
-  bool known = false;  // whether the file has one is known
-  std::string value;   // empty: it has none
-};
-
-#ifdef CORVALEN_HAVE_ACL_XATTR
-constexpr const char* kAccessAclName = "system.posix_acl_access";
-
-AccessAcl AccessAclOf(const fs::path& file) {
-  AccessAcl acl;
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const ssize_t size = ::getxattr(file.c_str(), kAccessAclName, nullptr, 0);
-    if (size < 0) {
-      acl.known = errno == ENODATA;
-      return acl;
-    }
-    acl.value.resize(static_cast<size_t>(size));
-    const ssize_t read = ::getxattr(file.c_str(), kAccessAclName, acl.value.data(), acl.value.size());
-    if (read >= 0) {
-      acl.value.resize(static_cast<size_t>(read));
-      acl.known = true;
-      return acl;
-    }
-    if (errno != ERANGE) break;  // it grew meanwhile: look again
-  }
-  acl.value.clear();
-  return acl;
-}
-#else
-AccessAcl AccessAclOf(const fs::path&) { return {}; }
-#endif
-
-// One entry of an access ACL, as the system keeps it.
-struct AclEntry {
-  unsigned tag = 0;
-  unsigned rights = 0;
-  unsigned id = 0;
-};
-constexpr unsigned kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08, kAclMask = 0x10,
-                   kAclOther = 0x20;
-constexpr unsigned kAclNoId = 0xFFFFFFFF;
-
-std::vector<AclEntry> AclEntries(const std::string& acl) {
-  std::vector<AclEntry> entries;
-  const auto word = [&acl](size_t i, int bytes) {
-    unsigned v = 0;
-    for (int k = bytes - 1; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(acl[i + static_cast<size_t>(k)]);
-    return v;
-  };
-  for (size_t i = 4; i + 8 <= acl.size(); i += 8) entries.push_back({word(i, 2), word(i + 2, 2), word(i + 4, 4)});
-  return entries;
-}
-
-// The owning group's own rights in an ACL, as the group bits of a mode; -1
-// when it names none. (With an ACL the group bits of a file's mode are the
-// ACL's mask, the most any named user or group gets, not the group's rights.)
-int OwningGroupBits(const std::string& acl) {
-  for (const AclEntry& e : AclEntries(acl))
-    if (e.tag == kAclGroupObj) return static_cast<int>((e.rights & 07) << 3);
-  return -1;
-}
-
 // The new file's rights as the old file's: its mode, and its access ACL.
 // Where the ACL can't be copied the owning group keeps its own rights (never
 // the ACL's mask), so that a save never widens them.
@@ -241,18 +176,10 @@ bool KeepRights(int fd, const fs::path& target, mode_t mode) {
       mode = static_cast<mode_t>((mode & ~static_cast<mode_t>(S_IRWXG)) | static_cast<mode_t>(group));
   }
   if (::fchmod(fd, mode) != 0) return false;
-#ifdef CORVALEN_HAVE_ACL_XATTR
-  if (!acl.value.empty()) {
-    // Sets the mask, and with it the group bits, as the old file had them.
-    const int copied = ::fsetxattr(fd, kAccessAclName, acl.value.data(), acl.value.size(), 0);
-    static_cast<void>(copied);
-  } else if (acl.known) {
-    // An ACL the new file took from its folder's default, which the old
-    // file did not have.
-    const int removed = ::fremovexattr(fd, kAccessAclName);
-    static_cast<void>(removed);
-  }
-#endif
+  // Sets the mask, and with it the group bits, as the old file had them; or
+  // removes an ACL the new file took from its folder's default, which the
+  // old file did not have.
+  if (!acl.value.empty() || acl.known) static_cast<void>(SetAccessAcl(fd, acl.value));
   return true;
 }
 
@@ -287,14 +214,6 @@ void SyncFolder(const fs::path& folder) {
 // are synced. A write killed meanwhile leaves the copy: the next open or save
 // of the file, holding its lock, puts the old bytes back and removes it.
 
-constexpr const char* kKeptSuffix = ".corvalen-kept";
-
-fs::path KeptPathOf(const fs::path& target) {
-  fs::path p = target;
-  p += kKeptSuffix;
-  return p;
-}
-
 std::function<void(std::string_view)>& StepHook() {
   static std::function<void(std::string_view)> hook;
   return hook;
@@ -302,19 +221,6 @@ std::function<void(std::string_view)>& StepHook() {
 
 void Step(std::string_view step) {
   if (StepHook()) StepHook()(step);
-}
-
-bool ReadAll(int fd, std::string& bytes) {
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    bytes.append(buffer, static_cast<size_t>(n));
-    if (bytes.size() > kMaxTextFileSize) return false;
-  }
 }
 
 bool WriteAt(int fd, const char* data, size_t size, off_t at) {
@@ -340,123 +246,41 @@ bool Overwrite(int fd, const std::string& bytes) {
   return ::fsync(fd) == 0;
 }
 
-std::string AclValue(std::vector<AclEntry> entries) {
-  std::sort(entries.begin(), entries.end(),
-            [](const AclEntry& a, const AclEntry& b) { return a.tag != b.tag ? a.tag < b.tag : a.id < b.id; });
-  std::string v;
-  const auto put = [&v](unsigned value, int bytes) {
-    for (int i = 0; i < bytes; ++i) v += static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  put(2, 4);
-  for (const AclEntry& e : entries) {
-    put(e.tag, 2);
-    put(e.rights, 2);
-    put(e.id, 4);
-  }
-  return v;
-}
-
-// The kept copy is this user's file: it is given the rights of the file it
-// keeps, and its owner and group besides, so that whoever may read the file
-// may read the copy (and put it back after a killed write), and no one else.
-void GiveKeptRights(int fd, const fs::path& target, const struct stat& old) {
-  static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
-  struct stat kept {};
-  if (::fstat(fd, &kept) != 0) return;
-  const unsigned mode = old.st_mode & 0777;
-  const AccessAcl acl = AccessAclOf(target);
-  std::vector<AclEntry> from = AclEntries(acl.value);
-  if (from.empty())
-    from = {{kAclUserObj, mode >> 6 & 7, kAclNoId}, {kAclGroupObj, mode >> 3 & 7, kAclNoId}, {kAclOther, mode & 7, kAclNoId}};
-  std::map<unsigned, unsigned> users, groups;
-  unsigned other = 0;
-  for (const AclEntry& e : from) {
-    if (e.tag == kAclUserObj) users[old.st_uid] |= e.rights;
-    if (e.tag == kAclUser) users[e.id] |= e.rights;
-    if (e.tag == kAclGroupObj) groups[old.st_gid] |= e.rights;
-    if (e.tag == kAclGroup) groups[e.id] |= e.rights;
-    if (e.tag == kAclOther) other = e.rights;
-  }
-  std::vector<AclEntry> to = {{kAclUserObj, 6, kAclNoId}, {kAclOther, other, kAclNoId}};
-  unsigned mask = 0, ownGroup = 0;
-  for (const auto& [uid, rights] : users)
-    if (uid != kept.st_uid) {
-      to.push_back({kAclUser, rights, uid});
-      mask |= rights;
-    }
-  for (const auto& [gid, rights] : groups) {
-    if (gid == kept.st_gid) {
-      ownGroup = rights;
-    } else {
-      to.push_back({kAclGroup, rights, gid});
-    }
-    mask |= rights;
-  }
-  to.push_back({kAclGroupObj, ownGroup, kAclNoId});
-  to.push_back({kAclMask, mask, kAclNoId});
-  // Without ACLs: the file's own mode, which keeps its group and others.
-  const mode_t plain = static_cast<mode_t>(0600 | (ownGroup << 3) | other);
-  static_cast<void>(::fchmod(fd, plain));
-#ifdef CORVALEN_HAVE_ACL_XATTR
-  const std::string value = AclValue(std::move(to));
-  static_cast<void>(::fsetxattr(fd, kAccessAclName, value.data(), value.size(), 0));
-#endif
-}
-
-// True when this user may remove the kept copy: a sticky folder lets only
-// the copy's owner, the folder's owner (and root) remove it.
-bool MayRemove(const fs::path& file) {
+// True when this user may remove the kept copy `copy`: a sticky folder lets
+// only the copy's owner, the folder's owner (and root) remove it.
+bool MayRemove(const fs::path& file, const struct stat& copy) {
   const fs::path folder = FolderOf(file);
   struct stat dir {};
-  struct stat own {};
-  if (::stat(folder.c_str(), &dir) != 0 || ::lstat(file.c_str(), &own) != 0) return false;
+  if (::stat(folder.c_str(), &dir) != 0) return false;
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
   const uid_t me = ::geteuid();
-  return (dir.st_mode & S_ISVTX) == 0 || me == 0 || own.st_uid == me || dir.st_uid == me;
+  return (dir.st_mode & S_ISVTX) == 0 || me == 0 || copy.st_uid == me || dir.st_uid == me;
 }
 
-// The bytes of the kept copy of the file, when there is one (whole: it
-// stands only once written). `readable` is false when there is one that
-// can't be read.
-std::optional<std::string> KeptBytes(const fs::path& target, bool& readable) {
-  readable = true;
-  const fs::path kept = KeptPathOf(target);
-  const int fd = ::open(kept.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) {
-    struct stat st {};
-    if (errno != ENOENT && ::lstat(kept.c_str(), &st) == 0 && S_ISREG(st.st_mode)) readable = false;
-    return std::nullopt;
-  }
-  struct stat st {};
-  std::string bytes;
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, bytes);
-  ::close(fd);
-  if (!ok) {
-    readable = !S_ISREG(st.st_mode);
-    return std::nullopt;
-  }
-  return bytes;
-}
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Under the file's lock: the old bytes a killed write kept aside go back
-// into the file, and the copy is removed. KeptCopy when a copy stands that
-// this user may not put back or remove.
+// Under the file's lock: the old bytes that a killed write kept aside go
+// back into the file, and the copy is removed. Anything under the copy's
+// name that is not to be trusted is passed over. KeptCopy when a copy
+// stands that this user may not read, put back or remove.
 FileError RestoreKept(const fs::path& target, bool durable) {
-  bool readable = true;
-  const std::optional<std::string> kept = KeptBytes(target, readable);
-  if (!kept) return readable ? FileError::None : FileError::KeptCopy;
+  const KeptCopy kept = JudgeKeptCopy(target);
+  if (kept.state != KeptCopy::State::Trusted) return FileError::None;
   const fs::path keptPath = KeptPathOf(target);
-  if (!MayRemove(keptPath)) return FileError::KeptCopy;
+  if (!kept.readable || !MayRemove(keptPath, kept.copy)) return FileError::KeptCopy;
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd >= 0) {
-    struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Overwrite(fd, *kept);
-    ::close(fd);
-    if (!ok) return FileError::Unwritable;
-  } else if (errno != ENOENT) {
+  if (fd < 0) return errno == ENOENT ? FileError::None : FileError::KeptCopy;
+  struct stat st {};
+  // Into the file it was judged beside, and no other.
+  const bool same = ::fstat(fd, &st) == 0 && SameFile(st, kept.file);
+  const bool ok = same && Overwrite(fd, kept.bytes);
+  ::close(fd);
+  if (!same) return FileError::None;
+  if (!ok) return FileError::Unwritable;
+  struct stat named {};
+  if (::lstat(keptPath.c_str(), &named) == 0 && SameFile(named, kept.copy) && ::unlink(keptPath.c_str()) != 0 &&
+      errno != ENOENT)
     return FileError::KeptCopy;
-  }
-  if (::unlink(keptPath.c_str()) != 0 && errno != ENOENT) return FileError::KeptCopy;
   if (durable) SyncFolder(FolderOf(target));
   return FileError::None;
 }
@@ -467,7 +291,7 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
   if (fd < 0) return FileError::Unwritable;
   struct stat st {};
   std::string before;
-  bool ok = ::fstat(fd, &st) == 0 && st.st_dev == old.st.st_dev && st.st_ino == old.st.st_ino && ReadAll(fd, before);
+  bool ok = ::fstat(fd, &st) == 0 && SameFile(st, old.st) && ReadAllOf(fd, before);
   // The old bytes aside, whole before the file is touched.
   fs::path scratch;
   const int keptFd = ok ? MakeScratchFile(target, 0600, scratch) : -1;
@@ -475,16 +299,25 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
     ::close(fd);
     return FileError::Unwritable;
   }
-  GiveKeptRights(keptFd, target, st);
+  GiveKeptRights(keptFd, st, AccessAclOf(fd).value);
   bool kept = WriteAll(keptFd, before) && ::fsync(keptFd) == 0;
   kept = ::close(keptFd) == 0 && kept;
   Step("kept written");
   const fs::path keptPath = KeptPathOf(target);
-  kept = kept && ::rename(scratch.c_str(), keptPath.c_str()) == 0;
+  // In the place of anything that stood under the copy's name (passed over
+  // as no copy of a save); where this user may not replace it (another
+  // user's in a sticky folder, a folder), nothing is written.
+  int refused = 0;
+  if (kept && ::rename(scratch.c_str(), keptPath.c_str()) != 0) {
+    refused = errno;
+    kept = false;
+  }
   if (!kept) {
     ::unlink(scratch.c_str());
     ::close(fd);
-    return FileError::Unwritable;
+    const bool inTheWay = refused == EPERM || refused == EACCES || refused == EISDIR || refused == ENOTEMPTY ||
+                          refused == EEXIST || refused == EBUSY;
+    return inTheWay ? FileError::KeptCopy : FileError::Unwritable;
   }
   SyncFolder(FolderOf(target));
   Step("kept");
@@ -675,12 +508,12 @@ FileError ReadWholeBytes(const fs::path& path, std::string& bytes) {
     const FileLock lock(target);
     if (lock && RestoreKept(target, true) == FileError::None) return ReadFileBytes(path, bytes);
   }
-  bool readable = true;
-  if (std::optional<std::string> kept = KeptBytes(target, readable)) {
-    bytes = std::move(*kept);
-    return FileError::None;
-  }
-  return readable ? ReadFileBytes(path, bytes) : FileError::Unreadable;
+  // A copy this user can't put back: the old bytes are read from it.
+  KeptCopy kept = JudgeKeptCopy(target);
+  if (kept.state != KeptCopy::State::Trusted) return ReadFileBytes(path, bytes);
+  if (!kept.readable) return FileError::Unreadable;
+  bytes = std::move(kept.bytes);
+  return FileError::None;
 }
 #else
 FileError ReadWholeBytes(const fs::path& path, std::string& bytes) { return ReadFileBytes(path, bytes); }
@@ -805,7 +638,7 @@ std::string StaleLockReason(const fs::path& path) {
   if (::lstat(lockPath.c_str(), &st) != 0) return "its lock file \"" + lockPath.string() + "\" stood in the way";
   const std::string whose = "the user " + UserName(st.st_uid);
   const std::string quoted = "\"" + lockPath.string() + "\"";
-  if (S_ISREG(st.st_mode))
+  if (TrustedBesideFile(st))
     return "its lock file " + quoted + ", which belongs to " + whose +
            ", is held by no program but can't be replaced in this folder; it has to be removed";
   if (S_ISDIR(st.st_mode))
@@ -826,14 +659,21 @@ std::string UntrustedLinkReason(const fs::path& path) {
          to.string() + "\" in a folder other users may write, and such a link is not followed";
 }
 
-// The kept copy of a save that was cut short, which this user can't put back.
+// The kept copy of a save that was cut short, which this user can't put
+// back; or what stands under its name, which this user may not replace.
 std::string KeptCopyReason(const fs::path& path) {
   fs::path target;
   if (FollowLinks(path, target) != FileError::None) target = path;
   const fs::path kept = KeptPathOf(target);
+  const std::string quoted = "\"" + kept.string() + "\"";
   struct stat st {};
-  const std::string whose = ::lstat(kept.c_str(), &st) == 0 ? " of the user " + UserName(st.st_uid) : "";
-  return "the copy \"" + kept.string() + "\"" + whose +
+  if (::lstat(kept.c_str(), &st) != 0) return "the copy " + quoted + " of its earlier bytes stood in the way";
+  const std::string whose = " of the user " + UserName(st.st_uid);
+  if (JudgeKeptCopy(target).state != KeptCopy::State::Trusted)
+    return (S_ISDIR(st.st_mode) ? "a folder " + quoted : quoted) + whose +
+           ", which is no copy the program made, stands where the copy of its earlier bytes is kept while it is "
+           "saved, and you may not replace it; it has to be removed";
+  return "the copy " + quoted + whose +
          " of its earlier bytes, left by a save that was cut short, can't be put back or removed by you; its user or "
          "the folder's owner has to open or save the file once";
 }
@@ -844,6 +684,16 @@ std::string UntrustedLinkReason(const fs::path&) { return "its name is a link th
 #endif
 
 }  // namespace
+
+std::string OwnerOf(const std::filesystem::path& path) {
+#ifdef CORVALEN_HAVE_POSIX
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return "the user " + UserName(st.st_uid);
+#else
+  static_cast<void>(path);
+#endif
+  return {};
+}
 
 std::string FileErrorMessage(FileError error, const std::string& path) {
   const std::string quoted = "\"" + path + "\"";

@@ -17,7 +17,8 @@
 //   and ACL stay: the old bytes are kept aside first, in a copy beside it
 //   (its name and ".corvalen-kept"), which goes once the new bytes are
 //   synced. A save killed meanwhile leaves that copy; the next open or save
-//   of the file puts the old bytes back from it;
+//   of the file puts the old bytes back from it. Anything under that name
+//   that such a save can't have left is passed over (beside_files.h);
 // - follows a symbolic link and replaces the file it names, in that file's
 //   folder: the link stays; in a folder that other users may write, only a
 //   link of this user's or of the folder's owner (UntrustedLink);
@@ -90,6 +91,11 @@ FileError CreateIfMissing(const std::filesystem::path& path);
 
 // Deletes the file; a file that is already gone is no error.
 FileError RemoveFile(const std::filesystem::path& path);
+
+// Who owns what bears the name (a link's own owner, the link not followed):
+// "the user \"name\"", or "the user number 1234" where the system knows no
+// name; empty when nothing bears it.
+std::string OwnerOf(const std::filesystem::path& path);
 
 // Text conversions used by the readers and writers.
 std::string DecodeText(std::string_view bytes);                   // UTF-8 or Windows-1252 to UTF-8

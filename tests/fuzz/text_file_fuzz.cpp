@@ -1,5 +1,5 @@
 // The text-file reader on any bytes: CR LF and LF, UTF-8 and Windows-1252,
-// the size limit; and every file the program writes read back line for line.
+// the size limit, a kept copy of the earlier bytes beside the file; and every file the program writes read back line for line.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -81,6 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteBytes(folder / "crlf.txt", crlf);
     FUZZ_CHECK(Read(folder / "crlf.txt", crlf) == lines, Shown(bytes));
   }
+
+  // The same bytes as the copy of a file's earlier bytes that a cut save
+  // left beside it (this user's own): read as the file's lines, put back
+  // into the file, and the copy gone.
+  fuzz::WriteBytes(folder / "kept.txt", "later\r\n");
+  fuzz::WriteBytes(folder / "kept.txt.corvalen-kept", bytes);
+  FUZZ_CHECK(Read(folder / "kept.txt", bytes) == lines, Shown(bytes));
+  FUZZ_CHECK(fuzz::ReadBytes(folder / "kept.txt") == bytes, Shown(bytes));
+  FUZZ_CHECK(!std::filesystem::exists(folder / "kept.txt.corvalen-kept"), Shown(bytes));
 
   // What the program writes reads back as the same lines, and writing those
   // again gives the same bytes.

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace corvalen::test {
 
@@ -21,14 +22,49 @@ namespace corvalen::test {
 inline constexpr uid_t kNobody = 65534;
 inline constexpr uid_t kAnotherUser = 54321;
 
-// Only root may act as another user; others act as themselves.
-inline bool MayBeAnotherUser() { return ::geteuid() == 0; }
+// Only root may act as another user; others act as themselves. (Root acting
+// as another user for a while, ActingAs below, is root all the same.)
+inline bool MayBeAnotherUser() { return ::getuid() == 0; }
 
 // Becomes `uid` (its group too) when root may; false when it failed.
 inline bool BecomeUser(uid_t uid) {
   if (!MayBeAnotherUser()) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0;
+  return ::setresuid(-1, 0, -1) == 0 && ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 &&
+         ::setresuid(uid, uid, uid) == 0;
 }
+
+// The test process acts as `uid` (as a member of `groups` and of the
+// group of the same number) until this goes: its effective ids change, and
+// root's come back. For a window driven as another user would; only root
+// may, others go on as themselves.
+class ActingAs {
+ public:
+  explicit ActingAs(uid_t uid, std::vector<gid_t> groups = {}) {
+    if (!(root_ = MayBeAnotherUser())) return;
+    const int count = ::getgroups(0, nullptr);
+    groups_.resize(count > 0 ? static_cast<size_t>(count) : 0);
+    if (count > 0 && ::getgroups(count, groups_.data()) != count) groups_.clear();
+    gid_ = ::getegid();
+    acting_ = ::setgroups(groups.size(), groups.data()) == 0 && ::setresgid(-1, uid, -1) == 0 &&
+              ::setresuid(-1, uid, -1) == 0;
+  }
+  ~ActingAs() {
+    if (!root_) return;
+    const bool back = ::setresuid(-1, 0, -1) == 0 && ::setresgid(-1, gid_, -1) == 0 &&
+                      ::setgroups(groups_.size(), groups_.data()) == 0;
+    if (!back) ::abort();  // the tests after this one would run as another user
+  }
+  ActingAs(const ActingAs&) = delete;
+  ActingAs& operator=(const ActingAs&) = delete;
+
+  bool Acting() const { return acting_; }
+
+ private:
+  std::vector<gid_t> groups_;
+  gid_t gid_ = 0;
+  bool root_ = false;
+  bool acting_ = false;
+};
 
 // `body` in a child process as `uid` (as this user when not root) with
 // `mask` as its umask; its value is the child's exit code.

@@ -20,6 +20,7 @@
 #include "shell/main_menu.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/lock_holder.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_driver.h"
 
@@ -209,6 +210,87 @@ TEST(WorkspaceOfThisCopy, ShownAgainLeavesNoStoreOfACopyThatEnded) {
   EXPECT_EQ(form17->Store().tables().EntityTotal(), 0);
   EXPECT_FALSE(OtherCopyTakesLock("geometry.dat"));
 }
+
+// Another user's copy was killed with its workspace open: its store stays
+// in the folder, that user's file, and its lock file, held by no one. The
+// store goes before this copy's workspace writes anything, whichever way
+// the workspace opens; where this user may not remove it (a sticky folder),
+// the workspace stays closed and says once which file of whom stands in
+// the way, and nothing of that drawing is shown.
+struct LeftStoreCase {
+  const char* name;
+  mode_t folder;
+  bool afterExit;  // the workspace was open here before, and closed by its Exit
+};
+void PrintTo(const LeftStoreCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreOfAnotherUsersKilledCopy : public testing::TestWithParam<LeftStoreCase> {};
+
+TEST_P(StoreOfAnotherUsersKilledCopy, GoesOrKeepsTheWorkspaceClosed) {
+  const LeftStoreCase& c = GetParam();
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  ASSERT_EQ(::chmod(".", c.folder), 0);
+  const ActingAs nobody(kNobody);
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  auto* geometry = Child<QPushButton>(menu, QStringLiteral("Command8"));
+  if (c.afterExit) {
+    QTest::mouseClick(geometry, Qt::LeftButton);
+    Trigger(Windows::Instance().Get<CalcWindow>(QStringLiteral("Form17")), "Exit");
+    ASSERT_TRUE(Messages().shown.isEmpty());
+  }
+  {
+    // The other user's copy: its workspace open, a circle placed, killed.
+    ChildProcess other(
+        [] {
+          const FileLock lock("geometry.dat");
+          if (!lock || WriteWorkingFile("geometry.dat", {" 1  0  0  1 Circle"}) != FileError::None) return 1;
+          ::_exit(99);
+        },
+        kAnotherUser);
+    ASSERT_EQ(other.Wait(), 99);
+  }
+  const StoreState before = Store();
+  ASSERT_FALSE(before.bytes.isEmpty());
+
+  QTest::mouseClick(geometry, Qt::LeftButton);
+  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
+  if (c.folder & S_ISVTX) {
+    ASSERT_EQ(Messages().shown.size(), 1);
+    const QString told = Messages().shown[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("\"geometry.dat\", which belongs to the user number 54321,")))
+        << told.toStdString();
+    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
+    EXPECT_TRUE(!form17 || form17->Store().tables().EntityTotal() == 0);
+    EXPECT_EQ(Store(), before);
+    // Asked again, it says so again, once.
+    QTest::mouseClick(geometry, Qt::LeftButton);
+    EXPECT_EQ(Messages().shown.size(), 2);
+    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
+  } else {
+    ASSERT_NE(form17, nullptr);
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form17")});
+    EXPECT_EQ(form17->Store().tables().EntityTotal(), 0);
+    // This user's store now, which Place It writes.
+    Box(form17, "Text3")->setText(QStringLiteral("1"));
+    Box(form17, "Text1")->setText(QStringLiteral("1"));
+    Box(form17, "Text2")->setText(QStringLiteral("1"));
+    Click(form17, "Command1");
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat("geometry.dat", &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workspace, StoreOfAnotherUsersKilledCopy,
+                         testing::Values(LeftStoreCase{"InAFolderOpenToAll", 0777, false},
+                                         LeftStoreCase{"InAFolderOpenToAllAfterItsExit", 0777, true},
+                                         LeftStoreCase{"InAStickyFolder", 01777, false},
+                                         LeftStoreCase{"InAStickyFolderAfterItsExit", 01777, true}),
+                         [](const testing::TestParamInfo<LeftStoreCase>& info) { return std::string(info.param.name); });
 
 // A lock file of the store that no copy holds and this copy can't take, left
 // in a folder shared by users: it gives way to a fresh one, and the

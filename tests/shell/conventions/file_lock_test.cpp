@@ -247,10 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     test::CaseName);
 
-// Copies that meet one stale lock file at once: it is replaced once, and
-// they take turns on the fresh lock file. Each adds one to a count under the
-// lock, reading it and writing it back a moment later: two holders at once
-// would lose a count.
+// Copies that change one file at once take turns, each once: meeting one
+// stale lock file (every other round), it is replaced once; meeting none,
+// the first makes it. Each adds one to a count under the lock, reading it
+// and writing it back a moment later: two holders at once would lose a
+// count. When all are done no lock file stays, whichever copy took the
+// lock first.
 TEST(FileLock, CopiesMeetingOneStaleLockFileTakeTurns) {
   fs::permissions(".", fs::perms(0777));
   Put("count", "0");
@@ -258,7 +260,7 @@ TEST(FileLock, CopiesMeetingOneStaleLockFileTakeTurns) {
   constexpr int kRounds = 40;
   constexpr int kCopies = 12;
   for (int round = 0; round < kRounds; ++round) {
-    PutShutLockFile("Mill.dat.lock");
+    if (round % 2 == 0) PutShutLockFile("Mill.dat.lock");
     test::Signal go;
     std::vector<std::unique_ptr<test::ChildProcess>> copies;
     for (int c = 0; c < kCopies; ++c) {
@@ -278,14 +280,8 @@ TEST(FileLock, CopiesMeetingOneStaleLockFileTakeTurns) {
     go.CloseWrite();  // all start together
     for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
     ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
-    // No scratch file of a replace is left; a fresh lock file that a copy
-    // gave up to another may stay, open to all.
-    for (const std::string& name : FilesIn(".")) {
-      if (name == "count") continue;
-      EXPECT_EQ(name, "Mill.dat.lock");
-      EXPECT_EQ(Look(name).mode & 07777, 0666u);
-    }
-    fs::remove("Mill.dat.lock");
+    // No lock file and no scratch file of a replace is left.
+    ASSERT_EQ(FilesIn("."), std::vector<std::string>{"count"}) << "round " << round;
   }
 }
 

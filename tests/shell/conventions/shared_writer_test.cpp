@@ -4,6 +4,7 @@
 // into the file itself, killed at any step, leaves the old or the new bytes
 // whole for the next open or save.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -316,6 +317,92 @@ TEST_F(SharedFolderOfUsers, AKeptCopyOthersMayNotRemoveIsReadNotReplaced) {
   EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
   EXPECT_EQ(SaveAs(kAnotherUser, {"new"}), kSaved);
   EXPECT_EQ(ReadAs(kNobody), 2);
+}
+
+// A save killed while it wrote into a file that one user shares with
+// another for reading only (u:B:rw cut by mask::r): the copy of its earlier
+// bytes gives that user no more than the file does.
+TEST_F(SharedFolderOfUsers, AKeptCopyGivesNoOneMoreThanTheFileGives) {
+  // The owner rw, user B rw under a mask of r, its group r, others rw (the
+  // saver, nobody, writes it as one of them).
+  OthersFile(0646);
+  const std::string acl = Acl({{0x01, 6, kAnyId}, {0x02, 6, kThirdUser}, {0x04, 4, kAnyId}, {0x10, 4, kAnyId},
+                               {0x20, 6, kAnyId}});
+  if (::setxattr("Mill.dat", "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no ACLs";
+  test::ChildProcess killed(
+      [] {
+        SetInPlaceStepHook([](std::string_view at) {
+          if (at == "half written") ::_exit(99);
+        });
+        WriteTextFile("Mill.dat", {"a new line long enough to tear"});
+        return 0;
+      },
+      kNobody);
+  ASSERT_EQ(killed.Wait(), 99);
+  ASSERT_TRUE(fs::exists("Mill.dat.corvalen-kept"));
+  EXPECT_EQ(OwnerOf("Mill.dat.corvalen-kept").uid, kNobody);
+  // B may read it, as B may read the file, and may not write it.
+  const auto opens = [](int how) {
+    test::ChildProcess b(
+        [how] {
+          const int fd = ::open("Mill.dat.corvalen-kept", how);
+          if (fd >= 0) ::close(fd);
+          return fd >= 0 ? 0 : 1;
+        },
+        kThirdUser);
+    return b.Wait() == 0;
+  };
+  EXPECT_TRUE(opens(O_RDONLY));
+  EXPECT_FALSE(opens(O_WRONLY));
+  EXPECT_FALSE(opens(O_RDWR));
+  // Others, who may write the file, may only read the copy.
+  test::ChildProcess other([] { return ::open("Mill.dat.corvalen-kept", O_WRONLY) < 0 ? 0 : 1; }, kAnotherUser + 5);
+  EXPECT_EQ(other.Wait(), 0);
+  // The owner opens the file: the old lines, put back.
+  EXPECT_EQ(ReadAs(kAnotherUser), 1);
+  EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
+}
+
+// A lock file that is a second name of another file is no lock file: the
+// bytes of its waiters and the cut of its holder would go into that file.
+TEST_F(SharedFolderOfUsers, ALockFileThatIsASecondNameOfAFileIsReplacedNotWritten) {
+  OthersFile(0666);
+  Put("notes.txt", "notes\n");
+  ASSERT_EQ(::chown("notes.txt", kAnotherUser, kAnotherUser), 0);
+  ASSERT_EQ(::chmod("notes.txt", 0666), 0);
+  const std::string longer = "a much longer new line";
+  for (const char* linked : {"Mill.dat", "notes.txt"}) {
+    SCOPED_TRACE(linked);
+    ASSERT_EQ(::link(linked, "Mill.dat.lock"), 0);
+    // Two savers at once, so that one waits on the other.
+    test::ChildProcess first([longer] { return static_cast<int>(WriteTextFile("Mill.dat", {longer})); }, kNobody);
+    test::ChildProcess second([longer] { return static_cast<int>(WriteTextFile("Mill.dat", {longer})); }, kNobody);
+    EXPECT_EQ(first.Wait(), kSaved);
+    EXPECT_EQ(second.Wait(), kSaved);
+    EXPECT_EQ(Bytes("Mill.dat"), longer + "\r\n");
+    EXPECT_EQ(Bytes("notes.txt"), "notes\n");
+    EXPECT_EQ(OwnerOf("Mill.dat"), (Owner{kAnotherUser, kAnotherUser, 0666}));
+    struct stat st {};
+    ASSERT_EQ(::stat(linked, &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_FALSE(fs::exists("Mill.dat.lock"));
+    fs::remove("Mill.dat.lock");
+    Put("Mill.dat", "old one\r\nold two\r\n");
+  }
+  // Where it can't be replaced (another user's, in a sticky folder), the
+  // save is refused and says why; nothing is written.
+  ASSERT_EQ(::link("notes.txt", "Mill.dat.lock"), 0);
+  ASSERT_EQ(::chmod(".", 01777), 0);
+  test::ChildProcess refused([] {
+    if (WriteTextFile("Mill.dat", {"new"}) != FileError::StaleLock) return 1;
+    const std::string message = FileErrorMessage(FileError::StaleLock, "Mill.dat");
+    return message.find("\"Mill.dat.lock\" of the user number 54321, which is no lock file") != std::string::npos ? 0
+                                                                                                                 : 2;
+  }, kNobody);
+  EXPECT_EQ(refused.Wait(), 0);
+  EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
+  EXPECT_EQ(Bytes("notes.txt"), "notes\n");
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// What the writer keeps beside a file it saves: the lock file (file_lock.h)
+// and, while a save writes into the file itself, the copy of its earlier
+// bytes ("<name>.corvalen-kept"). POSIX only.
+//
+// In a folder other users may write, anything under those names may have
+// been put there by another user: it is outside input. It is taken for what
+// its name says only where it could have come from the program itself, as
+// judged on the descriptor it was opened by (never by a name looked up
+// before): a plain file that is no second name of another file (one link);
+// and, for a kept copy, no larger than the largest file the program reads,
+// beside a file that exists, and owned by root, by the file's owner or by a
+// user whom the file's mode, group or ACL lets write the file, as only such
+// a save makes one. Anything else is passed over.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace corvalen {
+
+// The trust rule. `found`: what was opened under the name beside the file;
+// `file`: the file itself with its access ACL (empty: none), or none where
+// only the first part of the rule applies (a lock file, which any user of
+// the folder may make).
+bool TrustedBesideFile(const struct stat& found, const struct stat* file = nullptr, const std::string& fileAcl = {});
+
+// Reads an open file to its end; false where it could not be read or holds
+// more than the largest file the program reads.
+bool ReadAllOf(int fd, std::string& bytes);
+
+// The name of the copy of a file's earlier bytes.
+std::filesystem::path KeptPathOf(const std::filesystem::path& file);
+
+// What stands under the kept copy's name of a file.
+struct KeptCopy {
+  enum class State {
+    None,       // nothing: the file is as it stands
+    Trusted,    // a copy left by a save that was cut short
+    Untrusted,  // anything else: passed over
+  };
+  State state = State::None;
+  bool readable = false;  // a trusted copy whose bytes were read
+  std::string bytes;      // its bytes, when read
+  struct stat copy {};    // the copy as it was judged
+  struct stat file {};    // the file beside it, when there is one
+};
+
+// Opens what stands under the kept copy's name of `file` (never following a
+// link, never waiting on a pipe), judges it and reads a trusted copy's bytes
+// where this user may.
+KeptCopy JudgeKeptCopy(const std::filesystem::path& file);
+
+// The rights of a kept copy made by this user as the copy of a file of the
+// status `file` and the access ACL `fileAcl`: its owner alone may write it;
+// the file's owning group, its owner, named users and groups and others may
+// read it where the file's effective rights (the mask applied) let them
+// read the file, and no one else may.
+void GiveKeptRights(int fd, const struct stat& file, const std::string& fileAcl);
+
+}  // namespace corvalen

@@ -1,0 +1,63 @@
+// Who may do what with a file, as the system decides it: the file's mode and
+// its access ACL (kept by the system in an extended attribute: a version
+// word, then entries of a tag, rights and an id, little-endian). For the
+// writer, its lock and the copy of a file's earlier bytes. POSIX only.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace corvalen {
+
+// A file's access ACL.
+struct AccessAcl {
+  bool known = false;  // whether the file has one is known
+  std::string value;   // empty: it has none
+};
+
+// By name (links followed), and by an open descriptor of any kind.
+AccessAcl AccessAclOf(const std::filesystem::path& file);
+AccessAcl AccessAclOf(int fd);
+// Sets or removes (an empty value) the access ACL of an open file; false
+// where the system refused.
+bool SetAccessAcl(int fd, const std::string& value);
+
+// One entry of an access ACL.
+struct AclEntry {
+  unsigned tag = 0;
+  unsigned rights = 0;  // 4 read, 2 write, 1 run
+  unsigned id = 0;
+};
+inline constexpr unsigned kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08,
+                          kAclMask = 0x10, kAclOther = 0x20;
+inline constexpr unsigned kAclNoId = 0xFFFFFFFF;
+
+// The entries of an ACL's value; those of a file's mode where it has none.
+std::vector<AclEntry> AclEntries(const std::string& acl);
+std::vector<AclEntry> AclEntries(const std::string& acl, mode_t mode);
+// An ACL's value of entries, in the order the system keeps them.
+std::string AclValue(std::vector<AclEntry> entries);
+
+// The owning group's own rights in an ACL, as the group bits of a mode; -1
+// when it names none. (With an ACL the group bits of a file's mode are the
+// ACL's mask, the most any named user or group gets, not the group's rights.)
+int OwningGroupBits(const std::string& acl);
+
+// The rights an entry gives in effect: those of named users and of groups
+// cut by the ACL's mask, where it has one.
+unsigned EffectiveRights(const AclEntry& entry, const std::vector<AclEntry>& all);
+
+// True when the user `uid` may write a file of the status `file` and the
+// access ACL `acl` (empty: none), as the system checks it: its owner by the
+// owner's bits, a named user by that entry, a member of the owning group or
+// of a named group by those entries (any that gives write), everyone else by
+// the bits of others; the mask applied. The groups of this process's own
+// user are its own; those of another user, as the system's user and group
+// lists give them. Root may write any file.
+bool UserMayWrite(uid_t uid, const struct stat& file, const std::string& acl);
+
+}  // namespace corvalen
