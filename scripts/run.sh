@@ -6,10 +6,7 @@
 # may not write the build folder (another user built it) gets the program
 # as it stands when it is up to date, and otherwise is told what to do.
 set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${BUILD_DIR:-build}
-# A build folder given without a path lies in the source tree.
-[[ "$build_dir" = /* ]] || build_dir="$source_dir/$build_dir"
+source "$(dirname "$0")/build-folder.sh"
 # In the build folder of a project that embeds this one, the program lies in
 # this project's own part of it.
 program_of() {
@@ -32,7 +29,7 @@ up_to_date() {
   [ -z "$newer" ]
 }
 
-if [ -w "$build_dir" ] || { [ ! -e "$build_dir" ] && [ -w "$(dirname "$build_dir")" ]; }; then
+if may_build; then
   BUILD_DIR="$build_dir" "$source_dir/scripts/setup.sh"
   cmake --build "$build_dir" --target corvalen
   program=$(program_of)
@@ -45,7 +42,7 @@ else
     owner=$(stat -c %U "$build_dir" 2>/dev/null || echo "its owner")
     echo "Corvalen in $build_dir is not built, or is older than its source, and you may not write that folder."
     echo "Ask $owner to run scripts/run.sh once, or build a copy of your own:"
-    echo "  BUILD_DIR=\$HOME/corvalen-build $source_dir/scripts/run.sh"
+    own_copy run.sh
     exit 1
   fi
 fi

@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds Corvalen with its tests and runs every test.
+# A user who may not write the build folder (another user built it) is told
+# how to build a copy of their own.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh
-build_dir=${BUILD_DIR:-build}
+source "$(dirname "$0")/build-folder.sh"
+if ! may_build; then
+  {
+    echo "You may not write $build_dir, where the tests are built and run. Build a copy of your own:"
+    own_copy test.sh
+  } >&2
+  exit 1
+fi
+cd "$source_dir"
+BUILD_DIR="$build_dir" scripts/setup.sh
 cmake --build "$build_dir"
 cd "$build_dir"
 ctest --output-on-failure -j"$(nproc)" --timeout 300

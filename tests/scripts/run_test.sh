@@ -7,23 +7,15 @@
 # Arguments: the source tree, the build folder (of the project that embeds
 # this one, when one does), the program that the build makes, and the mode.
 set -euo pipefail
+source "$(dirname "$0")/another_user.sh"
 source_dir=$(cd "$1" && pwd)
 build_dir=$(cd "$2" && pwd)
 program=$(readlink -f "$3")
 mode=${4:-}
-skip=77
 as_user=()
 if [ "$mode" = another-user ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: only root can start scripts/run.sh as another user"; exit $skip
-  fi
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
-  if ! "${as_user[@]}" test -x "$program"; then
-    echo "skipped: the user nobody can't reach $program"; exit $skip
-  fi
-  if "${as_user[@]}" test -w "$build_dir"; then
-    echo "skipped: the user nobody may write $build_dir"; exit $skip
-  fi
+  need_another_user_of "$program" "$build_dir"
+  as_user=("${as_nobody[@]}")
 fi
 work=$(mktemp -d)
 pid=
