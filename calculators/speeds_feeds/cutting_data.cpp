@@ -34,9 +34,9 @@ std::string Quoted(const std::filesystem::path& file) { return file.string(); }
 // Reads the whole file for a rewrite; a missing file is created empty first.
 FileChange ReadForRewrite(const std::filesystem::path& file, std::vector<std::string>& lines) {
   if (const FileError error = CreateIfMissing(file); error != FileError::None)
-    return {false, FileErrorMessage(error, Quoted(file))};
+    return {false, SaveErrorMessage(error, file)};
   TextFile read = ReadTextFile(file);
-  if (!read.ok()) return {false, FileErrorMessage(read.error, Quoted(file))};
+  if (!read.ok()) return {false, SaveErrorMessage(read.error, file)};
   lines = std::move(read.lines);
   return {true, {}};
 }
@@ -46,7 +46,7 @@ FileChange Write(const std::filesystem::path& file, const std::vector<std::strin
     return {false, "The file \"" + Quoted(file) +
                        "\" can't take this cutting data: it would grow past 1 MiB. Delete some data first."};
   const FileError error = write(file, lines);
-  if (error != FileError::None) return {false, FileErrorMessage(error, Quoted(file))};
+  if (error != FileError::None) return {false, SaveErrorMessage(error, file)};
   return {true, {}};
 }
 
@@ -183,7 +183,7 @@ FileChange SaveToolData(const std::filesystem::path& file, const ToolData& recor
   // Held from the reading to the writing: another copy's save in between
   // would otherwise be undone.
   const FileLock lock(file);
-  if (!lock) return {false, FileErrorMessage(lock.error(), Quoted(file))};
+  if (!lock) return {false, SaveErrorMessage(lock.error(), file)};
   std::vector<std::string> lines;
   if (FileChange read = ReadForRewrite(file, lines); !read.ok) return read;
   return Write(file, LinesAfterSave(lines, record), write);
@@ -191,7 +191,7 @@ FileChange SaveToolData(const std::filesystem::path& file, const ToolData& recor
 
 FileChange DeleteToolData(const std::filesystem::path& file, const ToolData& shown, const LineWriter& write) {
   const FileLock lock(file);
-  if (!lock) return {false, FileErrorMessage(lock.error(), Quoted(file))};
+  if (!lock) return {false, SaveErrorMessage(lock.error(), file)};
   std::vector<std::string> lines;
   if (FileChange read = ReadForRewrite(file, lines); !read.ok) return read;
   auto after = LinesAfterDelete(lines, shown);

@@ -677,11 +677,47 @@ std::string KeptCopyReason(const fs::path& path) {
          " of its earlier bytes, left by a save that was cut short, can't be put back or removed by you; its user or "
          "the folder's owner has to open or save the file once";
 }
+
+// True when a save writes into the file itself (Replace): a new file of
+// this user's could not have its owner and group.
+bool SavedInPlace(const struct stat& file, const fs::path& folder) {
+  const uid_t me = ::geteuid();
+  if (me == 0) return false;
+  if (file.st_uid != me) return true;
+  if (file.st_gid == ::getegid()) return false;
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISGID) != 0 && dir.st_gid == file.st_gid) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+  groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+  return std::find(groups.begin(), groups.end(), file.st_gid) == groups.end();
+}
+
+// True when the name is longer than its folder takes.
+bool NameTooLong(const fs::path& name) {
+  const long longest = ::pathconf(FolderOf(name).c_str(), _PC_NAME_MAX);
+  return name.filename().string().size() > static_cast<size_t>(longest > 0 ? longest : 255);
+}
 #else
 std::string KeptCopyReason(const fs::path&) { return "the copy of its earlier bytes can't be put back"; }
 std::string StaleLockReason(const fs::path&) { return "its lock file stood in the way"; }
 std::string UntrustedLinkReason(const fs::path&) { return "its name is a link that is not followed"; }
 #endif
+
+// "<what> "<path>" could not be written: <why>". A file named by its full
+// path keeps it, as the user chose it; one named from the current folder,
+// which the user may not know, is named by its name and the full path of its
+// folder.
+std::string NotWritten(const std::string& what, const fs::path& path, FileError error) {
+  std::string named = "\"" + path.string() + "\" could not be written";
+  if (!path.is_absolute()) {
+    std::error_code ec;
+    fs::path folder = fs::absolute(path, ec).parent_path();
+    if (ec) folder = FolderOf(path);
+    named = "\"" + path.filename().string() + "\" could not be written in the folder \"" +
+            folder.lexically_normal().string() + "\"";
+  }
+  return what + " " + named + ": " + WriteFailureReason(error, path);
+}
 
 }  // namespace
 
@@ -707,7 +743,7 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
     case FileError::Unreadable:
       return "The file " + quoted + " could not be read.";
     case FileError::Unwritable:
-      return "The file " + quoted + " could not be written; any earlier file of that name is unchanged.";
+      return NotWritten("The file", path, error) + ". Any earlier file of that name is unchanged.";
     case FileError::Locked:
       return "The file " + quoted + " is in use by another copy of the program or another user: it was not written "
              "after waiting " + WaitText(FileLockWait()) + ", and any earlier file of that name is unchanged. "
@@ -731,12 +767,17 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
   if (error == FileError::StaleLock) return StaleLockReason(path);
   if (error == FileError::UntrustedLink) return UntrustedLinkReason(path);
   if (error == FileError::KeptCopy) return KeptCopyReason(path);
+  const std::string unreadable = "the file can't be read to keep its earlier bytes";
 #ifdef CORVALEN_HAVE_POSIX
   fs::path target;
-  if (FollowLinks(path, target) != FileError::None) return "its name leads round in a circle of links";
+  if (FollowLinks(path, target) != FileError::None)
+    return NameTooLong(path) ? "its name is too long for a file" : "its name leads round in a circle of links";
+  const std::string name = target == path ? "its name" : "the name of the file it links to";
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists) {
     if (!S_ISREG(st.st_mode)) return "something that is not a file bears its name";
+    if (error == FileError::Unreadable) return unreadable;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "the file is read-only";
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
       return errno == EROFS ? "the disk it is on can't be written" : "you may not change the file";
@@ -747,20 +788,28 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
     if (errno == ENOENT) return "the folder does not exist";
     return "you may not write in that folder";
   }
+  if (NameTooLong(ScratchPath(target))) return name + " is too long for the scratch file written beside it";
+  if (exists && SavedInPlace(st, folder)) {
+    if (::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) != 0) return unreadable;
+    if (NameTooLong(KeptPathOf(target))) return name + " is too long for the copy of its earlier bytes kept beside it";
+  }
   struct statvfs disk {};
   if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return "the disk is full";
 #else
   static_cast<void>(path);
 #endif
+  if (error == FileError::Unreadable) return unreadable;
   return "the system refused to write it";
 }
 
+std::string SaveErrorMessage(FileError error, const std::filesystem::path& path) {
+  if (error == FileError::Unreadable)
+    return NotWritten("The file", path, error) + ". Any earlier file of that name is unchanged.";
+  return FileErrorMessage(error, path.string());
+}
+
 std::string SettingsErrorMessage(FileError error, const std::filesystem::path& path) {
-  std::error_code ec;
-  fs::path folder = fs::absolute(path, ec).parent_path();
-  if (ec) folder = FolderOf(path);
-  return "The settings file \"" + path.filename().string() + "\" could not be written in the folder \"" +
-         folder.lexically_normal().string() + "\": " + WriteFailureReason(error, path) +
+  return NotWritten("The settings file", path, error) +
          ". The program goes on with the settings it has; any earlier file of that name is unchanged.";
 }
 

@@ -106,12 +106,21 @@ bool EncodeWindows1252(std::string_view utf8, std::string& out);  // false when 
 // holds one would show in a box as other text than the box holds.
 bool HoldsControlCharacter(std::string_view utf8);
 
-// A message for the user about a file that could not be read or written.
+// A message for the user about a file that could not be read or written. A
+// file not written is told with why (WriteFailureReason); one named from the
+// current folder is named with the full path of its folder besides.
 std::string FileErrorMessage(FileError error, const std::string& path);
 
 // Why a write of the file failed with `error`, as far as can be told: "you
-// may not write in that folder", "the file is read-only", ...
+// may not write in that folder", "the file is read-only", "the file can't be
+// read to keep its earlier bytes", ... Unreadable: a save that keeps the
+// file's earlier bytes could not read it.
 std::string WriteFailureReason(FileError error, const std::filesystem::path& path);
+
+// A message for the user about a save that failed with `error`: as
+// FileErrorMessage, but a file the save could not read (Unreadable) is told
+// as a file not written, and why.
+std::string SaveErrorMessage(FileError error, const std::filesystem::path& path);
 
 // A message for the user about a settings file that could not be written:
 // the file, the full path of its folder and why; the program goes on with

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace corvalen::test {
 
@@ -49,6 +50,16 @@ inline std::string AclOf(const std::filesystem::path& p) {
   const ssize_t n = ::getxattr(p.c_str(), "system.posix_acl_access", v.data(), v.size());
   v.resize(n < 0 ? 0 : static_cast<size_t>(n));
   return v;
+}
+
+// What saves left in a folder: scratch files and kept copies of old bytes.
+inline std::vector<std::string> LeftBySaves(const std::filesystem::path& folder = ".") {
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".tmp") || name.ends_with(".corvalen-kept")) left.push_back(name);
+  }
+  return left;
 }
 
 // A case of a table, by its name.

@@ -5,12 +5,15 @@
 #include <QFile>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "calculators/speeds_feeds/cutting_data.h"
 #include "shell/platform/text_conversion.h"
 #include "tests/calculators/speeds_feeds/form19_fixture.h"
 #include "tests/support/lock_holder.h"
+#include "tests/support/other_user.h"
+#include "tests/support/shared_files.h"
 
 namespace corvalen::test {
 namespace {
@@ -43,7 +46,8 @@ TEST_F(Form19FileTest, AFileTheUserMayNotChangeIsRefusedAndKept) {
   SaveNewRecord();
   ASSERT_EQ(Messages().shown.size(), 1);
   EXPECT_EQ(Messages().LastText(),
-            QStringLiteral("The file \"Mill.dat\" could not be written; any earlier file of that name is unchanged."));
+            Q("The file \"Mill.dat\" could not be written in the folder \"" + fs::current_path().string() +
+              "\": the file is read-only. Any earlier file of that name is unchanged."));
   EXPECT_EQ(Mode("Mill.dat"), fs::perms(0444));
   EXPECT_EQ(Mill(), kRecords);
   EXPECT_EQ(BoxText("Text17"), QStringLiteral("Tap")) << "what was typed stays";
@@ -98,6 +102,93 @@ TEST_F(Form19FileTest, LinksInACircleAreReportedAsUnreadable) {
   EXPECT_EQ(Messages().LastText(), QStringLiteral("The file \"Mill.dat\" could not be read."));
   EXPECT_TRUE(fs::is_symlink("Mill.dat"));
 }
+
+// A save the system refuses says why, in the words of the settings message;
+// the file and what was typed stay. The folder and the files are made by
+// the tests' user; where the tests run as root, the save is made as the
+// user nobody where the case says so (root may write any file).
+struct RefusedSave {
+  const char* name;
+  bool needsOtherUser;  // the case can't be made without another user
+  bool asNobody;        // saved as nobody, where the tests run as root
+  std::function<void()> setUp;
+  std::string written;  // the file the save writes: Mill.dat, or what it links to
+  std::string reason;
+};
+void PrintTo(const RefusedSave& c, std::ostream* os) { *os << c.name; }
+
+// Names of 242 and 246 bytes: the save's scratch file beside the file (11
+// bytes longer) fits the folder's 255 bytes, the kept copy (14 longer) not;
+// the longer one's scratch file does not fit either.
+const std::string kLongName = std::string(238, 'm') + ".dat";
+const std::string kLongerName = std::string(242, 'm') + ".dat";
+
+void PutRecords(const std::string& file, int mode) {
+  ASSERT_TRUE(WriteBytes(Q(file), kRecords));
+  fs::permissions(file, fs::perms(mode));
+}
+
+class Form19RefusedSave : public Form19FileTest, public testing::WithParamInterface<RefusedSave> {
+ protected:
+  void TearDown() override { fs::permissions(".", fs::perms(0755)); }
+};
+
+TEST_P(Form19RefusedSave, SaysWhyAndKeepsTheFile) {
+  const RefusedSave& c = GetParam();
+  if (c.needsOtherUser && !MayBeAnotherUser())
+    GTEST_SKIP() << "only root can make files of other users and act as them";
+  c.setUp();
+  form = ShowWindow<Form19>("Form19");
+  Messages().Clear();
+  {
+    std::optional<ActingAs> nobody;
+    if (c.asNobody && MayBeAnotherUser()) {
+      ASSERT_TRUE(nobody.emplace(kNobody).Acting());
+    }
+    SaveNewRecord();
+  }
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(),
+            Q("The file \"Mill.dat\" could not be written in the folder \"" + fs::current_path().string() +
+              "\": " + c.reason + ". Any earlier file of that name is unchanged."));
+  EXPECT_EQ(FileBytes(Q(c.written)), kRecords);
+  EXPECT_TRUE(LeftBySaves().empty());
+  EXPECT_EQ(BoxText("Text17"), QStringLiteral("Tap")) << "what was typed stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form19, Form19RefusedSave,
+    testing::Values(
+        RefusedSave{"InAFolderTheUserMayNotWrite", false, true,
+                    [] {
+                      PutRecords("Mill.dat", 0666);
+                      fs::permissions(".", fs::perms(MayBeAnotherUser() ? 0755 : 0555));
+                    },
+                    "Mill.dat", "you may not write in that folder"},
+        // Another user's file, which nobody's save writes into in place.
+        RefusedSave{"AFileTheUserMayWriteButNotRead", true, true,
+                    [] {
+                      fs::permissions(".", fs::perms(0777));
+                      PutRecords("Mill.dat", 0620);
+                      ASSERT_EQ(::chown("Mill.dat", 0, kNobody), 0);
+                    },
+                    "Mill.dat", "the file can't be read to keep its earlier bytes"},
+        RefusedSave{"ANameTooLongForTheKeptCopy", true, true,
+                    [] {
+                      fs::permissions(".", fs::perms(0777));
+                      PutRecords(kLongName, 0666);
+                      fs::create_symlink(kLongName, "Mill.dat");
+                    },
+                    kLongName,
+                    "the name of the file it links to is too long for the copy of its earlier bytes kept beside it"},
+        RefusedSave{"ANameTooLongForTheScratchFile", false, false,
+                    [] {
+                      PutRecords(kLongerName, 0644);
+                      fs::create_symlink(kLongerName, "Mill.dat");
+                    },
+                    kLongerName,
+                    "the name of the file it links to is too long for the scratch file written beside it"}),
+    [](const testing::TestParamInfo<RefusedSave>& info) { return std::string(info.param.name); });
 
 // Another copy saving at that moment keeps the file's lock: the save waits
 // for it a while, then says so and writes nothing.

@@ -356,7 +356,9 @@ TEST(GeometryStore, AFailedWriteLeavesStoreAndTablesWhole) {
   };
   expectEachRefused(FileError::Unwritable);
   EXPECT_EQ(FileErrorMessage(FileError::Unwritable, "geometry.dat"),
-            "The file \"geometry.dat\" could not be written; any earlier file of that name is unchanged.");
+            "The file \"geometry.dat\" could not be written in the folder \"" +
+                std::filesystem::current_path().string() +
+                "\": the system refused to write it. Any earlier file of that name is unchanged.");
 
   // Another copy working in the same folder keeps the store's lock.
   fail = false;

@@ -1,9 +1,13 @@
 // File > Open and Save As of drawing files, and the two unit commands.
 #include <QComboBox>
 #include <QRadioButton>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "tests/geometry/workspace/form17_fixture.h"
+#include "tests/support/other_user.h"
+#include "tests/support/shared_files.h"
 
 namespace corvalen::test {
 namespace {
@@ -214,6 +218,108 @@ TEST_F(Form17Files, SaveAsRefusesTheStoreItselfAndReportsAFailure) {
   ASSERT_EQ(Messages().shown.size(), 1);
   EXPECT_FALSE(QFile::exists(Path("y.geo")));
 }
+
+// A Save As the system refuses says why, in the words of the settings
+// message; the file, the store and the caption stay. The folders and the
+// files are made by the tests' user; where the tests run as root, the save
+// is made as the user nobody where the case says so (root may write any
+// file).
+struct RefusedDrawingSave {
+  const char* name;
+  bool needsOtherUser;  // the case can't be made without another user
+  bool asNobody;        // saved as nobody, where the tests run as root
+  std::function<void()> setUp;
+  std::string file;  // saved as, in the current folder or below it
+  std::string reason;
+};
+void PrintTo(const RefusedDrawingSave& c, std::ostream* os) { *os << c.name; }
+
+// Names of 242, 246 and 256 bytes: the save's scratch file beside the file
+// (11 bytes longer) fits the folder's 255 bytes, the kept copy (14 longer)
+// not; the second one's scratch file does not fit either; the third one is
+// no name the folder takes.
+const std::string kLongName = std::string(238, 'g') + ".geo";
+const std::string kLongerName = std::string(242, 'g') + ".geo";
+const std::string kOverlongName = std::string(252, 'g') + ".geo";
+const QByteArray kOldDrawing = Lines({"M", kCircle1});
+
+void PutOldDrawing(const std::string& file, int mode) {
+  WriteBytes(QString::fromStdString(file), kOldDrawing);
+  std::filesystem::permissions(file, std::filesystem::perms(mode));
+}
+
+class Form17RefusedSave : public Form17Files, public testing::WithParamInterface<RefusedDrawingSave> {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::permissions("theirs", std::filesystem::perms(0755), ec);
+  }
+};
+
+TEST_P(Form17RefusedSave, SaysWhyAndKeepsTheFile) {
+  namespace fs = std::filesystem;
+  const RefusedDrawingSave& c = GetParam();
+  if (c.needsOtherUser && !MayBeAnotherUser())
+    GTEST_SKIP() << "only root can make files of other users and act as them";
+  Open();
+  Circle("2", "1", "-1");
+  const QByteArray store = Store();
+  fs::permissions(".", fs::perms(0755));
+  c.setUp();
+  std::error_code ec;
+  const bool existed = fs::exists(c.file, ec);
+  Messages().Clear();
+  {
+    std::optional<ActingAs> nobody;
+    if (c.asNobody && MayBeAnotherUser()) {
+      ASSERT_TRUE(nobody.emplace(kNobody).Acting());
+    }
+    SaveFile(QString::fromStdString(fs::absolute(c.file).string()));
+  }
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(),
+            QString::fromStdString("The file \"" + fs::absolute(c.file).string() + "\" could not be written: " +
+                                   c.reason + ". Any earlier file of that name is unchanged."));
+  if (existed) {
+    EXPECT_EQ(ReadBytes(QString::fromStdString(c.file)), kOldDrawing);
+  } else {
+    EXPECT_FALSE(fs::exists(c.file, ec));
+  }
+  EXPECT_TRUE(LeftBySaves().empty());
+  EXPECT_EQ(Store(), store);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Geometry"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form17, Form17RefusedSave,
+    testing::Values(
+        RefusedDrawingSave{"InAFolderTheUserMayNotWrite", false, true,
+                           [] {
+                             std::filesystem::create_directory("theirs");
+                             std::filesystem::permissions("theirs",
+                                                          std::filesystem::perms(MayBeAnotherUser() ? 0755 : 0555));
+                           },
+                           "theirs/a.geo", "you may not write in that folder"},
+        // Another user's file in a folder all may write, as /tmp is: nobody's
+        // save writes into it in place.
+        RefusedDrawingSave{"AFileTheUserMayWriteButNotRead", true, true,
+                           [] {
+                             std::filesystem::permissions(".", std::filesystem::perms(01777));
+                             PutOldDrawing("a.geo", 0620);
+                             ASSERT_EQ(::chown("a.geo", 0, kNobody), 0);
+                           },
+                           "a.geo", "the file can't be read to keep its earlier bytes"},
+        RefusedDrawingSave{"ANameTooLongForTheKeptCopy", true, true,
+                           [] {
+                             std::filesystem::permissions(".", std::filesystem::perms(0777));
+                             PutOldDrawing(kLongName, 0666);
+                           },
+                           kLongName, "its name is too long for the copy of its earlier bytes kept beside it"},
+        RefusedDrawingSave{"ANameTooLongForTheScratchFile", false, false, [] { PutOldDrawing(kLongerName, 0644); },
+                           kLongerName, "its name is too long for the scratch file written beside it"},
+        RefusedDrawingSave{"ANameTooLongForAFile", false, false, [] {}, kOverlongName,
+                           "its name is too long for a file"}),
+    [](const testing::TestParamInfo<RefusedDrawingSave>& info) { return std::string(info.param.name); });
 
 TEST_F(Form17Files, UnitCommandsRescaleTheStore) {
   Open();
