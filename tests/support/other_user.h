@@ -40,7 +40,7 @@ inline bool BecomeUser(uid_t uid) {
 // may, others go on as themselves.
 class ActingAs {
  public:
-  explicit ActingAs(uid_t uid, std::vector<gid_t> groups = {}) {
+  explicit ActingAs(uid_t uid = kNobody, std::vector<gid_t> groups = {}) {
     if (!(root_ = MayBeAnotherUser())) return;
     const int count = ::getgroups(0, nullptr);
     groups_.resize(count > 0 ? static_cast<size_t>(count) : 0);
@@ -111,42 +111,6 @@ class ChildProcess {
  private:
   pid_t pid_ = -1;
   bool ended_ = false;
-};
-
-// This whole process acts as `uid` (its group too, and no other group)
-// until the end of the scope, where root may: the system judges every file
-// access as that user's. For a window driven as another user, which a child
-// process can't drive. As another user than root, nothing changes.
-class ActingAs {
- public:
-  explicit ActingAs(uid_t uid = kNobody) {
-    if (!MayBeAnotherUser()) return;
-    const int count = ::getgroups(0, nullptr);
-    groups_.resize(static_cast<size_t>(count > 0 ? count : 0));
-    if (!groups_.empty() && ::getgroups(count, groups_.data()) != count) return;
-    gid_ = ::getegid();
-    switched_ = true;
-    acting_ = ::setgroups(0, nullptr) == 0 && ::setresgid(static_cast<gid_t>(-1), uid, static_cast<gid_t>(-1)) == 0 &&
-              ::setresuid(static_cast<uid_t>(-1), uid, static_cast<uid_t>(-1)) == 0;
-  }
-  ~ActingAs() {
-    if (!switched_) return;
-    const bool back = ::setresuid(static_cast<uid_t>(-1), 0, static_cast<uid_t>(-1)) == 0 &&
-                      ::setresgid(static_cast<gid_t>(-1), gid_, static_cast<gid_t>(-1)) == 0 &&
-                      ::setgroups(groups_.size(), groups_.data()) == 0;
-    if (!back) ::abort();  // the tests after it would run as the wrong user
-  }
-  ActingAs(const ActingAs&) = delete;
-  ActingAs& operator=(const ActingAs&) = delete;
-
-  // True while this process acts as the other user.
-  bool Acting() const { return acting_; }
-
- private:
-  std::vector<gid_t> groups_;
-  gid_t gid_ = 0;
-  bool switched_ = false;
-  bool acting_ = false;
 };
 
 // A pipe between a test and its child: one side says a byte, the other
