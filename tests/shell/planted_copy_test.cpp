@@ -246,17 +246,8 @@ TEST_P(PlantedCopy, ThatIsASecondNameOfAnotherFileIsPassedOver) {
 // were, by whoever opens the file and may.
 TEST_P(PlantedCopy, OfAKilledSaveIsStillPutBack) {
   FileOf(K().name, K().mine, kAnotherUser, 0666);
-  const std::string name = K().name;
-  ChildProcess killed(
-      [name] {
-        SetInPlaceStepHook([](std::string_view at) {
-          if (at == "half written") ::_exit(99);
-        });
-        WriteTextFile(name, {"a line long enough to tear the file in two halves"});
-        return 0;
-      },
-      kNobody);
-  ASSERT_EQ(killed.Wait(), 99);
+  ASSERT_EQ(SaveKilledAt("half written", K().name, {"a line long enough to tear the file in two halves"}, kNobody),
+            99);
   ASSERT_TRUE(QFile::exists(QString::fromStdString(Copy())));
   const ActingAs nobody(kNobody);
   ASSERT_NE(Open(), nullptr);

@@ -14,7 +14,11 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "shell/conventions/text_file.h"
+#include "tests/support/other_user.h"
 
 namespace corvalen::test {
 
@@ -60,6 +64,21 @@ inline std::vector<std::string> LeftBySaves(const std::filesystem::path& folder 
     if (name.ends_with(".tmp") || name.ends_with(".corvalen-kept")) left.push_back(name);
   }
   return left;
+}
+
+// A save of `lines` into `file` as `uid`, killed at `step` of writing into
+// the file itself: 99 when it was killed there.
+inline int SaveKilledAt(std::string_view step, const std::string& file, std::vector<std::string> lines, uid_t uid) {
+  ChildProcess killed(
+      [step, file, lines] {
+        SetInPlaceStepHook([step](std::string_view at) {
+          if (at == step) ::_exit(99);  // killed: nothing after this step runs
+        });
+        WriteTextFile(file, lines);
+        return 0;
+      },
+      uid);
+  return killed.Wait();
 }
 
 // A case of a table, by its name.

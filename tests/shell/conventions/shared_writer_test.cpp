@@ -243,17 +243,7 @@ class KilledInPlaceSave : public SharedFolderOfUsers, public testing::WithParamI
 TEST_P(KilledInPlaceSave, LeavesTheOldOrTheNewFileWhole) {
   const KillCase& c = GetParam();
   OthersFile(0666);
-  const std::string step = c.step;
-  test::ChildProcess killed(
-      [step] {
-        SetInPlaceStepHook([step](std::string_view at) {
-          if (at == step) ::_exit(99);  // killed: nothing after this step runs
-        });
-        WriteTextFile("Mill.dat", {"new"});
-        return 0;
-      },
-      kNobody);
-  ASSERT_EQ(killed.Wait(), 99);
+  ASSERT_EQ(test::SaveKilledAt(c.step, "Mill.dat", {"new"}, kNobody), 99);
   EXPECT_EQ(OwnerOf("Mill.dat"), (Owner{kAnotherUser, kAnotherUser, 0666}));
   if (c.openedNext) {
     // The owner opens it: the old or the new lines, never a torn file; and
@@ -295,16 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SharedFolderOfUsers, AKeptCopyOthersMayNotRemoveIsReadNotReplaced) {
   OthersFile(0666);
   ASSERT_EQ(::chmod(".", 01777), 0);
-  test::ChildProcess killed(
-      [] {
-        SetInPlaceStepHook([](std::string_view at) {
-          if (at == "half written") ::_exit(99);
-        });
-        WriteTextFile("Mill.dat", {"a new line long enough to tear"});
-        return 0;
-      },
-      kNobody);
-  ASSERT_EQ(killed.Wait(), 99);
+  ASSERT_EQ(test::SaveKilledAt("half written", "Mill.dat", {"a new line long enough to tear"}, kNobody), 99);
   EXPECT_EQ(ReadAs(kAnotherUser), 1);
   test::ChildProcess owner([] {
     if (WriteTextFile("Mill.dat", {"new"}) != FileError::KeptCopy) return 1;
@@ -330,16 +311,7 @@ TEST_F(SharedFolderOfUsers, AKeptCopyGivesNoOneMoreThanTheFileGives) {
                                {0x20, 6, kAnyId}});
   if (::setxattr("Mill.dat", "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
     GTEST_SKIP() << "this file system keeps no ACLs";
-  test::ChildProcess killed(
-      [] {
-        SetInPlaceStepHook([](std::string_view at) {
-          if (at == "half written") ::_exit(99);
-        });
-        WriteTextFile("Mill.dat", {"a new line long enough to tear"});
-        return 0;
-      },
-      kNobody);
-  ASSERT_EQ(killed.Wait(), 99);
+  ASSERT_EQ(test::SaveKilledAt("half written", "Mill.dat", {"a new line long enough to tear"}, kNobody), 99);
   ASSERT_TRUE(fs::exists("Mill.dat.corvalen-kept"));
   EXPECT_EQ(OwnerOf("Mill.dat.corvalen-kept").uid, kNobody);
   // B may read it, as B may read the file, and may not write it.
