@@ -26,28 +26,43 @@ namespace {
 // The property of a box that holds its rule for inserted text.
 constexpr char kInsertedTextRule[] = "corvalenInsertedTextRule";
 
-// What a box takes of inserted text: the text that would result is judged
-// whole. A box with a key rule also has that rule, for the text that goes in
-// as typed. A child of the box, found through the box's property.
+// What a box takes of inserted text. A box with a key rule takes the
+// characters that typing would take where they go in, within its longest
+// text; any box takes a text that results which its rule for whole texts
+// takes. A child of the box, found through the box's property.
 class InsertedTextRule : public QObject {
  public:
   InsertedTextRule(QWidget* box, std::function<bool(const QString&)> takes, std::optional<KeyRule> keys = {},
-                   std::function<bool()> holdsAngle = nullptr)
-      : QObject(box), takes_(std::move(takes)), keys_(keys), holdsAngle_(std::move(holdsAngle)) {
+                   std::function<bool()> holdsAngle = nullptr, int maxLength = 0)
+      : QObject(box),
+        takes_(std::move(takes)),
+        keys_(keys),
+        holdsAngle_(std::move(holdsAngle)),
+        maxLength_(maxLength) {
     box->setProperty(kInsertedTextRule, QVariant::fromValue(static_cast<QObject*>(this)));
   }
   bool Takes(const QString& result) const { return takes_(result); }
-  // The key rule when `line`, entered over the whole text or not, goes in
-  // as its characters typed would.
-  const KeyRule* TypedBy(const QString& line, bool wholeText) const {
-    if (!keys_) return nullptr;
-    return EntersAsTyped(*keys_, S(line), wholeText, holdsAngle_ && holdsAngle_()) ? &*keys_ : nullptr;
+  // What typing the characters of `line` over those from `from` to `to` of
+  // `text` gives; nothing when the keys refuse one of them, or the text
+  // would grow past the longest the box takes.
+  std::optional<TypedText> Typed(const QString& text, qsizetype from, qsizetype to, const QString& line) const {
+    if (!keys_) return std::nullopt;
+    std::optional<TypedText> typed = TypeKeys(*keys_, text.toStdU16String(), static_cast<size_t>(from),
+                                              static_cast<size_t>(to), line.toStdU16String());
+    if (typed && maxLength_ > 0 && typed->text.size() > static_cast<size_t>(maxLength_)) return std::nullopt;
+    return typed;
+  }
+  // `line`, entered over the whole text or not, goes in only as its
+  // characters typed would: a "-" where a typed "-" goes in front.
+  bool OnlyAsTyped(const QString& line, bool wholeText) const {
+    return keys_ && EntersAsTyped(*keys_, S(line), wholeText, holdsAngle_ && holdsAngle_());
   }
 
  private:
   std::function<bool(const QString&)> takes_;
   std::optional<KeyRule> keys_;
   std::function<bool()> holdsAngle_;
+  int maxLength_ = 0;
 };
 
 // The line edit of a box: the box itself, or the line edit of an editable list.
@@ -94,16 +109,16 @@ std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, cons
   // Taking characters away is always allowed, as Backspace is.
   if (inserted.isEmpty()) return Entry{};
   const QString text = edit->text();
-  if (const KeyRule* keys = rule->TypedBy(inserted, from == 0 && to == text.size())) {
-    const std::optional<TypedText> typed =
-        TypeKeys(*keys, text.toStdU16String(), static_cast<size_t>(from), static_cast<size_t>(to),
-                 inserted.toStdU16String());
+  const std::optional<TypedText> typed = rule->Typed(text, from, to, inserted);
+  if (rule->OnlyAsTyped(inserted, from == 0 && to == text.size())) {
     if (!typed) return std::nullopt;
-    Entry entry{true, QString::fromStdU16String(typed->text), static_cast<qsizetype>(typed->caret),
-                typed->minusMoved};
-    if (!rule->Takes(entry.text)) return std::nullopt;
-    return entry;
+    return Entry{true, QString::fromStdU16String(typed->text), static_cast<qsizetype>(typed->caret),
+                 typed->minusMoved};
   }
+  // The characters go in where typing them would: the text around them is
+  // the box's own, whatever the program wrote there.
+  if (typed) return Entry{};
+  // Or the text that results is one the box takes whole.
   QString result = text;
   result.replace(from, to - from, inserted);
   if (!rule->Takes(result)) return std::nullopt;
@@ -375,7 +390,7 @@ void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options)
         return (maxLength <= 0 || result.size() <= maxLength) &&
                TakesEnteredText(rule, S(result), holdsAngle && holdsAngle());
       },
-      rule, options.holdsAngle);
+      rule, options.holdsAngle, maxLength);
   box->installEventFilter(new KeyRuleFilter(box, rule, std::move(options)));
 }
 
