@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QVariant>
 #include <algorithm>
 #include <optional>
@@ -125,13 +126,43 @@ std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, cons
   return Entry{};
 }
 
+// Ends the step of the box's undo that is being made, so that an entered
+// text is one step of its own, as the line edit's own paste is: moving the
+// caret ends a step (the line edit has no other way in), and it goes back
+// with the selection as it was.
+void EndUndoStep(QLineEdit* edit) {
+  const int length = static_cast<int>(edit->text().size());
+  if (length == 0) return;
+  const int caret = edit->cursorPosition();
+  const int start = edit->selectionStart();
+  const int selected = edit->selectionLength();
+  const QSignalBlocker quiet(edit);
+  edit->setCursorPosition(caret == 0 ? 1 : caret - 1);
+  if (selected == 0) {
+    edit->setCursorPosition(caret);
+  } else if (caret == start) {
+    edit->setSelection(start + selected, -selected);
+  } else {
+    edit->setSelection(start, selected);
+  }
+}
+
 // Puts the text typing gave into the box, as one edit of the user's, with
 // the beep of a "-" put in front.
 void EnterAsTyped(QLineEdit* edit, const Entry& entry) {
   edit->selectAll();
   edit->insert(entry.text);
   edit->setCursorPosition(static_cast<int>(entry.caret));
+  EndUndoStep(edit);
   if (entry.minusMoved) Beep();
+}
+
+// Inserts `line` over the selection at the caret as one step of the box's
+// undo.
+void InsertLine(QLineEdit* edit, const QString& line) {
+  EndUndoStep(edit);
+  edit->insert(line);
+  EndUndoStep(edit);
 }
 
 // Inserts over the selection at the caret, as the line edit's own paste
@@ -148,7 +179,7 @@ bool InsertAtCaret(QLineEdit* edit, const QString& text) {
   if (entry->asTyped) {
     EnterAsTyped(edit, *entry);
   } else if (!line.isEmpty() || edit->hasSelectedText()) {
-    edit->insert(line);
+    InsertLine(edit, line);
   }
   return true;
 }
@@ -261,7 +292,7 @@ class TextEntryRule : public QObject {
       if (line.size() == text.size()) return false;  // the box drops it as it is
       edit->deselect();
       edit->setCursorPosition(static_cast<int>(at));
-      edit->insert(line);
+      InsertLine(edit, line);
     }
     drop->setDropAction(Qt::CopyAction);
     drop->accept();

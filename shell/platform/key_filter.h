@@ -49,6 +49,8 @@ void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& r
 // box stays as it was and beeps. A text with a "-" entered into a box that
 // puts a typed "-" in front of its text goes in as its characters typed there
 // would, unless it replaces the whole text with a number the program writes.
+// Entered at the caret, a text is one step of the box's undo, as the line
+// edit's own paste is.
 // The same rule keeps a key with Alt, AltGr or Meta that no menu took from
 // choosing an item of a list.
 void InstallTextEntryRule();
