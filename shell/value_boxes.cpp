@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "shell/platform/twips.h"
+#include "shell/platform/whole_control.h"
 
 namespace corvalen {
 namespace {
@@ -102,7 +103,7 @@ class StartShower : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == box_ && event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && IsWhole(watched, box_)) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) Home();
     }
@@ -127,7 +128,7 @@ class WholeTextKeeper : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != box_) return false;
+    if (!IsWhole(watched, box_)) return false;
     switch (event->type()) {
       case QEvent::Move:
       case QEvent::Resize:
@@ -257,7 +258,7 @@ class LabelElider : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != label_) return false;
+    if (!IsWhole(watched, label_)) return false;
     if (event->type() == QEvent::ToolTip && Cut(label_) && label_->toolTip().isEmpty()) {
       QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), label_->text(), label_);
       return true;
@@ -321,7 +322,7 @@ class BoxElider : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != box_ || !Cut(box_)) return false;
+    if (!IsWhole(watched, box_) || !Cut(box_)) return false;
     if (event->type() == QEvent::ToolTip && box_->toolTip().isEmpty()) {
       QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), box_->text(), box_);
       return true;

@@ -26,6 +26,7 @@
 #include "geometry/workspace/show_hide_lists.h"
 #include "shell/conventions/number_text.h"
 #include "shell/platform/messages.h"
+#include "shell/platform/whole_control.h"
 
 namespace corvalen::geometry {
 namespace {
@@ -44,21 +45,23 @@ constexpr int kTangentFrame = 4;
 constexpr int kExtendFrame = 5;
 constexpr int kListFrame = 6;
 
-// Runs an action when a control loses the focus to another control (not to
-// a menu popping up).
+// Runs an action when a button loses the focus to another control (not to
+// a menu popping up, nor as the button goes with its window).
 class FocusLost : public QObject {
  public:
-  FocusLost(QWidget* control, std::function<void()> action) : QObject(control), action_(std::move(action)) {
-    control->installEventFilter(this);
+  FocusLost(QPushButton* button, std::function<void()> action)
+      : QObject(button), button_(button), action_(std::move(action)) {
+    button->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut &&
+    if (event->type() == QEvent::FocusOut && IsWhole(watched, button_) &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
       action_();
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  QPushButton* button_;
   std::function<void()> action_;
 };
 

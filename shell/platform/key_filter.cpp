@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QVariant>
 #include <algorithm>
 #include <optional>
@@ -26,28 +27,43 @@ namespace {
 // The property of a box that holds its rule for inserted text.
 constexpr char kInsertedTextRule[] = "corvalenInsertedTextRule";
 
-// What a box takes of inserted text: the text that would result is judged
-// whole. A box with a key rule also has that rule, for the text that goes in
-// as typed. A child of the box, found through the box's property.
+// What a box takes of inserted text. A box with a key rule takes the
+// characters that typing would take where they go in, within its longest
+// text; any box takes a text that results which its rule for whole texts
+// takes. A child of the box, found through the box's property.
 class InsertedTextRule : public QObject {
  public:
   InsertedTextRule(QWidget* box, std::function<bool(const QString&)> takes, std::optional<KeyRule> keys = {},
-                   std::function<bool()> holdsAngle = nullptr)
-      : QObject(box), takes_(std::move(takes)), keys_(keys), holdsAngle_(std::move(holdsAngle)) {
+                   std::function<bool()> holdsAngle = nullptr, int maxLength = 0)
+      : QObject(box),
+        takes_(std::move(takes)),
+        keys_(keys),
+        holdsAngle_(std::move(holdsAngle)),
+        maxLength_(maxLength) {
     box->setProperty(kInsertedTextRule, QVariant::fromValue(static_cast<QObject*>(this)));
   }
   bool Takes(const QString& result) const { return takes_(result); }
-  // The key rule when `line`, entered over the whole text or not, goes in
-  // as its characters typed would.
-  const KeyRule* TypedBy(const QString& line, bool wholeText) const {
-    if (!keys_) return nullptr;
-    return EntersAsTyped(*keys_, S(line), wholeText, holdsAngle_ && holdsAngle_()) ? &*keys_ : nullptr;
+  // What typing the characters of `line` over those from `from` to `to` of
+  // `text` gives; nothing when the keys refuse one of them, or the text
+  // would grow past the longest the box takes.
+  std::optional<TypedText> Typed(const QString& text, qsizetype from, qsizetype to, const QString& line) const {
+    if (!keys_) return std::nullopt;
+    std::optional<TypedText> typed = TypeKeys(*keys_, text.toStdU16String(), static_cast<size_t>(from),
+                                              static_cast<size_t>(to), line.toStdU16String());
+    if (typed && maxLength_ > 0 && typed->text.size() > static_cast<size_t>(maxLength_)) return std::nullopt;
+    return typed;
+  }
+  // `line`, entered over the whole text or not, goes in only as its
+  // characters typed would: a "-" where a typed "-" goes in front.
+  bool OnlyAsTyped(const QString& line, bool wholeText) const {
+    return keys_ && EntersAsTyped(*keys_, S(line), wholeText, holdsAngle_ && holdsAngle_());
   }
 
  private:
   std::function<bool(const QString&)> takes_;
   std::optional<KeyRule> keys_;
   std::function<bool()> holdsAngle_;
+  int maxLength_ = 0;
 };
 
 // The line edit of a box: the box itself, or the line edit of an editable list.
@@ -94,20 +110,41 @@ std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, cons
   // Taking characters away is always allowed, as Backspace is.
   if (inserted.isEmpty()) return Entry{};
   const QString text = edit->text();
-  if (const KeyRule* keys = rule->TypedBy(inserted, from == 0 && to == text.size())) {
-    const std::optional<TypedText> typed =
-        TypeKeys(*keys, text.toStdU16String(), static_cast<size_t>(from), static_cast<size_t>(to),
-                 inserted.toStdU16String());
+  const std::optional<TypedText> typed = rule->Typed(text, from, to, inserted);
+  if (rule->OnlyAsTyped(inserted, from == 0 && to == text.size())) {
     if (!typed) return std::nullopt;
-    Entry entry{true, QString::fromStdU16String(typed->text), static_cast<qsizetype>(typed->caret),
-                typed->minusMoved};
-    if (!rule->Takes(entry.text)) return std::nullopt;
-    return entry;
+    return Entry{true, QString::fromStdU16String(typed->text), static_cast<qsizetype>(typed->caret),
+                 typed->minusMoved};
   }
+  // The characters go in where typing them would: the text around them is
+  // the box's own, whatever the program wrote there.
+  if (typed) return Entry{};
+  // Or the text that results is one the box takes whole.
   QString result = text;
   result.replace(from, to - from, inserted);
   if (!rule->Takes(result)) return std::nullopt;
   return Entry{};
+}
+
+// Ends the step of the box's undo that is being made, so that an entered
+// text is one step of its own, as the line edit's own paste is: moving the
+// caret ends a step (the line edit has no other way in), and it goes back
+// with the selection as it was.
+void EndUndoStep(QLineEdit* edit) {
+  const int length = static_cast<int>(edit->text().size());
+  if (length == 0) return;
+  const int caret = edit->cursorPosition();
+  const int start = edit->selectionStart();
+  const int selected = edit->selectionLength();
+  const QSignalBlocker quiet(edit);
+  edit->setCursorPosition(caret == 0 ? 1 : caret - 1);
+  if (selected == 0) {
+    edit->setCursorPosition(caret);
+  } else if (caret == start) {
+    edit->setSelection(start + selected, -selected);
+  } else {
+    edit->setSelection(start, selected);
+  }
 }
 
 // Puts the text typing gave into the box, as one edit of the user's, with
@@ -116,7 +153,16 @@ void EnterAsTyped(QLineEdit* edit, const Entry& entry) {
   edit->selectAll();
   edit->insert(entry.text);
   edit->setCursorPosition(static_cast<int>(entry.caret));
+  EndUndoStep(edit);
   if (entry.minusMoved) Beep();
+}
+
+// Inserts `line` over the selection at the caret as one step of the box's
+// undo.
+void InsertLine(QLineEdit* edit, const QString& line) {
+  EndUndoStep(edit);
+  edit->insert(line);
+  EndUndoStep(edit);
 }
 
 // Inserts over the selection at the caret, as the line edit's own paste
@@ -133,7 +179,7 @@ bool InsertAtCaret(QLineEdit* edit, const QString& text) {
   if (entry->asTyped) {
     EnterAsTyped(edit, *entry);
   } else if (!line.isEmpty() || edit->hasSelectedText()) {
-    edit->insert(line);
+    InsertLine(edit, line);
   }
   return true;
 }
@@ -246,7 +292,7 @@ class TextEntryRule : public QObject {
       if (line.size() == text.size()) return false;  // the box drops it as it is
       edit->deselect();
       edit->setCursorPosition(static_cast<int>(at));
-      edit->insert(line);
+      InsertLine(edit, line);
     }
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
@@ -375,7 +421,7 @@ void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options)
         return (maxLength <= 0 || result.size() <= maxLength) &&
                TakesEnteredText(rule, S(result), holdsAngle && holdsAngle());
       },
-      rule, options.holdsAngle);
+      rule, options.holdsAngle, maxLength);
   box->installEventFilter(new KeyRuleFilter(box, rule, std::move(options)));
 }
 

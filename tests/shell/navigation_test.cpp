@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <vector>
 
 #include "shell/calc_window.h"
 #include "shell/conventions/text_file.h"
@@ -157,6 +162,97 @@ TEST_P(Navigation, FunctionKeysReachEveryWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Shell, Navigation, testing::ValuesIn(kCalcs),
                          [](const testing::TestParamInfo<Calc>& info) { return std::string(info.param.form); });
+
+// --- Closing while a box has the focus --------------------------------------------
+
+// A window closed by its close box, or by the main menu's Exit, while one of
+// its boxes has the focus and a menu or a list's popup is open: hiding the
+// window then leaves the focus in the box, which loses it only as it is
+// destroyed. The boxes that show their text from its start, and those that
+// cut it with "…", are among them.
+enum class Closer { CloseBox, MainMenuExit };
+enum class Popup { Menu, List };
+
+struct FocusedClose {
+  Calc calc;
+  const char* box;
+  Closer closer;
+  Popup popup;
+};
+
+void PrintTo(const FocusedClose& c, std::ostream* os) { *os << c.calc.form << " " << c.box; }
+
+std::vector<FocusedClose> FocusedCloses() {
+  struct Focused {
+    const Calc& calc;
+    const char* box;
+    bool list;  // the window shows a list
+  };
+  const Focused boxes[] = {
+      {kCalcs[0], "Text1", true},  {kCalcs[1], "Text1", true}, {kCalcs[2], "Text1", false},
+      {kCalcs[3], "Text1", true},  {kCalcs[4], "Text1", true}, {kCalcs[5], "Text1", false},
+      {kCalcs[6], "Text3", true},
+      {kCalcs[6], "Text17", true},  // a name that shows "…" when cut
+  };
+  std::vector<FocusedClose> out;
+  for (const Focused& f : boxes)
+    for (Closer closer : {Closer::CloseBox, Closer::MainMenuExit})
+      for (Popup popup : {Popup::Menu, Popup::List})
+        if (popup == Popup::Menu || f.list) out.push_back({f.calc, f.box, closer, popup});
+  return out;
+}
+
+class FocusedBoxClosed : public testing::TestWithParam<FocusedClose> {};
+
+TEST_P(FocusedBoxClosed, GoesWithItsWindow) {
+  const FocusedClose& c = GetParam();
+  Form11* menu = test::StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  QPointer<CalcWindow> window = Open(menu, c.calc);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  // The names of the speeds and feeds window are boxes in its entry mode.
+  if (QByteArray(c.calc.form) == "Form19") {
+    ASSERT_NO_FATAL_FAILURE(Trigger(window, QStringLiteral("DataOp")));
+  }
+  auto* box = window->findChild<QLineEdit*>(Name(c.box));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible());
+  box->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(box, QStringLiteral("12"));
+
+  if (c.popup == Popup::Menu) {
+    QMenu* first = window->menuBar()->actions().first()->menu();
+    ASSERT_NE(first, nullptr);
+    first->popup(window->mapToGlobal(QPoint(10, 10)));
+  } else {
+    QComboBox* list = nullptr;
+    for (QComboBox* l : window->findChildren<QComboBox*>())
+      if (!list && l->isVisible()) list = l;
+    ASSERT_NE(list, nullptr) << "the window shows no list";
+    list->showPopup();
+  }
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  // A menu leaves the focus in the box; a list's popup takes it while it is
+  // open, and the box keeps the window's focus.
+  ASSERT_EQ(c.popup == Popup::Menu ? QApplication::focusWidget() : window->focusWidget(), box);
+
+  if (c.closer == Closer::CloseBox) {
+    window->close();
+  } else {
+    test::Child<QPushButton>(menu, QStringLiteral("Command5"))->click();
+  }
+  test::Settle();
+  EXPECT_FALSE(window) << "the window is unloaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, FocusedBoxClosed, testing::ValuesIn(FocusedCloses()),
+                         [](const testing::TestParamInfo<FocusedClose>& info) {
+                           const FocusedClose& c = info.param;
+                           return std::string(c.calc.form) + "_" + c.box +
+                                  (c.closer == Closer::CloseBox ? "_CloseBox" : "_MainMenuExit") +
+                                  (c.popup == Popup::Menu ? "_Menu" : "_List");
+                         });
 
 // --- Placing a window as it loads -------------------------------------------------
 

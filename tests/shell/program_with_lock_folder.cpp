@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "program/program.h"
+#include "program/sanitizer_options.h"
 #include "shell/platform/system.h"
 
 int main(int argc, char** argv) {

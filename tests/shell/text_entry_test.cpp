@@ -36,6 +36,15 @@ void Write(QWidget* box, const QString& text) {
     LineEditOf(box)->setText(text);
 }
 
+// The box `name` of `window`, the window shown active, the box holding
+// `text` as the program writes it.
+QWidget* BoxHolding(const char* window, const char* name, const QString& text) {
+  CalcWindow* form = ShowActive(window);
+  auto* box = form ? Find<QWidget>(form, name) : nullptr;
+  if (box) Write(box, text);
+  return box;
+}
+
 const std::vector<Way> kAllWays = {Way::CtrlV,     Way::ShiftInsert, Way::ContextMenu,
                                    Way::Drop,      Way::Selection,   Way::InputMethod};
 // Where Ctrl+V is the window's Paste into the box last focused.
@@ -107,11 +116,8 @@ TEST_P(TextEntry, PassesTheBoxsRule) {
   const EntryCase& c = *GetParam().entry;
   const Way way = GetParam().way;
   if (!PlatformHas(way)) GTEST_SKIP() << "this platform has no X11 selection";
-  CalcWindow* form = ShowActive(c.window);
-  ASSERT_NE(form, nullptr);
-  auto* box = Find<QWidget>(form, c.box);
+  QWidget* box = BoxHolding(c.window, c.box, QString::fromLatin1(c.before));
   ASSERT_NE(box, nullptr);
-  Write(box, QString::fromLatin1(c.before));
   Messages().Clear();
   EnterBy(way, box, QString::fromLatin1(c.inserted));
   EXPECT_EQ(LineEditOf(box)->text(), QString::fromLatin1(c.after));
@@ -188,6 +194,76 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, PasteKey,
                                          PasteKeyCase{"Form8", "Text7", "Text1", false}),
                          [](const testing::TestParamInfo<PasteKeyCase>& info) {
                            return std::string(info.param.window) + "_" + info.param.focused;
+                         });
+
+// A paste at the caret is one step of the box's undo, as the line edit's own
+// paste is: Ctrl+Z takes back the paste and leaves what was typed before
+// it, and a key typed after it is a step of its own.
+struct UndoCase {
+  const char* name;
+  const char* window;
+  const char* box;
+  const char* typed;
+  const char* pasted;
+  const char* after;  // `typed`, then `pasted`
+  const char* then;   // typed after the paste; none where it would pass the box's limit
+};
+
+const UndoCase kUndoCases[] = {
+    {"BoltCircleDiameter", "Form8", "Text3", "12", "5", "125", "7"},
+    {"BoltCircleCentreMinus", "Form8", "Text1", "12", "-5", "-125", "7"},
+    {"SineSpacingList", "Form12", "Combo1", "12", "5", "125", "7"},
+    {"PolygonCountList", "Form16", "Combo1", "1", "2", "12", nullptr},  // up to 36 sides
+};
+
+struct UndoParam {
+  const UndoCase* undo;
+  Way way;
+};
+
+void PrintTo(const UndoParam& p, std::ostream* os) { *os << p.undo->name << " by " << WayName(p.way); }
+
+std::vector<UndoParam> UndoParams() {
+  std::vector<UndoParam> out;
+  for (const UndoCase& c : kUndoCases)
+    for (Way way : {Way::CtrlV, Way::ShiftInsert, Way::ContextMenu, Way::Selection}) out.push_back({&c, way});
+  return out;
+}
+
+class PastedUndo : public testing::TestWithParam<UndoParam> {};
+
+TEST_P(PastedUndo, IsAStepOfItsOwn) {
+  const UndoCase& c = *GetParam().undo;
+  const Way way = GetParam().way;
+  if (!PlatformHas(way)) GTEST_SKIP() << "this platform has no X11 selection";
+  QWidget* box = BoxHolding(c.window, c.box, QString());
+  ASSERT_NE(box, nullptr);
+  QLineEdit* edit = LineEditOf(box);
+  // Into the box, and once its text is selected there, typing.
+  box->setFocus();
+  QApplication::processEvents();
+  QTest::keyClicks(box, QString::fromLatin1(c.typed));
+  EnterBy(way, box, QString::fromLatin1(c.pasted));
+  ASSERT_EQ(edit->text(), QString::fromLatin1(c.after));
+  auto undo = [box] {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  };
+  undo();
+  EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+  edit->redo();
+  EXPECT_EQ(edit->text(), QString::fromLatin1(c.after));
+  if (!c.then) return;
+  QTest::keyClicks(box, QString::fromLatin1(c.then));
+  ASSERT_EQ(edit->text(), QString::fromLatin1(c.after) + QString::fromLatin1(c.then));
+  undo();
+  EXPECT_EQ(edit->text(), QString::fromLatin1(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, PastedUndo, testing::ValuesIn(UndoParams()),
+                         [](const testing::TestParamInfo<UndoParam>& info) {
+                           return std::string(info.param.undo->window) + "_" + info.param.undo->name + "_" +
+                                  WayName(info.param.way);
                          });
 
 // Values carried from one calculator to another: a value box's text copied

@@ -341,6 +341,61 @@ TEST_F(Form12Test, KeyRulesOfTheAnglesAndTheList) {
   EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
+// A paste at the caret of the spacing list goes in as its characters typed
+// there would, beside the inch mark the program wrote, by either paste key;
+// what typing refuses, it refuses.
+TEST_F(Form12Test, ASpacingPastedAtTheCaretGoesInAsTyped) {
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifier modifier;
+  } keys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier}, {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
+  for (const auto& key : keys) {
+    SCOPED_TRACE(key.name);
+    Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    Type(Box(form, "Text1"), QStringLiteral("30"));
+    QLineEdit* spacing = Spacing()->lineEdit();
+    // Pastes at the caret after `caret` characters of the list's text.
+    auto paste = [&](int caret, const QString& clipboard) {
+      Spacing()->setFocus();
+      spacing->setCursorPosition(caret);
+      QGuiApplication::clipboard()->setText(clipboard);
+      PressKey(form, key.key, key.modifier);
+    };
+
+    // The list's first text, then a picked item.
+    const struct {
+      int pick;  // none: the first text
+      const char* before;
+      int caret;
+      const char* after;
+      const char* buildup;
+    } steps[] = {{-1, "5\"", 1, "5.5\"", "2.7500"}, {0, " 1\" ", 2, " 1.5\" ", ".7500"}};
+    for (const auto& step : steps) {
+      if (step.pick >= 0) Pick(step.pick);
+      ASSERT_EQ(Spacing()->currentText(), QString::fromLatin1(step.before));
+      Messages().Clear();
+      paste(step.caret, QStringLiteral(".5"));
+      EXPECT_EQ(Spacing()->currentText(), QString::fromLatin1(step.after));
+      EXPECT_EQ(Messages().beeps, 0);
+      Click(form, "Command1");
+      EXPECT_EQ(BoxText("Text3"), QString::fromLatin1(step.buildup));
+    }
+
+    // Refused as typed: a beep, and the text stays.
+    for (const char* refused : {"-2", "5\"", "x"}) {
+      SCOPED_TRACE(refused);
+      Messages().Clear();
+      paste(2, QString::fromLatin1(refused));
+      EXPECT_EQ(Spacing()->currentText(), QStringLiteral(" 1.5\" "));
+      EXPECT_EQ(Messages().beeps, 1);
+    }
+    form->close();
+    Settle();
+  }
+}
+
 TEST_F(Form12Test, EnterCalculates) {
   Open();
   Type(Box(form, "Text1"), QStringLiteral("30"));
