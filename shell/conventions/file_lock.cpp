@@ -83,19 +83,44 @@ std::string KeyOf(const fs::path& lockPath) {
 // planted it to make a save write over a file of this user's own, as the
 // system guards links in sticky folders. Links in a folder only its owner
 // may write are followed.
-bool MayFollow(const fs::path& link) {
 #ifdef CORVALEN_HAVE_FLOCK
+bool MayFollow(const fs::path& link, const struct stat& own) {
   const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
   struct stat dir {};
-  struct stat own {};
-  if (::stat(folder.c_str(), &dir) != 0 || ::lstat(link.c_str(), &own) != 0) return true;
+  if (::stat(folder.c_str(), &dir) != 0) return true;
   if ((dir.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
   return own.st_uid == ::geteuid() || own.st_uid == dir.st_uid;
-#else
-  static_cast<void>(link);
-  return true;
-#endif
 }
+
+// One step along a path: what bears the name `p`, opened without following
+// it and judged on that descriptor, so that a link another user puts there
+// meanwhile is neither taken for the one judged nor followed unjudged.
+// `next` is where a link leads.
+enum class Step { NoLink, Link, Untrusted, Failed };
+Step StepAlong(const fs::path& p, fs::path& next) {
+  const int fd = ::open(p.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Step::NoLink : Step::Failed;
+  struct stat own {};
+  Step step = Step::Failed;
+  if (::fstat(fd, &own) == 0) {
+    if (!S_ISLNK(own.st_mode)) {
+      step = Step::NoLink;
+    } else if (!MayFollow(p, own)) {
+      step = Step::Untrusted;
+    } else {
+      std::string to(4096, '\0');
+      const ssize_t n = ::readlinkat(fd, "", to.data(), to.size());
+      if (n > 0 && static_cast<size_t>(n) < to.size()) {
+        to.resize(static_cast<size_t>(n));
+        next = to;
+        step = Step::Link;
+      }
+    }
+  }
+  ::close(fd);
+  return step;
+}
+#endif
 
 }  // namespace
 
@@ -135,6 +160,15 @@ FileError FollowLinks(const fs::path& path, fs::path& target) {
   fs::path p = path;
   // As the system does: at most 40 links on the way.
   for (int hops = 0; hops <= 40; ++hops) {
+    fs::path next;
+#ifdef CORVALEN_HAVE_FLOCK
+    const Step step = StepAlong(p, next);
+    if (step == Step::Failed) return FileError::Unwritable;
+    if (step != Step::Link) {
+      target = p;
+      return step == Step::Untrusted ? FileError::UntrustedLink : FileError::None;
+    }
+#else
     std::error_code ec;
     const fs::file_status s = fs::symlink_status(p, ec);
     if (ec && s.type() != fs::file_type::not_found) return FileError::Unwritable;
@@ -142,12 +176,9 @@ FileError FollowLinks(const fs::path& path, fs::path& target) {
       target = p;
       return FileError::None;
     }
-    if (!MayFollow(p)) {
-      target = p;
-      return FileError::UntrustedLink;
-    }
-    const fs::path next = fs::read_symlink(p, ec);
+    next = fs::read_symlink(p, ec);
     if (ec) return FileError::Unwritable;
+#endif
     p = next.is_absolute() ? next : p.parent_path() / next;
   }
   return FileError::Unwritable;

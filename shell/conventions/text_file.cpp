@@ -459,12 +459,40 @@ bool EncodeWindows1252(std::string_view utf8, std::string& out) {
 
 namespace {
 
-// The file's bytes as they stand.
+// The file's bytes as they stand. A missing file (or a link to none) is
+// Missing; a path the system can't follow (links in a circle, a folder that
+// can't be searched) is Unreadable, never an empty file.
+#ifdef CORVALEN_HAVE_POSIX
+// Judged as it was opened, and never waited on: what bears the name may
+// change hands between a look and the open (a pipe, in a folder others may
+// write).
+FileError ReadFileBytes(const fs::path& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileError::Missing : FileError::Unreadable;
+  struct stat st {};
+  FileError error = FileError::None;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    error = FileError::Unreadable;
+  } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxTextFileSize) {
+    error = FileError::TooLarge;
+  } else {
+    // A file that grew while it was read is judged by what was read.
+    bytes.assign(static_cast<size_t>(st.st_size), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    if (done != bytes.size()) error = FileError::Unreadable;
+  }
+  ::close(fd);
+  return error;
+}
+#else
 FileError ReadFileBytes(const fs::path& path, std::string& bytes) {
   std::error_code ec;
-  // A missing file (or a link to none) is Missing; a path the system can't
-  // follow (links in a circle, a folder that can't be searched) is
-  // Unreadable, never an empty file.
   const auto status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) return FileError::Missing;
   if (ec || !fs::is_regular_file(status)) return FileError::Unreadable;
@@ -475,10 +503,10 @@ FileError ReadFileBytes(const fs::path& path, std::string& bytes) {
   if (!in) return FileError::Unreadable;
   bytes.assign(static_cast<size_t>(size), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  // A file that grew while it was read is judged by what was read.
   if (in.gcount() != static_cast<std::streamsize>(bytes.size()) || in.bad()) return FileError::Unreadable;
   return FileError::None;
 }
+#endif
 
 #ifdef CORVALEN_HAVE_POSIX
 bool SameState(const struct stat& a, const struct stat& b) {
@@ -584,12 +612,20 @@ FileError WriteWorkingFile(const std::filesystem::path& path, const std::vector<
 FileError CreateIfMissing(const std::filesystem::path& path) {
   // Through a link only where a save would follow it.
   fs::path target;
-  if (const FileError error = FollowLinks(path, target); error == FileError::UntrustedLink) return error;
+  if (const FileError error = FollowLinks(path, target); error != FileError::None) return error;
+#ifdef CORVALEN_HAVE_POSIX
+  // Made only where nothing bears the name: whatever came there meanwhile (a
+  // link, a pipe) is neither followed nor waited on.
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? FileError::None : FileError::Unwritable;
+  return ::close(fd) == 0 ? FileError::None : FileError::Unwritable;
+#else
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return FileError::None;
-  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (std::filesystem::exists(target, ec)) return FileError::None;
+  std::FILE* f = std::fopen(target.string().c_str(), "ab");
   if (!f) return FileError::Unwritable;
   return std::fclose(f) == 0 ? FileError::None : FileError::Unwritable;
+#endif
 }
 
 FileError RemoveFile(const std::filesystem::path& path) {

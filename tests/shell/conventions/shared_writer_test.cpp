@@ -230,6 +230,83 @@ TEST_F(PlantedLink, OfTheSaverOrOfTheFolderOwnerIsFollowed) {
   EXPECT_EQ(Notes(), "again\r\n");
 }
 
+// Another user changes what bears a name while the program looks at it:
+// between a look by name and the open, a plain file becomes a pipe or a
+// link. What the program opens is judged as it was opened: no open waits on
+// a pipe, no link of another user is followed, whichever turn the name
+// takes.
+TEST_F(PlantedLink, NamesChangingHandsMeanwhileAreJudgedAsOpened) {
+  // The planter's things, and a link of the folder's owner (root), which a
+  // save follows, to a file of the folder.
+  Put("safe.txt", "");
+  ASSERT_EQ(::chmod("safe.txt", 0666), 0);
+  fs::create_symlink("safe.txt", "trusted.lnk");
+  // Runs until it is killed.
+  test::ChildProcess planter(
+      [] {
+        fs::create_symlink(fs::absolute("private/notes.txt"), "notes.lnk");
+        fs::create_symlink(fs::absolute("private/made.txt"), "made.lnk");
+        for (;;) {
+          // A plain file, a pipe, a link to a file the saver may make, the
+          // folder owner's link, a link to the saver's file, nothing: at
+          // each of the three names in turn.
+          for (const char* name : {"Mill.dat", "alenr.ini", "boltcirc.ini"}) {
+            const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0) ::close(fd);
+            ::unlink(name);
+            ::mkfifo(name, 0666);
+            ::unlink(name);
+            ::rename("made.lnk", name);
+            ::rename(name, "made.lnk");
+            ::rename("trusted.lnk", name);
+            ::rename(name, "trusted.lnk");
+            ::rename("notes.lnk", name);
+            ::rename(name, "notes.lnk");
+          }
+        }
+        return 0;
+      },
+      kThirdUser);
+  test::ChildProcess opener(
+      [] {
+        for (int i = 0; i < 3000; ++i) {
+          CreateIfMissing("Mill.dat");
+          ReadTextFile("Mill.dat");
+          WriteTextFile(i % 2 ? "alenr.ini" : "boltcirc.ini", {"DMS=0"});
+        }
+        return 0;
+      },
+      kNobody);
+  EXPECT_EQ(opener.Wait(std::chrono::seconds(60)), 0) << "an open waited on a pipe";
+  planter.Kill();
+  EXPECT_EQ(Notes(), "my notes\n");
+  EXPECT_FALSE(fs::exists("private/made.txt"));
+}
+
+// The folder owner's link and another user's swapped back and forth under
+// one name: the link that was judged is the one followed.
+TEST_F(PlantedLink, ALinkSwappedWhileItIsJudgedIsNotFollowed) {
+  fs::create_symlink("safe.txt", "alenr.ini");  // root's: the folder owner's
+  test::ChildProcess planter(
+      [] {
+        fs::create_symlink(fs::absolute("private/notes.txt"), "notes.lnk");
+        for (;;) ::renameat2(AT_FDCWD, "notes.lnk", AT_FDCWD, "alenr.ini", RENAME_EXCHANGE);
+        return 0;
+      },
+      kThirdUser);
+  test::ChildProcess follower(
+      [] {
+        for (int i = 0; i < 200000; ++i) {
+          fs::path target;
+          const FileError error = FollowLinks("alenr.ini", target);
+          if (error == FileError::None && target != "safe.txt") return 1;
+        }
+        return 0;
+      },
+      kNobody);
+  EXPECT_EQ(follower.Wait(std::chrono::seconds(60)), 0);
+}
+
 // --- A save into the file, killed at each step --------------------------------------
 
 struct KillCase {
@@ -298,6 +375,54 @@ TEST_F(SharedFolderOfUsers, AKeptCopyOthersMayNotRemoveIsReadNotReplaced) {
   EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
   EXPECT_EQ(SaveAs(kAnotherUser, {"new"}), kSaved);
   EXPECT_EQ(ReadAs(kNobody), 2);
+}
+
+// Things another user put at the kept copy's name that no save makes: a
+// pipe, a folder, a link, a file larger than any the program reads. The
+// file opens as it stands (no open waits on the pipe) and nothing of them
+// is put into it; a save into the file puts its own copy in their place,
+// or where that can't be (a folder), writes nothing and says what stands in
+// the way.
+TEST_F(SharedFolderOfUsers, WhatNoSaveMakesAtTheKeptNameIsPassedOver) {
+  Put("notes.txt", "notes\n");
+  ASSERT_EQ(::chmod("notes.txt", 0666), 0);
+  const std::pair<const char*, std::function<int()>> kinds[] = {
+      {"pipe", [] { return ::mkfifo("Mill.dat.corvalen-kept", 0666); }},
+      {"folder",
+       [] {
+         if (::mkdir("Mill.dat.corvalen-kept", 0777) != 0) return 1;
+         Put("Mill.dat.corvalen-kept/part", "part\n");
+         return 0;
+       }},
+      {"link", [] { return ::symlink("notes.txt", "Mill.dat.corvalen-kept"); }},
+      {"huge file",
+       [] {
+         // Its maker may write the file, as a saver would.
+         Put("Mill.dat.corvalen-kept", "x");
+         return ::truncate("Mill.dat.corvalen-kept", 2 * 1024 * 1024);
+       }},
+  };
+  for (const auto& [kind, plant] : kinds) {
+    SCOPED_TRACE(kind);
+    OthersFile(0666);
+    test::ChildProcess planter(plant, kThirdUser);
+    ASSERT_EQ(planter.Wait(), 0);
+    EXPECT_EQ(ReadAs(kNobody), 1);
+    EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
+    const bool folder = std::string_view(kind) == "folder";
+    EXPECT_EQ(SaveAs(kNobody, {"new"}), static_cast<int>(folder ? FileError::KeptCopy : FileError::None));
+    EXPECT_EQ(Bytes("Mill.dat"), folder ? "old one\r\nold two\r\n" : "new\r\n");
+    EXPECT_EQ(Bytes("notes.txt"), "notes\n");
+    if (folder) {
+      EXPECT_EQ(Bytes("Mill.dat.corvalen-kept/part"), "part\n");
+      EXPECT_NE(FileErrorMessage(FileError::KeptCopy, "Mill.dat")
+                    .find("a folder \"Mill.dat.corvalen-kept\" of the user number 54322"),
+                std::string::npos);
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status("Mill.dat.corvalen-kept")));
+    }
+    fs::remove_all("Mill.dat.corvalen-kept");
+  }
 }
 
 // A save killed while it wrote into a file that one user shares with
