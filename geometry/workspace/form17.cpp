@@ -43,12 +43,12 @@ namespace {
 // The working store's lock for a workspace about to open, or to show again
 // after its Exit. None while another copy of the program has the workspace
 // of this folder open (its store is that copy's), or a lock file that no
-// copy holds can't be replaced: the user is told.
-// The store of a copy that ended while its workspace was open (killed, or
-// the machine went down) is removed before anything is written into it: its
-// drawing is that copy's, and the file may be another user's. Where it
-// can't be removed (another user's in a sticky folder, a folder this user
-// may not write), the workspace does not open.
+// copy holds can't be replaced: the user is told. The store of a copy that
+// ended while its workspace was open (killed, or the machine went down) is
+// removed before anything is written into it: its drawing is that copy's,
+// and the file may be another user's. Where it can't be removed (another
+// user's in a sticky folder, a folder this user may not write), the
+// workspace does not open either.
 std::unique_ptr<FileLock> TakeWorkspaceStore(const std::filesystem::path& store) {
   auto lock = TakeStoreLock(store);
   if (*lock && RemoveFile(store) != FileError::None) {

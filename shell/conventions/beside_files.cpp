@@ -11,22 +11,11 @@
 #include "text_file.h"
 
 namespace corvalen {
-namespace {
-
 namespace fs = std::filesystem;
 
-// A descriptor, closed when it goes.
-struct Opened {
-  int fd = -1;
-  explicit Opened(int opened) : fd(opened) {}
-  ~Opened() {
-    if (fd >= 0) ::close(fd);
-  }
-  Opened(const Opened&) = delete;
-  Opened& operator=(const Opened&) = delete;
-};
-
-}  // namespace
+Descriptor::~Descriptor() {
+  if (fd >= 0) ::close(fd);
+}
 
 bool TrustedBesideFile(const struct stat& found, const struct stat* file, const std::string& fileAcl) {
   if (!S_ISREG(found.st_mode) || found.st_nlink != 1) return false;
@@ -60,8 +49,9 @@ KeptCopy JudgeKeptCopy(const fs::path& file) {
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   const fs::path name = KeptPathOf(file);
   // Read where this user may; judged all the same where not.
-  Opened copy(::open(name.c_str(), O_RDONLY | kFlags));
-  if (copy.fd < 0 && errno != ENOENT) copy.fd = ::open(name.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
+  Descriptor copy(::open(name.c_str(), O_RDONLY | kFlags));
+  const bool mayRead = copy.fd >= 0;
+  if (!mayRead && errno != ENOENT) copy.fd = ::open(name.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
   if (copy.fd < 0) {
     // A name this user may not even look at is no copy this user can use.
     kept.state = errno == ENOENT ? KeptCopy::State::None : KeptCopy::State::Untrusted;
@@ -70,12 +60,11 @@ KeptCopy JudgeKeptCopy(const fs::path& file) {
   kept.state = KeptCopy::State::Untrusted;
   if (::fstat(copy.fd, &kept.copy) != 0) return kept;
   // The file beside it: a copy with no file makes none.
-  const Opened beside(::open(file.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW));
+  const Descriptor beside(::open(file.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW));
   if (beside.fd < 0 || ::fstat(beside.fd, &kept.file) != 0) return kept;
   if (!TrustedBesideFile(kept.copy, &kept.file, AccessAclOf(beside.fd).value)) return kept;
   kept.state = KeptCopy::State::Trusted;
-  const int flags = ::fcntl(copy.fd, F_GETFL);
-  if (flags < 0 || (flags & O_PATH) != 0) return kept;
+  if (!mayRead) return kept;
   kept.readable = ReadAllOf(copy.fd, kept.bytes);
   // It grew past what the program reads while it was read: no copy of a save.
   if (!kept.readable && kept.bytes.size() > kMaxTextFileSize) kept.state = KeptCopy::State::Untrusted;

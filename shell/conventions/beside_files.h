@@ -20,6 +20,21 @@
 
 namespace corvalen {
 
+// A file descriptor, closed when it goes.
+struct Descriptor {
+  int fd = -1;
+  Descriptor() = default;
+  explicit Descriptor(int opened) : fd(opened) {}
+  ~Descriptor();
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// True when the two are the one file.
+inline bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // The trust rule. `found`: what was opened under the name beside the file;
 // `file`: the file itself with its access ACL (empty: none), or none where
 // only the first part of the rule applies (a lock file, which any user of

@@ -196,18 +196,6 @@ enum class Opened {
   NoFolder,  // there is none and none can be made beside the file
 };
 
-// A file descriptor, closed when it goes.
-struct Descriptor {
-  int fd = -1;
-  Descriptor() = default;
-  explicit Descriptor(int opened) : fd(opened) {}
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-};
-
 // What bears the lock file's name, kept without opening it (O_PATH asks no
 // access to it): while it is kept, its inode is no other file's, so that
 // the file is known again by it after the name has changed hands.
@@ -251,7 +239,7 @@ Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made, Found& found)
   // Judged again on what was opened.
   struct stat held {};
   const bool looked = ::fstat(fd, &held) == 0;
-  const bool same = looked && held.st_dev == found.st.st_dev && held.st_ino == found.st.st_ino;
+  const bool same = looked && SameFile(held, found.st);
   if (!same || !TrustedBesideFile(held)) {
     ::close(fd);
     fd = -1;
@@ -265,11 +253,8 @@ Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made, Found& found)
 // True when the name still stands for the file open as `fd`.
 bool StillNamed(int fd, const fs::path& lockPath, struct stat& held) {
   struct stat named {};
-  return ::fstat(fd, &held) == 0 && ::lstat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-         held.st_ino == named.st_ino;
+  return ::fstat(fd, &held) == 0 && ::lstat(lockPath.c_str(), &named) == 0 && SameFile(held, named);
 }
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 #ifdef CORVALEN_HAVE_PROC_LOCKS
 // File systems whose every lock the system of this machine keeps itself. On

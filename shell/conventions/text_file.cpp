@@ -257,14 +257,12 @@ bool MayRemove(const fs::path& file, const struct stat& copy) {
   return (dir.st_mode & S_ISVTX) == 0 || me == 0 || copy.st_uid == me || dir.st_uid == me;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Under the file's lock: the old bytes that a killed write kept aside go
-// back into the file, and the copy is removed. Anything under the copy's
-// name that is not to be trusted is passed over. KeptCopy when a copy
-// stands that this user may not read, put back or remove.
-FileError RestoreKept(const fs::path& target, bool durable) {
-  const KeptCopy kept = JudgeKeptCopy(target);
+// Under the file's lock: the old bytes that a killed write kept aside
+// (`kept`, as judged) go back into the file, and the copy is removed.
+// Anything under the copy's name that is not to be trusted is passed over.
+// KeptCopy when a copy stands that this user may not read, put back or
+// remove.
+FileError RestoreKept(const fs::path& target, bool durable, const KeptCopy& kept) {
   if (kept.state != KeptCopy::State::Trusted) return FileError::None;
   const fs::path keptPath = KeptPathOf(target);
   if (!kept.readable || !MayRemove(keptPath, kept.copy)) return FileError::KeptCopy;
@@ -335,7 +333,8 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
 }
 
 FileError Replace(const fs::path& target, const std::string& bytes, bool durable) {
-  if (const FileError restored = RestoreKept(target, durable); restored != FileError::None) return restored;
+  if (const FileError restored = RestoreKept(target, durable, JudgeKeptCopy(target)); restored != FileError::None)
+    return restored;
   Replaced old;
   if (const FileError refused = CheckReplaced(target, old); refused != FileError::None) return refused;
   RemoveStaleScratchFiles(target);
@@ -475,17 +474,9 @@ FileError ReadFileBytes(const fs::path& path, std::string& bytes) {
     error = FileError::Unreadable;
   } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxTextFileSize) {
     error = FileError::TooLarge;
-  } else {
-    // A file that grew while it was read is judged by what was read.
-    bytes.assign(static_cast<size_t>(st.st_size), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    if (done != bytes.size()) error = FileError::Unreadable;
+  } else if (!ReadAllOf(fd, bytes)) {
+    // It grew past the largest file the program reads while it was read.
+    error = bytes.size() > kMaxTextFileSize ? FileError::TooLarge : FileError::Unreadable;
   }
   ::close(fd);
   return error;
@@ -531,13 +522,14 @@ FileError ReadWholeBytes(const fs::path& path, std::string& bytes) {
   fs::path target;
   struct stat st {};
   if (FollowLinks(path, target) != FileError::None || ::lstat(KeptPathOf(target).c_str(), &st) != 0) return error;
+  KeptCopy kept;
   {
     // A save in progress holds the lock: it is waited for.
     const FileLock lock(target);
-    if (lock && RestoreKept(target, true) == FileError::None) return ReadFileBytes(path, bytes);
+    kept = JudgeKeptCopy(target);
+    if (lock && RestoreKept(target, true, kept) == FileError::None) return ReadFileBytes(path, bytes);
   }
   // A copy this user can't put back: the old bytes are read from it.
-  KeptCopy kept = JudgeKeptCopy(target);
   if (kept.state != KeptCopy::State::Trusted) return ReadFileBytes(path, bytes);
   if (!kept.readable) return FileError::Unreadable;
   bytes = std::move(kept.bytes);
