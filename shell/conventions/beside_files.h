@@ -7,16 +7,28 @@
 // its name says only where it could have come from the program itself, as
 // judged on the descriptor it was opened by (never by a name looked up
 // before): a plain file that is no second name of another file (one link);
-// and, for a kept copy, no larger than the largest file the program reads,
-// beside a file that exists, and owned by root, by the file's owner or by a
-// user whom the file's mode, group or ACL lets write the file, as only such
-// a save makes one. Anything else is passed over.
+// and, for a kept copy, no larger than the largest file the program reads
+// and its heading, beside a file that exists, owned by root, by the file's
+// owner or by a user whom the file's mode, group or ACL lets write the file,
+// as only such a save makes one, and writable by its owner alone, as the
+// program makes its copies. Anything else is passed over.
+//
+// A name is not a file: a kept copy belongs to the one file its save wrote
+// into. Its first line names that file by its identity (its inode, and its
+// birth time where the file system keeps one), and it goes back only into
+// the file that bears that identity, never into a file made or put under
+// the name since.
 #pragma once
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "text_file.h"
 
 namespace corvalen {
 
@@ -42,8 +54,19 @@ inline bool SameFile(const struct stat& a, const struct stat& b) {
 bool TrustedBesideFile(const struct stat& found, const struct stat* file = nullptr, const std::string& fileAcl = {});
 
 // Reads an open file to its end; false where it could not be read or holds
-// more than the largest file the program reads.
-bool ReadAllOf(int fd, std::string& bytes);
+// more than `most` bytes.
+bool ReadAllOf(int fd, std::string& bytes, std::uintmax_t most = kMaxTextFileSize);
+
+// The first line of a kept copy of the file open as `file` (a descriptor of
+// any kind): "Corvalen kept copy of inode 1234 born 1797319981.131361134",
+// or "born unknown" where the file system keeps no birth time, and CR LF.
+std::string KeptCopyHeading(int file);
+// The longest heading.
+inline constexpr std::uintmax_t kMaxKeptHeading = 96;
+// The bytes of a kept copy behind its heading, when `copy` begins with the
+// heading of a kept copy of `file`; nothing otherwise. `stale` tells the
+// heading of another file apart from no heading at all.
+std::optional<std::string_view> KeptBytesOf(std::string_view copy, int file, bool* stale = nullptr);
 
 // The name of the copy of a file's earlier bytes.
 std::filesystem::path KeptPathOf(const std::filesystem::path& file);
@@ -52,12 +75,13 @@ std::filesystem::path KeptPathOf(const std::filesystem::path& file);
 struct KeptCopy {
   enum class State {
     None,       // nothing: the file is as it stands
-    Trusted,    // a copy left by a save that was cut short
+    Trusted,    // a copy left by a save of this file that was cut short
+    Stale,      // the copy of an earlier file of the name: never put back, removed where one may
     Untrusted,  // anything else: passed over
   };
   State state = State::None;
   bool readable = false;  // a trusted copy whose bytes were read
-  std::string bytes;      // its bytes, when read
+  std::string bytes;      // its bytes behind its heading, when read
   struct stat copy {};    // the copy as it was judged
   struct stat file {};    // the file beside it, when there is one
 };

@@ -257,14 +257,25 @@ bool MayRemove(const fs::path& file, const struct stat& copy) {
   return (dir.st_mode & S_ISVTX) == 0 || me == 0 || copy.st_uid == me || dir.st_uid == me;
 }
 
+// Removes the kept copy `copy` as judged, by its name, where the name still
+// bears it; false where the system refused.
+bool RemoveJudgedCopy(const fs::path& keptPath, const struct stat& copy) {
+  struct stat named {};
+  return ::lstat(keptPath.c_str(), &named) != 0 || !SameFile(named, copy) || ::unlink(keptPath.c_str()) == 0 ||
+         errno == ENOENT;
+}
+
 // Under the file's lock: the old bytes that a killed write kept aside
-// (`kept`, as judged) go back into the file, and the copy is removed.
-// Anything under the copy's name that is not to be trusted is passed over.
-// KeptCopy when a copy stands that this user may not read, put back or
-// remove.
+// (`kept`, as judged) go back into the file, and the copy is removed. The
+// copy of an earlier file of the name goes where this user may remove it,
+// and is never put back. Anything under the copy's name that is not to be
+// trusted is passed over. KeptCopy when a copy of this file stands that this
+// user may not read, put back or remove.
 FileError RestoreKept(const fs::path& target, bool durable, const KeptCopy& kept) {
-  if (kept.state != KeptCopy::State::Trusted) return FileError::None;
   const fs::path keptPath = KeptPathOf(target);
+  if (kept.state == KeptCopy::State::Stale && MayRemove(keptPath, kept.copy))
+    static_cast<void>(RemoveJudgedCopy(keptPath, kept.copy));
+  if (kept.state != KeptCopy::State::Trusted) return FileError::None;
   if (!kept.readable || !MayRemove(keptPath, kept.copy)) return FileError::KeptCopy;
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? FileError::None : FileError::KeptCopy;
@@ -275,10 +286,7 @@ FileError RestoreKept(const fs::path& target, bool durable, const KeptCopy& kept
   ::close(fd);
   if (!same) return FileError::None;
   if (!ok) return FileError::Unwritable;
-  struct stat named {};
-  if (::lstat(keptPath.c_str(), &named) == 0 && SameFile(named, kept.copy) && ::unlink(keptPath.c_str()) != 0 &&
-      errno != ENOENT)
-    return FileError::KeptCopy;
+  if (!RemoveJudgedCopy(keptPath, kept.copy)) return FileError::KeptCopy;
   if (durable) SyncFolder(FolderOf(target));
   return FileError::None;
 }
@@ -298,7 +306,9 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
     return FileError::Unwritable;
   }
   GiveKeptRights(keptFd, st, AccessAclOf(fd).value);
-  bool kept = WriteAll(keptFd, before) && ::fsync(keptFd) == 0;
+  // Headed by the file's identity: the copy goes back into this file alone.
+  const std::string heading = KeptCopyHeading(fd);
+  bool kept = !heading.empty() && WriteAll(keptFd, heading) && WriteAll(keptFd, before) && ::fsync(keptFd) == 0;
   kept = ::close(keptFd) == 0 && kept;
   Step("kept written");
   const fs::path keptPath = KeptPathOf(target);
@@ -697,7 +707,12 @@ std::string KeptCopyReason(const fs::path& path) {
   struct stat st {};
   if (::lstat(kept.c_str(), &st) != 0) return "the copy " + quoted + " of its earlier bytes stood in the way";
   const std::string whose = " of the user " + UserName(st.st_uid);
-  if (JudgeKeptCopy(target).state != KeptCopy::State::Trusted)
+  const KeptCopy::State state = JudgeKeptCopy(target).state;
+  if (state == KeptCopy::State::Stale)
+    return "the copy " + quoted + whose +
+           " of the earlier bytes of another file that bore its name stands where the copy of its earlier bytes is "
+           "kept while it is saved, and you may not replace it; it has to be removed";
+  if (state != KeptCopy::State::Trusted)
     return (S_ISDIR(st.st_mode) ? "a folder " + quoted : quoted) + whose +
            ", which is no copy the program made, stands where the copy of its earlier bytes is kept while it is "
            "saved, and you may not replace it; it has to be removed";

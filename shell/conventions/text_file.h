@@ -15,10 +15,12 @@
 //   user's file in a shared folder, a sticky folder among them), writes the
 //   new bytes into the file itself instead, so that its owner, group, mode
 //   and ACL stay: the old bytes are kept aside first, in a copy beside it
-//   (its name and ".corvalen-kept"), which goes once the new bytes are
-//   synced. A save killed meanwhile leaves that copy; the next open or save
-//   of the file puts the old bytes back from it. Anything under that name
-//   that such a save can't have left is passed over (beside_files.h);
+//   (its name and ".corvalen-kept", headed by the file's identity), which
+//   goes once the new bytes are synced. A save killed meanwhile leaves that
+//   copy; the next open or save of the file puts the old bytes back from it,
+//   into that file alone: a file made or put under the name since is read
+//   as it stands, and the copy removed. Anything under that name that such
+//   a save can't have left is passed over (beside_files.h);
 // - follows a symbolic link and replaces the file it names, in that file's
 //   folder: the link stays; in a folder that other users may write, only a
 //   link of this user's or of the folder's owner (UntrustedLink);

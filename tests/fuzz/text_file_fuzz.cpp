@@ -1,11 +1,16 @@
 // The text-file reader on any bytes: CR LF and LF, UTF-8 and Windows-1252,
-// the size limit, a kept copy of the earlier bytes beside the file; and every file the program writes read back line for line.
+// the size limit, a kept copy of the earlier bytes beside the file; and
+// every file the program writes read back line for line.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "shell/conventions/beside_files.h"
 #include "shell/conventions/text_file.h"
 
 using namespace corvalen;
@@ -47,6 +52,8 @@ std::vector<std::string> Read(const std::filesystem::path& path, std::string_vie
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Kept copies writable by their owner alone, as the program makes them.
+  ::umask(022);
   // The size limit, once: a file of the limit is read, one byte more is not.
   const auto path = fuzz::ScratchFolder() / "limit.txt";
   std::string bytes(kMaxTextFileSize, 'x');
@@ -83,10 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The same bytes as the copy of a file's earlier bytes that a cut save
-  // left beside it (this user's own): read as the file's lines, put back
-  // into the file, and the copy gone.
+  // left beside it (this user's own, headed by the file's identity): read as
+  // the file's lines, put back into the file, and the copy gone.
   fuzz::WriteBytes(folder / "kept.txt", "later\r\n");
-  fuzz::WriteBytes(folder / "kept.txt.corvalen-kept", bytes);
+  {
+    const Descriptor file(::open((folder / "kept.txt").c_str(), O_PATH | O_CLOEXEC));
+    fuzz::WriteBytes(folder / "kept.txt.corvalen-kept", KeptCopyHeading(file.fd) + std::string(bytes));
+  }
   FUZZ_CHECK(Read(folder / "kept.txt", bytes) == lines, Shown(bytes));
   FUZZ_CHECK(fuzz::ReadBytes(folder / "kept.txt") == bytes, Shown(bytes));
   FUZZ_CHECK(!std::filesystem::exists(folder / "kept.txt.corvalen-kept"), Shown(bytes));

@@ -2,10 +2,11 @@
 // user put beside a file in a folder users share: the speeds and feeds
 // window and a calculator's settings take it only where it could have come
 // from a save of the file that was cut short, and otherwise show the file
-// as it stands, put nothing of it into the file, and save as before. Each
-// window is driven as the user `nobody` would (the test process acts as
-// that user), the other users' files made by root and planted by them in
-// child processes.
+// as it stands, put nothing of it into the file, and save as before. The
+// copy of a cut save goes back only into the file that save wrote into,
+// never into one made or put under the name since. Each window is driven as
+// the user `nobody` would (the test process acts as that user), the other
+// users' files made by root and planted by them in child processes.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,9 +19,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "calculators/speeds_feeds/form19.h"
 #include "shell/calc_window.h"
+#include "shell/conventions/beside_files.h"
 #include "shell/conventions/text_file.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/other_user.h"
@@ -270,12 +273,158 @@ TEST_P(PlantedCopy, LargerThanAnyFileTheProgramReadsIsPassedOver) {
   EXPECT_EQ(File(), K().saved);
 }
 
+// A second name that another user made of a file of the window's user,
+// who then removed the file's other name: the copy is the user's own now,
+// with one name, but the other user may still write it, and does, behind
+// the very heading a cut save of the file would give it. No copy the
+// program makes is writable by others: the file opens as it stands, for
+// its user and for root, and nothing is put into it.
+TEST_P(PlantedCopy, ThatOthersMayWriteIsPassedOver) {
+  FileOf(K().name, K().mine, kNobody, 0644);
+  FileOf("other.dat", "", kNobody, 0666);
+  ChildProcess linker([this] { return ::link("other.dat", Copy().c_str()); }, kPlanter);
+  ASSERT_EQ(linker.Wait(), 0);
+  ASSERT_EQ(::unlink("other.dat"), 0);
+  const std::string planted = K().planted.toStdString();
+  ChildProcess writer(
+      [this, planted] {
+        const Descriptor file(::open(K().name, O_PATH | O_CLOEXEC));
+        const Descriptor copy(::open(Copy().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        const std::string bytes = KeptCopyHeading(file.fd) + planted;
+        return copy.fd >= 0 && ::write(copy.fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
+                   ? 0
+                   : 1;
+      },
+      kPlanter);
+  ASSERT_EQ(writer.Wait(), 0);
+  ASSERT_EQ(OwnerUid(Copy()), kNobody);
+  const QByteArray copyBytes = CopyBytes();
+  {
+    const ActingAs nobody(kNobody);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Shown(), K().showsMine);
+  }
+  EXPECT_EQ(File(), K().mine);
+  const TextFile read = ReadTextFile(K().name);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(QByteArray::fromStdString(TextFileBytes(read.lines)), K().mine);
+  EXPECT_EQ(File(), K().mine);
+  EXPECT_EQ(CopyBytes(), copyBytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Writer, PlantedCopy,
                          testing::Values(Case{"MillInAFolderOpenToAll", 0777, &kMill},
                                          Case{"MillInAStickyFolder", 01777, &kMill},
                                          Case{"SettingsInAFolderOpenToAll", 0777, &kRightTriangle},
                                          Case{"SettingsInAStickyFolder", 01777, &kRightTriangle}),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// --- A cut save, and what bears the file's name after it -------------------
+
+// The group of the folder users share by a group, nobody's own.
+constexpr gid_t kSharedGroup = kNobody;
+
+// What happens to the file between a save into it that was cut and the next
+// opening, done by root: a file made anew, or put in its place, or written
+// into, holding `bytes`, which those who may write the old one may write.
+struct Later {
+  const char* name;
+  std::function<void(const char* file, const QByteArray& bytes)> happen;
+  bool putBack;  // the copy goes back into what bears the name
+};
+void PrintTo(const Later& l, std::ostream* os) { *os << l.name; }
+
+// A file that root makes with the rights the folder's users share.
+void Shared(const char* name, mode_t folder) {
+  ASSERT_EQ(::chmod(name, (folder & S_ISGID) ? 0664 : 0666), 0);
+  ASSERT_EQ(::chown(name, static_cast<uid_t>(-1), kSharedGroup), 0);
+}
+
+std::vector<std::string> LinesOf(const QByteArray& bytes) {
+  std::vector<std::string> lines;
+  for (const QByteArray& line : bytes.split('\n'))
+    if (!line.isEmpty()) lines.push_back(line.chopped(line.endsWith('\r') ? 1 : 0).toStdString());
+  return lines;
+}
+
+const Later kLater[] = {
+    {"LeftAlone", [](const char*, const QByteArray&) {}, true},
+    // Its owner removes it and saves a new one from the program.
+    {"TheProgramSavesANewFile",
+     [](const char* file, const QByteArray& bytes) {
+       ASSERT_EQ(::unlink(file), 0);
+       ASSERT_EQ(WriteTextFile(file, LinesOf(bytes)), FileError::None);
+       Shared(file, 0);
+     },
+     false},
+    {"AnotherToolWritesANewFile",
+     [](const char* file, const QByteArray& bytes) {
+       ASSERT_EQ(::unlink(file), 0);
+       Put(file, bytes.toStdString());
+       Shared(file, 0);
+     },
+     false},
+    {"AnEditorRenamesANewFileOverIt",
+     [](const char* file, const QByteArray& bytes) {
+       const std::string edited = std::string(file) + ".new";
+       Put(edited, bytes.toStdString());
+       Shared(edited.c_str(), 0);
+       ASSERT_EQ(::rename(edited.c_str(), file), 0);
+     },
+     false},
+    // The same file, written into by another tool: the copy is still its
+    // own, and the file torn by the cut save as far as anyone can tell.
+    {"AnotherToolWritesIntoTheFile",
+     [](const char* file, const QByteArray& bytes) { Put(file, bytes.toStdString()); }, true},
+};
+
+class CutSave : public testing::TestWithParam<std::tuple<Case, Later>> {
+ protected:
+  void SetUp() override {
+    if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+    ::umask(022);
+    ASSERT_EQ(::chown(".", 0, kSharedGroup), 0);
+    ASSERT_EQ(::chmod(".", Folder()), 0);
+  }
+  mode_t Folder() const { return std::get<0>(GetParam()).folder; }
+  const Kept& K() const { return *std::get<0>(GetParam()).file; }
+  const Later& L() const { return std::get<1>(GetParam()); }
+  QByteArray File() const { return FileBytes(QString::fromLatin1(K().name)); }
+};
+
+// Another user's file that nobody may write (by its mode in a folder open to
+// all, as a member of its group in a group folder): nobody's save into it is
+// cut, and then something bears its name. Nobody opens it: the copy goes
+// back only into the file it was kept of, and is gone either way.
+TEST_P(CutSave, PutsTheCopyBackOnlyIntoItsOwnFile) {
+  FileOf(K().name, K().mine, kAnotherUser, 0666);
+  Shared(K().name, Folder());
+  ASSERT_EQ(SaveKilledAt("half written", K().name, {"a line long enough to tear the file in two halves"}, kNobody),
+            99);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(CopyOf(K()))));
+  ::umask((Folder() & S_ISGID) ? 002 : 0);
+  L().happen(K().name, K().planted);
+  ::umask(022);
+  if (HasFatalFailure()) return;
+  const ActingAs nobody(kNobody);
+  ASSERT_TRUE(nobody.Acting());
+  auto* window = ShowWindow<CalcWindow>(FormOf(K()));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(K().shown(window), L().putBack ? K().showsMine : K().showsPlanted);
+  EXPECT_EQ(File(), L().putBack ? K().mine : K().planted);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(CopyOf(K()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, CutSave,
+                         testing::Combine(testing::Values(Case{"MillInAFolderOpenToAll", 0777, &kMill},
+                                                          Case{"MillInAGroupFolder", 02775, &kMill},
+                                                          Case{"SettingsInAFolderOpenToAll", 0777, &kRightTriangle},
+                                                          Case{"SettingsInAGroupFolder", 02775, &kRightTriangle}),
+                                          testing::ValuesIn(kLater)),
+                         [](const testing::TestParamInfo<std::tuple<Case, Later>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace corvalen::test
