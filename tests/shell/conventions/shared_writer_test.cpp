@@ -377,6 +377,39 @@ TEST_F(SharedFolderOfUsers, AKeptCopyOthersMayNotRemoveIsReadNotReplaced) {
   EXPECT_EQ(ReadAs(kNobody), 2);
 }
 
+// A torn save's copy in a sticky folder, and a new file put in the torn
+// one's place by rename: the copy is that of an earlier file of the name. No
+// one's open puts it into the new file; its maker's open removes it. Until
+// then, a save into the new file by a user who may not replace the copy
+// writes nothing, and says what the copy is and that it has to go.
+TEST_F(SharedFolderOfUsers, TheCopyOfAnEarlierFileOfTheNameIsNeverPutBack) {
+  OthersFile(0666);
+  ASSERT_EQ(::chmod(".", 01777), 0);
+  ASSERT_EQ(test::SaveKilledAt("half written", "Mill.dat", {"a new line long enough to tear"}, kNobody), 99);
+  Put("Mill.new", "new\r\n");
+  ASSERT_EQ(::chown("Mill.new", kAnotherUser, kAnotherUser), 0);
+  ASSERT_EQ(::chmod("Mill.new", 0666), 0);
+  ASSERT_EQ(::rename("Mill.new", "Mill.dat"), 0);
+  EXPECT_EQ(ReadAs(kAnotherUser), 2);
+  EXPECT_EQ(ReadAs(kThirdUser), 2);
+  EXPECT_TRUE(fs::exists("Mill.dat.corvalen-kept"));
+  test::ChildProcess third([] {
+    if (WriteTextFile("Mill.dat", {"third"}) != FileError::KeptCopy) return 1;
+    const std::string message = FileErrorMessage(FileError::KeptCopy, "Mill.dat");
+    return message.find("\"Mill.dat.corvalen-kept\" of the user \"nobody\" of the earlier bytes of another file "
+                        "that bore its name") != std::string::npos &&
+                   message.find("it has to be removed") != std::string::npos
+               ? 0
+               : 2;
+  }, kThirdUser);
+  EXPECT_EQ(third.Wait(), 0);
+  EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+  EXPECT_EQ(ReadAs(kNobody), 2);
+  EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
+  EXPECT_EQ(SaveAs(kThirdUser, {"third"}), kSaved);
+  EXPECT_EQ(Bytes("Mill.dat"), "third\r\n");
+}
+
 // Things another user put at the kept copy's name that no save makes: a
 // pipe, a folder, a link, a file larger than any the program reads. The
 // file opens as it stands (no open waits on the pipe) and nothing of them
