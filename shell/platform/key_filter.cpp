@@ -60,6 +60,8 @@ class InsertedTextRule : public QObject {
   bool OnlyAsTyped(const QString& line, bool wholeText) const {
     return keys_ && EntersAsTyped(*keys_, S(line), wholeText, holdsAngle_ && holdsAngle_());
   }
+  // `text` is one number as the program writes it for the box.
+  bool IsNumber(const QString& text) const { return keys_ && IsWrittenText(*keys_, S(text), false); }
 
  private:
   Takes takes_;
@@ -77,8 +79,8 @@ QLineEdit* LineEditOf(QObject* box) {
 
 // The rule of a line edit, or of the list it belongs to; none for a box
 // that takes any text.
-const InsertedTextRule* RuleOf(QLineEdit* edit) {
-  QObject* box = edit;
+const InsertedTextRule* RuleOf(const QLineEdit* edit) {
+  const QObject* box = edit;
   if (auto* list = qobject_cast<QComboBox*>(edit->parent()); list && list->lineEdit() == edit) box = list;
   return dynamic_cast<InsertedTextRule*>(box->property(kInsertedTextRule).value<QObject*>());
 }
@@ -435,6 +437,11 @@ void InstallTextEntryRule() {
   if (rule) return;
   rule = new TextEntryRule;
   qApp->installEventFilter(rule);
+}
+
+bool HoldsWholeNumber(const QLineEdit* box) {
+  const InsertedTextRule* rule = RuleOf(box);
+  return rule && rule->IsNumber(box->text());
 }
 
 bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole) {

@@ -57,6 +57,13 @@ void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& r
 // choosing an item of a list.
 void InstallTextEntryRule();
 
+// True when the text of a box with a key rule is one number, whole, as the
+// program writes it for such a box (a number typed whole is one too): a "-"
+// only in front where the box takes one, at most one ".", and the exponent
+// part ("1E-05") where the box takes a point. What a box takes as such a
+// number, its command reads.
+bool HoldsWholeNumber(const QLineEdit* box);
+
 // Pastes `text` into `box` under that rule: its first line, over the whole
 // text when `whole` (the windows' Paste command), otherwise over the
 // selection at the caret. False, with a beep, when the box refuses it.
