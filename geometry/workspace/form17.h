@@ -133,7 +133,7 @@ class Form17 : public CalcWindow, public CanvasHost {
   bool PlaceCircle();
   bool PlaceLine();
   bool PlacePoint();
-  // A box holds one number that ends in a digit.
+  // A box holds one number, as its key rule takes it, that ends in a digit.
   static bool Complete(const QLineEdit* box);
   // The number the box's text begins with; 0 when none.
   static double Value(const QLineEdit* box);

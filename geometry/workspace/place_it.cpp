@@ -11,6 +11,7 @@
 
 #include "geometry/workspace/form17.h"
 #include "shell/conventions/number_text.h"
+#include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
 
 namespace corvalen::geometry {
@@ -28,17 +29,10 @@ std::string S(const QLineEdit* box) { return box->text().toStdString(); }
 bool Form17::Complete(const QLineEdit* box) {
   const QString text = box->text();
   if (text.isEmpty() || text.back() < QLatin1Char('0') || text.back() > QLatin1Char('9')) return false;
-  // One number: a "-" only in front, at most one ".", digits otherwise (a
-  // digit typed in front of the "-" makes no number).
-  int points = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) continue;
-    if (c == QLatin1Char('-') && i == 0) continue;
-    if (c == QLatin1Char('.') && ++points == 1) continue;
-    return false;
-  }
-  return true;
+  // One number that the box's reader reads whole, typed or pasted as the
+  // program writes it ("1E-05"); a digit typed in front of the "-" makes no
+  // number.
+  return HoldsWholeNumber(box);
 }
 
 double Form17::Value(const QLineEdit* box) { return LeadingNumber(S(box)); }

@@ -146,9 +146,12 @@ bool CouldBeTyped(const KeyRule& rule, std::string_view text);
 // these beyond what can be typed.
 bool IsWrittenText(const KeyRule& rule, std::string_view text, bool angle);
 // What a box takes of text that enters it by another way than typing: the
-// text that results could have been typed, or is one the program writes.
-inline bool TakesEnteredText(const KeyRule& rule, std::string_view text, bool angle) {
-  return CouldBeTyped(rule, text) || IsWrittenText(rule, text, angle);
+// text that results could have been typed, or it is the entered text alone
+// (`wholeText`: the entered text took the place of all the box held) and one
+// the program writes. A text the program writes that joins what the box
+// held before is no copied value; its characters go in only as typed there.
+inline bool TakesEnteredText(const KeyRule& rule, std::string_view text, bool angle, bool wholeText) {
+  return CouldBeTyped(rule, text) || (wholeText && IsWrittenText(rule, text, angle));
 }
 // True when text that enters a box by another way than typing goes in as
 // its characters typed there would (TypeKeys): a text with a "-" in a box

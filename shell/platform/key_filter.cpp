@@ -30,10 +30,12 @@ constexpr char kInsertedTextRule[] = "corvalenInsertedTextRule";
 // What a box takes of inserted text. A box with a key rule takes the
 // characters that typing would take where they go in, within its longest
 // text; any box takes a text that results which its rule for whole texts
-// takes. A child of the box, found through the box's property.
+// takes, told whether the inserted text took the place of all the box held.
+// A child of the box, found through the box's property.
 class InsertedTextRule : public QObject {
  public:
-  InsertedTextRule(QWidget* box, std::function<bool(const QString&)> takes, std::optional<KeyRule> keys = {},
+  using Takes = std::function<bool(const QString& result, bool wholeText)>;
+  InsertedTextRule(QWidget* box, Takes takes, std::optional<KeyRule> keys = {},
                    std::function<bool()> holdsAngle = nullptr, int maxLength = 0)
       : QObject(box),
         takes_(std::move(takes)),
@@ -42,7 +44,7 @@ class InsertedTextRule : public QObject {
         maxLength_(maxLength) {
     box->setProperty(kInsertedTextRule, QVariant::fromValue(static_cast<QObject*>(this)));
   }
-  bool Takes(const QString& result) const { return takes_(result); }
+  bool TakesResult(const QString& result, bool wholeText) const { return takes_(result, wholeText); }
   // What typing the characters of `line` over those from `from` to `to` of
   // `text` gives; nothing when the keys refuse one of them, or the text
   // would grow past the longest the box takes.
@@ -58,9 +60,11 @@ class InsertedTextRule : public QObject {
   bool OnlyAsTyped(const QString& line, bool wholeText) const {
     return keys_ && EntersAsTyped(*keys_, S(line), wholeText, holdsAngle_ && holdsAngle_());
   }
+  // `text` is one number as the program writes it for the box.
+  bool IsNumber(const QString& text) const { return keys_ && IsWrittenText(*keys_, S(text), false); }
 
  private:
-  std::function<bool(const QString&)> takes_;
+  Takes takes_;
   std::optional<KeyRule> keys_;
   std::function<bool()> holdsAngle_;
   int maxLength_ = 0;
@@ -75,8 +79,8 @@ QLineEdit* LineEditOf(QObject* box) {
 
 // The rule of a line edit, or of the list it belongs to; none for a box
 // that takes any text.
-const InsertedTextRule* RuleOf(QLineEdit* edit) {
-  QObject* box = edit;
+const InsertedTextRule* RuleOf(const QLineEdit* edit) {
+  const QObject* box = edit;
   if (auto* list = qobject_cast<QComboBox*>(edit->parent()); list && list->lineEdit() == edit) box = list;
   return dynamic_cast<InsertedTextRule*>(box->property(kInsertedTextRule).value<QObject*>());
 }
@@ -110,8 +114,9 @@ std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, cons
   // Taking characters away is always allowed, as Backspace is.
   if (inserted.isEmpty()) return Entry{};
   const QString text = edit->text();
+  const bool wholeText = from == 0 && to == text.size();
   const std::optional<TypedText> typed = rule->Typed(text, from, to, inserted);
-  if (rule->OnlyAsTyped(inserted, from == 0 && to == text.size())) {
+  if (rule->OnlyAsTyped(inserted, wholeText)) {
     if (!typed) return std::nullopt;
     return Entry{true, QString::fromStdU16String(typed->text), static_cast<qsizetype>(typed->caret),
                  typed->minusMoved};
@@ -122,7 +127,7 @@ std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, cons
   // Or the text that results is one the box takes whole.
   QString result = text;
   result.replace(from, to - from, inserted);
-  if (!rule->Takes(result)) return std::nullopt;
+  if (!rule->TakesResult(result, wholeText)) return std::nullopt;
   return Entry{};
 }
 
@@ -271,6 +276,10 @@ class TextEntryRule : public QObject {
     return true;
   }
 
+  // A drop is a paste at the place it is dropped, where the drag has taken
+  // the caret: judged as one, and one step of the box's undo. The line edit
+  // would insert the dragged text itself, past the rule and into the step of
+  // what was typed before.
   static bool Drop(QObject* watched, QDropEvent* drop) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     const QMimeData* mime = drop->mimeData();
@@ -278,24 +287,18 @@ class TextEntryRule : public QObject {
     // Text moved within the box: nothing new comes in.
     if (drop->source() == edit && drop->dropAction() == Qt::MoveAction) return false;
     const QString text = mime->text();
-    const QString line = EnteredLine(edit, text);
-    const qsizetype at = edit->cursorPositionAt(drop->position().toPoint());
-    const std::optional<Entry> entry = EntryOf(edit, at, at, line);
-    if (!entry) {
-      Beep();
+    edit->setCursorPosition(edit->cursorPositionAt(drop->position().toPoint()));
+    if (!InsertAtCaret(edit, text)) {
       drop->ignore();
       return true;
     }
-    if (entry->asTyped) {
-      EnterAsTyped(edit, *entry);
+    // The source may take away what it gave only when all of it came in.
+    if (EnteredLine(edit, text) == text) {
+      drop->acceptProposedAction();
     } else {
-      if (line.size() == text.size()) return false;  // the box drops it as it is
-      edit->deselect();
-      edit->setCursorPosition(static_cast<int>(at));
-      InsertLine(edit, line);
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
     }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
     return true;
   }
 
@@ -417,16 +420,16 @@ void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options)
   const int maxLength = options.maxLength;
   new InsertedTextRule(
       box,
-      [rule, maxLength, holdsAngle = options.holdsAngle](const QString& result) {
+      [rule, maxLength, holdsAngle = options.holdsAngle](const QString& result, bool wholeText) {
         return (maxLength <= 0 || result.size() <= maxLength) &&
-               TakesEnteredText(rule, S(result), holdsAngle && holdsAngle());
+               TakesEnteredText(rule, S(result), holdsAngle && holdsAngle(), wholeText);
       },
       rule, options.holdsAngle, maxLength);
   box->installEventFilter(new KeyRuleFilter(box, rule, std::move(options)));
 }
 
 void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& result)> takes) {
-  new InsertedTextRule(box, std::move(takes));
+  new InsertedTextRule(box, [takes = std::move(takes)](const QString& result, bool) { return takes(result); });
 }
 
 void InstallTextEntryRule() {
@@ -434,6 +437,11 @@ void InstallTextEntryRule() {
   if (rule) return;
   rule = new TextEntryRule;
   qApp->installEventFilter(rule);
+}
+
+bool HoldsWholeNumber(const QLineEdit* box) {
+  const InsertedTextRule* rule = RuleOf(box);
+  return rule && rule->IsNumber(box->text());
 }
 
 bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole) {

@@ -31,8 +31,9 @@ struct KeyFilterOptions {
 // locale makes of it; a key with Alt, AltGr or Meta held that would type a
 // character is judged as well. Text that enters the box by another way is
 // taken where its characters typed there would be, whatever the box holds
-// around them, or when the text that results could have been typed whole or
-// is one the program itself writes for such a box (InstallTextEntryRule).
+// around them, or when the text that results could have been typed whole,
+// or when it takes the place of the box's whole text and is one the program
+// itself writes for such a box (InstallTextEntryRule).
 void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options = {});
 
 // For a box whose typed keys its window judges itself: text that enters it
@@ -49,11 +50,19 @@ void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& r
 // box stays as it was and beeps. A text with a "-" entered into a box that
 // puts a typed "-" in front of its text goes in as its characters typed there
 // would, unless it replaces the whole text with a number the program writes.
-// Entered at the caret, a text is one step of the box's undo, as the line
-// edit's own paste is.
+// A drop is entered as a paste at the place it is dropped. Entered at the
+// caret or dropped, a text is one step of the box's undo, as the line edit's
+// own paste is.
 // The same rule keeps a key with Alt, AltGr or Meta that no menu took from
 // choosing an item of a list.
 void InstallTextEntryRule();
+
+// True when the text of a box with a key rule is one number, whole, as the
+// program writes it for such a box (a number typed whole is one too): a "-"
+// only in front where the box takes one, at most one ".", and the exponent
+// part ("1E-05") where the box takes a point. What a box takes as such a
+// number, its command reads.
+bool HoldsWholeNumber(const QLineEdit* box);
 
 // Pastes `text` into `box` under that rule: its first line, over the whole
 // text when `whole` (the windows' Paste command), otherwise over the

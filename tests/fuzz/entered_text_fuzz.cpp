@@ -39,9 +39,10 @@ void CheckWrittenNumber(const KeyRule& rule, std::string_view text) {
 void CheckText(std::string_view text) {
   for (const KeyRule& rule : kRules) {
     for (bool angle : {false, true}) {
-      const bool taken = TakesEnteredText(rule, text, angle);
       const bool written = IsWrittenText(rule, text, angle);
-      FUZZ_CHECK(taken == (CouldBeTyped(rule, text) || written), Shown(text));
+      FUZZ_CHECK(TakesEnteredText(rule, text, angle, true) == (CouldBeTyped(rule, text) || written), Shown(text));
+      // Joined to what the box held, only as it could have been typed.
+      FUZZ_CHECK(TakesEnteredText(rule, text, angle, false) == CouldBeTyped(rule, text), Shown(text));
       if (!written) continue;
       FUZZ_CHECK(!rule.range && !rule.refuseAll && !rule.beepAndKeep, "a list or range took " + Shown(text));
       if (IsWrittenText(rule, text, false)) {

@@ -94,6 +94,12 @@ const EntryCase kEntryCases[] = {
     {"CoordinateMinusGoesInFront", "Form17", "Text1", "12", "-5", "-125", kAllWays, 1},
     {"CoordinateRefusesASecondMinus", "Form17", "Text1", "-1.5", "-2", "-1.5", kAllWays},
     {"RightTriangleSideRefusesLetters", "Form1", "Text1", "5", "3x", "5", kAllWays},
+    // A text the program writes goes in whole only where it becomes the
+    // box's whole text: beside the box's own digits its characters are
+    // judged as typed there, and what they make is no copied value.
+    {"AngleRefusesAnAngleAfterItsDigits", "Form2", "Text1", "7", "34\u00B0  3'  20.8719\"", "7", kAllWays},
+    {"AngleRefusesDegreesAfterItsDigits", "Form12", "Text1", "1", "5\u00B0", "1", kAllWays},
+    {"SizeRefusesAnExponentAfterItsDigits", "Form16", "Text1", "1", "E-05", "1", kAllWays},
 };
 
 struct EntryParam {
@@ -116,12 +122,12 @@ TEST_P(TextEntry, PassesTheBoxsRule) {
   const EntryCase& c = *GetParam().entry;
   const Way way = GetParam().way;
   if (!PlatformHas(way)) GTEST_SKIP() << "this platform has no X11 selection";
-  QWidget* box = BoxHolding(c.window, c.box, QString::fromLatin1(c.before));
+  QWidget* box = BoxHolding(c.window, c.box, QString::fromUtf8(c.before));
   ASSERT_NE(box, nullptr);
   Messages().Clear();
-  EnterBy(way, box, QString::fromLatin1(c.inserted));
-  EXPECT_EQ(LineEditOf(box)->text(), QString::fromLatin1(c.after));
-  const bool refused = QString::fromLatin1(c.after) == QString::fromLatin1(c.before);
+  EnterBy(way, box, QString::fromUtf8(c.inserted));
+  EXPECT_EQ(LineEditOf(box)->text(), QString::fromUtf8(c.after));
+  const bool refused = QString::fromUtf8(c.after) == QString::fromUtf8(c.before);
   EXPECT_EQ(Messages().beeps, c.beeps >= 0 ? c.beeps : refused ? 1 : 0);
   EXPECT_TRUE(Messages().shown.isEmpty());
 }
@@ -196,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, PasteKey,
                            return std::string(info.param.window) + "_" + info.param.focused;
                          });
 
-// A paste at the caret is one step of the box's undo, as the line edit's own
-// paste is: Ctrl+Z takes back the paste and leaves what was typed before
-// it, and a key typed after it is a step of its own.
+// A paste at the caret, or a drop, is one step of the box's undo, as the
+// line edit's own paste is: Ctrl+Z takes back the paste and leaves what was
+// typed before it, and a key typed after it is a step of its own.
 struct UndoCase {
   const char* name;
   const char* window;
@@ -226,7 +232,8 @@ void PrintTo(const UndoParam& p, std::ostream* os) { *os << p.undo->name << " by
 std::vector<UndoParam> UndoParams() {
   std::vector<UndoParam> out;
   for (const UndoCase& c : kUndoCases)
-    for (Way way : {Way::CtrlV, Way::ShiftInsert, Way::ContextMenu, Way::Selection}) out.push_back({&c, way});
+    for (Way way : {Way::CtrlV, Way::ShiftInsert, Way::ContextMenu, Way::Drop, Way::Selection})
+      out.push_back({&c, way});
   return out;
 }
 

@@ -86,14 +86,23 @@ inline void EnterBy(Way way, QWidget* box, const QString& text) {
       break;
     }
     case Way::Drop: {
-      // Dragged in from another program: the box is the target of the drag
-      // once it has taken it in.
+      // Dragged in from another program, as the window passes such a drag
+      // on to the box under the mouse: it enters the box, moves in it at
+      // once (which takes the caret to the mouse), and is dropped there,
+      // with the action the box took and no source in this program.
       QMimeData mime;
       mime.setText(text);
-      QDragEnterEvent enter(end, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+      QDragEnterEvent enter(end, actions, &mime, Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(edit, &enter);
       ASSERT_TRUE(enter.isAccepted()) << "the box takes no drag";
-      QDropEvent drop(end, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QDragMoveEvent move(end, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+      move.setDropAction(enter.dropAction());
+      move.accept();
+      QApplication::sendEvent(edit, &move);
+      ASSERT_TRUE(move.isAccepted()) << "the box takes no drag";
+      QDropEvent drop(end, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+      drop.setDropAction(move.dropAction());
       QApplication::sendEvent(edit, &drop);
       break;
     }

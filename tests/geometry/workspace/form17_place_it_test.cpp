@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tests/geometry/workspace/form17_fixture.h"
+#include "tests/support/text_entry.h"
 
 namespace corvalen::test {
 namespace {
@@ -86,6 +87,89 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PointY", "Point", B{{"Text10", "1"}, {"Text11", "."}}, false, "Where is Y at?", kQ, "Text11",
                     ""}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// A number the program writes with an exponent ("1E-05"), pasted into a box
+// that takes a point, is read by the box's command as the same number
+// written out: Place It gives what it gives for the number typed, and the
+// record keeps the text as pasted.
+struct ExponentCase {
+  const char* name;
+  const char* mode;
+  const char* box;
+  const char* pasted;
+  const char* typed;  // the same number written out
+  B others;           // the mode's other boxes, typed
+};
+
+void PrintTo(const ExponentCase& c, std::ostream* os) { *os << c.name; }
+
+class Form17Exponent : public Form17Test, public testing::WithParamInterface<ExponentCase> {
+ protected:
+  // The messages of the last Place It and the newest entity of each kind,
+  // its number aside.
+  QStringList Placed() {
+    QStringList placed;
+    for (const Message& m : Messages().shown) placed << m.text;
+    const geometry::Tables& t = form->Store().tables();
+    const auto n = [](double v) { return QString::number(v, 'g', 17); };
+    if (!t.CircleData.empty())
+      placed << n(t.CircleData.back().x) + u' ' + n(t.CircleData.back().y) + u' ' + n(t.CircleData.back().radius);
+    if (!t.LineData.empty())
+      placed << n(t.LineData.back().x1) + u' ' + n(t.LineData.back().y1) + u' ' + n(t.LineData.back().x2) + u' ' +
+                    n(t.LineData.back().y2);
+    if (!t.PointData.empty()) placed << n(t.PointData.back().x) + u' ' + n(t.PointData.back().y);
+    placed << QString::number(t.EntityTotal());
+    return placed;
+  }
+  // An empty workspace with two crossing lines (an angle for the tangent
+  // circle), the mode's boxes filled and the box itself empty.
+  void Fill(const ExponentCase& c) {
+    form->NewStuff();
+    Line(QStringLiteral("-2"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"));
+    Line(QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("0"), QStringLiteral("2"));
+    Mode(c.mode);
+    for (const auto& [box, text] : c.others) Enter(box, QString::fromLatin1(text));
+    Enter(c.box, QString());
+    Messages().Clear();
+  }
+};
+
+TEST_P(Form17Exponent, IsReadAsTheNumberWrittenOut) {
+  const ExponentCase& c = GetParam();
+  Open();
+  Fill(c);
+  EnterBy(Way::CtrlV, Box(form, c.box), QString::fromLatin1(c.pasted));
+  ASSERT_EQ(BoxText(c.box), QString::fromLatin1(c.pasted));
+  PlaceIt();
+  const QStringList pasted = Placed();
+  const bool made = form->Store().tables().EntityTotal() > 2;
+  EXPECT_EQ(made, Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  if (made) {
+    EXPECT_TRUE(Store().contains(c.pasted)) << Store().toStdString();
+  }
+
+  Fill(c);
+  Enter(c.box, QString::fromLatin1(c.typed));
+  PlaceIt();
+  EXPECT_EQ(pasted, Placed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometry, Form17Exponent,
+    testing::Values(
+        ExponentCase{"CircleX", "Circle", "Text1", "1E-05", ".00001", B{{"Text3", "1"}, {"Text2", "2"}}},
+        ExponentCase{"CircleY", "Circle", "Text2", "-1E-05", "-.00001", B{{"Text3", "1"}, {"Text1", "2"}}},
+        // Read as 1E-05, the size is too small; read as 1 it would make a
+        // circle.
+        ExponentCase{"CircleSize", "Circle", "Text3", "1E-05", ".00001", B{{"Text1", "1"}, {"Text2", "2"}}},
+        ExponentCase{"LineStartX", "Line", "Text6", "1E-05", ".00001",
+                     B{{"Text7", "1"}, {"Text8", "2"}, {"Text9", "3"}}},
+        ExponentCase{"LineEndY", "Line", "Text9", "-1E-05", "-.00001",
+                     B{{"Text6", "1"}, {"Text7", "1"}, {"Text8", "2"}}},
+        ExponentCase{"PointX", "Point", "Text10", "1E-05", ".00001", B{{"Text11", "1"}}},
+        ExponentCase{"PointY", "Point", "Text11", "-1E-05", "-.00001", B{{"Text10", "1"}}},
+        ExponentCase{"TangentCircleSize", "CircTan", "Text4", "1E-05", ".00001", B{}}),
+    [](const testing::TestParamInfo<ExponentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Form17Test, RecordsAreExactToTheColumnAndNumbersRunAcrossKinds) {
   Open();

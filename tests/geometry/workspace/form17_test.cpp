@@ -230,7 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Form17Paste,
                                          PasteCase{"MinusInASize", "Text3", "", "-2", ""},
                                          PasteCase{"TwentyOneCharacters", "Text3", "", "123456789012345678901", ""},
                                          PasteCase{"LineNumber", "Text13", "", "12", "12"},
-                                         PasteCase{"LineNumberTooLong", "Text13", "", "123456", ""}),
+                                         PasteCase{"LineNumberTooLong", "Text13", "", "123456", ""},
+                                         // An entity number takes no point, so no exponent.
+                                         PasteCase{"ExponentInALineNumber", "Text13", "", "1E+01", ""}),
                          [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
 // --- New, Exit, Navigate ------------------------------------------------------------

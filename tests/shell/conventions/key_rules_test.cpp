@@ -209,7 +209,7 @@ TEST(KeyRules, TextsTheProgramWritesAreTakenWhereTheyAreRead) {
       {"list", false, " 1", false},
   };
   for (const WrittenCase& c : cases) {
-    EXPECT_EQ(TakesEnteredText(RuleNamed(c.rule), c.text, c.angle), c.taken)
+    EXPECT_EQ(TakesEnteredText(RuleNamed(c.rule), c.text, c.angle, true), c.taken)
         << c.rule << (c.angle ? " angle" : "") << " '" << c.text << "'";
   }
 }
