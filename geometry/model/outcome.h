@@ -20,6 +20,10 @@ enum class MessageIcon { None = 0, Stop = 16, Question = 32, Exclamation = 48 };
 struct Refusal {
   std::string message;  // lines separated by "\r\n" where the message has several
   MessageIcon icon = MessageIcon::Exclamation;
+  // A state that stays until the user changes it (the workspace's store
+  // lost, or a folder where none can be made): told once, and the refusals
+  // after it for the same cause are a beep.
+  bool lasting = false;
   bool operator==(const Refusal&) const = default;
 };
 

@@ -15,41 +15,181 @@ GeometryStore::GeometryStore() : GeometryStore(kGeometryStore, WriteWorkingFile)
 GeometryStore::GeometryStore(std::filesystem::path path, Writer writer)
     : path_(std::move(path)), writer_(std::move(writer)) {}
 
+GeometryStore GeometryStore::Workspace() {
+  GeometryStore store(kGeometryStore, nullptr);
+  store.own_.emplace(store.path_);
+  return store;
+}
+
+namespace {
+
+// The full path of the folder a store's name is in, quoted.
+std::string FolderText(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+  if (ec) folder = path.parent_path();
+  return "\"" + folder.lexically_normal().string() + "\"";
+}
+
+std::string BarredText(const std::filesystem::path& path, const std::string& why) {
+  return "The geometry workspace can keep no drawing or settings in the folder " + FolderText(path) + ": " + why +
+         ". Please start the program in a folder you may write.";
+}
+
+// Something that took the store's name while the workspace made the store,
+// `when`, and that this user can't remove.
+std::string TakenText(const NameBearer& standing, const std::filesystem::path& path, const std::string& when) {
+  return (standing.exists ? standing.what : std::string("something else")) +
+         " took the name of the workspace's drawing in the folder " + FolderText(path) + " " + when +
+         ", so no copy of the program left it. The workspace writes nothing into it and can't remove it here; it has "
+         "to be removed by its user or the folder's owner.";
+}
+
+constexpr const char* kCantOpen = "The geometry workspace can't open here: ";
+
+}  // namespace
+
+GeometryStore::Opening GeometryStore::OpenWorkspace(const struct timespec& since, bool make) {
+  if (!own_) return {};
+  if (const std::string why = FolderBarredReason(path_); !why.empty()) {
+    told_ = BarredText(path_, why);
+    return {true, told_};
+  }
+  // What stood when the workspace began to open may be the store of a copy
+  // that ended while its workspace was open (killed, or the machine went
+  // down): its drawing is that copy's, and the file may be another user's.
+  const NameBearer standing = JudgeNameBearer(path_, since);
+  if (standing.exists && !ClearName(path_)) {
+    if (standing.cameSince) return {false, kCantOpen + TakenText(standing, path_, "while the workspace opened")};
+    if (standing.plainFile)
+      return {false, kCantOpen + standing.what +
+                         " was left by a copy of the program that ended while its workspace was open, and you may "
+                         "not remove it in this folder. It has to be removed by its user or the folder's owner."};
+    return {false, kCantOpen + standing.what +
+                       " stands where the workspace keeps its drawing, and it is no drawing a copy of the program can "
+                       "have left; the workspace can't remove it here. It has to be removed by its user or the "
+                       "folder's owner."};
+  }
+  if (!make) return {};
+  const OwnFile::Result made = own_->Make(TextFileBytes({}));
+  if (made == OwnFile::Result::Done) {
+    tables_ = {};
+    told_.clear();
+    return {};
+  }
+  if (made == OwnFile::Result::Taken)
+    return {false, kCantOpen + TakenText(JudgeNameBearer(path_, since), path_, "while the workspace opened")};
+  const Refusal refusal = OwnRefusal(made, FileError::Unwritable);
+  if (refusal.lasting) told_ = refusal.message;
+  return {true, refusal.message};
+}
+
+bool GeometryStore::Tell(const Refusal& refusal) {
+  if (!refusal.lasting) return true;
+  if (refusal.message == told_) return false;
+  told_ = refusal.message;
+  return true;
+}
+
+Refusal GeometryStore::OwnRefusal(OwnFile::Result result, FileError failed) const {
+  switch (result) {
+    case OwnFile::Result::Done:
+      break;
+    case OwnFile::Result::Lost: {
+      const std::string drawing = "The workspace's drawing \"" + path_.string() + "\" in the folder " +
+                                  FolderText(path_);
+      const NameBearer standing = JudgeNameBearer(path_, {});
+      if (!standing.exists)
+        return {drawing + " was removed from outside the program. The workspace writes no drawing there until "
+                          "File > New starts a new one.",
+                MessageIcon::Exclamation, true};
+      return {drawing + " was replaced from outside the program: " + standing.what +
+                  " now bears its name. The workspace reads nothing of it and writes nothing into it; File > New "
+                  "starts a new drawing.",
+              MessageIcon::Exclamation, true};
+    }
+    case OwnFile::Result::Taken:
+      return {"The workspace's drawing could not be made: " + TakenText(JudgeNameBearer(path_, {}), path_, "meanwhile"),
+              MessageIcon::Exclamation, true};
+    case OwnFile::Result::Barred:
+      return {BarredText(path_, FolderBarredReason(path_)), MessageIcon::Exclamation, true};
+    case OwnFile::Result::TooLarge:
+      return {FileErrorMessage(FileError::TooLarge, path_.string()), MessageIcon::Stop};
+    case OwnFile::Result::Failed:
+      break;
+  }
+  return {FileErrorMessage(failed, path_.string()), MessageIcon::Stop};
+}
+
+TextFile GeometryStore::Lines() const {
+  if (!own_) return ReadTextFile(path_);
+  TextFile file;
+  std::string bytes;
+  if (own_->Read(bytes) == OwnFile::Result::Done)
+    file.lines = TextLines(bytes);
+  else
+    file.error = FileError::Unreadable;
+  return file;
+}
+
 Outcome<std::vector<std::string>> GeometryStore::ReadChecked() const {
-  TextFile file = ReadTextFile(path_);
-  if (file.error == FileError::Missing) return std::vector<std::string>{};
-  if (!file.ok()) return Refusal{FileErrorMessage(file.error, path_.string()), MessageIcon::Stop};
+  TextFile file;
+  if (own_) {
+    std::string bytes;
+    if (const OwnFile::Result read = own_->Read(bytes); read != OwnFile::Result::Done)
+      return OwnRefusal(read, FileError::Unreadable);
+    file.lines = TextLines(bytes);
+  } else {
+    file = ReadTextFile(path_);
+    if (file.error == FileError::Missing) return std::vector<std::string>{};
+    if (!file.ok()) return Refusal{FileErrorMessage(file.error, path_.string()), MessageIcon::Stop};
+  }
   if (auto check = CheckStoreLines(file.lines, path_.string()); !check) return check.refusal();
   return std::move(file.lines);
 }
 
 Outcome<std::vector<std::string>> GeometryStore::ReadForChange(std::optional<FileLock>& lock) const {
   lock.emplace(path_);
-  if (!*lock) return Refusal{FileErrorMessage(lock->error(), path_.string()), MessageIcon::Stop};
+  if (!*lock) {
+    // No lock in a folder that takes no file: no store either.
+    if (own_ && !FolderBarredReason(path_).empty()) return OwnRefusal(OwnFile::Result::Barred, lock->error());
+    return Refusal{FileErrorMessage(lock->error(), path_.string()), MessageIcon::Stop};
+  }
   return ReadChecked();
 }
 
-Outcome<> GeometryStore::WriteAlways(const std::vector<std::string>& lines) {
-  const FileError error = writer_(path_, lines);
+Outcome<> GeometryStore::WriteAlways(const std::vector<std::string>& lines, bool afresh) {
+  const FileError error = writer_ ? writer_(path_, lines) : FileError::None;
   if (error != FileError::None) return Refusal{FileErrorMessage(error, path_.string()), MessageIcon::Stop};
+  if (!own_) return {};
+  const bool fresh = afresh || own_->state() != OwnFile::State::Held;
+  const std::string bytes = TextFileBytes(lines);
+  const OwnFile::Result written = afresh ? own_->Make(bytes) : own_->Replace(bytes);
+  if (written != OwnFile::Result::Done) return OwnRefusal(written, FileError::Unwritable);
+  if (fresh) told_.clear();
   return {};
 }
 
 Outcome<> GeometryStore::Write(const std::vector<std::string>& lines) {
   std::error_code ec;
-  if (lines.empty() && !std::filesystem::exists(path_, ec)) return {};
+  const bool none = own_ ? own_->state() == OwnFile::State::None : !std::filesystem::exists(path_, ec);
+  if (lines.empty() && none) return {};
   return WriteAlways(lines);
 }
 
 Outcome<> GeometryStore::NewStore() {
-  if (auto written = WriteAlways({}); !written) return written;
+  if (auto written = WriteAlways({}, true); !written) return written;
   tables_ = {};
   return {};
 }
 
 Outcome<> GeometryStore::DeleteStore() {
-  const FileError error = RemoveFile(path_);
-  if (error != FileError::None) return Refusal{FileErrorMessage(error, path_.string()), MessageIcon::Stop};
+  if (own_) {
+    own_->Remove();
+    told_.clear();
+  } else if (const FileError error = RemoveFile(path_); error != FileError::None) {
+    return Refusal{FileErrorMessage(error, path_.string()), MessageIcon::Stop};
+  }
   tables_ = {};
   return {};
 }
@@ -59,7 +199,7 @@ Outcome<std::vector<std::string>> GeometryStore::Records() const { return ReadCh
 Outcome<> GeometryStore::ReplaceRecords(const std::vector<std::string>& records, Shift shift,
                                         const std::string& sourceName) {
   if (auto check = CheckStoreLines(records, sourceName.empty() ? path_.string() : sourceName); !check) return check;
-  if (auto written = WriteAlways(records); !written) return written;
+  if (auto written = WriteAlways(records, true); !written) return written;
   tables_ = LoadTables(records, shift, LoadRule::FromZero);
   return {};
 }
@@ -72,12 +212,12 @@ Outcome<> GeometryStore::Load(Shift shift, LoadRule rule) {
 }
 
 int GeometryStore::CheckStuff() const {
-  const TextFile file = ReadTextFile(path_);
+  const TextFile file = Lines();
   return file.ok() ? static_cast<int>(file.lines.size()) : 0;
 }
 
 bool GeometryStore::HoldsEmptyLine() const {
-  const TextFile file = ReadTextFile(path_);
+  const TextFile file = Lines();
   return std::any_of(file.lines.begin(), file.lines.end(), [](const std::string& l) { return l.empty(); });
 }
 

@@ -3,15 +3,23 @@
 //
 // The store is the master. Every operation reads the store whole and checks
 // it (CheckStoreLines) before it uses it; a change builds the new store in
-// memory and replaces the file whole in one write (WriteWorkingFile: a fresh
-// scratch file, then one rename), and only then sets the tables. A change
-// holds the store's lock from its reading to its writing. A refused
-// operation (a store that can't be read or is beyond the tables' room, a
-// failed write, an add beyond 12 circles, 14 lines, 14 points or entity
-// number 32767) changes neither the store nor the tables and returns the
-// message and icon to show. A missing store is an empty drawing to every
-// operation: count 0, no entities, nothing refused; the store file is created
-// by the first change that leaves a record in it.
+// memory and replaces the file whole in one write (a fresh scratch file,
+// then one rename), and only then sets the tables. A change holds the
+// store's lock from its reading to its writing. A refused operation (a store
+// that can't be read or is beyond the tables' room, a failed write, an add
+// beyond 12 circles, 14 lines, 14 points or entity number 32767) changes
+// neither the store nor the tables and returns the message and icon to show.
+// A missing store is an empty drawing to every operation: count 0, no
+// entities, nothing refused; the store file is created by the first change
+// that leaves a record in it.
+//
+// The workspace's own store (Workspace()) is the one file it made for
+// itself (own_file.h), never whatever else comes to bear its name: until it
+// is made, and after the workspace removed it, it is an empty drawing
+// whatever stands at the name; once the name bears anything but the file it
+// made, every operation is refused (a lasting refusal that says so) until
+// NewStore or ReplaceRecords makes it afresh. A store of another path, or
+// one made by the default constructor, works on the file its name bears.
 //
 // The workspace drives it; the canvas reads tables(). Operations that make
 // table entries take the canvas's Shift (half its ScaleWidth and ScaleHeight)
@@ -32,6 +40,7 @@
 #include "geometry/model/rescale.h"
 #include "geometry/model/tables.h"
 #include "shell/conventions/file_lock.h"
+#include "shell/conventions/own_file.h"
 #include "shell/conventions/text_file.h"
 
 namespace corvalen::geometry {
@@ -50,17 +59,42 @@ class GeometryStore {
   // Replaces a file whole; a test may give a writer that fails.
   using Writer = std::function<FileError(const std::filesystem::path&, const std::vector<std::string>&)>;
 
-  // The working store "geometry.dat" in the current directory (written
-  // without a sync to the disk: the program deletes it before it ends), or
-  // another path.
+  // The file "geometry.dat" in the current directory (written without a
+  // sync to the disk: the program deletes it before it ends), or another
+  // path, by its name.
   GeometryStore();
   explicit GeometryStore(std::filesystem::path path, Writer writer = WriteTextFile);
+  // The workspace's own store "geometry.dat" in the current directory.
+  static GeometryStore Workspace();
 
   const std::filesystem::path& path() const { return path_; }
-  // Replaces the writer (a test's writer that fails, for instance).
+  // Replaces the writer (a test's writer that fails, for instance). In the
+  // workspace's own store it stands before the store's own write: a failure
+  // it gives back refuses the write; an empty one leaves the store's own.
   void SetWriter(Writer writer) { writer_ = std::move(writer); }
   const Tables& tables() const { return tables_; }
   int LastEntNum() const { return tables_.LastEntNum; }
+
+  // --- The workspace opening and telling ---
+
+  // How the workspace opens on its own store.
+  struct Opening {
+    bool opens = true;
+    std::string message;  // to tell as it opens; empty: nothing
+  };
+  // The workspace opening on its own store, whose lock it took at `since`
+  // (or could not take, its folder being one this user may not write).
+  // Where its folder can't be written it opens, saying once that it can
+  // keep no drawing there. Otherwise whatever bears the store's name (the
+  // store of a copy that ended while its workspace was open) is removed,
+  // and where `make` (the first showing) the store is made empty. Where
+  // something that bears the name can't be removed, the workspace stays
+  // closed, and the message names it, its user, and whether a copy of the
+  // program can have left it.
+  Opening OpenWorkspace(const struct timespec& since, bool make);
+  // True where the workspace shows `refusal`: a lasting one once (and the
+  // store keeps that it was told), any other always.
+  bool Tell(const Refusal& refusal);
 
   // --- The drawing as a whole ---
 
@@ -142,6 +176,9 @@ class GeometryStore {
   Outcome<> ConvertStuff(Unit to, Shift shift);
 
  private:
+  // The store's lines by name, or its own file's (none where it has none;
+  // Unreadable where that can't be read).
+  TextFile Lines() const;
   Outcome<std::vector<std::string>> ReadChecked() const;
   // ReadChecked for a change, with the store's lock taken into `lock`.
   Outcome<std::vector<std::string>> ReadForChange(std::optional<FileLock>& lock) const;
@@ -149,11 +186,20 @@ class GeometryStore {
   Outcome<int> AddOne(EntityRecord record, Shift shift);
   Outcome<> Write(const std::vector<std::string>& lines);
 
-  Outcome<> WriteAlways(const std::vector<std::string>& lines);
+  // The lines written whatever stood before; the workspace's own store
+  // made afresh with them where `afresh`.
+  Outcome<> WriteAlways(const std::vector<std::string>& lines, bool afresh = false);
+  // The refusal of the workspace's own store where `result` is no success;
+  // `failed`: what a failure of the system is told as.
+  Refusal OwnRefusal(OwnFile::Result result, FileError failed) const;
 
   std::filesystem::path path_;
   Writer writer_;
   Tables tables_;
+  // The workspace's own store: the file it made.
+  std::optional<OwnFile> own_;
+  // The lasting refusal told last, until the store is made again.
+  std::string told_;
 };
 
 }  // namespace corvalen::geometry

@@ -121,7 +121,8 @@ bool Form17::SaveDrawing() {
 
 bool Form17::DrawingChanged() const {
   const Outcome<std::vector<std::string>> records = store_.Records();
-  if (!records) return true;
+  // A store lost to something outside the program holds nothing to save.
+  if (!records) return !records.refusal().lasting;
   // An empty drawing loses nothing, in either unit.
   if (records.value().empty() && keptRecords_.empty()) return false;
   return records.value() != keptRecords_ || (mm_->isChecked() ? Unit::Millimeters : Unit::Inches) != keptUnit_;

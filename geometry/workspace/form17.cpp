@@ -25,6 +25,7 @@
 #include "geometry/workspace/settings_dialogs.h"
 #include "geometry/workspace/show_hide_lists.h"
 #include "shell/conventions/number_text.h"
+#include "shell/conventions/own_file.h"
 #include "shell/conventions/text_file.h"
 #include "shell/conventions/working_files.h"
 #include "shell/main_menu.h"
@@ -41,26 +42,16 @@ namespace corvalen::geometry {
 namespace {
 
 // The working store's lock for a workspace about to open, or to show again
-// after its Exit. None while another copy of the program has the workspace
-// of this folder open (its store is that copy's), or a lock file that no
-// copy holds can't be replaced: the user is told. The store of a copy that
-// ended while its workspace was open (killed, or the machine went down) is
-// removed before anything is written into it: its drawing is that copy's,
-// and the file may be another user's. Where it can't be removed (another
-// user's in a sticky folder, a folder this user may not write), the
-// workspace does not open either.
-std::unique_ptr<FileLock> TakeWorkspaceStore(const std::filesystem::path& store) {
-  auto lock = TakeStoreLock(store);
-  if (*lock && RemoveFile(store) != FileError::None) {
-    const std::string owner = OwnerOf(store);
-    BeepAndShow(nullptr,
-                QStringLiteral("The geometry workspace can't open here: the file \"%1\"%2 was left by a copy of the "
-                               "program that ended while its workspace was open, and you may not remove it in this "
-                               "folder. It has to be removed by its user or the folder's owner.")
-                    .arg(Q(store.string()), owner.empty() ? QString() : Q(", which belongs to " + owner + ",")),
-                MsgIcon::Exclamation);
-    return nullptr;
-  }
+// after its Exit, and the store itself, made empty where `make` (at the
+// first showing). None while another copy of the program has the workspace
+// of this folder open (its store is that copy's), where a lock file that no
+// copy holds can't be replaced, or where something that bears the store's
+// name can't be removed (GeometryStore::OpenWorkspace): the user is told.
+// In a folder this user may not write the workspace opens all the same,
+// and says once that it can keep no drawing there.
+std::unique_ptr<FileLock> TakeWorkspaceStore(GeometryStore& store, bool make) {
+  const struct timespec since = FileClockNow();
+  auto lock = TakeStoreLock(store.path());
   if (lock->error() == FileError::Locked) {
     BeepAndShow(nullptr,
                 QStringLiteral("The geometry workspace of this folder is open in another copy of the "
@@ -70,10 +61,12 @@ std::unique_ptr<FileLock> TakeWorkspaceStore(const std::filesystem::path& store)
   }
   // A lock file that no copy holds stands in the way and can't be replaced.
   if (lock->error() == FileError::StaleLock) {
-    BeepAndShow(nullptr, Q(FileErrorMessage(FileError::StaleLock, store.string())), MsgIcon::Exclamation);
+    BeepAndShow(nullptr, Q(FileErrorMessage(FileError::StaleLock, store.path().string())), MsgIcon::Exclamation);
     return nullptr;
   }
-  return lock;
+  const GeometryStore::Opening opening = store.OpenWorkspace(since, make);
+  if (!opening.message.empty()) BeepAndShow(nullptr, Q(opening.message), MsgIcon::Exclamation);
+  return opening.opens ? std::move(lock) : nullptr;
 }
 
 // The window's client area as designed, toolbar included, in twips.
@@ -144,9 +137,10 @@ QIcon ButtonIcon(const QString& key) {
 
 }  // namespace
 
-Form17::Form17(std::unique_ptr<FileLock> storeLock)
+Form17::Form17(std::unique_ptr<FileLock> storeLock, GeometryStore store)
     : CalcWindow(QStringLiteral("Form17"), QStringLiteral("Geometry"), true),
-      storeLock_(storeLock ? std::move(storeLock) : TakeWorkspaceStore(store_.path())) {
+      store_(std::move(store)),
+      storeLock_(storeLock ? std::move(storeLock) : TakeWorkspaceStore(store_, true)) {
   BuildControls();
   BuildToolbar();
   BuildMenus();
@@ -569,8 +563,8 @@ void Form17::BuildMenus() {
 void Form17::Load() {
   setWindowTitle(Caption(Title()));
   PlaceWindow(this);
-  // The working store starts empty, whatever an earlier run left in it.
-  if (const Outcome<> fresh = store_.NewStore(); !fresh) ShowRefusal(fresh.refusal());
+  // The working store was made empty as the workspace opened, whatever an
+  // earlier run left at its name.
   picture1_->SetDefaultInchView();
   picture1_->Cls();
   picture1_->CrossHairs();
@@ -599,7 +593,10 @@ void Form17::Load() {
   // A default write that fails is told, as the later writes are.
   FileError defaultsWritten = FileError::None;
   settings_ = LoadGeometrySettings(&defaultsWritten);
-  ReportSettingsFailure(this, defaultsWritten, kGeometrySettingsFile);
+  // A folder that takes no file was told of as the workspace opened, its
+  // settings with it.
+  if (FolderBarredReason(kGeometrySettingsFile).empty())
+    ReportSettingsFailure(this, defaultsWritten, kGeometrySettingsFile);
   state_.ScrollStep = settings_.ScrollStep();
   state_.ZoomMultiplier = settings_.ZoomMultiplier();
   loaded_ = true;
@@ -652,8 +649,10 @@ void Form17::ClearWorkspace() {
 
 void Form17::Exit() {
   if (!MayDiscardDrawing()) return;
-  NewStuff();
-  if (const Outcome<> gone = store_.DeleteStore(); !gone) ShowRefusal(gone.refusal());
+  // Emptied as NewStuff empties it, without a store made only to go: the
+  // store goes where its name still bears it, and nothing else does.
+  store_.DeleteStore();
+  ClearWorkspace();
   // The lock goes with the store: another copy may open the workspace of
   // this folder until this one shows again.
   storeLock_.reset();
@@ -664,7 +663,7 @@ bool Form17::ReadyToShow() {
   if (storeLock_) return true;
   // The workspace shows as its Exit left it, without a store: one standing
   // now was left by a copy that ended with its workspace open, and goes.
-  storeLock_ = TakeWorkspaceStore(store_.path());
+  storeLock_ = TakeWorkspaceStore(store_, false);
   return storeLock_ != nullptr;
 }
 
@@ -675,8 +674,8 @@ void Form17::Unload() {
   // Closed by its Exit, the workspace has no store: one standing now is
   // another copy's.
   if (storeLock_) {
-    NewStuff();
     store_.DeleteStore();
+    ClearWorkspace();
     storeLock_.reset();
   }
   ReturnToMenu(false);
@@ -1191,6 +1190,11 @@ std::array<QString, 6> Form17::FilterListTexts() const {
 bool Form17::ShowOnlyChosen() const { return options_[QStringLiteral("Option9")]->isChecked(); }
 
 void Form17::ShowRefusal(const Refusal& refusal) {
+  // A lasting state of the store is told once; the refusals after it beep.
+  if (!store_.Tell(refusal)) {
+    Beep();
+    return;
+  }
   MsgIcon icon = MsgIcon::None;
   switch (refusal.icon) {
     case MessageIcon::None:
@@ -1213,8 +1217,9 @@ void RegisterGeometryWindows() {
   // While another copy of the program has the workspace of this folder, the
   // workspace does not open here.
   Windows::Instance().Register(QStringLiteral("Form17"), []() -> Form* {
-    auto lock = TakeWorkspaceStore(kGeometryStore);
-    return lock ? new Form17(std::move(lock)) : nullptr;
+    GeometryStore store = GeometryStore::Workspace();
+    auto lock = TakeWorkspaceStore(store, true);
+    return lock ? new Form17(std::move(lock), std::move(store)) : nullptr;
   });
 }
 

@@ -43,8 +43,9 @@ class Form17 : public CalcWindow, public CanvasHost {
  public:
   // `storeLock`: the working store's lock, which the workspace holds while
   // it is open (from its load, or its showing again, to its Exit or unload);
-  // taken here when none is given.
-  explicit Form17(std::unique_ptr<FileLock> storeLock = nullptr);
+  // `store`: the workspace's own store, made for it as it opened. Without a
+  // lock the workspace takes it, and makes its store, itself.
+  explicit Form17(std::unique_ptr<FileLock> storeLock = nullptr, GeometryStore store = GeometryStore::Workspace());
   ~Form17() override;
 
   void Unload() override;
@@ -155,7 +156,7 @@ class Form17 : public CalcWindow, public CanvasHost {
   bool SaveDrawing();
   // True when the drawing differs from what it was at its last Open or Save
   // As (or when it was emptied); a store that can't be read counts as
-  // changed.
+  // changed, one lost to something outside the program as unchanged.
   bool DrawingChanged() const;
   // Before a command throws the drawing away: a changed drawing brings the
   // question "Save changes to the drawing?". True when the command may go

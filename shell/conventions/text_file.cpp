@@ -555,6 +555,12 @@ TextFile ReadTextFile(const std::filesystem::path& path) {
   TextFile r;
   std::string bytes;
   if ((r.error = ReadWholeBytes(path, bytes)) != FileError::None) return r;
+  r.lines = TextLines(bytes);
+  return r;
+}
+
+std::vector<std::string> TextLines(std::string_view bytes) {
+  std::vector<std::string> lines;
   const std::string text = DecodeText(bytes);
   size_t start = 0;
   while (start < text.size()) {
@@ -562,11 +568,11 @@ TextFile ReadTextFile(const std::filesystem::path& path) {
     size_t end = nl == std::string::npos ? text.size() : nl;
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    r.lines.push_back(std::move(line));
+    lines.push_back(std::move(line));
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
-  return r;
+  return lines;
 }
 
 std::string TextFileBytes(const std::vector<std::string>& lines) {

@@ -68,6 +68,8 @@ struct TextFile {
 // Reads a whole text file into lines. A last line without a line end counts;
 // a file that ends with a line end has no empty last line.
 TextFile ReadTextFile(const std::filesystem::path& path);
+// The lines of a text file's bytes, as ReadTextFile gives them.
+std::vector<std::string> TextLines(std::string_view bytes);
 
 // Replaces (or creates) the file with the lines, each ended by CR LF.
 FileError WriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);

@@ -300,7 +300,10 @@ TEST(GeometryWindow, NavigationKeepsTheStoreExitAndCloseBoxRemoveIt) {
   ASSERT_NO_FATAL_FAILURE(TriggerKey(window, kExitKey));
   EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat"))) << "Exit empties the workspace";
 
+  // Shown again after its Exit, the workspace has no store until New makes
+  // one.
   window = Open(menu, geometry);
+  ASSERT_NO_FATAL_FAILURE(TriggerKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)));
   ASSERT_TRUE(test::WriteBytes(QStringLiteral("geometry.dat"), drawing));
   test::Messages().answers = {MsgAnswer::No};
   window->close();

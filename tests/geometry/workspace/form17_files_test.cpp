@@ -349,8 +349,12 @@ TEST_F(Form17Files, UnitCommandsRescaleTheStore) {
 }
 
 TEST_F(Form17Files, UnitCommandsOnAMissingStoreSwitchUnitsAndView) {
+  // Shown again after its Exit, the workspace has no store until a command
+  // makes one.
   Open();
-  ASSERT_TRUE(QFile::remove(Path("geometry.dat")));
+  Trigger(form, "Exit");
+  Open();
+  ASSERT_FALSE(QFile::exists(Path("geometry.dat")));
   Trigger(form, "MM");
   EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
   EXPECT_TRUE(Checked("MM"));
@@ -376,7 +380,7 @@ TEST_F(Form17Files, AUnitCommandThatFailsKeepsItsMarksAndView) {
   EXPECT_EQ(Store(), store);
 
   // A coordinate too large for millimetres is refused the same way.
-  form->Store().SetWriter(WriteTextFile);
+  form->Store().SetWriter({});
   WriteBytes(Path("big.geo"), Lines({"I", Columns({{2, "1"}, {15, "1e308"}, {43, "1"}, {71, "Point"}})}));
   Messages().answers = {MsgAnswer::No};
   OpenFile(Path("big.geo"));
@@ -388,7 +392,7 @@ TEST_F(Form17Files, AUnitCommandThatFailsKeepsItsMarksAndView) {
   EXPECT_EQ(Store(), big);
 
   // An empty line in the store stops both commands without a word.
-  form->Store().SetWriter(WriteTextFile);
+  form->Store().SetWriter({});
   WriteBytes(Path("geometry.dat"), store + "\r\n");
   Messages().Clear();
   Trigger(form, "MM");

@@ -83,7 +83,8 @@ TEST_F(ReportWindowTest, RoundingOfTheSettingsFileAndCrossingListEndsOnItsFirstI
 }
 
 TEST_F(ReportWindowTest, EnterPressesOkAndAMissingStoreReportsItsScaleLine) {
-  ASSERT_TRUE(QFile::remove(QStringLiteral("geometry.dat")));
+  // As after the workspace's Exit.
+  ASSERT_TRUE(form->Store().DeleteStore().ok());
   QString text;
   bool printEnabled = false;
   EXPECT_TRUE(InReport("GeoRpt", [&](QWidget* report) {

@@ -1,7 +1,10 @@
 // Two copies of the program started in one folder (two users of one shop
 // folder): while one has the geometry workspace open, the other's workspace
 // does not open there, and nothing of the other copy touches the working
-// store.
+// store. Another user's file at the store's name is never the workspace's
+// drawing; and in a folder the user may not write, the workspace says so
+// once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,11 +14,16 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <functional>
+#include <string>
+#include <thread>
 #include <utility>
 
+#include "geometry/model/records.h"
 #include "geometry/workspace/form17.h"
 #include "shell/calc_window.h"
+#include "shell/conventions/own_file.h"
 #include "shell/conventions/text_file.h"
 #include "shell/main_menu.h"
 #include "tests/shell/shell_support.h"
@@ -357,6 +365,272 @@ TEST(WorkspaceBesideAFolderInPlaceOfItsLockFile, SaysSoAndStaysClosed) {
   EXPECT_EQ(Windows::Instance().Loaded(QStringLiteral("Form17")), nullptr);
   EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
   EXPECT_TRUE(QFileInfo(QStringLiteral("geometry.dat.lock")).isDir());
+}
+
+// --- Another user's file at the store's name -------------------------------------
+
+// A drawing of another user's own: circle 1 of diameter 3 at (7, 7).
+std::string Theirs() {
+  geometry::EntityRecord circle =
+      geometry::CircleRecord(geometry::NumberField(3), geometry::TypedField("7"), geometry::TypedField("7"));
+  circle.number = 1;
+  return geometry::WriteEntityRecord(circle) + "\r\n";
+}
+
+// Run as the other user: a file of theirs, open to all, made at `name` only
+// where nothing bears it; 0 when made.
+int PlantTheirs(const char* name = "geometry.dat") {
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+  if (fd < 0) return 1;
+  const std::string bytes = Theirs();
+  const bool ok = ::fchmod(fd, 0666) == 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+  return ::close(fd) == 0 && ok ? 0 : 2;
+}
+
+uid_t OwnerOfStore() {
+  struct stat st {};
+  return ::lstat("geometry.dat", &st) == 0 ? st.st_uid : uid_t(-1);
+}
+
+// "&Place It" of a circle of diameter 1 at (x, 1).
+void PlaceCircle(geometry::Form17* form17, const char* x = "1") {
+  form17->ToolbarButton(QStringLiteral("Circle"))->trigger();
+  Box(form17, "Text3")->setText(QStringLiteral("1"));
+  Box(form17, "Text1")->setText(QString::fromLatin1(x));
+  Box(form17, "Text2")->setText(QStringLiteral("1"));
+  Click(form17, "Command1");
+}
+
+// No circle of the other user's drawing among the workspace's entities.
+bool DrawsNothingOfTheirs(geometry::Form17* form17) {
+  for (const auto& c : form17->Store().tables().CircleData)
+    if (c.radius == 1.5) return false;
+  return true;
+}
+
+// Another user's program plants a file of theirs at the store's name at the
+// moment the workspace has removed what stood there and puts its own store
+// in place: once, or at every try. The workspace never takes it for its
+// store: it removes it where it may and opens on a store of its own, or
+// stays closed and says once whose file took the name, and that no copy of
+// the program left it; the file stays as its user made it.
+struct TakenCase {
+  const char* name;
+  mode_t folder;
+  bool atEveryTry;
+  bool opens;
+};
+void PrintTo(const TakenCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreNameTakenWhileTheWorkspaceOpens : public testing::TestWithParam<TakenCase> {};
+
+TEST_P(StoreNameTakenWhileTheWorkspaceOpens, NeverOpensOnTheirFile) {
+  const TakenCase& c = GetParam();
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as two users";
+  ASSERT_EQ(::chmod(".", c.folder), 0);
+  const ActingAs nobody(kNobody);
+  ASSERT_TRUE(nobody.Acting());
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  int planted = 0;
+  SetOwnFileStepHook([&](std::string_view) {
+    if (planted > 0 && !c.atEveryTry) return;
+    ChildProcess other([] { return PlantTheirs(); }, kAnotherUser);
+    if (other.Wait() == 0) ++planted;
+  });
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
+  SetOwnFileStepHook(nullptr);
+  ASSERT_GT(planted, 0);
+  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
+  if (c.opens) {
+    ASSERT_NE(form17, nullptr);
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    EXPECT_EQ(OwnerOfStore(), kNobody);
+    PlaceCircle(form17);
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
+    EXPECT_EQ(OwnerOfStore(), kNobody);
+    return;
+  }
+  ASSERT_EQ(Messages().shown.size(), 1);
+  const QString told = Messages().shown[0].text;
+  EXPECT_TRUE(told.startsWith(QStringLiteral(
+      "The geometry workspace can't open here: the file \"geometry.dat\", which belongs to the user number 54321, "
+      "took the name of the workspace's drawing in the folder \"")))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("while the workspace opened, so no copy of the program left it.")))
+      << told.toStdString();
+  EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
+  EXPECT_TRUE(!form17 || form17->Store().tables().EntityTotal() == 0);
+  EXPECT_EQ(OwnerOfStore(), kAnotherUser);
+  EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workspace, StoreNameTakenWhileTheWorkspaceOpens,
+    testing::Values(TakenCase{"InAStickyFolder", 01777, false, false},
+                    TakenCase{"InAFolderOpenToAll", 0777, false, true},
+                    TakenCase{"InAFolderOpenToAllAtEveryTry", 0777, true, false}),
+    [](const testing::TestParamInfo<TakenCase>& info) { return std::string(info.param.name); });
+
+// The same by timing, as another user's program would try it: it watches
+// for the store's lock file and plants its file the moment the lock file
+// appears, time after time. Whichever way each try goes, none of the
+// drawing is written into that file, nothing of it is drawn, and where the
+// workspace stays closed it says whose file stands in the way, and never
+// that a copy of the program left it.
+class StorePlantedWhenItsLockAppears : public testing::TestWithParam<mode_t> {};
+
+TEST_P(StorePlantedWhenItsLockAppears, NeverGetsTheDrawing) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as two users";
+  ASSERT_EQ(::chmod(".", GetParam()), 0);
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  auto* geometry = Child<QPushButton>(menu, QStringLiteral("Command8"));
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ::unlink("geometry.dat");
+    ::unlink("geometry.dat.lock");
+    Messages().Clear();
+    Signal watching;
+    ChildProcess other(
+        [&watching] {
+          watching.Say('w');
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+          struct stat st {};
+          while (::lstat("geometry.dat.lock", &st) != 0)
+            if (std::chrono::steady_clock::now() > until) return 3;
+          return PlantTheirs();
+        },
+        kAnotherUser);
+    ASSERT_EQ(watching.Hear(), 'w');
+    const ActingAs nobody(kNobody);
+    QTest::mouseClick(geometry, Qt::LeftButton);
+    auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
+    if (form17 && form17->isVisible()) {
+      EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+      PlaceCircle(form17);
+      EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
+      EXPECT_TRUE(DrawsNothingOfTheirs(form17));
+    } else {
+      ASSERT_EQ(Messages().shown.size(), 1);
+      const QString told = Messages().shown[0].text;
+      EXPECT_TRUE(told.contains(QStringLiteral("\"geometry.dat\", which belongs to the user number 54321,")))
+          << told.toStdString();
+      EXPECT_FALSE(told.contains(QStringLiteral("left by a copy"))) << told.toStdString();
+    }
+    other.Wait();
+    // Their file, where it stands, is as they made it.
+    if (OwnerOfStore() == kAnotherUser) {
+      EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs());
+    }
+    if (form17) Windows::Instance().Unload(form17);
+    Settle();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workspace, StorePlantedWhenItsLockAppears, testing::Values(01777, 0777),
+                         [](const testing::TestParamInfo<mode_t>& info) {
+                           return std::string(info.param & S_ISVTX ? "InAStickyFolder" : "InAFolderOpenToAll");
+                         });
+
+// In a folder open to all, another user puts a file of theirs in the place
+// of the workspace's store while the workspace is open. The workspace reads
+// nothing of it and writes nothing into it: the next command that uses the
+// store says once what took the store's place and whose it is, the ones
+// after that beep; what that user then writes into their file is never
+// drawn; and File > New starts a drawing in a store of the workspace's own.
+TEST(StoreReplacedWhileTheWorkspaceIsOpen, IsNeitherReadNorWritten) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as two users";
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  const ActingAs nobody(kNobody);
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
+  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
+  ASSERT_NE(form17, nullptr);
+  PlaceCircle(form17);
+  ASSERT_EQ(form17->Store().tables().EntityTotal(), 1);
+  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+
+  const auto asThem = [](std::function<int()> body) {
+    ChildProcess other(std::move(body), kAnotherUser);
+    return other.Wait();
+  };
+  ASSERT_EQ(asThem([] { return PlantTheirs("theirs.tmp") || ::rename("theirs.tmp", "geometry.dat"); }), 0);
+  PlaceCircle(form17, "2");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text,
+            QStringLiteral("The workspace's drawing \"geometry.dat\" in the folder \"%1\" was replaced from outside "
+                           "the program: the file \"geometry.dat\", which belongs to the user number 54321, now bears "
+                           "its name. The workspace reads nothing of it and writes nothing into it; File > New starts "
+                           "a new drawing.")
+                .arg(QDir::currentPath()));
+  EXPECT_EQ(Messages().beeps, 1);
+  EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
+
+  // Told once: the commands after it beep.
+  ASSERT_EQ(asThem([] {
+              const int fd = ::open("geometry.dat", O_WRONLY | O_APPEND);
+              const std::string more = Theirs();
+              const bool ok = fd >= 0 && ::write(fd, more.data(), more.size()) == ssize_t(more.size());
+              return ok && ::close(fd) == 0 ? 0 : 1;
+            }),
+            0);
+  PlaceCircle(form17, "3");
+  Trigger(form17, "MM");
+  EXPECT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().beeps, 3);
+  EXPECT_TRUE(Item(form17, "InchTo")->isChecked());
+  EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
+  EXPECT_TRUE(DrawsNothingOfTheirs(form17));
+  EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs() + Theirs());
+
+  // A new drawing, in a store of its own.
+  Trigger(form17, "NewGeo");
+  EXPECT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
+  EXPECT_EQ(OwnerOfStore(), kNobody);
+  PlaceCircle(form17);
+  EXPECT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
+  EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
+  EXPECT_EQ(OwnerOfStore(), kNobody);
+}
+
+// --- A folder the user may not write ----------------------------------------------
+
+// Started in a folder the user may not write, the workspace opens and says
+// once, as it opens, that it can keep no drawing or settings there and
+// where to start the program instead. Nothing more is told: neither of its
+// settings file nor at each "&Place It", which beeps.
+TEST(WorkspaceInAFolderTheUserMayNotWrite, SaysSoOnceAsItOpens) {
+  // As root, the user nobody in root's folder; otherwise this user, the
+  // folder's write bits taken away for the test.
+  ASSERT_EQ(::chmod(".", MayBeAnotherUser() ? 0755 : 0555), 0);
+  struct Writable {
+    ~Writable() { ::chmod(".", 0755); }
+  } writableAfter;
+  const ActingAs nobody(kNobody);
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  Messages().Clear();
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
+  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
+  ASSERT_NE(form17, nullptr);
+  EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form17")});
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().shown[0].text,
+            QStringLiteral("The geometry workspace can keep no drawing or settings in the folder \"%1\": you may not "
+                           "write in that folder. Please start the program in a folder you may write.")
+                .arg(QDir::currentPath()));
+  EXPECT_EQ(Messages().shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(Messages().beeps, 1);
+
+  PlaceCircle(form17);
+  PlaceCircle(form17, "2");
+  EXPECT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
+  EXPECT_EQ(Messages().beeps, 3);
+  EXPECT_EQ(form17->Store().tables().EntityTotal(), 0);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat")));
 }
 
 }  // namespace

@@ -20,10 +20,9 @@ TEST_F(WorkspacePrintingTest, NothingToPrintWhileTheStoreHoldsNoEntity) {
   const Case cases[] = {
       {"new drawing", [] {}},
       {"store of empty lines",
-       [] {
-         ASSERT_EQ(WriteTextFile("geometry.dat", {"", ""}), FileError::None);
-       }},
-      {"store missing", [] { ASSERT_TRUE(QFile::remove(QStringLiteral("geometry.dat"))); }},
+       [this] { ASSERT_TRUE(form->Store().ReplaceRecords({"", ""}, TableShift()).ok()); }},
+      // As after the workspace's Exit.
+      {"store missing", [this] { ASSERT_TRUE(form->Store().DeleteStore().ok()); }},
   };
   for (const Case& c : cases) {
     for (const char* item : {"PrntWin", "PrntPic"}) {
@@ -46,7 +45,7 @@ TEST_F(WorkspacePrintingTest, AStoreEndingInAnEmptyLineStillPrints) {
   FourEntities();
   std::vector<std::string> lines = FileLines("geometry.dat");
   lines.push_back("");
-  ASSERT_EQ(WriteTextFile("geometry.dat", lines), FileError::None);
+  ASSERT_TRUE(form->Store().ReplaceRecords(lines, TableShift()).ok());
   test::Trigger(form, "PrntWin");
   EXPECT_TRUE(Messages().shown.isEmpty());
   EXPECT_EQ(Dialogs().printedFiles.size(), 1);

@@ -1,0 +1,107 @@
+// A file the program makes for its own use under a fixed name, in a folder
+// that other users may write: the geometry workspace's store. POSIX only.
+//
+// A name is not a file. The program relies on the one file it made, known by
+// its identity (device and inode), and on nothing else that comes to bear
+// the name. The file
+// - is made only where nothing bears the name at that moment: what stood
+//   there, or came meanwhile, is removed first where this user may (never a
+//   folder), and is never read, written or followed;
+// - is read through a descriptor of the file it made, checked before a byte
+//   is read;
+// - is rewritten by a fresh file of its own that takes the name in one
+//   rename, only while the name still bears the file it replaces;
+// - is written by its maker alone: no other user may write it (it is made
+//   with mode 644 less the umask, and its maker may read and write it).
+// Once the name bears anything else (the file was removed, replaced, or a
+// link stands in its place) the file is lost: nothing is read or written
+// until it is made afresh.
+#pragma once
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace corvalen {
+
+class OwnFile {
+ public:
+  enum class State {
+    None,  // no file of its own: none made yet, or the program removed it
+    Held,  // its file bears the name
+    Lost,  // its file no longer bears the name
+  };
+  enum class Result {
+    Done,
+    Lost,      // the name no longer bears its file
+    Taken,     // (making) what bears the name can't be removed
+    Barred,    // (making) its folder can't be written (FolderBarredReason)
+    Failed,    // the system refused otherwise (a full disk, ...)
+    TooLarge,  // (reading) more than the largest file the program reads
+  };
+
+  explicit OwnFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+  const std::filesystem::path& path() const { return path_; }
+  State state() const { return state_; }
+
+  // Makes the file afresh with `bytes`. Its own file, where the name bears
+  // it, is replaced in one rename; anything else there is removed first, and
+  // the new file takes the name only where nothing bears it (what comes
+  // meanwhile is removed too, a few times over). Anything but Done leaves
+  // the state as it was.
+  Result Make(const std::string& bytes);
+  // The bytes of its file; none (Done) while it has no file.
+  Result Read(std::string& bytes) const;
+  // Its file replaced by a new one of `bytes`, while the name bears it.
+  Result Replace(const std::string& bytes);
+  // Its file removed, where the name still bears it; whatever else bears
+  // the name stays. No file of its own after that.
+  void Remove();
+
+ private:
+  // Lost, and the state too, unless the name bears its file.
+  Result Check() const;
+
+  std::filesystem::path path_;
+  mutable State state_ = State::None;
+  struct stat own_ {};
+};
+
+// Tests: called at each try of a make between removing what bore the name
+// and putting the new file in its place ("put"); none when empty.
+void SetOwnFileStepHook(std::function<void(std::string_view step)> hook);
+
+// Why this user can't make a file in the folder of `file`: "you may not
+// write in that folder", "the disk it is on can't be written", "the folder
+// does not exist"; empty where they may.
+std::string FolderBarredReason(const std::filesystem::path& file);
+
+// The moment a program begins to rely on a name, as the system stamps the
+// changes of files (a file changed after it bears a later or equal stamp).
+struct timespec FileClockNow();
+
+// What bears a name, as found by this user (the name not followed).
+struct NameBearer {
+  bool exists = false;
+  // A plain file of one name and no more bytes than the program reads, as a
+  // file of the program's is.
+  bool plainFile = false;
+  // Made or changed at or after the moment asked about.
+  bool cameSince = false;
+  // For a message: "the file \"geometry.dat\", which belongs to the user
+  // \"ann\"," (ending with a comma, for the middle of a sentence); a folder,
+  // a link, a second name of another file or anything else is named so.
+  std::string what;
+};
+NameBearer JudgeNameBearer(const std::filesystem::path& path, const struct timespec& since);
+
+// Removes what bears the name, where this user may; a folder never. True
+// when nothing bears it after that.
+bool ClearName(const std::filesystem::path& path);
+
+}  // namespace corvalen

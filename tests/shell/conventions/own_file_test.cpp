@@ -1,0 +1,125 @@
+// A file the program makes for its own use: it works on the one file it
+// made, and on nothing that comes to bear its name.
+#include "shell/conventions/own_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "tests/support/shared_files.h"
+
+namespace corvalen {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::Put;
+using Result = OwnFile::Result;
+
+TEST(OwnFile, IsMadeReadRewrittenAndRemovedWritableByItsMakerAlone) {
+  OwnFile own("own.dat");
+  std::string bytes = "x";
+  EXPECT_EQ(own.Read(bytes), Result::Done);  // none made yet: no bytes
+  EXPECT_EQ(bytes, "");
+  // What stood at the name goes first. No umask lets another user write the
+  // file, nor keeps its maker from it.
+  Put("own.dat", "left\r\n");
+  for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{0, 0644}, {0077, 0600}, {0777, 0600}}) {
+    const mode_t before = ::umask(mask);
+    ASSERT_EQ(own.Make("1\r\n"), Result::Done);
+    ::umask(before);
+    struct stat st {};
+    ASSERT_EQ(::lstat("own.dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << "umask " << mask;
+  }
+  ASSERT_EQ(own.Read(bytes), Result::Done);
+  EXPECT_EQ(bytes, "1\r\n");
+  ASSERT_EQ(own.Replace("2\r\n"), Result::Done);
+  EXPECT_EQ(Bytes("own.dat"), "2\r\n");
+  ASSERT_EQ(own.Make("3\r\n"), Result::Done);
+  EXPECT_EQ(Bytes("own.dat"), "3\r\n");
+  // Bytes written into the file itself are still its own file's.
+  Put("own.dat", "4\r\n");
+  ASSERT_EQ(own.Read(bytes), Result::Done);
+  EXPECT_EQ(bytes, "4\r\n");
+  own.Remove();
+  EXPECT_FALSE(fs::exists("own.dat"));
+  EXPECT_EQ(own.state(), OwnFile::State::None);
+  // None of its own: the first write makes one.
+  ASSERT_EQ(own.Replace("5\r\n"), Result::Done);
+  EXPECT_EQ(Bytes("own.dat"), "5\r\n");
+  // No scratch file stays.
+  for (const auto& entry : fs::directory_iterator(".")) EXPECT_EQ(entry.path().filename(), "own.dat");
+}
+
+// Whatever comes to bear the name instead of the file made is lost to it:
+// nothing is read from it or written into it, it stays when the file is
+// removed, and a new make takes the name back where this user may remove it.
+TEST(OwnFile, WhatElseBearsItsNameIsNeverReadNorWritten) {
+  struct Case {
+    const char* name;
+    std::function<void()> put;  // in place of the file made
+    bool remade;                // a new make takes the name back
+  };
+  const Case cases[] = {
+      {"removed", [] { fs::remove("own.dat"); }, true},
+      {"another file", [] {
+         Put("other.dat", "theirs\r\n");
+         fs::rename("other.dat", "own.dat");
+       }, true},
+      {"a link to a file", [] {
+         Put("target.dat", "theirs\r\n");
+         fs::remove("own.dat");
+         fs::create_symlink("target.dat", "own.dat");
+       }, true},
+      {"a second name of another file", [] {
+         Put("target.dat", "theirs\r\n");
+         fs::remove("own.dat");
+         fs::create_hard_link("target.dat", "own.dat");
+       }, true},
+      {"a folder", [] {
+         fs::remove("own.dat");
+         fs::create_directory("own.dat");
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("own.dat");
+    fs::remove("target.dat");
+    OwnFile own("own.dat");
+    ASSERT_EQ(own.Make("mine\r\n"), Result::Done);
+    c.put();
+    const auto theirs = [] { return fs::is_directory("own.dat") ? std::string("folder") : Bytes("own.dat"); };
+    const std::string before = theirs();
+    std::string bytes;
+    EXPECT_EQ(own.Read(bytes), Result::Lost);
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(own.Replace("again\r\n"), Result::Lost);
+    EXPECT_EQ(own.state(), OwnFile::State::Lost);
+    EXPECT_EQ(theirs(), before);
+    if (fs::exists("target.dat")) {
+      EXPECT_EQ(Bytes("target.dat"), "theirs\r\n");
+    }
+    own.Remove();
+    EXPECT_EQ(theirs(), before);
+    if (c.remade) {
+      ASSERT_EQ(own.Make("new\r\n"), Result::Done);
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("own.dat")));
+      EXPECT_EQ(Bytes("own.dat"), "new\r\n");
+      if (fs::exists("target.dat")) {
+        EXPECT_EQ(Bytes("target.dat"), "theirs\r\n");
+      }
+    } else {
+      EXPECT_EQ(own.Make("new\r\n"), Result::Taken);
+      EXPECT_TRUE(fs::is_directory("own.dat"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvalen
