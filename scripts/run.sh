@@ -47,7 +47,10 @@ else
   fi
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "There is no display. To run Corvalen on a virtual one:"
+  echo "Corvalen needs a display, and there is none here (DISPLAY is not set)."
+  echo "Run this command in a desktop session, or over ssh -X from a computer that has one."
+  echo "Only to check that the program starts on a machine without a screen, run it on an"
+  echo "invisible virtual display:"
   echo "  xvfb-run -a -s '-screen 0 1280x1024x24' $program"
   exit 1
 fi
