@@ -24,12 +24,7 @@ GeometryStore GeometryStore::Workspace() {
 namespace {
 
 // The full path of the folder a store's name is in, quoted.
-std::string FolderText(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
-  if (ec) folder = path.parent_path();
-  return "\"" + folder.lexically_normal().string() + "\"";
-}
+std::string FolderText(const std::filesystem::path& path) { return "\"" + FullFolderOf(path) + "\""; }
 
 std::string BarredText(const std::filesystem::path& path, const std::string& why) {
   return "The geometry workspace can keep no drawing or settings in the folder " + FolderText(path) + ": " + why +
@@ -121,31 +116,24 @@ Refusal GeometryStore::OwnRefusal(OwnFile::Result result, FileError failed) cons
   return {FileErrorMessage(failed, path_.string()), MessageIcon::Stop};
 }
 
-TextFile GeometryStore::Lines() const {
-  if (!own_) return ReadTextFile(path_);
-  TextFile file;
-  std::string bytes;
-  if (own_->Read(bytes) == OwnFile::Result::Done)
-    file.lines = TextLines(bytes);
-  else
-    file.error = FileError::Unreadable;
-  return file;
-}
-
-Outcome<std::vector<std::string>> GeometryStore::ReadChecked() const {
-  TextFile file;
+Outcome<std::vector<std::string>> GeometryStore::Lines() const {
   if (own_) {
     std::string bytes;
     if (const OwnFile::Result read = own_->Read(bytes); read != OwnFile::Result::Done)
       return OwnRefusal(read, FileError::Unreadable);
-    file.lines = TextLines(bytes);
-  } else {
-    file = ReadTextFile(path_);
-    if (file.error == FileError::Missing) return std::vector<std::string>{};
-    if (!file.ok()) return Refusal{FileErrorMessage(file.error, path_.string()), MessageIcon::Stop};
+    return TextLines(bytes);
   }
-  if (auto check = CheckStoreLines(file.lines, path_.string()); !check) return check.refusal();
+  TextFile file = ReadTextFile(path_);
+  if (file.error == FileError::Missing) return std::vector<std::string>{};
+  if (!file.ok()) return Refusal{FileErrorMessage(file.error, path_.string()), MessageIcon::Stop};
   return std::move(file.lines);
+}
+
+Outcome<std::vector<std::string>> GeometryStore::ReadChecked() const {
+  Outcome<std::vector<std::string>> lines = Lines();
+  if (!lines) return lines;
+  if (auto check = CheckStoreLines(lines.value(), path_.string()); !check) return check.refusal();
+  return lines;
 }
 
 Outcome<std::vector<std::string>> GeometryStore::ReadForChange(std::optional<FileLock>& lock) const {
@@ -212,13 +200,13 @@ Outcome<> GeometryStore::Load(Shift shift, LoadRule rule) {
 }
 
 int GeometryStore::CheckStuff() const {
-  const TextFile file = Lines();
-  return file.ok() ? static_cast<int>(file.lines.size()) : 0;
+  const auto lines = Lines();
+  return lines ? static_cast<int>(lines.value().size()) : 0;
 }
 
 bool GeometryStore::HoldsEmptyLine() const {
-  const TextFile file = Lines();
-  return std::any_of(file.lines.begin(), file.lines.end(), [](const std::string& l) { return l.empty(); });
+  const auto lines = Lines();
+  return lines && std::any_of(lines.value().begin(), lines.value().end(), [](const std::string& l) { return l.empty(); });
 }
 
 namespace {

@@ -176,9 +176,9 @@ class GeometryStore {
   Outcome<> ConvertStuff(Unit to, Shift shift);
 
  private:
-  // The store's lines by name, or its own file's (none where it has none;
-  // Unreadable where that can't be read).
-  TextFile Lines() const;
+  // The store's lines as they stand, unchecked: by name, or its own file's
+  // (none for a missing store, or where it has no file of its own).
+  Outcome<std::vector<std::string>> Lines() const;
   Outcome<std::vector<std::string>> ReadChecked() const;
   // ReadChecked for a change, with the store's lock taken into `lock`.
   Outcome<std::vector<std::string>> ReadForChange(std::optional<FileLock>& lock) const;

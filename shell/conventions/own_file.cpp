@@ -22,8 +22,6 @@ std::function<void(std::string_view)>& StepHook() {
   return hook;
 }
 
-fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
-
 // The file made, and no other that came after it: a number of a file
 // removed may be given again, to a link or a folder, or to another user's
 // file.
@@ -145,17 +143,6 @@ OwnFile::Result OwnFile::Replace(const std::string& bytes) {
 void OwnFile::Remove() {
   if (state_ == State::Held && Bears(path_, own_)) ::unlink(path_.c_str());
   state_ = State::None;
-}
-
-std::string FolderBarredReason(const fs::path& file) {
-  const fs::path folder = FolderOf(file);
-  struct stat st {};
-  // A folder removed while the program works in it takes no file.
-  if (::stat(folder.c_str(), &st) != 0 || st.st_nlink == 0) return "the folder does not exist";
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {};
-  if (errno == EROFS) return "the disk it is on can't be written";
-  if (errno == ENOENT) return "the folder does not exist";
-  return "you may not write in that folder";
 }
 
 struct timespec FileClockNow() {

@@ -76,11 +76,6 @@ class OwnFile {
 // and putting the new file in its place ("put"); none when empty.
 void SetOwnFileStepHook(std::function<void(std::string_view step)> hook);
 
-// Why this user can't make a file in the folder of `file`: "you may not
-// write in that folder", "the disk it is on can't be written", "the folder
-// does not exist"; empty where they may.
-std::string FolderBarredReason(const std::filesystem::path& file);
-
 // The moment a program begins to rely on a name, as the system stamps the
 // changes of files (a file changed after it bears a later or equal stamp).
 struct timespec FileClockNow();

@@ -758,17 +758,35 @@ std::string UntrustedLinkReason(const fs::path&) { return "its name is a link th
 // folder.
 std::string NotWritten(const std::string& what, const fs::path& path, FileError error) {
   std::string named = "\"" + path.string() + "\" could not be written";
-  if (!path.is_absolute()) {
-    std::error_code ec;
-    fs::path folder = fs::absolute(path, ec).parent_path();
-    if (ec) folder = FolderOf(path);
-    named = "\"" + path.filename().string() + "\" could not be written in the folder \"" +
-            folder.lexically_normal().string() + "\"";
-  }
+  if (!path.is_absolute())
+    named = "\"" + path.filename().string() + "\" could not be written in the folder \"" + FullFolderOf(path) + "\"";
   return what + " " + named + ": " + WriteFailureReason(error, path);
 }
 
 }  // namespace
+
+std::string FolderBarredReason(const std::filesystem::path& file) {
+#ifdef CORVALEN_HAVE_POSIX
+  const fs::path folder = FolderOf(file);
+  // A folder removed while the program works in it takes no file.
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && st.st_nlink == 0) return "the folder does not exist";
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {};
+  if (errno == EROFS) return "the disk it is on can't be written";
+  if (errno == ENOENT) return "the folder does not exist";
+  return "you may not write in that folder";
+#else
+  static_cast<void>(file);
+  return {};
+#endif
+}
+
+std::string FullFolderOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  fs::path folder = fs::absolute(file, ec).parent_path();
+  if (ec) folder = FolderOf(file);
+  return folder.lexically_normal().string();
+}
 
 std::string OwnerOf(const std::filesystem::path& path) {
 #ifdef CORVALEN_HAVE_POSIX
@@ -832,11 +850,7 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
       return errno == EROFS ? "the disk it is on can't be written" : "you may not change the file";
   }
   const fs::path folder = FolderOf(target);
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    if (errno == EROFS) return "the disk it is on can't be written";
-    if (errno == ENOENT) return "the folder does not exist";
-    return "you may not write in that folder";
-  }
+  if (std::string barred = FolderBarredReason(target); !barred.empty()) return barred;
   if (NameTooLong(ScratchPath(target))) return name + " is too long for the scratch file written beside it";
   if (exists && SavedInPlace(st, folder)) {
     if (::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) != 0) return unreadable;

@@ -110,6 +110,15 @@ bool EncodeWindows1252(std::string_view utf8, std::string& out);  // false when 
 // holds one would show in a box as other text than the box holds.
 bool HoldsControlCharacter(std::string_view utf8);
 
+// Why this user can't make a file in the folder of `file`: "you may not
+// write in that folder", "the disk it is on can't be written", "the folder
+// does not exist"; empty where they may.
+std::string FolderBarredReason(const std::filesystem::path& file);
+
+// The full path of the folder of `file` (named from the current folder or
+// not), for a message.
+std::string FullFolderOf(const std::filesystem::path& file);
+
 // A message for the user about a file that could not be read or written. A
 // file not written is told with why (WriteFailureReason); one named from the
 // current folder is named with the full path of its folder besides.
