@@ -308,7 +308,9 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
   GiveKeptRights(keptFd, st, AccessAclOf(fd).value);
   // Headed by the file's identity: the copy goes back into this file alone.
   const std::string heading = KeptCopyHeading(fd);
-  bool kept = !heading.empty() && WriteAll(keptFd, heading) && WriteAll(keptFd, before) && ::fsync(keptFd) == 0;
+  struct stat copy {};
+  bool kept = !heading.empty() && WriteAll(keptFd, heading) && WriteAll(keptFd, before) && ::fsync(keptFd) == 0 &&
+              ::fstat(keptFd, &copy) == 0;
   kept = ::close(keptFd) == 0 && kept;
   Step("kept written");
   const fs::path keptPath = KeptPathOf(target);
@@ -337,7 +339,8 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
   }
   ::close(fd);
   Step("synced");
-  ::unlink(keptPath.c_str());
+  // Its own copy, and no file that took its name meanwhile.
+  static_cast<void>(RemoveJudgedCopy(keptPath, copy));
   if (durable) SyncFolder(FolderOf(target));
   return ok ? FileError::None : FileError::Unwritable;
 }

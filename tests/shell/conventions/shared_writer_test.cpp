@@ -410,6 +410,31 @@ TEST_F(SharedFolderOfUsers, TheCopyOfAnEarlierFileOfTheNameIsNeverPutBack) {
   EXPECT_EQ(Bytes("Mill.dat"), "third\r\n");
 }
 
+// A save into another user's file, in a folder open to all, whose copy of
+// the earlier bytes a third user replaces by a file of theirs once the new
+// bytes are in: the save removes its own copy, and no other file that came
+// to bear its name.
+TEST_F(SharedFolderOfUsers, ASaveRemovesItsOwnCopyAndNoFileThatTookItsName) {
+  OthersFile(0666);
+  test::ChildProcess saver([] {
+    SetInPlaceStepHook([](std::string_view step) {
+      if (step != "synced") return;
+      test::ChildProcess third([] {
+        Put("theirs.txt", "theirs\n");
+        return ::rename("theirs.txt", "Mill.dat.corvalen-kept");
+      }, kThirdUser);
+      if (third.Wait() != 0) ::_exit(98);
+    });
+    return static_cast<int>(WriteTextFile("Mill.dat", {"new"}));
+  }, kNobody);
+  EXPECT_EQ(saver.Wait(), kSaved);
+  EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+  EXPECT_EQ(Bytes("Mill.dat.corvalen-kept"), "theirs\n");
+  // No copy of a save: the file opens as it stands.
+  EXPECT_EQ(ReadAs(kAnotherUser), 2);
+  EXPECT_EQ(Bytes("Mill.dat.corvalen-kept"), "theirs\n");
+}
+
 // Things another user put at the kept copy's name that no save makes: a
 // pipe, a folder, a link, a file larger than any the program reads. The
 // file opens as it stands (no open waits on the pipe) and nothing of them
