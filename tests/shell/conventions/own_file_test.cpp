@@ -82,6 +82,15 @@ TEST(OwnFile, WhatElseBearsItsNameIsNeverReadNorWritten) {
          fs::remove("own.dat");
          fs::create_hard_link("target.dat", "own.dat");
        }, true},
+      // Never opened, so never waited on.
+      {"a pipe", [] {
+         fs::remove("own.dat");
+         ASSERT_EQ(::mkfifo("own.dat", 0666), 0);
+       }, true},
+      {"a file larger than any the program reads", [] {
+         Put("other.dat", std::string(2 * 1024 * 1024, 'x'));
+         fs::rename("other.dat", "own.dat");
+       }, true},
       {"a folder", [] {
          fs::remove("own.dat");
          fs::create_directory("own.dat");
@@ -94,7 +103,11 @@ TEST(OwnFile, WhatElseBearsItsNameIsNeverReadNorWritten) {
     OwnFile own("own.dat");
     ASSERT_EQ(own.Make("mine\r\n"), Result::Done);
     c.put();
-    const auto theirs = [] { return fs::is_directory("own.dat") ? std::string("folder") : Bytes("own.dat"); };
+    const auto theirs = [] {
+      if (fs::is_directory("own.dat")) return std::string("folder");
+      if (fs::is_fifo("own.dat")) return std::string("pipe");
+      return Bytes("own.dat");
+    };
     const std::string before = theirs();
     std::string bytes;
     EXPECT_EQ(own.Read(bytes), Result::Lost);
