@@ -11,7 +11,7 @@
 #include "shell/calc_window.h"
 #include "shell/conventions/checked_math.h"
 #include "shell/conventions/number_text.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 #include "shell/platform/dialogs.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"

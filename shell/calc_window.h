@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/conventions/input_file.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/input_file.h"
+#include "shell/files/text_file.h"
 #include "shell/conventions/units.h"
 #include "shell/platform/messages.h"
 #include "shell/window_registry.h"

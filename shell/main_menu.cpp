@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "shell/about_window.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 #include "shell/platform/messages.h"
 #include "shell/platform/picture_box.h"
 #include "shell/platform/system.h"

@@ -4,7 +4,7 @@
 
 #include <QRect>
 
-#include "shell/conventions/working_files.h"
+#include "shell/files/working_files.h"
 #include "shell/window_registry.h"
 
 class QPushButton;

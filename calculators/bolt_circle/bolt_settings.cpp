@@ -1,6 +1,6 @@
 #include "calculators/bolt_circle/bolt_settings.h"
 
-#include "shell/conventions/settings_file.h"
+#include "shell/files/settings_file.h"
 
 namespace corvalen {
 namespace {

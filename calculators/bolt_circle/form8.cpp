@@ -20,7 +20,7 @@
 
 #include "shell/conventions/dms.h"
 #include "shell/conventions/number_text.h"
-#include "shell/conventions/settings_file.h"
+#include "shell/files/settings_file.h"
 #include "shell/dms_entry_dialog.h"
 #include "shell/platform/dialogs.h"
 #include "shell/platform/key_filter.h"

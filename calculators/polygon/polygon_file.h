@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/conventions/input_file.h"
+#include "shell/files/input_file.h"
 
 namespace corvalen {
 

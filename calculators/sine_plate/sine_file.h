@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "calculators/sine_plate/sine_solver.h"
-#include "shell/conventions/input_file.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/input_file.h"
+#include "shell/files/text_file.h"
 
 namespace corvalen {
 

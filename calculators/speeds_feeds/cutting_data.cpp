@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "shell/conventions/file_lock.h"
+#include "shell/files/file_lock.h"
 #include "shell/conventions/number_text.h"
 
 namespace corvalen {

@@ -14,7 +14,7 @@
 #include "calculators/speeds_feeds/cutting_data.h"
 #include "calculators/speeds_feeds/speeds_feeds.h"
 #include "shell/conventions/checked_math.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
 #include "shell/platform/text_conversion.h"

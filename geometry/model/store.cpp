@@ -6,7 +6,7 @@
 
 #include "geometry/model/tangent_refs.h"
 #include "shell/conventions/number_text.h"
-#include "shell/conventions/working_files.h"
+#include "shell/files/working_files.h"
 
 namespace corvalen::geometry {
 

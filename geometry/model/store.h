@@ -39,9 +39,9 @@
 #include "geometry/model/records.h"
 #include "geometry/model/rescale.h"
 #include "geometry/model/tables.h"
-#include "shell/conventions/file_lock.h"
-#include "shell/conventions/own_file.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/file_lock.h"
+#include "shell/files/own_file.h"
+#include "shell/files/text_file.h"
 
 namespace corvalen::geometry {
 

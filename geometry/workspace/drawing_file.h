@@ -18,7 +18,7 @@
 
 #include "geometry/model/outcome.h"
 #include "geometry/model/rescale.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 
 namespace corvalen::geometry {
 

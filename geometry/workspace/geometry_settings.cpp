@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "shell/conventions/number_text.h"
-#include "shell/conventions/settings_file.h"
+#include "shell/files/settings_file.h"
 
 namespace corvalen::geometry {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 
 namespace corvalen::geometry {
 

@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "shell/conventions/file_lock.h"
-#include "shell/conventions/settings_file.h"
+#include "shell/files/file_lock.h"
+#include "shell/files/settings_file.h"
 #include "shell/platform/messages.h"
 #include "shell/round_numbers_dialog.h"
 

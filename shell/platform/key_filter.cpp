@@ -18,7 +18,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/conventions/input_file.h"
+#include "shell/files/input_file.h"
 #include "shell/platform/text_conversion.h"
 
 namespace corvalen {

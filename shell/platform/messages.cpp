@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 
 namespace corvalen {
 namespace {

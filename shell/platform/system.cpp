@@ -28,7 +28,7 @@
 #include <cerrno>
 #endif
 
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 #include "shell/platform/messages.h"
 
 namespace corvalen {

@@ -8,7 +8,7 @@
 
 #include "calculators/bolt_circle/bolt_settings.h"
 #include "fuzz_support.h"
-#include "shell/conventions/settings_file.h"
+#include "shell/files/settings_file.h"
 
 using namespace corvalen;
 using corvalen::fuzz::Shown;

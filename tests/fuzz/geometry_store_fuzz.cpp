@@ -13,7 +13,7 @@
 #include "geometry/model/store.h"
 #include "geometry/model/tangent_refs.h"
 #include "shell/conventions/number_text.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 
 using namespace corvalen;
 using namespace corvalen::geometry;

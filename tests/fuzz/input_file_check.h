@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "shell/conventions/input_file.h"
+#include "shell/files/input_file.h"
 
 namespace corvalen::fuzz {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "shell/conventions/file_lock.h"
+#include "shell/files/file_lock.h"
 
 using namespace corvalen;
 using corvalen::fuzz::Shown;

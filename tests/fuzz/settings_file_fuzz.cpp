@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "shell/conventions/settings_file.h"
+#include "shell/files/settings_file.h"
 
 using namespace corvalen;
 using corvalen::fuzz::Shown;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "shell/conventions/beside_files.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/beside_files.h"
+#include "shell/files/text_file.h"
 
 using namespace corvalen;
 using corvalen::fuzz::Shown;

@@ -13,7 +13,7 @@
 
 #include "calculators/oblique_triangle/form2.h"
 #include "calculators/right_triangle/form1.h"
-#include "shell/conventions/input_file.h"
+#include "shell/files/input_file.h"
 #include "shell/platform/system.h"
 #include "shell/program_state.h"
 #include "tests/support/test_env.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "shell/calc_window.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 #include "shell/main_menu.h"
 #include "shell/platform/system.h"
 #include "shell/program_state.h"

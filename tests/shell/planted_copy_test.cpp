@@ -23,8 +23,8 @@
 
 #include "calculators/speeds_feeds/form19.h"
 #include "shell/calc_window.h"
-#include "shell/conventions/beside_files.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/beside_files.h"
+#include "shell/files/text_file.h"
 #include "tests/shell/shell_support.h"
 #include "tests/support/other_user.h"
 #include "tests/support/shared_files.h"

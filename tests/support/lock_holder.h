@@ -8,7 +8,7 @@
 #include <future>
 #include <thread>
 
-#include "shell/conventions/file_lock.h"
+#include "shell/files/file_lock.h"
 #include "tests/support/other_user.h"
 
 namespace corvalen::test {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 #include "tests/support/other_user.h"
 
 namespace corvalen::test {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "calculators/speeds_feeds/cutting_data.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 #include "tests/support/other_user.h"
 
 using namespace corvalen;

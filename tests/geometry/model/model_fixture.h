@@ -10,7 +10,7 @@
 
 #include "geometry/model/store.h"
 #include "geometry/model/tables.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 
 namespace corvalen::geometry::model_test {
 

@@ -16,7 +16,7 @@
 #include "geometry/model/crossings.h"
 #include "geometry/model/records.h"
 #include "geometry/model/store.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 
 using namespace corvalen;
 using namespace corvalen::geometry;

@@ -13,7 +13,7 @@
 
 #include "geometry/canvas/canvas.h"
 #include "geometry/workspace/form17.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/text_file.h"
 #include "shell/program_state.h"
 #include "tests/support/window_driver.h"
 

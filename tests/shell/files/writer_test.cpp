@@ -18,8 +18,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/conventions/file_lock.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/file_lock.h"
+#include "shell/files/text_file.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/other_user.h"
 #include "tests/support/shared_files.h"

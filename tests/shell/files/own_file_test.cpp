@@ -1,6 +1,6 @@
 // A file the program makes for its own use: it works on the one file it
 // made, and on nothing that comes to bear its name.
-#include "shell/conventions/own_file.h"
+#include "shell/files/own_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -17,8 +17,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "shell/conventions/file_lock.h"
-#include "shell/conventions/text_file.h"
+#include "shell/files/file_lock.h"
+#include "shell/files/text_file.h"
 #include "tests/support/other_user.h"
 #include "tests/support/shared_files.h"
 

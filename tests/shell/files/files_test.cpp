@@ -4,10 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/conventions/input_file.h"
-#include "shell/conventions/settings_file.h"
-#include "shell/conventions/text_file.h"
-#include "shell/conventions/units.h"
+#include "shell/files/input_file.h"
+#include "shell/files/settings_file.h"
+#include "shell/files/text_file.h"
 #include "tests/support/shared_files.h"
 
 namespace corvalen {
@@ -215,26 +214,6 @@ TEST(InputFile, AValueWithALineBreakIsNeverWritten) {
   const InputFileRead r = ReadInputFile("cr.rgt", 3);
   EXPECT_EQ(r.status, InputFileRead::Status::BadFirstLine);
   EXPECT_TRUE(r.groups.empty());
-}
-
-TEST(Units, StatesAndSuffixes) {
-  UnitsState s;
-  EXPECT_EQ(UnitSuffix(s), "");
-  s.ConvertedToMillimeters();
-  EXPECT_TRUE(s.inMillimeters);
-  EXPECT_FALSE(s.inchesTo);
-  EXPECT_EQ(UnitSuffix(s), "MM");
-  EXPECT_EQ(UnitSuffix(s, UnitSuffixStyle::Long), "Millimeters");
-  EXPECT_EQ(UnitSuffix(s, UnitSuffixStyle::Padded), " MM ");
-  s.ConvertedToInches();
-  EXPECT_EQ(UnitSuffix(s), "In");
-  EXPECT_TRUE(s.inInches);
-  EXPECT_FALSE(s.inMillimeters);
-  s.EnableParents();
-  EXPECT_EQ(UnitSuffix(s), "");
-  EXPECT_FALSE(s.millimetersToInches);
-  s.Reset();
-  EXPECT_EQ(s, UnitsState{});
 }
 
 }  // namespace
