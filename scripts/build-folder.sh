@@ -1,4 +1,4 @@
-# Sourced by run.sh and test.sh: the source tree, the build folder
+# Sourced by run.sh, test.sh and fuzz.sh: the source tree, the build folder
 # (BUILD_DIR, "build" by default; one given without a path lies in the source
 # tree), and whether this user may build there.
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,7 +10,10 @@ may_build() {
   [ -w "$build_dir" ] || { [ ! -e "$build_dir" ] && [ -w "$(dirname "$build_dir")" ]; }
 }
 
-# The command that builds a copy of one's own, with `script` of scripts/.
+# The command that builds a copy of one's own with `script` of scripts/, in
+# `folder` of the home folder named by `variable` (BUILD_DIR and
+# corvalen-build unless given).
+#   own_copy SCRIPT [VARIABLE FOLDER]
 own_copy() {
-  echo "  BUILD_DIR=\$HOME/corvalen-build $source_dir/scripts/$1"
+  echo "  ${2:-BUILD_DIR}=\$HOME/${3:-corvalen-build} $source_dir/scripts/$1"
 }

@@ -19,6 +19,7 @@ if ((${#missing[@]})); then
         echo "These packages are missing: ${missing[*]}"
         echo "There is no sudo to install them with. Install them as root (for example after su -),"
         echo "then run this command again:"
+        echo "  apt-get update"
         echo "  apt-get install --no-install-recommends ${missing[*]}"
       } >&2
       exit 1

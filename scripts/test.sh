@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds Corvalen with its tests and runs every test.
+# Sets up what is missing, builds Corvalen with its tests and runs every test,
+# as many at once as the machine has processors, or CTEST_PARALLEL_LEVEL.
 # A user who may not write the build folder (another user built it) is told
 # how to build a copy of their own.
 set -euo pipefail
@@ -15,4 +16,4 @@ cd "$source_dir"
 BUILD_DIR="$build_dir" scripts/setup.sh
 cmake --build "$build_dir"
 cd "$build_dir"
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 300

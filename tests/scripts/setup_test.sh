@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/setup.sh run by a user who is not root, on a machine without sudo,
-# with a package missing: it names the missing packages and the line that
-# installs them as root, and ends with an error of its own, not the shell's.
+# with a package missing: it names the missing packages and the lines that
+# install them as root (the package lists brought up to date first), and
+# ends with an error of its own, not the shell's.
 # Run as root, the test runs it as the user nobody.
 # Argument: the source tree.
 set -euo pipefail
@@ -49,4 +50,7 @@ fail() { echo "FAILED: $*"; failed=1; }
 grep -q "$missing" "$work/out" "$work/err" || fail "the missing package is not named"
 grep -Eq "^ *apt-get install( [^ ]+)* $missing( |$)" "$work/out" "$work/err" ||
   fail "no apt-get install line names the missing package"
+# On a machine set up from scratch apt knows no packages yet.
+commands=$(grep -Eh "^ *apt-get " "$work/out" "$work/err" | sed 's/^ *apt-get \([a-z-]*\).*/\1/' | paste -sd' ')
+[ "$commands" = "update install" ] || fail "the lines run apt-get $commands, not apt-get update, then install"
 exit $failed
