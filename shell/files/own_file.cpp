@@ -34,6 +34,11 @@ bool Bears(const fs::path& path, const struct stat& file) {
   return ::lstat(path.c_str(), &named) == 0 && IsOwn(named, file);
 }
 
+// Removes `file` by its name, while the name still bears it.
+bool RemoveWhileBorne(const fs::path& path, const struct stat& file) {
+  return Bears(path, file) && ::unlink(path.c_str()) == 0;
+}
+
 // A fresh file beside `target` that only this user may write, holding
 // `bytes`; `made` is what it is. -1 (and errno) where none could be made or
 // written.
@@ -66,6 +71,10 @@ bool PutWhereNothingIs(const fs::path& scratch, const fs::path& path) {
   if (::link(scratch.c_str(), path.c_str()) != 0) return false;
   ::unlink(scratch.c_str());
   return true;
+}
+
+bool TooLargeForTheProgram(const struct stat& st) {
+  return st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxTextFileSize;
 }
 
 bool FolderRefused(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ENOENT; }
@@ -141,8 +150,22 @@ OwnFile::Result OwnFile::Replace(const std::string& bytes) {
 }
 
 void OwnFile::Remove() {
-  if (state_ == State::Held && Bears(path_, own_)) ::unlink(path_.c_str());
+  if (state_ == State::Held) RemoveWhileBorne(path_, own_);
   state_ = State::None;
+}
+
+bool CopyCanHaveLeft(const struct stat& found) {
+  return S_ISREG(found.st_mode) && found.st_nlink == 1 && !TooLargeForTheProgram(found);
+}
+
+bool RemoveLeftOwnFile(const fs::path& path) {
+  // Kept open until the removal, so that no other file takes its number
+  // meanwhile.
+  const Descriptor found(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (found.fd < 0 || ::fstat(found.fd, &st) != 0) return false;
+  if (!CopyCanHaveLeft(st) || st.st_uid != ::geteuid()) return false;
+  return RemoveWhileBorne(path, st);
 }
 
 struct timespec FileClockNow() {
@@ -157,8 +180,8 @@ NameBearer JudgeNameBearer(const fs::path& path, const struct timespec& since) {
   if (::lstat(path.c_str(), &st) != 0) return found;
   found.exists = true;
   const bool regular = S_ISREG(st.st_mode);
-  const bool large = st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxTextFileSize;
-  found.plainFile = regular && st.st_nlink == 1 && !large;
+  const bool large = TooLargeForTheProgram(st);
+  found.plainFile = CopyCanHaveLeft(st);
   found.cameSince = st.st_ctim.tv_sec > since.tv_sec ||
                     (st.st_ctim.tv_sec == since.tv_sec && st.st_ctim.tv_nsec >= since.tv_nsec);
   const std::string name = "\"" + path.string() + "\"";

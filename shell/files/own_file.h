@@ -80,11 +80,15 @@ void SetOwnFileStepHook(std::function<void(std::string_view step)> hook);
 // changes of files (a file changed after it bears a later or equal stamp).
 struct timespec FileClockNow();
 
+// True where `found` (what bears a name, the name not followed) can be a
+// file that a copy of the program made there for its own use and left: a
+// plain file of one name and no more bytes than the program reads.
+bool CopyCanHaveLeft(const struct stat& found);
+
 // What bears a name, as found by this user (the name not followed).
 struct NameBearer {
   bool exists = false;
-  // A plain file of one name and no more bytes than the program reads, as a
-  // file of the program's is.
+  // CopyCanHaveLeft.
   bool plainFile = false;
   // Made or changed at or after the moment asked about.
   bool cameSince = false;
@@ -98,5 +102,13 @@ NameBearer JudgeNameBearer(const std::filesystem::path& path, const struct times
 // Removes what bears the name, where this user may; a folder never. True
 // when nothing bears it after that.
 bool ClearName(const std::filesystem::path& path);
+
+// Removes what bears the name only where it is a file that a copy of this
+// user's program can have made there for its own use and left
+// (CopyCanHaveLeft, and this user's): judged on what the name was opened as,
+// never followed, and removed by its name only while the name still bears
+// what was judged. Anything else stays, and nothing is made. True when it
+// was removed.
+bool RemoveLeftOwnFile(const std::filesystem::path& path);
 
 }  // namespace corvalen
