@@ -88,7 +88,7 @@ OwnFile::Result OwnFile::Check() const {
   return state_ == State::Held ? Result::Done : Result::Lost;
 }
 
-OwnFile::Result OwnFile::Make(const std::string& bytes) {
+OwnFile::Result OwnFile::Make(const std::string& bytes, bool takeName) {
   fs::path scratch;
   struct stat made {};
   if (WriteScratch(path_, bytes, scratch, made) != 0)
@@ -106,13 +106,13 @@ OwnFile::Result OwnFile::Make(const std::string& bytes) {
       if (::rename(scratch.c_str(), path_.c_str()) == 0) return done();
       break;
     }
-    if (!ClearName(path_)) {
+    if (takeName && !ClearName(path_)) {
       ::unlink(scratch.c_str());
       return Result::Taken;
     }
     if (StepHook()) StepHook()("put");
     if (PutWhereNothingIs(scratch, path_)) return done();
-    if (errno != EEXIST) break;
+    if (errno != EEXIST || !takeName) break;
   }
   const int error = errno;
   ::unlink(scratch.c_str());
@@ -136,7 +136,7 @@ OwnFile::Result OwnFile::Read(std::string& bytes) const {
 }
 
 OwnFile::Result OwnFile::Replace(const std::string& bytes) {
-  if (state_ == State::None) return Make(bytes);
+  if (state_ == State::None) return Make(bytes, false);
   if (Check() != Result::Done) return Result::Lost;
   fs::path scratch;
   struct stat made {};

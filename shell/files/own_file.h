@@ -6,7 +6,8 @@
 // the name. The file
 // - is made only where nothing bears the name at that moment: what stood
 //   there, or came meanwhile, is removed first where this user may (never a
-//   folder), and is never read, written or followed;
+//   folder) and its maker asks for it, and is never read, written or
+//   followed;
 // - is read through a descriptor of the file it made, checked before a byte
 //   is read;
 // - is rewritten by a fresh file of its own that takes the name in one
@@ -50,14 +51,16 @@ class OwnFile {
   State state() const { return state_; }
 
   // Makes the file afresh with `bytes`. Its own file, where the name bears
-  // it, is replaced in one rename; anything else there is removed first, and
-  // the new file takes the name only where nothing bears it (what comes
-  // meanwhile is removed too, a few times over). Anything but Done leaves
-  // the state as it was.
-  Result Make(const std::string& bytes);
+  // it, is replaced in one rename; the new file takes the name only where
+  // nothing else bears it. Where `takeName`, anything else there is removed
+  // first (what comes meanwhile is removed too, a few times over);
+  // otherwise it stays (Taken). Anything but Done leaves the state as it
+  // was.
+  Result Make(const std::string& bytes, bool takeName = true);
   // The bytes of its file; none (Done) while it has no file.
   Result Read(std::string& bytes) const;
-  // Its file replaced by a new one of `bytes`, while the name bears it.
+  // Its file replaced by a new one of `bytes`, while the name bears it;
+  // while it has none, one made where nothing bears the name.
   Result Replace(const std::string& bytes);
   // Its file removed, where the name still bears it; whatever else bears
   // the name stays. No file of its own after that.

@@ -135,6 +135,23 @@ TEST(OwnFile, WhatElseBearsItsNameIsNeverReadNorWritten) {
   }
 }
 
+// Without a file of its own, a write makes one only where nothing else
+// bears the name; only a make that asks for the name takes it.
+TEST(OwnFile, WithoutAFileTakesTheNameOnlyWhenAskedTo) {
+  OwnFile own("own.dat");
+  Put("own.dat", "theirs\r\n");
+  EXPECT_EQ(own.Replace("mine\r\n"), Result::Taken);
+  EXPECT_EQ(own.Make("mine\r\n", false), Result::Taken);
+  EXPECT_EQ(own.state(), OwnFile::State::None);
+  EXPECT_EQ(Bytes("own.dat"), "theirs\r\n");
+  ASSERT_EQ(own.Make("mine\r\n"), Result::Done);
+  EXPECT_EQ(Bytes("own.dat"), "mine\r\n");
+  // Its own file gives way whether asked or not.
+  ASSERT_EQ(own.Make("again\r\n", false), Result::Done);
+  EXPECT_EQ(Bytes("own.dat"), "again\r\n");
+  for (const auto& entry : fs::directory_iterator(".")) EXPECT_EQ(entry.path().filename(), "own.dat");
+}
+
 // A file that a copy of this user's program can have left at the name goes;
 // anything else stays as it is, and nothing is made or followed.
 TEST(LeftOwnFile, IsRemovedWhereAndOnlyWhereThisUsersCopyCanHaveLeftIt) {
