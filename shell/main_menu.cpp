@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "shell/about_window.h"
+#include "shell/files/own_file.h"
 #include "shell/files/text_file.h"
 #include "shell/platform/messages.h"
 #include "shell/platform/picture_box.h"
@@ -186,13 +187,12 @@ bool Form11::eventFilter(QObject* watched, QEvent* event) {
 bool Form11::ReadyToUnload() { return Windows::Instance().ReadyToShutDown(this); }
 
 void Form11::Unload() {
-  // The geometry working store never outlives the program; a store that
-  // can't be created or deleted does not stop the shut-down. The store of
-  // another copy's workspace in this folder is that copy's.
-  if (const auto store = TakeStoreLock(); store->error() != FileError::Locked) {
-    CreateIfMissing(kGeometryStore);
-    RemoveFile(kGeometryStore);
-  }
+  // The geometry working store never outlives the program: a store that a
+  // copy of this user's program left here goes. The shut-down makes nothing
+  // and follows no link; anything else at the store's name stays, without a
+  // word, and so does the store of another copy's workspace that is open in
+  // this folder. A store that can't be removed does not stop the shut-down.
+  if (const auto store = TakeStoreLock(); store->error() != FileError::Locked) RemoveLeftOwnFile(kGeometryStore);
   Windows::Instance().Shutdown();
 }
 

@@ -31,12 +31,13 @@ std::string BarredText(const std::filesystem::path& path, const std::string& why
          ". Please start the program in a folder you may write.";
 }
 
-// Something that took the store's name while the workspace made the store,
-// `when`, and that this user can't remove.
+// Something that took the store's name, `when`, that the workspace did not
+// make: while it made the store, where this user can't remove it, or while
+// the workspace had no store.
 std::string TakenText(const NameBearer& standing, const std::filesystem::path& path, const std::string& when) {
   return (standing.exists ? standing.what : std::string("something else")) +
          " took the name of the workspace's drawing in the folder " + FolderText(path) + " " + when +
-         ", so no copy of the program left it. The workspace writes nothing into it and can't remove it here; it has "
+         ", so no copy of the program left it. The workspace writes nothing into it and does not remove it; it has "
          "to be removed by its user or the folder's owner.";
 }
 
@@ -150,9 +151,19 @@ Outcome<> GeometryStore::WriteAlways(const std::vector<std::string>& lines, bool
   const FileError error = writer_ ? writer_(path_, lines) : FileError::None;
   if (error != FileError::None) return Refusal{FileErrorMessage(error, path_.string()), MessageIcon::Stop};
   if (!own_) return {};
-  const bool fresh = afresh || own_->state() != OwnFile::State::Held;
+  const OwnFile::State state = own_->state();
+  const bool fresh = afresh || state != OwnFile::State::Held;
   const std::string bytes = TextFileBytes(lines);
-  const OwnFile::Result written = afresh ? own_->Make(bytes) : own_->Replace(bytes);
+  // The store takes its name from nothing else before the user has been told
+  // what bears it. What took the place of its file gives way to a new
+  // drawing (File > New, Open) once that was told; what came while it had
+  // none stays.
+  OwnFile::Result written = afresh ? own_->Make(bytes, false) : own_->Replace(bytes);
+  if (written == OwnFile::Result::Taken && state != OwnFile::State::None) {
+    const Refusal replaced = OwnRefusal(OwnFile::Result::Lost, FileError::Unwritable);
+    if (replaced.message != told_) return replaced;
+    written = own_->Make(bytes);
+  }
   if (written != OwnFile::Result::Done) return OwnRefusal(written, FileError::Unwritable);
   if (fresh) told_.clear();
   return {};

@@ -18,8 +18,11 @@
 // is made, and after the workspace removed it, it is an empty drawing
 // whatever stands at the name; once the name bears anything but the file it
 // made, every operation is refused (a lasting refusal that says so) until
-// NewStore or ReplaceRecords makes it afresh. A store of another path, or
-// one made by the default constructor, works on the file its name bears.
+// NewStore or ReplaceRecords, asked after that was told, makes it afresh.
+// Outside the workspace's opening the store takes its name from nothing
+// else untold: what comes to bear it while the store has no file is named
+// with its user, and stays. A store of another path, or one made by the
+// default constructor, works on the file its name bears.
 //
 // The workspace drives it; the canvas reads tables(). Operations that make
 // table entries take the canvas's Shift (half its ScaleWidth and ScaleHeight)

@@ -34,6 +34,11 @@ bool Bears(const fs::path& path, const struct stat& file) {
   return ::lstat(path.c_str(), &named) == 0 && IsOwn(named, file);
 }
 
+// Removes `file` by its name, while the name still bears it.
+bool RemoveWhileBorne(const fs::path& path, const struct stat& file) {
+  return Bears(path, file) && ::unlink(path.c_str()) == 0;
+}
+
 // A fresh file beside `target` that only this user may write, holding
 // `bytes`; `made` is what it is. -1 (and errno) where none could be made or
 // written.
@@ -68,6 +73,10 @@ bool PutWhereNothingIs(const fs::path& scratch, const fs::path& path) {
   return true;
 }
 
+bool TooLargeForTheProgram(const struct stat& st) {
+  return st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxTextFileSize;
+}
+
 bool FolderRefused(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ENOENT; }
 
 }  // namespace
@@ -79,7 +88,7 @@ OwnFile::Result OwnFile::Check() const {
   return state_ == State::Held ? Result::Done : Result::Lost;
 }
 
-OwnFile::Result OwnFile::Make(const std::string& bytes) {
+OwnFile::Result OwnFile::Make(const std::string& bytes, bool takeName) {
   fs::path scratch;
   struct stat made {};
   if (WriteScratch(path_, bytes, scratch, made) != 0)
@@ -97,13 +106,13 @@ OwnFile::Result OwnFile::Make(const std::string& bytes) {
       if (::rename(scratch.c_str(), path_.c_str()) == 0) return done();
       break;
     }
-    if (!ClearName(path_)) {
+    if (takeName && !ClearName(path_)) {
       ::unlink(scratch.c_str());
       return Result::Taken;
     }
     if (StepHook()) StepHook()("put");
     if (PutWhereNothingIs(scratch, path_)) return done();
-    if (errno != EEXIST) break;
+    if (errno != EEXIST || !takeName) break;
   }
   const int error = errno;
   ::unlink(scratch.c_str());
@@ -127,7 +136,7 @@ OwnFile::Result OwnFile::Read(std::string& bytes) const {
 }
 
 OwnFile::Result OwnFile::Replace(const std::string& bytes) {
-  if (state_ == State::None) return Make(bytes);
+  if (state_ == State::None) return Make(bytes, false);
   if (Check() != Result::Done) return Result::Lost;
   fs::path scratch;
   struct stat made {};
@@ -141,8 +150,22 @@ OwnFile::Result OwnFile::Replace(const std::string& bytes) {
 }
 
 void OwnFile::Remove() {
-  if (state_ == State::Held && Bears(path_, own_)) ::unlink(path_.c_str());
+  if (state_ == State::Held) RemoveWhileBorne(path_, own_);
   state_ = State::None;
+}
+
+bool CopyCanHaveLeft(const struct stat& found) {
+  return S_ISREG(found.st_mode) && found.st_nlink == 1 && !TooLargeForTheProgram(found);
+}
+
+bool RemoveLeftOwnFile(const fs::path& path) {
+  // Kept open until the removal, so that no other file takes its number
+  // meanwhile.
+  const Descriptor found(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (found.fd < 0 || ::fstat(found.fd, &st) != 0) return false;
+  if (!CopyCanHaveLeft(st) || st.st_uid != ::geteuid()) return false;
+  return RemoveWhileBorne(path, st);
 }
 
 struct timespec FileClockNow() {
@@ -157,8 +180,8 @@ NameBearer JudgeNameBearer(const fs::path& path, const struct timespec& since) {
   if (::lstat(path.c_str(), &st) != 0) return found;
   found.exists = true;
   const bool regular = S_ISREG(st.st_mode);
-  const bool large = st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxTextFileSize;
-  found.plainFile = regular && st.st_nlink == 1 && !large;
+  const bool large = TooLargeForTheProgram(st);
+  found.plainFile = CopyCanHaveLeft(st);
   found.cameSince = st.st_ctim.tv_sec > since.tv_sec ||
                     (st.st_ctim.tv_sec == since.tv_sec && st.st_ctim.tv_nsec >= since.tv_nsec);
   const std::string name = "\"" + path.string() + "\"";

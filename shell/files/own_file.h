@@ -6,7 +6,8 @@
 // the name. The file
 // - is made only where nothing bears the name at that moment: what stood
 //   there, or came meanwhile, is removed first where this user may (never a
-//   folder), and is never read, written or followed;
+//   folder) and its maker asks for it, and is never read, written or
+//   followed;
 // - is read through a descriptor of the file it made, checked before a byte
 //   is read;
 // - is rewritten by a fresh file of its own that takes the name in one
@@ -50,14 +51,16 @@ class OwnFile {
   State state() const { return state_; }
 
   // Makes the file afresh with `bytes`. Its own file, where the name bears
-  // it, is replaced in one rename; anything else there is removed first, and
-  // the new file takes the name only where nothing bears it (what comes
-  // meanwhile is removed too, a few times over). Anything but Done leaves
-  // the state as it was.
-  Result Make(const std::string& bytes);
+  // it, is replaced in one rename; the new file takes the name only where
+  // nothing else bears it. Where `takeName`, anything else there is removed
+  // first (what comes meanwhile is removed too, a few times over);
+  // otherwise it stays (Taken). Anything but Done leaves the state as it
+  // was.
+  Result Make(const std::string& bytes, bool takeName = true);
   // The bytes of its file; none (Done) while it has no file.
   Result Read(std::string& bytes) const;
-  // Its file replaced by a new one of `bytes`, while the name bears it.
+  // Its file replaced by a new one of `bytes`, while the name bears it;
+  // while it has none, one made where nothing bears the name.
   Result Replace(const std::string& bytes);
   // Its file removed, where the name still bears it; whatever else bears
   // the name stays. No file of its own after that.
@@ -80,11 +83,15 @@ void SetOwnFileStepHook(std::function<void(std::string_view step)> hook);
 // changes of files (a file changed after it bears a later or equal stamp).
 struct timespec FileClockNow();
 
+// True where `found` (what bears a name, the name not followed) can be a
+// file that a copy of the program made there for its own use and left: a
+// plain file of one name and no more bytes than the program reads.
+bool CopyCanHaveLeft(const struct stat& found);
+
 // What bears a name, as found by this user (the name not followed).
 struct NameBearer {
   bool exists = false;
-  // A plain file of one name and no more bytes than the program reads, as a
-  // file of the program's is.
+  // CopyCanHaveLeft.
   bool plainFile = false;
   // Made or changed at or after the moment asked about.
   bool cameSince = false;
@@ -98,5 +105,13 @@ NameBearer JudgeNameBearer(const std::filesystem::path& path, const struct times
 // Removes what bears the name, where this user may; a folder never. True
 // when nothing bears it after that.
 bool ClearName(const std::filesystem::path& path);
+
+// Removes what bears the name only where it is a file that a copy of this
+// user's program can have made there for its own use and left
+// (CopyCanHaveLeft, and this user's): judged on what the name was opened as,
+// never followed, and removed by its name only while the name still bears
+// what was judged. Anything else stays, and nothing is made. True when it
+// was removed.
+bool RemoveLeftOwnFile(const std::filesystem::path& path);
 
 }  // namespace corvalen

@@ -10,8 +10,18 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/files/file_lock.h"
+#include "shell/files/text_file.h"
 #include "shell/program_state.h"
 #include "tests/shell/shell_support.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_env.h"
 
 namespace corvalen {
@@ -209,6 +219,133 @@ TEST(ShutDownWhileACalculatorShows, StillEndsEverything) {
   EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat")));
   EXPECT_TRUE(test::VisibleWindows().isEmpty()) << test::VisibleWindows().join(u',').toStdString();
 }
+
+// --- Shut-down in a folder that other users share -------------------------------------
+
+constexpr uid_t kDaemon = 1;
+constexpr char kRecord[] = " 1  0  0  1 Circle\r\n";
+constexpr gid_t kShopGroup = 4242;
+
+// What stands at the store's name before the shut-down, put there by its user.
+enum class AtTheName {
+  Nothing,
+  PlainFile,           // a file of one line
+  LinkToNobodysFolder,  // a link to a name in a folder of nobody's own
+  LeftByAKilledCopy,   // the store of a copy killed with its workspace open
+};
+
+struct SharedShutDownCase {
+  const char* name;
+  uid_t folderOwner;
+  gid_t folderGroup;
+  mode_t folder;
+  AtTheName what;
+  uid_t putBy;
+  bool asNobody;  // the program is nobody's (a member of the shop group); else root's
+  bool removed;
+};
+void PrintTo(const SharedShutDownCase& c, std::ostream* os) { *os << c.name; }
+
+class ShutDownInASharedFolder : public testing::TestWithParam<SharedShutDownCase> {};
+
+// The shut-down makes nothing at the store's name and follows no link: it
+// removes "geometry.dat" only where a copy of this user's program can have
+// left it there as its store, and leaves anything else without a word.
+TEST_P(ShutDownInASharedFolder, RemovesOnlyAStoreOfThisUsersCopies) {
+  namespace fs = std::filesystem;
+  const SharedShutDownCase& c = GetParam();
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  // Nobody's own folder, where a link may lead; the shop folder the program
+  // runs in.
+  const fs::path top = fs::current_path();
+  const fs::path home = top / "home";
+  ASSERT_TRUE(fs::create_directory(home));
+  ASSERT_EQ(::chown(home.c_str(), test::kNobody, test::kNobody), 0);
+  const fs::path shop = top / "shop";
+  ASSERT_TRUE(fs::create_directory(shop));
+  ASSERT_EQ(::chown(shop.c_str(), c.folderOwner, c.folderGroup), 0);
+  ASSERT_EQ(::chmod(shop.c_str(), c.folder), 0);
+  ASSERT_EQ(::chmod(top.c_str(), 0755), 0);
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(shop.string())));
+
+  const fs::path target = home / "made.dat";
+  {
+    test::ChildProcess put(
+        [&c, &target] {
+          switch (c.what) {
+            case AtTheName::Nothing:
+              return 0;
+            case AtTheName::PlainFile: {
+              const int fd = ::open("geometry.dat", O_WRONLY | O_CREAT | O_EXCL, 0644);
+              const bool ok = fd >= 0 && ::write(fd, kRecord, sizeof kRecord - 1) == ssize_t(sizeof kRecord - 1);
+              return ok && ::close(fd) == 0 ? 0 : 1;
+            }
+            case AtTheName::LinkToNobodysFolder:
+              return ::symlink(target.c_str(), "geometry.dat");
+            case AtTheName::LeftByAKilledCopy: {
+              const FileLock lock("geometry.dat");
+              if (!lock || WriteWorkingFile("geometry.dat", {" 1  0  0  1 Circle"}) != FileError::None) return 1;
+              ::_exit(0);
+            }
+          }
+          return 1;
+        },
+        c.putBy);
+    ASSERT_EQ(put.Wait(), 0);
+  }
+  struct stat before {};
+  const bool stood = ::lstat("geometry.dat", &before) == 0;
+  ASSERT_EQ(stood, c.what != AtTheName::Nothing);
+
+  int quits = 0;
+  Windows::Instance().SetQuit([&] { ++quits; });
+  {
+    const test::ActingAs user(c.asNobody ? test::kNobody : 0, {kShopGroup});
+    Form11* menu = test::StartMainMenu();
+    ASSERT_NE(menu, nullptr);
+    EndBy("CloseBox", menu);
+    test::Settle();
+  }
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(test::Messages().shown.isEmpty()) << test::Messages().LastText().toStdString();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << "made through the link";
+  struct stat after {};
+  const bool stands = ::lstat("geometry.dat", &after) == 0;
+  if (c.removed || !stood) {
+    EXPECT_FALSE(stands);
+  } else {
+    ASSERT_TRUE(stands);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, c.putBy);
+    if (S_ISREG(after.st_mode)) {
+      EXPECT_EQ(test::FileBytes(QStringLiteral("geometry.dat")), QByteArray(kRecord));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainMenu, ShutDownInASharedFolder,
+    testing::Values(
+        SharedShutDownCase{"DaemonsLinkInDaemonsFolder", kDaemon, kDaemon, 0755, AtTheName::LinkToNobodysFolder,
+                           kDaemon, true, false},
+        SharedShutDownCase{"DaemonsLinkInAFolderOpenToAll", 0, 0, 0777, AtTheName::LinkToNobodysFolder, kDaemon,
+                           true, false},
+        SharedShutDownCase{"DaemonsFileInAFolderOpenToAll", 0, 0, 0777, AtTheName::PlainFile, kDaemon, true, false},
+        SharedShutDownCase{"DaemonsFileInAGroupFolder", kDaemon, kShopGroup, 0770, AtTheName::PlainFile, kDaemon,
+                           true, false},
+        SharedShutDownCase{"DaemonsLeftStoreInAFolderOpenToAll", 0, 0, 0777, AtTheName::LeftByAKilledCopy, kDaemon,
+                           true, false},
+        SharedShutDownCase{"NobodysFileAtRootsShutDownInAStickyFolder", 0, 0, 01777, AtTheName::PlainFile,
+                           test::kNobody, false, false},
+        SharedShutDownCase{"NobodysOwnFile", 0, 0, 0777, AtTheName::PlainFile, test::kNobody, true, true},
+        SharedShutDownCase{"NobodysOwnLeftStore", 0, 0, 0777, AtTheName::LeftByAKilledCopy, test::kNobody, true,
+                           true},
+        SharedShutDownCase{"NobodysOwnLeftStoreInAStickyFolder", 0, 0, 01777, AtTheName::LeftByAKilledCopy,
+                           test::kNobody, true, true},
+        SharedShutDownCase{"NoneInAFolderOpenToAll", 0, 0, 0777, AtTheName::Nothing, test::kNobody, true, false},
+        SharedShutDownCase{"NoneInDaemonsFolder", kDaemon, kDaemon, 0755, AtTheName::Nothing, test::kNobody, true,
+                           false}),
+    [](const testing::TestParamInfo<SharedShutDownCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace corvalen

@@ -596,6 +596,118 @@ TEST(StoreReplacedWhileTheWorkspaceIsOpen, IsNeitherReadNorWritten) {
   EXPECT_EQ(OwnerOfStore(), kNobody);
 }
 
+// Closed by its Exit and shown again, the workspace has no store until a
+// command makes one. A file that another user puts at the store's name
+// meanwhile is none of the workspace's: the first command that would make
+// the store (Place It, File > New, File > Open) names it and its user once,
+// as the opening does, and neither removes it nor writes into it; the
+// commands after that beep, and nothing of it is drawn. Once its user has
+// removed it, the workspace makes its store again.
+class FilePutAfterTheWorkspacesExit : public testing::TestWithParam<const char*> {};
+
+TEST_P(FilePutAfterTheWorkspacesExit, IsNamedOnceAndStaysAsItsUserMadeIt) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as two users";
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  const ActingAs nobody(kNobody);
+  ASSERT_TRUE(WriteBytes(QStringLiteral("mine.geo"), QByteArray("I\r\n") + QByteArray::fromStdString(Theirs())));
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  auto* geometry = Child<QPushButton>(menu, QStringLiteral("Command8"));
+  QTest::mouseClick(geometry, Qt::LeftButton);
+  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
+  ASSERT_NE(form17, nullptr);
+  Trigger(form17, "Exit");
+  QTest::mouseClick(geometry, Qt::LeftButton);
+  ASSERT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form17")});
+  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  const auto asThem = [](std::function<int()> body) {
+    ChildProcess other(std::move(body), kAnotherUser);
+    return other.Wait();
+  };
+  ASSERT_EQ(asThem([] { return PlantTheirs(); }), 0);
+
+  const std::string command = GetParam();
+  if (command == "OpenIt") Dialogs().openAnswers << QDir::current().filePath(QStringLiteral("mine.geo"));
+  if (command == "PlaceIt") {
+    PlaceCircle(form17);
+  } else {
+    Trigger(form17, command.c_str());
+  }
+  ASSERT_EQ(Messages().shown.size(), 1);
+  const QString told = Messages().shown[0].text;
+  EXPECT_TRUE(told.contains(QStringLiteral(
+      "the file \"geometry.dat\", which belongs to the user number 54321, took the name of the workspace's drawing")))
+      << told.toStdString();
+  EXPECT_EQ(OwnerOfStore(), kAnotherUser);
+  EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs());
+
+  // Told once: the commands after it beep.
+  const int beeps = Messages().beeps;
+  PlaceCircle(form17, "2");
+  Trigger(form17, "NewGeo");
+  EXPECT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
+  EXPECT_EQ(Messages().beeps, beeps + 2);
+  EXPECT_EQ(form17->Store().tables().EntityTotal(), 0);
+  EXPECT_EQ(OwnerOfStore(), kAnotherUser);
+  EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs());
+
+  // Their file gone, the workspace's store is made again.
+  ASSERT_EQ(asThem([] { return ::unlink("geometry.dat"); }), 0);
+  PlaceCircle(form17);
+  EXPECT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
+  EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
+  EXPECT_EQ(OwnerOfStore(), kNobody);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workspace, FilePutAfterTheWorkspacesExit, testing::Values("PlaceIt", "NewGeo", "OpenIt"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The workspace has said that it reads nothing of another user's file that
+// took its store's place, and writes nothing into it: the file stays at the
+// shut-down too, whichever command met it first.
+class FileInTheStoresPlace : public testing::TestWithParam<const char*> {};
+
+TEST_P(FileInTheStoresPlace, IsNamedFirstAndStaysAtTheShutDown) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as two users";
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  int quits = 0;
+  Windows::Instance().SetQuit([&] { ++quits; });
+  const ActingAs nobody(kNobody);
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
+  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
+  ASSERT_NE(form17, nullptr);
+  PlaceCircle(form17);
+  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  ChildProcess other([] { return PlantTheirs("theirs.tmp") || ::rename("theirs.tmp", "geometry.dat"); },
+                     kAnotherUser);
+  ASSERT_EQ(other.Wait(), 0);
+
+  const std::string command = GetParam();
+  if (command == "PlaceIt") {
+    PlaceCircle(form17, "2");
+  } else {
+    Trigger(form17, command.c_str());
+  }
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Messages().shown[0].text.contains(QStringLiteral(
+      "the file \"geometry.dat\", which belongs to the user number 54321, now bears its name. The workspace reads "
+      "nothing of it and writes nothing into it")))
+      << Messages().LastText().toStdString();
+  EXPECT_EQ(OwnerOfStore(), kAnotherUser);
+
+  menu->close();
+  Settle();
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
+  EXPECT_EQ(OwnerOfStore(), kAnotherUser);
+  EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs());
+}
+
+INSTANTIATE_TEST_SUITE_P(Workspace, FileInTheStoresPlace, testing::Values("PlaceIt", "NewGeo"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 // --- A folder the user may not write ----------------------------------------------
 
 // Started in a folder the user may not write, the workspace opens and says

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "tests/support/other_user.h"
 #include "tests/support/shared_files.h"
 
 namespace corvalen {
@@ -131,6 +132,79 @@ TEST(OwnFile, WhatElseBearsItsNameIsNeverReadNorWritten) {
       EXPECT_EQ(own.Make("new\r\n"), Result::Taken);
       EXPECT_TRUE(fs::is_directory("own.dat"));
     }
+  }
+}
+
+// Without a file of its own, a write makes one only where nothing else
+// bears the name; only a make that asks for the name takes it.
+TEST(OwnFile, WithoutAFileTakesTheNameOnlyWhenAskedTo) {
+  OwnFile own("own.dat");
+  Put("own.dat", "theirs\r\n");
+  EXPECT_EQ(own.Replace("mine\r\n"), Result::Taken);
+  EXPECT_EQ(own.Make("mine\r\n", false), Result::Taken);
+  EXPECT_EQ(own.state(), OwnFile::State::None);
+  EXPECT_EQ(Bytes("own.dat"), "theirs\r\n");
+  ASSERT_EQ(own.Make("mine\r\n"), Result::Done);
+  EXPECT_EQ(Bytes("own.dat"), "mine\r\n");
+  // Its own file gives way whether asked or not.
+  ASSERT_EQ(own.Make("again\r\n", false), Result::Done);
+  EXPECT_EQ(Bytes("own.dat"), "again\r\n");
+  for (const auto& entry : fs::directory_iterator(".")) EXPECT_EQ(entry.path().filename(), "own.dat");
+}
+
+// A file that a copy of this user's program can have left at the name goes;
+// anything else stays as it is, and nothing is made or followed.
+TEST(LeftOwnFile, IsRemovedWhereAndOnlyWhereThisUsersCopyCanHaveLeftIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> put;  // at "own.dat"
+    bool removed;
+  };
+  const auto asAnotherUser = [](std::function<int()> body) {
+    test::ChildProcess other(std::move(body), test::kAnotherUser);
+    ASSERT_EQ(other.Wait(), 0);
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a file of this user's", [] { Put("own.dat", "left\r\n"); }, true},
+      {"a link to a name where nothing is", [] { fs::create_symlink("target.dat", "own.dat"); }, false},
+      {"a link to a file", [] {
+         Put("target.dat", "theirs\r\n");
+         fs::create_symlink("target.dat", "own.dat");
+       }, false},
+      {"a second name of another file", [] {
+         Put("target.dat", "theirs\r\n");
+         fs::create_hard_link("target.dat", "own.dat");
+       }, false},
+      {"a pipe", [] { ASSERT_EQ(::mkfifo("own.dat", 0666), 0); }, false},
+      {"a file larger than any the program reads", [] { Put("own.dat", std::string(2 * 1024 * 1024, 'x')); }, false},
+      {"a folder", [] { fs::create_directory("own.dat"); }, false},
+      {"a file of another user's", [&] {
+         // Only root can act as another user; others put nothing.
+         if (test::MayBeAnotherUser()) asAnotherUser([] {
+           Put("own.dat", "theirs\r\n");
+           return fs::exists("own.dat") ? 0 : 1;
+         });
+       }, false},
+  };
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("own.dat");
+    fs::remove("target.dat");
+    c.put();
+    struct stat before {};
+    const bool stood = ::lstat("own.dat", &before) == 0;
+    const std::string target = fs::exists("target.dat") ? Bytes("target.dat") : "";
+    EXPECT_EQ(RemoveLeftOwnFile("own.dat"), c.removed);
+    struct stat after {};
+    const bool stands = ::lstat("own.dat", &after) == 0;
+    EXPECT_EQ(stands, stood && !c.removed);
+    if (stands) {
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_size, before.st_size);
+    }
+    EXPECT_EQ(fs::exists("target.dat") ? Bytes("target.dat") : "", target) << "nothing made or written through a link";
   }
 }
 
