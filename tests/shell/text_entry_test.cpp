@@ -149,6 +149,12 @@ TEST_P(TextEntry, PassesTheBoxsRule) {
   EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
+INSTANTIATE_TEST_SUITE_P(EveryWindow, TextEntry, testing::ValuesIn(EntryParams()),
+                         [](const testing::TestParamInfo<EntryParam>& info) {
+                           return std::string(info.param.entry->window) + "_" + info.param.entry->name + "_" +
+                                  WayName(info.param.way);
+                         });
+
 // A text dragged from a program that offers to move it, or to copy it as
 // well. The source removes its text when the box answers a move, hovering
 // or at the drop: a box moves a text only when it takes the whole of it.
@@ -184,12 +190,6 @@ TEST_P(DraggedText, IsMovedOnlyWhenTakenWhole) {
 
 INSTANTIATE_TEST_SUITE_P(RightTriangle, DraggedText, testing::ValuesIn(kDragCases),
                          [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(EveryWindow, TextEntry, testing::ValuesIn(EntryParams()),
-                         [](const testing::TestParamInfo<EntryParam>& info) {
-                           return std::string(info.param.entry->window) + "_" + info.param.entry->name + "_" +
-                                  WayName(info.param.way);
-                         });
 
 // Ctrl+V pastes where the caret is while it stands in a list one types in,
 // under the list's rule, and leaves the box of the window's Paste as it was.
@@ -307,7 +307,7 @@ TEST_P(PastedUndo, IsAStepOfItsOwn) {
   QTest::keyClicks(box, QString::fromLatin1(c.typed));
   const QString before = c.emptied ? QString() : QString::fromLatin1(c.typed);
   if (c.emptied) {
-    edit->selectAll();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Backspace);
     ASSERT_EQ(edit->text(), QString());
   }
