@@ -106,9 +106,27 @@ struct Entry {
   bool minusMoved = false;
 };
 
+// True when typing could put each character of `line` into a line edit:
+// what the line edit takes of a typed key (a printable character, a format
+// character, one of private use, a pair of surrogates), so never a control
+// character such as a tab or a bell.
+bool TypingEnters(const QString& line) {
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line.at(i);
+    if (c.isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    if (!c.isPrint() && c.category() != QChar::Other_Format && c.category() != QChar::Other_PrivateUse) return false;
+  }
+  return true;
+}
+
 // What the box makes of `inserted` (a first line) over the characters from
-// `from` to `to`; nothing when it refuses it.
+// `from` to `to`; nothing when it refuses it. Every box, with a rule or
+// without, refuses a character that typing can't enter.
 std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, const QString& inserted) {
+  if (!TypingEnters(inserted)) return std::nullopt;
   const InsertedTextRule* rule = RuleOf(edit);
   if (!rule) return Entry{};
   // Taking characters away is always allowed, as Backspace is.
@@ -133,15 +151,19 @@ std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, cons
 
 // Ends the step of the box's undo that is being made, so that an entered
 // text is one step of its own, as the line edit's own paste is: moving the
-// caret ends a step (the line edit has no other way in), and it goes back
-// with the selection as it was.
+// caret ends a step, and it goes back with the selection as it was. In an
+// empty box, where the caret can't move (and what Backspace took away
+// would join the next step), clearing it ends the step and changes nothing.
 void EndUndoStep(QLineEdit* edit) {
+  const QSignalBlocker quiet(edit);
   const int length = static_cast<int>(edit->text().size());
-  if (length == 0) return;
+  if (length == 0) {
+    edit->clear();
+    return;
+  }
   const int caret = edit->cursorPosition();
   const int start = edit->selectionStart();
   const int selected = edit->selectionLength();
-  const QSignalBlocker quiet(edit);
   edit->setCursorPosition(caret == 0 ? 1 : caret - 1);
   if (selected == 0) {
     edit->setCursorPosition(caret);
@@ -155,6 +177,7 @@ void EndUndoStep(QLineEdit* edit) {
 // Puts the text typing gave into the box, as one edit of the user's, with
 // the beep of a "-" put in front.
 void EnterAsTyped(QLineEdit* edit, const Entry& entry) {
+  EndUndoStep(edit);
   edit->selectAll();
   edit->insert(entry.text);
   edit->setCursorPosition(static_cast<int>(entry.caret));
@@ -208,6 +231,9 @@ class TextEntryRule : public QObject {
         return SelectionPaste(watched, static_cast<QMouseEvent*>(event));
       case QEvent::ContextMenu:
         return ContextMenu(watched, static_cast<QContextMenuEvent*>(event));
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+        return Hover(watched, static_cast<QDragMoveEvent*>(event));
       case QEvent::Drop:
         return Drop(watched, static_cast<QDropEvent*>(event));
       case QEvent::InputMethod:
@@ -276,29 +302,69 @@ class TextEntryRule : public QObject {
     return true;
   }
 
-  // A drop is a paste at the place it is dropped, where the drag has taken
-  // the caret: judged as one, and one step of the box's undo. The line edit
-  // would insert the dragged text itself, past the rule and into the step of
-  // what was typed before.
-  static bool Drop(QObject* watched, QDropEvent* drop) {
+  // The box that judges a dragged text: a line edit one types in, the text
+  // plain, and not moved within the box itself (nothing new comes in then).
+  static QLineEdit* DropTarget(QObject* watched, const QDropEvent* drop) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     const QMimeData* mime = drop->mimeData();
-    if (!edit || edit->isReadOnly() || !mime || !mime->hasText()) return false;
-    // Text moved within the box: nothing new comes in.
-    if (drop->source() == edit && drop->dropAction() == Qt::MoveAction) return false;
-    const QString text = mime->text();
-    edit->setCursorPosition(edit->cursorPositionAt(drop->position().toPoint()));
-    if (!InsertAtCaret(edit, text)) {
+    if (!edit || edit->isReadOnly() || !mime || !mime->hasFormat(QStringLiteral("text/plain"))) return nullptr;
+    if (drop->source() == edit && drop->dropAction() == Qt::MoveAction) return nullptr;
+    return edit;
+  }
+
+  // What the box answers a dragged text at the place it would be dropped,
+  // already while the drag hovers: the source learns the result from that
+  // answer, and removes its text on a move. Refused where the box would
+  // refuse it there, or where nothing of it would come in; a copy where
+  // only part of it comes in (its first line, without the blanks around
+  // it), and refused when the source can't leave its text; otherwise the
+  // action the source proposes, a move included.
+  static Qt::DropAction Answer(QLineEdit* edit, const QDropEvent* drop) {
+    const QString text = drop->mimeData()->text();
+    const QString line = EnteredLine(edit, text);
+    const qsizetype at = edit->cursorPositionAt(drop->position().toPoint());
+    if (line.isEmpty() || !EntryOf(edit, at, at, line)) return Qt::IgnoreAction;
+    if (line == text) return drop->proposedAction();
+    return drop->possibleActions() & Qt::CopyAction ? Qt::CopyAction : Qt::IgnoreAction;
+  }
+
+  // A drag over the box: the line edit shows the caret where the text would
+  // go in, and the box answers what the drop will do.
+  bool Hover(QObject* watched, QDragMoveEvent* drag) {
+    QLineEdit* edit = hovering_ ? nullptr : DropTarget(watched, drag);
+    if (!edit) return false;
+    hovering_ = true;
+    QCoreApplication::sendEvent(edit, drag);
+    hovering_ = false;
+    const Qt::DropAction answer = Answer(edit, drag);
+    if (answer == Qt::IgnoreAction) {
+      drag->ignore();
+    } else {
+      drag->setDropAction(answer);
+      drag->accept();
+    }
+    return true;
+  }
+
+  // A drop is a paste at the place it is dropped: judged as one, and one
+  // step of the box's undo, with the answer given while hovering. The line
+  // edit would insert the dragged text itself, past the rule and into the
+  // step of what was typed before.
+  static bool Drop(QObject* watched, QDropEvent* drop) {
+    QLineEdit* edit = DropTarget(watched, drop);
+    if (!edit) return false;
+    const Qt::DropAction answer = Answer(edit, drop);
+    if (answer == Qt::IgnoreAction) {
+      // Refused while hovering: only a window system that drops it all the
+      // same comes here.
+      Beep();
       drop->ignore();
       return true;
     }
-    // The source may take away what it gave only when all of it came in.
-    if (EnteredLine(edit, text) == text) {
-      drop->acceptProposedAction();
-    } else {
-      drop->setDropAction(Qt::CopyAction);
-      drop->accept();
-    }
+    edit->setCursorPosition(edit->cursorPositionAt(drop->position().toPoint()));
+    InsertAtCaret(edit, drop->mimeData()->text());
+    drop->setDropAction(answer);
+    drop->accept();
     return true;
   }
 
@@ -329,6 +395,8 @@ class TextEntryRule : public QObject {
     if (entry && entry->asTyped) EnterAsTyped(edit, *entry);
     return true;
   }
+
+  bool hovering_ = false;  // the line edit has the drag for itself
 };
 
 class KeyRuleFilter : public QObject {

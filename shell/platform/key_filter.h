@@ -46,13 +46,17 @@ void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& r
 // (Ctrl+V or Shift+Insert at the caret, the Paste of the box's context menu,
 // a drop, the X11 selection by the middle button, an input method) ends at
 // its first line break; in a box with a rule the blanks around it are
-// dropped, and the box takes it only as its rule above allows; otherwise the
-// box stays as it was and beeps. A text with a "-" entered into a box that
+// dropped, and the box takes it only as its rule above allows; no box takes
+// a character that typing can't enter (a tab, a bell); otherwise the box
+// stays as it was and beeps. A text with a "-" entered into a box that
 // puts a typed "-" in front of its text goes in as its characters typed there
 // would, unless it replaces the whole text with a number the program writes.
-// A drop is entered as a paste at the place it is dropped. Entered at the
-// caret or dropped, a text is one step of the box's undo, as the line edit's
-// own paste is.
+// A drop is entered as a paste at the place it is dropped, and answered so
+// already while the drag hovers there: refused where the box refuses it, a
+// copy where only part of it comes in (refused when the source offers no
+// copy), a move only for a text taken whole. Entered at the caret or
+// dropped, a text is one step of the box's undo, as the line edit's own
+// paste is, into an empty box too.
 // The same rule keeps a key with Alt, AltGr or Meta that no menu took from
 // choosing an item of a list.
 void InstallTextEntryRule();

@@ -65,6 +65,15 @@ struct EntryCase {
 const EntryCase kEntryCases[] = {
     // The speeds and feeds window has no Paste command.
     {"NameEndsAtItsLineBreak", "Form19", "Text17", "", "Face\nMill", "Face", kAllWays},
+    // A name takes what typing takes: no control character.
+    {"OperationRefusesATab", "Form19", "Text17", "", "Tap\tX", "", kAllWays},
+    {"OperationRefusesABell", "Form19", "Text17", "Face", "Mill\aB", "Face", kAllWays},
+    {"ToolMaterialRefusesATab", "Form19", "Text18", "", "Tap\tX", "", kAllWays},
+    {"ToolMaterialRefusesABell", "Form19", "Text18", "", "Mill\aB", "", kAllWays},
+    {"WorkMaterialRefusesATab", "Form19", "Text19", "", "Tap\tX", "", kAllWays},
+    {"WorkMaterialRefusesABell", "Form19", "Text19", "", "Mill\aB", "", kAllWays},
+    {"WorkMaterialTakesWhatTypingTakes", "Form19", "Text19", "", "Messing \u00D8 6 \u00B5m", "Messing \u00D8 6 \u00B5m",
+     kAllWays},
     {"SpeedRangeRefusesASeparator", "Form19", "Text1", "", "800$900", "", kAllWays},
     {"SpeedRangeTakesARange", "Form19", "Text1", "", "800-900", "800-900", kAllWays},
     {"FeedRangeRefusesASeparator", "Form19", "Text2", "", ".004^.008", "", kAllWays},
@@ -125,10 +134,18 @@ TEST_P(TextEntry, PassesTheBoxsRule) {
   QWidget* box = BoxHolding(c.window, c.box, QString::fromUtf8(c.before));
   ASSERT_NE(box, nullptr);
   Messages().Clear();
-  EnterBy(way, box, QString::fromUtf8(c.inserted));
-  EXPECT_EQ(LineEditOf(box)->text(), QString::fromUtf8(c.after));
   const bool refused = QString::fromUtf8(c.after) == QString::fromUtf8(c.before);
-  EXPECT_EQ(Messages().beeps, c.beeps >= 0 ? c.beeps : refused ? 1 : 0);
+  if (way == Way::Drop) {
+    // A drag is answered while it hovers as its drop will be: one the box
+    // refuses is never dropped, and so never beeps.
+    const DragAnswers answers = DropAtEnd(box, QString::fromUtf8(c.inserted));
+    EXPECT_EQ(answers.hovering == Qt::IgnoreAction, refused);
+    EXPECT_EQ(answers.dropped, answers.hovering);
+  } else {
+    EnterBy(way, box, QString::fromUtf8(c.inserted));
+  }
+  EXPECT_EQ(LineEditOf(box)->text(), QString::fromUtf8(c.after));
+  EXPECT_EQ(Messages().beeps, c.beeps >= 0 ? c.beeps : refused && way != Way::Drop ? 1 : 0);
   EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
@@ -137,6 +154,42 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, TextEntry, testing::ValuesIn(EntryParams()
                            return std::string(info.param.entry->window) + "_" + info.param.entry->name + "_" +
                                   WayName(info.param.way);
                          });
+
+// A text dragged from a program that offers to move it, or to copy it as
+// well. The source removes its text when the box answers a move, hovering
+// or at the drop: a box moves a text only when it takes the whole of it.
+struct DragCase {
+  const char* name;
+  const char* dragged;
+  Qt::DropActions offered;
+  Qt::DropAction answer;  // while hovering, and at the drop
+  const char* after;      // the box, which held "125"
+};
+
+const DragCase kDragCases[] = {
+    {"RefusedTextIsRefusedHovering", "abc", Qt::MoveAction, Qt::IgnoreAction, "125"},
+    {"TextTakenInPartIsNoMove", "8\n9", Qt::MoveAction, Qt::IgnoreAction, "125"},
+    {"TextTakenInPartIsCopied", "8\n9", Qt::CopyAction | Qt::MoveAction, Qt::CopyAction, "1258"},
+    {"TextTakenWholeIsMoved", "4", Qt::MoveAction, Qt::MoveAction, "1254"},
+    {"TextTakenWholeIsCopiedWhereTheSourceOffersIt", "4", Qt::CopyAction | Qt::MoveAction, Qt::CopyAction, "1254"},
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class DraggedText : public testing::TestWithParam<DragCase> {};
+
+TEST_P(DraggedText, IsMovedOnlyWhenTakenWhole) {
+  const DragCase& c = GetParam();
+  QWidget* box = BoxHolding("Form1", "Text1", QStringLiteral("125"));
+  ASSERT_NE(box, nullptr);
+  const DragAnswers answers = DropAtEnd(box, QString::fromLatin1(c.dragged), c.offered);
+  EXPECT_EQ(answers.hovering, c.answer);
+  EXPECT_EQ(answers.dropped, c.answer);
+  EXPECT_EQ(LineEditOf(box)->text(), QString::fromLatin1(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(RightTriangle, DraggedText, testing::ValuesIn(kDragCases),
+                         [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 // Ctrl+V pastes where the caret is while it stands in a list one types in,
 // under the list's rule, and leaves the box of the window's Paste as it was.
@@ -213,6 +266,7 @@ struct UndoCase {
   const char* pasted;
   const char* after;  // `typed`, then `pasted`
   const char* then;   // typed after the paste; none where it would pass the box's limit
+  bool emptied = false;  // `typed` selected and taken away by Backspace before the paste
 };
 
 const UndoCase kUndoCases[] = {
@@ -220,6 +274,7 @@ const UndoCase kUndoCases[] = {
     {"BoltCircleCentreMinus", "Form8", "Text1", "12", "-5", "-125", "7"},
     {"SineSpacingList", "Form12", "Combo1", "12", "5", "125", "7"},
     {"PolygonCountList", "Form16", "Combo1", "1", "2", "12", nullptr},  // up to 36 sides
+    {"RightTriangleSideJustEmptied", "Form1", "Text1", "15", "7", "7", "8", true},
 };
 
 struct UndoParam {
@@ -250,6 +305,12 @@ TEST_P(PastedUndo, IsAStepOfItsOwn) {
   box->setFocus();
   QApplication::processEvents();
   QTest::keyClicks(box, QString::fromLatin1(c.typed));
+  const QString before = c.emptied ? QString() : QString::fromLatin1(c.typed);
+  if (c.emptied) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    ASSERT_EQ(edit->text(), QString());
+  }
   EnterBy(way, box, QString::fromLatin1(c.pasted));
   ASSERT_EQ(edit->text(), QString::fromLatin1(c.after));
   auto undo = [box] {
@@ -257,7 +318,14 @@ TEST_P(PastedUndo, IsAStepOfItsOwn) {
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
   };
   undo();
-  EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+  EXPECT_EQ(edit->text(), before);
+  if (c.emptied) {
+    // The Backspace is a step of its own too.
+    undo();
+    EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+    edit->redo();
+    ASSERT_EQ(edit->text(), before);
+  }
   edit->redo();
   EXPECT_EQ(edit->text(), QString::fromLatin1(c.after));
   if (!c.then) return;
@@ -417,7 +485,8 @@ TEST_P(CarriedValue, IsTakenWhereItsReaderReadsIt) {
   Messages().Clear();
   EnterBy(p.way, box, copied);
   EXPECT_EQ(LineEditOf(box)->text(), taken ? copied.trimmed() : QString()) << "copied " << copied.toStdString();
-  EXPECT_EQ(Messages().beeps, taken ? 0 : 1);
+  // A drag the box refuses is refused while it hovers, and never dropped.
+  EXPECT_EQ(Messages().beeps, taken || p.way == Way::Drop ? 0 : 1);
   if (!taken) return;
 
   // Calculate reads the value the text shows: the same as the value typed.

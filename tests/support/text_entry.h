@@ -51,16 +51,71 @@ inline QLineEdit* LineEditOf(QWidget* box) {
   return nullptr;
 }
 
+// What the source of a text dragged onto a box learns of it. The box
+// answers while the drag hovers over it, and the source takes that answer
+// for the result; the window system drops the text only where the last
+// answer took it, and tells the source what the drop answered.
+// Qt::IgnoreAction: refused.
+struct DragAnswers {
+  Qt::DropAction hovering = Qt::IgnoreAction;
+  Qt::DropAction dropped = Qt::IgnoreAction;  // none when refused hovering: no drop came
+};
+
+// Drags `text` from another program onto the box at `at`, offering
+// `offered`, as the window passes such a drag on to the box under the
+// mouse: it enters the box, moves in it at once (which takes the caret to
+// the mouse) with the answer of the entry, and is dropped there when the
+// box took it, with no source in this program.
+inline DragAnswers DragOnto(QWidget* box, const QPoint& at, const QString& text, Qt::DropActions offered) {
+  QWidget* target = LineEditOf(box);
+  QMimeData mime;
+  mime.setText(text);
+  DragAnswers answers;
+  QDragEnterEvent enter(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+  if (enter.isAccepted() && (offered & enter.dropAction())) {
+    move.setDropAction(enter.dropAction());
+    move.accept();
+  }
+  QApplication::sendEvent(target, &move);
+  if (move.isAccepted()) answers.hovering = move.dropAction();
+  if (answers.hovering == Qt::IgnoreAction) {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(target, &leave);
+  } else {
+    QDropEvent drop(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    if (drop.isAccepted()) answers.dropped = drop.dropAction();
+  }
+  QApplication::processEvents();
+  return answers;
+}
+
+// Gives the box the focus and puts its caret at the end of its text; the
+// place of the caret, where a drop goes in there.
+inline QPoint CaretAtEnd(QWidget* box) {
+  QLineEdit* edit = LineEditOf(box);
+  box->setFocus();
+  QApplication::processEvents();
+  edit->end(false);
+  return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+}
+
+// Drags `text` onto the end of the box's text, the source offering to
+// copy or to move it.
+inline DragAnswers DropAtEnd(QWidget* box, const QString& text,
+                             Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction) {
+  return DragOnto(box, CaretAtEnd(box), text, offered);
+}
+
 // Puts `text` into `box` by `way`, at the end of its text (the paste keys at
 // the caret, which the focus may have put over the whole text). The box's
 // window is active.
 inline void EnterBy(Way way, QWidget* box, const QString& text) {
   QLineEdit* edit = LineEditOf(box);
   ASSERT_NE(edit, nullptr);
-  box->setFocus();
-  QApplication::processEvents();
-  edit->end(false);
-  const QPoint end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  const QPoint end = CaretAtEnd(box);
   switch (way) {
     case Way::CtrlV:
     case Way::ShiftInsert:
@@ -85,27 +140,9 @@ inline void EnterBy(Way way, QWidget* box, const QString& text) {
       paste->trigger();
       break;
     }
-    case Way::Drop: {
-      // Dragged in from another program, as the window passes such a drag
-      // on to the box under the mouse: it enters the box, moves in it at
-      // once (which takes the caret to the mouse), and is dropped there,
-      // with the action the box took and no source in this program.
-      QMimeData mime;
-      mime.setText(text);
-      const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-      QDragEnterEvent enter(end, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(edit, &enter);
-      ASSERT_TRUE(enter.isAccepted()) << "the box takes no drag";
-      QDragMoveEvent move(end, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-      move.setDropAction(enter.dropAction());
-      move.accept();
-      QApplication::sendEvent(edit, &move);
-      ASSERT_TRUE(move.isAccepted()) << "the box takes no drag";
-      QDropEvent drop(end, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-      drop.setDropAction(move.dropAction());
-      QApplication::sendEvent(edit, &drop);
+    case Way::Drop:
+      DragOnto(box, end, text, Qt::CopyAction | Qt::MoveAction);
       break;
-    }
     case Way::Selection:
       QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
       QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier, end);
