@@ -286,11 +286,15 @@ TEST_P(PlantedCopy, ThatOthersMayWriteIsPassedOver) {
   ASSERT_EQ(linker.Wait(), 0);
   ASSERT_EQ(::unlink("other.dat"), 0);
   const std::string planted = K().planted.toStdString();
+  const std::string mine = K().mine.toStdString();
   ChildProcess writer(
-      [this, planted] {
+      [this, planted, mine] {
         const Descriptor file(::open(K().name, O_PATH | O_CLOEXEC));
         const Descriptor copy(::open(Copy().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-        const std::string bytes = KeptCopyHeading(file.fd) + planted;
+        // The earlier bytes of a cut save whose new bytes the file holds
+        // up to a point: what goes back where the copy is trusted.
+        const std::string later = mine + "more\r\n";
+        const std::string bytes = KeptCopyHeading(file.fd, planted.size(), later.size()) + planted + later;
         return copy.fd >= 0 && ::write(copy.fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
                    ? 0
                    : 1;
@@ -372,10 +376,10 @@ const Later kLater[] = {
        ASSERT_EQ(::rename(edited.c_str(), file), 0);
      },
      false},
-    // The same file, written into by another tool: the copy is still its
-    // own, and the file torn by the cut save as far as anyone can tell.
+    // The same file, written into by another tool: its bytes are no cut of
+    // the save, and they stay.
     {"AnotherToolWritesIntoTheFile",
-     [](const char* file, const QByteArray& bytes) { Put(file, bytes.toStdString()); }, true},
+     [](const char* file, const QByteArray& bytes) { Put(file, bytes.toStdString()); }, false},
 };
 
 class CutSave : public testing::TestWithParam<std::tuple<Case, Later>> {
