@@ -96,7 +96,8 @@ int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::fil
 
 // Tests: `hook` is called at each step of a save that writes into the file
 // itself ("kept written", "kept", "half written", "written", "synced"), and
-// of putting kept bytes back; none when empty.
+// after each block of kept bytes put back ("block put back"); none when
+// empty.
 void SetInPlaceStepHook(std::function<void(std::string_view step)> hook);
 
 // Creates an empty file when none exists; an existing file is left as it is.
