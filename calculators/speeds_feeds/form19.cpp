@@ -426,6 +426,11 @@ bool Form19::ReadMachineFile(std::vector<std::string>& lines, bool report) {
       BeepAndShow(this, Q(FileErrorMessage(read.error, path.string())), MsgIcon::Exclamation);
     return false;
   }
+  // Told once: the file stays as it is until someone mends it.
+  if (read.mayBeTorn && !tornTold_) {
+    tornTold_ = true;
+    BeepAndShow(this, Q(TornFileMessage(path.string())), MsgIcon::Exclamation);
+  }
   lines = std::move(read.lines);
   return true;
 }

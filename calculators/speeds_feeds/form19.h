@@ -97,6 +97,7 @@ class Form19 : public CalcWindow {
   bool converting_ = false;    // the tick of ConvDat while the conversion runs
   bool pressWriting_ = false;  // the calculation rewrites the power constant
   bool quietRefill_ = false;   // a refill tells nothing of an unreadable file
+  bool tornTold_ = false;      // the user was told that the file may be torn
 
   // Proportions of the design layout: every control, in creation order.
   struct Ratio {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -19,17 +20,29 @@ Descriptor::~Descriptor() {
   if (fd >= 0) ::close(fd);
 }
 
-bool TrustedBesideFile(const struct stat& found, const struct stat* file, const std::string& fileAcl) {
-  if (!S_ISREG(found.st_mode) || found.st_nlink != 1) return false;
-  if (!file) return true;
-  if (!S_ISREG(file->st_mode) || found.st_size < 0 ||
-      static_cast<std::uintmax_t>(found.st_size) > kMaxTextFileSize + kMaxKeptHeading)
+namespace {
+
+// The shape a kept copy has where the program made it: see beside_files.h.
+bool ShapedAsKeptCopy(const struct stat& found, const struct stat& file) {
+  if (!S_ISREG(file.st_mode) || found.st_size < 0 || static_cast<std::uintmax_t>(found.st_size) > kMaxKeptCopy)
     return false;
   // Writable by its owner alone. With an ACL the group bits are its mask, the
   // most any named user or group gets: without a write bit there, no entry
   // gives write.
-  if ((found.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
-  return found.st_uid == 0 || found.st_uid == file->st_uid || UserMayWrite(found.st_uid, *file, fileAcl);
+  return (found.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A user who could have made the copy: one a save of the file could be run by.
+bool MayHaveMade(uid_t maker, const struct stat& file, const std::string& fileAcl) {
+  return maker == 0 || maker == file.st_uid || UserMayWrite(maker, file, fileAcl);
+}
+
+}  // namespace
+
+bool TrustedBesideFile(const struct stat& found, const struct stat* file, const std::string& fileAcl) {
+  if (!S_ISREG(found.st_mode) || found.st_nlink != 1) return false;
+  if (!file) return true;
+  return ShapedAsKeptCopy(found, *file) && MayHaveMade(found.st_uid, *file, fileAcl);
 }
 
 namespace {
@@ -67,10 +80,14 @@ constexpr std::string_view kHeadingStart = "Corvalen kept copy of inode ";
 constexpr std::string_view kBorn = " born ";
 constexpr std::string_view kBornUnknown = "unknown";
 
-std::string HeadingOf(const KeptIdentity& id) {
+constexpr std::string_view kEarlierAnd = " earlier and ";
+constexpr std::string_view kNewBytes = " new bytes\r\n";
+
+std::string HeadingOf(const KeptIdentity& id, size_t earlier, size_t later) {
   char born[48] = "unknown";
   if (id.born) std::snprintf(born, sizeof born, "%lld.%09u", id.seconds, id.nanoseconds);
-  return std::string(kHeadingStart) + std::to_string(id.inode) + std::string(kBorn) + born + "\r\n";
+  return std::string(kHeadingStart) + std::to_string(id.inode) + std::string(kBorn) + born + ", " +
+         std::to_string(earlier) + std::string(kEarlierAnd) + std::to_string(later) + std::string(kNewBytes);
 }
 
 // Takes the digits at the front of `text` into `value`.
@@ -90,10 +107,18 @@ bool TakeText(std::string_view& text, std::string_view expected) {
   return true;
 }
 
-// The identity a heading at the start of `copy` names, and the bytes behind it.
-std::optional<KeptIdentity> ReadHeading(std::string_view& copy) {
-  std::string_view rest = copy.substr(0, static_cast<size_t>(kMaxKeptHeading));
+// A heading at the start of `copy`: the identity it names and the lengths of
+// the two parts behind it; `copy` then holds what follows it.
+struct Heading {
   KeptIdentity id;
+  size_t earlier = 0;
+  size_t later = 0;
+};
+
+std::optional<Heading> ReadHeading(std::string_view& copy) {
+  std::string_view rest = copy.substr(0, static_cast<size_t>(kMaxKeptHeading));
+  Heading h;
+  KeptIdentity& id = h.id;
   if (!TakeText(rest, kHeadingStart) || !TakeNumber(rest, id.inode) || !TakeText(rest, kBorn)) return std::nullopt;
   if (!TakeText(rest, kBornUnknown)) {
     id.born = true;
@@ -102,33 +127,66 @@ std::optional<KeptIdentity> ReadHeading(std::string_view& copy) {
       return std::nullopt;
     if (before1970) id.seconds = -id.seconds;
   }
-  if (!TakeText(rest, "\r\n")) return std::nullopt;
+  if (!TakeText(rest, ", ") || !TakeNumber(rest, h.earlier) || !TakeText(rest, kEarlierAnd) ||
+      !TakeNumber(rest, h.later) || !TakeText(rest, kNewBytes))
+    return std::nullopt;
   copy.remove_prefix(static_cast<size_t>(rest.data() - copy.data()));
-  return id;
+  return h;
+}
+
+// The length of the bytes `a` and `b` begin with alike.
+size_t CommonStart(std::string_view a, std::string_view b) {
+  const size_t most = std::min(a.size(), b.size());
+  return static_cast<size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(most), b.begin()).first -
+                             a.begin());
 }
 
 }  // namespace
 
-std::string KeptCopyHeading(int file) {
+std::string KeptCopyHeading(int file, size_t earlier, size_t later) {
   const std::optional<KeptIdentity> id = IdentityOf(file);
-  return id ? HeadingOf(*id) : std::string();
+  return id ? HeadingOf(*id, earlier, later) : std::string();
 }
 
-std::optional<std::string_view> KeptBytesOf(std::string_view copy, int file, bool* stale) {
+std::optional<KeptBytes> KeptBytesOf(std::string_view copy, int file, bool* stale) {
   if (stale) *stale = false;
-  const std::optional<KeptIdentity> named = ReadHeading(copy);
-  if (!named) return std::nullopt;
+  const std::optional<Heading> named = ReadHeading(copy);
+  // Its parts as its heading gives them, neither larger than a file the
+  // program reads: a copy of any other shape is none of the program's.
+  if (!named || named->earlier > kMaxTextFileSize || named->later > kMaxTextFileSize ||
+      copy.size() != named->earlier + named->later)
+    return std::nullopt;
   const std::optional<KeptIdentity> id = IdentityOf(file);
   // A birth time known on one side only (a file system that has since begun
   // or ceased to tell it) leaves the inode to tell.
-  const bool same = id && id->inode == named->inode &&
-                    (!id->born || !named->born ||
-                     (id->seconds == named->seconds && id->nanoseconds == named->nanoseconds));
+  const bool same = id && id->inode == named->id.inode &&
+                    (!id->born || !named->id.born ||
+                     (id->seconds == named->id.seconds && id->nanoseconds == named->id.nanoseconds));
   if (!same) {
     if (stale) *stale = true;
     return std::nullopt;
   }
-  return copy;
+  return KeptBytes{copy.substr(0, named->earlier), copy.substr(named->earlier)};
+}
+
+KeptVerdict JudgeFileBeside(std::string_view file, std::string_view earlier, std::string_view later) {
+  if (file == later) return KeptVerdict::Done;
+  if (file == earlier) return KeptVerdict::Earlier;
+  const size_t size = file.size();
+  if (size < std::min(earlier.size(), later.size()) || size > std::max(earlier.size(), later.size()))
+    return KeptVerdict::Other;
+  for (size_t begin = 0; begin < size; begin += kKeptBlock) {
+    const size_t end = std::min(begin + kKeptBlock, size);
+    const std::string_view block = file.substr(begin, end - begin);
+    // The new bytes as far as they go alike in this block...
+    const size_t newUpTo = begin + CommonStart(block, later.substr(std::min(begin, later.size())));
+    // ...and the earlier bytes from a point on to its end.
+    size_t earlierFrom = end;
+    while (earlierFrom > begin && earlierFrom <= earlier.size() && file[earlierFrom - 1] == earlier[earlierFrom - 1])
+      --earlierFrom;
+    if (earlierFrom > newUpTo) return KeptVerdict::Other;
+  }
+  return KeptVerdict::Cut;
 }
 
 bool ReadAllOf(int fd, std::string& bytes, std::uintmax_t most) {
@@ -165,27 +223,41 @@ KeptCopy JudgeKeptCopy(const fs::path& file) {
   }
   kept.state = KeptCopy::State::Untrusted;
   if (::fstat(copy.fd, &kept.copy) != 0) return kept;
-  // The file beside it: a copy with no file makes none.
-  const Descriptor beside(::open(file.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW));
+  // The file beside it, read where this user may: a copy with no file makes
+  // none.
+  Descriptor beside(::open(file.c_str(), O_RDONLY | kFlags));
+  const bool fileReadable = beside.fd >= 0;
+  if (!fileReadable) beside.fd = ::open(file.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
   if (beside.fd < 0 || ::fstat(beside.fd, &kept.file) != 0) return kept;
-  if (!TrustedBesideFile(kept.copy, &kept.file, AccessAclOf(beside.fd).value)) return kept;
-  kept.state = KeptCopy::State::Trusted;
-  if (!mayRead) return kept;
+  if (!TrustedBesideFile(kept.copy) || !ShapedAsKeptCopy(kept.copy, kept.file)) return kept;
+  // Made by one who may no longer write the file (its rights taken away
+  // since): such a copy may be the genuine copy of a cut save, or not.
+  const bool vouched = MayHaveMade(kept.copy.st_uid, kept.file, AccessAclOf(beside.fd).value);
+  if (!mayRead) {
+    if (vouched) kept.state = KeptCopy::State::Trusted;
+    return kept;
+  }
   std::string bytes;
-  if (!ReadAllOf(copy.fd, bytes, kMaxTextFileSize + kMaxKeptHeading)) {
-    // It grew past what the program reads while it was read: no copy of a save.
-    if (bytes.size() > kMaxTextFileSize + kMaxKeptHeading) kept.state = KeptCopy::State::Untrusted;
+  // It grew past what the program reads while it was read, or can't be read:
+  // no copy of a save, or one that can't be used.
+  if (!ReadAllOf(copy.fd, bytes, kMaxKeptCopy)) {
+    if (vouched && bytes.size() <= kMaxKeptCopy) kept.state = KeptCopy::State::Trusted;
     return kept;
   }
-  // The file its heading names, and no other.
+  // Of the file its heading names, and no other.
   bool stale = false;
-  const std::optional<std::string_view> behind = KeptBytesOf(bytes, beside.fd, &stale);
-  if (!behind || behind->size() > kMaxTextFileSize) {
-    kept.state = stale ? KeptCopy::State::Stale : KeptCopy::State::Untrusted;
+  const std::optional<KeptBytes> parts = KeptBytesOf(bytes, beside.fd, &stale);
+  if (!parts) {
+    if (stale && vouched) kept.state = KeptCopy::State::Stale;
     return kept;
   }
+  kept.state = vouched ? KeptCopy::State::Trusted : KeptCopy::State::Unvouched;
   kept.readable = true;
-  kept.bytes.assign(*behind);
+  kept.earlier.assign(parts->earlier);
+  kept.later.assign(parts->later);
+  std::string now;
+  if (fileReadable && S_ISREG(kept.file.st_mode) && ReadAllOf(beside.fd, now))
+    kept.verdict = JudgeFileBeside(now, kept.earlier, kept.later);
   return kept;
 }
 

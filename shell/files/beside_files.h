@@ -7,17 +7,23 @@
 // its name says only where it could have come from the program itself, as
 // judged on the descriptor it was opened by (never by a name looked up
 // before): a plain file that is no second name of another file (one link);
-// and, for a kept copy, no larger than the largest file the program reads
-// and its heading, beside a file that exists, owned by root, by the file's
-// owner or by a user whom the file's mode, group or ACL lets write the file,
-// as only such a save makes one, and writable by its owner alone, as the
-// program makes its copies. Anything else is passed over.
+// and, for a kept copy, no larger than two of the largest files the program
+// reads and its heading, beside a file that exists, owned by root, by the
+// file's owner or by a user whom the file's mode, group or ACL lets write the
+// file, as only such a save makes one, and writable by its owner alone, as
+// the program makes its copies. Anything else is passed over.
 //
 // A name is not a file: a kept copy belongs to the one file its save wrote
 // into. Its first line names that file by its identity (its inode, and its
-// birth time where the file system keeps one), and it goes back only into
-// the file that bears that identity, never into a file made or put under
-// the name since.
+// birth time where the file system keeps one) and gives the lengths of the
+// two parts behind it: the file's earlier bytes, and the new bytes the save
+// wrote into it. The identity is the first check; then the file's bytes are
+// judged against the two parts. The earlier bytes go back only into a file
+// that holds what a cut of that save can leave: the new bytes up to a point
+// and the earlier bytes after it, block by block (JudgeFileBeside). A file
+// that holds the new bytes whole needs nothing put back; anything else (a
+// later save's bytes, another tool's, a new file that took the old inode's
+// number) is read as it stands.
 #pragma once
 
 #include <sys/stat.h>
@@ -58,15 +64,47 @@ bool TrustedBesideFile(const struct stat& found, const struct stat* file = nullp
 bool ReadAllOf(int fd, std::string& bytes, std::uintmax_t most = kMaxTextFileSize);
 
 // The first line of a kept copy of the file open as `file` (a descriptor of
-// any kind): "Corvalen kept copy of inode 1234 born 1797319981.131361134",
-// or "born unknown" where the file system keeps no birth time, and CR LF.
-std::string KeptCopyHeading(int file);
+// any kind), whose `earlier` bytes and then `later` (new) bytes follow it:
+// "Corvalen kept copy of inode 1234 born 1797319981.131361134, 120 earlier
+// and 150 new bytes", or "born unknown" where the file system keeps no birth
+// time, and CR LF. Empty where the file can't be looked at.
+std::string KeptCopyHeading(int file, size_t earlier, size_t later);
 // The longest heading.
-inline constexpr std::uintmax_t kMaxKeptHeading = 96;
-// The bytes of a kept copy behind its heading, when `copy` begins with the
-// heading of a kept copy of `file`; nothing otherwise. `stale` tells the
-// heading of another file apart from no heading at all.
-std::optional<std::string_view> KeptBytesOf(std::string_view copy, int file, bool* stale = nullptr);
+inline constexpr std::uintmax_t kMaxKeptHeading = 192;
+// The largest kept copy: its heading and two files of the largest size.
+inline constexpr std::uintmax_t kMaxKeptCopy = 2 * kMaxTextFileSize + kMaxKeptHeading;
+
+// The two parts of a kept copy behind its heading.
+struct KeptBytes {
+  std::string_view earlier;  // the file's bytes before the save
+  std::string_view later;    // the bytes the save wrote into it
+};
+// The parts of `copy` when it is a kept copy of `file` (a heading naming
+// that file, and the two parts of the lengths it gives, each no larger than
+// the largest file the program reads); nothing otherwise. `stale` tells a
+// well-made copy of another file apart from anything else.
+std::optional<KeptBytes> KeptBytesOf(std::string_view copy, int file, bool* stale = nullptr);
+
+// What a file's bytes are beside a kept copy of its earlier bytes.
+enum class KeptVerdict {
+  Unknown,  // not judged: the copy or the file could not be read
+  Earlier,  // the earlier bytes whole: nothing to put back
+  Done,     // the new bytes whole: the save was done, nothing goes back
+  Cut,      // torn by a cut of the save: the earlier bytes go back
+  Other,    // anything else: read as it stands
+};
+// The blocks a save's bytes reach the disk by, or a kill leaves them in.
+inline constexpr size_t kKeptBlock = 4096;
+// The save writes the new bytes from the start on, then sets the file's
+// length, then syncs it. A kill leaves the new bytes up to a point and the
+// earlier bytes after it, the file as long as the longer of the two up to
+// that point. A power cut before the sync may leave the written blocks on
+// the disk in any order, each the new or the earlier one (and the one a
+// kill cut, cut within), at a length between the two. Both are Cut: every
+// block of the file holds the new bytes up to a point in it and the
+// earlier bytes after that point, and its length lies between the two
+// lengths.
+KeptVerdict JudgeFileBeside(std::string_view file, std::string_view earlier, std::string_view later);
 
 // The name of the copy of a file's earlier bytes.
 std::filesystem::path KeptPathOf(const std::filesystem::path& file);
@@ -77,18 +115,21 @@ struct KeptCopy {
     None,       // nothing: the file is as it stands
     Trusted,    // a copy left by a save of this file that was cut short
     Stale,      // the copy of an earlier file of the name: never put back, removed where one may
+    Unvouched,  // a copy of this file whose user may no longer write it: passed over, and told
     Untrusted,  // anything else: passed over
   };
   State state = State::None;
-  bool readable = false;  // a trusted copy whose bytes were read
-  std::string bytes;      // its bytes behind its heading, when read
+  bool readable = false;  // a copy whose parts were read (Trusted or Unvouched)
+  std::string earlier;    // its parts, when read
+  std::string later;
+  KeptVerdict verdict = KeptVerdict::Unknown;  // the file judged against them, where both were read
   struct stat copy {};    // the copy as it was judged
   struct stat file {};    // the file beside it, when there is one
 };
 
 // Opens what stands under the kept copy's name of `file` (never following a
-// link, never waiting on a pipe), judges it and reads a trusted copy's bytes
-// where this user may.
+// link, never waiting on a pipe), judges it, reads its parts where this user
+// may, and judges the file's bytes against them where this user may read it.
 KeptCopy JudgeKeptCopy(const std::filesystem::path& file);
 
 // The rights of a kept copy made by this user as the copy of a file of the

@@ -265,30 +265,70 @@ bool RemoveJudgedCopy(const fs::path& keptPath, const struct stat& copy) {
          errno == ENOENT;
 }
 
-// Under the file's lock: the old bytes that a killed write kept aside
-// (`kept`, as judged) go back into the file, and the copy is removed. The
-// copy of an earlier file of the name goes where this user may remove it,
-// and is never put back. Anything under the copy's name that is not to be
-// trusted is passed over. KeptCopy when a copy of this file stands that this
-// user may not read, put back or remove.
+// The earlier bytes go back into the file open as `fd`, which holds `now`,
+// as JudgeFileBeside found it Cut. Every step leaves a file it would find
+// so again, for a cut of this step to be put back in turn: first the length
+// (cut to the earlier bytes, or those beyond the file's end written on to
+// it), then each block that differs, the last first.
+bool PutEarlierBack(int fd, std::string_view now, std::string_view earlier) {
+  const size_t size = now.size();
+  if (size > earlier.size() && ::ftruncate(fd, static_cast<off_t>(earlier.size())) != 0) return false;
+  if (size < earlier.size() &&
+      !WriteAt(fd, earlier.data() + size, earlier.size() - size, static_cast<off_t>(size)))
+    return false;
+  for (size_t end = std::min(size, earlier.size()); end > 0;) {
+    const size_t begin = (end - 1) / kKeptBlock * kKeptBlock;
+    if (now.substr(begin, end - begin) != earlier.substr(begin, end - begin)) {
+      if (!WriteAt(fd, earlier.data() + begin, end - begin, static_cast<off_t>(begin))) return false;
+      Step("block put back");
+    }
+    end = begin;
+  }
+  return ::fsync(fd) == 0;
+}
+
+// Under the file's lock: the earlier bytes that a cut save kept aside
+// (`kept`, as judged) go back into the file where it holds what a cut of that
+// save can leave, and the copy is removed. A file that holds anything else
+// is left as it stands, and the copy removed where this user may. The copy
+// of an earlier file of the name goes where this user may remove it, and is
+// never put back. Anything under the copy's name that is not to be trusted
+// is passed over. KeptUnreadable when a copy of this file stands that this
+// user may not read; KeptCopy when one that has to go back can't be put
+// back or removed by this user.
 FileError RestoreKept(const fs::path& target, bool durable, const KeptCopy& kept) {
   const fs::path keptPath = KeptPathOf(target);
   if (kept.state == KeptCopy::State::Stale && MayRemove(keptPath, kept.copy))
     static_cast<void>(RemoveJudgedCopy(keptPath, kept.copy));
   if (kept.state != KeptCopy::State::Trusted) return FileError::None;
-  if (!kept.readable || !MayRemove(keptPath, kept.copy)) return FileError::KeptCopy;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (!kept.readable) return FileError::KeptUnreadable;
+  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? FileError::None : FileError::KeptCopy;
   struct stat st {};
-  // Into the file it was judged beside, and no other.
+  std::string now;
+  // Into the file it was judged beside, and no other; judged again on what
+  // it holds now.
   const bool same = ::fstat(fd, &st) == 0 && SameFile(st, kept.file);
-  const bool ok = same && Overwrite(fd, kept.bytes);
+  const bool read = same && ReadAllOf(fd, now);
+  const KeptVerdict verdict = read ? JudgeFileBeside(now, kept.earlier, kept.later) : KeptVerdict::Unknown;
+  const bool putBack = verdict == KeptVerdict::Cut;
+  FileError error = FileError::None;
+  if (!same) {
+    // Another file bears the name now: nothing of the copy goes into it.
+  } else if (!read) {
+    error = FileError::KeptCopy;
+  } else if (!MayRemove(keptPath, kept.copy)) {
+    // Left for its user or the folder's owner; needed only by a torn file.
+    error = putBack ? FileError::KeptCopy : FileError::None;
+  } else if (putBack && !PutEarlierBack(fd, now, kept.earlier)) {
+    error = FileError::Unwritable;
+  } else if (!RemoveJudgedCopy(keptPath, kept.copy)) {
+    error = putBack ? FileError::KeptCopy : FileError::None;
+  } else if (durable) {
+    SyncFolder(FolderOf(target));
+  }
   ::close(fd);
-  if (!same) return FileError::None;
-  if (!ok) return FileError::Unwritable;
-  if (!RemoveJudgedCopy(keptPath, kept.copy)) return FileError::KeptCopy;
-  if (durable) SyncFolder(FolderOf(target));
-  return FileError::None;
+  return error;
 }
 
 // Writes the new bytes into the file itself, the old ones kept aside.
@@ -306,11 +346,12 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
     return FileError::Unwritable;
   }
   GiveKeptRights(keptFd, st, AccessAclOf(fd).value);
-  // Headed by the file's identity: the copy goes back into this file alone.
-  const std::string heading = KeptCopyHeading(fd);
+  // Headed by the file's identity: the copy goes back into this file alone,
+  // and only where it holds what a cut of this save can leave.
+  const std::string heading = KeptCopyHeading(fd, before.size(), bytes.size());
   struct stat copy {};
-  bool kept = !heading.empty() && WriteAll(keptFd, heading) && WriteAll(keptFd, before) && ::fsync(keptFd) == 0 &&
-              ::fstat(keptFd, &copy) == 0;
+  bool kept = !heading.empty() && WriteAll(keptFd, heading) && WriteAll(keptFd, before) && WriteAll(keptFd, bytes) &&
+              ::fsync(keptFd) == 0 && ::fstat(keptFd, &copy) == 0;
   kept = ::close(keptFd) == 0 && kept;
   Step("kept written");
   const fs::path keptPath = KeptPathOf(target);
@@ -333,7 +374,8 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
   Step("kept");
   ok = Overwrite(fd, bytes);
   // A write that failed part way: the old bytes go back at once.
-  if (!ok && !Overwrite(fd, before)) {
+  std::string now;
+  if (!ok && !(::lseek(fd, 0, SEEK_SET) == 0 && ReadAllOf(fd, now) && PutEarlierBack(fd, now, before))) {
     ::close(fd);
     return FileError::Unwritable;  // the kept copy stays, for the next open to put back
   }
@@ -520,9 +562,11 @@ bool SameState(const struct stat& a, const struct stat& b) {
 }
 
 // The file's bytes, whole: read again when the file changed while it was
-// read (a save writing into it), and, where a save that wrote into it left
-// its kept copy, the old bytes, put back first where this user may.
-FileError ReadWholeBytes(const fs::path& path, std::string& bytes) {
+// read (a save writing into it), and, where a save that wrote into it was
+// cut short and left its kept copy, the earlier bytes, put back first where
+// this user may. `mayBeTorn`: the file was read as it stands beside a copy
+// of a cut save that was passed over, and holds what that cut can leave.
+FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool& mayBeTorn) {
   FileError error = FileError::None;
   for (int attempt = 0; attempt < 5; ++attempt) {
     struct stat before {};
@@ -536,20 +580,27 @@ FileError ReadWholeBytes(const fs::path& path, std::string& bytes) {
   struct stat st {};
   if (FollowLinks(path, target) != FileError::None || ::lstat(KeptPathOf(target).c_str(), &st) != 0) return error;
   KeptCopy kept;
+  FileError restored = FileError::KeptCopy;
   {
     // A save in progress holds the lock: it is waited for.
     const FileLock lock(target);
     kept = JudgeKeptCopy(target);
-    if (lock && RestoreKept(target, true, kept) == FileError::None) return ReadFileBytes(path, bytes);
+    if (lock) restored = RestoreKept(target, true, kept);
   }
-  // A copy this user can't put back: the old bytes are read from it.
-  if (kept.state != KeptCopy::State::Trusted) return ReadFileBytes(path, bytes);
-  if (!kept.readable) return FileError::Unreadable;
-  bytes = std::move(kept.bytes);
-  return FileError::None;
+  if (kept.state == KeptCopy::State::Trusted && restored != FileError::None) {
+    // A copy this user can't put back: the earlier bytes are read from it
+    // where the file is torn.
+    if (!kept.readable) return FileError::KeptUnreadable;
+    if (kept.verdict == KeptVerdict::Cut) {
+      bytes = std::move(kept.earlier);
+      return FileError::None;
+    }
+  }
+  mayBeTorn = kept.state == KeptCopy::State::Unvouched && kept.verdict == KeptVerdict::Cut;
+  return ReadFileBytes(path, bytes);
 }
 #else
-FileError ReadWholeBytes(const fs::path& path, std::string& bytes) { return ReadFileBytes(path, bytes); }
+FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool&) { return ReadFileBytes(path, bytes); }
 #endif
 
 }  // namespace
@@ -557,7 +608,7 @@ FileError ReadWholeBytes(const fs::path& path, std::string& bytes) { return Read
 TextFile ReadTextFile(const std::filesystem::path& path) {
   TextFile r;
   std::string bytes;
-  if ((r.error = ReadWholeBytes(path, bytes)) != FileError::None) return r;
+  if ((r.error = ReadWholeBytes(path, bytes, r.mayBeTorn)) != FileError::None) return r;
   r.lines = TextLines(bytes);
   return r;
 }
@@ -711,23 +762,50 @@ std::string UntrustedLinkReason(const fs::path& path) {
 std::string KeptCopyReason(const fs::path& path) {
   fs::path target;
   if (FollowLinks(path, target) != FileError::None) target = path;
-  const fs::path kept = KeptPathOf(target);
-  const std::string quoted = "\"" + kept.string() + "\"";
+  const fs::path keptPath = KeptPathOf(target);
+  const std::string quoted = "\"" + keptPath.string() + "\"";
   struct stat st {};
-  if (::lstat(kept.c_str(), &st) != 0) return "the copy " + quoted + " of its earlier bytes stood in the way";
+  if (::lstat(keptPath.c_str(), &st) != 0) return "the copy " + quoted + " of its earlier bytes stood in the way";
   const std::string whose = " of the user " + UserName(st.st_uid);
-  const KeptCopy::State state = JudgeKeptCopy(target).state;
-  if (state == KeptCopy::State::Stale)
-    return "the copy " + quoted + whose +
-           " of the earlier bytes of another file that bore its name stands where the copy of its earlier bytes is "
-           "kept while it is saved, and you may not replace it; it has to be removed";
-  if (state != KeptCopy::State::Trusted)
-    return (S_ISDIR(st.st_mode) ? "a folder " + quoted : quoted) + whose +
-           ", which is no copy the program made, stands where the copy of its earlier bytes is kept while it is "
-           "saved, and you may not replace it; it has to be removed";
-  return "the copy " + quoted + whose +
-         " of its earlier bytes, left by a save that was cut short, can't be put back or removed by you; its user or "
-         "the folder's owner has to open or save the file once";
+  const KeptCopy kept = JudgeKeptCopy(target);
+  const std::string inTheWay = " stands where the copy of its earlier bytes is kept while it is saved, and you may not "
+                               "replace it; ";
+  const std::string openOnce = "its user or the folder's owner has to open or save the file once";
+  switch (kept.state) {
+    case KeptCopy::State::Stale:
+      return "the copy " + quoted + whose + " of the earlier bytes of another file that bore its name" + inTheWay +
+             "it has to be removed";
+    case KeptCopy::State::Unvouched:
+      return "the copy " + quoted + whose +
+             " of its earlier bytes, left by a save that was cut short, was not put back, as that user may no longer "
+             "write the file; it" + inTheWay + "it has to be removed";
+    case KeptCopy::State::Trusted:
+      if (!kept.readable)
+        return "the copy " + quoted + whose + " of its earlier bytes, left by a save that was cut short, can't be "
+               "read by you; " + openOnce;
+      if (kept.verdict == KeptVerdict::Cut || kept.verdict == KeptVerdict::Unknown)
+        return "the copy " + quoted + whose + " of its earlier bytes, left by a save that was cut short, can't be put "
+               "back or removed by you; " + openOnce;
+      return "the copy " + quoted + whose + " of its earlier bytes, left by a save that was cut short and no longer "
+             "needed," + inTheWay + openOnce;
+    case KeptCopy::State::None:
+    case KeptCopy::State::Untrusted:
+      break;
+  }
+  return (S_ISDIR(st.st_mode) ? "a folder " + quoted : quoted) + whose + ", which is no copy the program made," +
+         inTheWay + "it has to be removed";
+}
+
+// The copy beside a file that may be torn, which was not put back.
+std::string TornReason(const fs::path& path) {
+  fs::path target;
+  if (FollowLinks(path, target) != FileError::None) target = path;
+  const fs::path kept = KeptPathOf(target);
+  struct stat st {};
+  const std::string whose = ::lstat(kept.c_str(), &st) == 0 ? " of the user " + UserName(st.st_uid) : "";
+  return "the copy \"" + kept.string() + "\"" + whose +
+         " of its earlier bytes, left beside it by a save that was cut short, was not put back, as that user may no "
+         "longer write the file";
 }
 
 // True when a save writes into the file itself (Replace): a new file of
@@ -751,6 +829,7 @@ bool NameTooLong(const fs::path& name) {
 }
 #else
 std::string KeptCopyReason(const fs::path&) { return "the copy of its earlier bytes can't be put back"; }
+std::string TornReason(const fs::path&) { return "the copy of its earlier bytes was not put back"; }
 std::string StaleLockReason(const fs::path&) { return "its lock file stood in the way"; }
 std::string UntrustedLinkReason(const fs::path&) { return "its name is a link that is not followed"; }
 #endif
@@ -827,8 +906,15 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
     case FileError::KeptCopy:
       return "The file " + quoted + " was not written: " + KeptCopyReason(path) +
              ". Any earlier file of that name is unchanged.";
+    case FileError::KeptUnreadable:
+      return "The file " + quoted + " could not be read: " + KeptCopyReason(path) + ".";
   }
   return {};
+}
+
+std::string TornFileMessage(const std::string& path) {
+  return "The file \"" + path + "\" may be torn: " + TornReason(path) +
+         ". It is shown as it stands; check it before you rely on it.";
 }
 
 std::string WriteFailureReason(FileError error, const std::filesystem::path& path) {
@@ -836,7 +922,7 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
     return "another copy of the program or another user had it in use for " + WaitText(FileLockWait());
   if (error == FileError::StaleLock) return StaleLockReason(path);
   if (error == FileError::UntrustedLink) return UntrustedLinkReason(path);
-  if (error == FileError::KeptCopy) return KeptCopyReason(path);
+  if (error == FileError::KeptCopy || error == FileError::KeptUnreadable) return KeptCopyReason(path);
   const std::string unreadable = "the file can't be read to keep its earlier bytes";
 #ifdef CORVALEN_HAVE_POSIX
   fs::path target;

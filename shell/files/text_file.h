@@ -17,10 +17,13 @@
 //   and ACL stay: the old bytes are kept aside first, in a copy beside it
 //   (its name and ".corvalen-kept", headed by the file's identity), which
 //   goes once the new bytes are synced. A save killed meanwhile leaves that
-//   copy; the next open or save of the file puts the old bytes back from it,
-//   into that file alone: a file made or put under the name since is read
+//   copy, which holds the new bytes too; the next open or save of the file
+//   puts the old bytes back from it, into that file alone and only where the
+//   file holds what a cut of that save can leave: a file made or put under
+//   the name since, or written into by a later save or another tool, is read
 //   as it stands, and the copy removed. Anything under that name that such
-//   a save can't have left is passed over (beside_files.h);
+//   a save can't have left is passed over; a copy of the file whose user may
+//   no longer write it is passed over and told of (beside_files.h);
 // - follows a symbolic link and replaces the file it names, in that file's
 //   folder: the link stays; in a folder that other users may write, only a
 //   link of this user's or of the folder's owner (UntrustedLink);
@@ -57,11 +60,17 @@ enum class FileError {
   StaleLock,   // a lock file that no program holds stands in the way and can't be replaced here
   UntrustedLink,  // a link another user made in a folder other users may write: not followed
   KeptCopy,    // a killed save's copy of the old bytes that this user can't put back or remove
+  KeptUnreadable,  // a killed save's copy of the old bytes that this user may not read
 };
 
 struct TextFile {
   FileError error = FileError::None;
   std::vector<std::string> lines;  // without their line ends
+  // Read as it stands beside the copy of its earlier bytes that a save cut
+  // short left, which was not put back (its user may no longer write the
+  // file), while the file holds what that cut can leave: it may be torn
+  // (TornFileMessage).
+  bool mayBeTorn = false;
   bool ok() const { return error == FileError::None; }
 };
 
@@ -87,7 +96,8 @@ int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::fil
 
 // Tests: `hook` is called at each step of a save that writes into the file
 // itself ("kept written", "kept", "half written", "written", "synced"), and
-// of putting kept bytes back; none when empty.
+// after each block of kept bytes put back ("block put back"); none when
+// empty.
 void SetInPlaceStepHook(std::function<void(std::string_view step)> hook);
 
 // Creates an empty file when none exists; an existing file is left as it is.
@@ -123,6 +133,11 @@ std::string FullFolderOf(const std::filesystem::path& file);
 // file not written is told with why (WriteFailureReason); one named from the
 // current folder is named with the full path of its folder besides.
 std::string FileErrorMessage(FileError error, const std::string& path);
+
+// A message for the user about a file that was read as it stands though it
+// may be torn (TextFile::mayBeTorn): the copy beside it, whose it is, that
+// it was not put back and why.
+std::string TornFileMessage(const std::string& path);
 
 // Why a write of the file failed with `error`, as far as can be told: "you
 // may not write in that folder", "the file is read-only", "the file can't be

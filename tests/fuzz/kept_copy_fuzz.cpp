@@ -1,11 +1,13 @@
 // A copy of a file's earlier bytes beside it ("<name>.corvalen-kept") on any
-// bytes: only a copy headed by the identity of the file beside it goes back
-// into the file (and is then gone); a copy headed by another file's identity
-// never does, and goes; anything else is passed over, the file read as it
-// stands and the copy left alone.
+// bytes: a copy headed by the identity of the file beside it, with its
+// earlier and new bytes, goes back into the file only where the file holds
+// what a cut of that save can leave, and is gone either way; a copy headed
+// by another file's identity never goes back, and goes; anything else is
+// passed over, the file read as it stands and the copy left alone.
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -25,39 +27,59 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+  if (size < 3) return 0;
   // The first byte chooses what heads the rest: nothing (the bytes as they
-  // come), the file's own heading, or the heading of another file.
+  // come), the file's own heading, or the heading of another file; the
+  // second what the file holds; the third where the rest splits into the
+  // earlier bytes and the new.
   const unsigned heading = data[0] % 3;
-  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const unsigned holds = data[1] % 4;
+  const std::string_view rest(reinterpret_cast<const char*>(data) + 3, size - 3);
+  const std::string_view earlier = rest.substr(0, rest.size() * data[2] / 255);
+  const std::string_view later = rest.substr(earlier.size());
+  // The file: the new bytes whole, the earlier whole, what a kill of the
+  // save leaves (the new bytes up to a point, the earlier after it), or
+  // another tool's bytes.
+  const size_t point = later.size() * (data[1] / 4) / 63;
+  std::string file = "later\r\n";
+  if (holds == 0) file = later;
+  if (holds == 1) file = earlier;
+  if (holds == 2) file = std::string(later.substr(0, point)) + std::string(earlier.substr(std::min(point, earlier.size())));
   const auto folder = fuzz::ScratchFolder();
-  const std::filesystem::path file = folder / "kept.txt";
+  const std::filesystem::path path = folder / "kept.txt";
   const std::filesystem::path copy = folder / "kept.txt.corvalen-kept";
   const std::filesystem::path other = folder / "other.txt";
-  const std::string later = "later\r\n";
-  fuzz::WriteBytes(file, later);
+  fuzz::WriteBytes(path, file);
   fuzz::WriteBytes(other, "");
-  std::string written(bytes);
-  std::string expected = later;
+  std::string written(rest);
+  std::string expected = file;
   bool gone = false;
   {
-    const Descriptor own(::open(file.c_str(), O_PATH | O_CLOEXEC));
+    const Descriptor own(::open(path.c_str(), O_PATH | O_CLOEXEC));
     const Descriptor another(::open(other.c_str(), O_PATH | O_CLOEXEC));
-    if (heading == 1) written = KeptCopyHeading(own.fd) + written;
-    if (heading == 2) written = KeptCopyHeading(another.fd) + written;
+    if (heading == 1) written = KeptCopyHeading(own.fd, earlier.size(), later.size()) + written;
+    if (heading == 2) written = KeptCopyHeading(another.fd, earlier.size(), later.size()) + written;
     bool stale = false;
-    const auto behind = KeptBytesOf(written, own.fd, &stale);
-    FUZZ_CHECK(heading != 1 || (behind && *behind == bytes), Shown(written));
-    FUZZ_CHECK(heading != 2 || (!behind && stale), Shown(written));
-    FUZZ_CHECK(!behind || !stale, Shown(written));
-    const bool putBack = behind && behind->size() <= kMaxTextFileSize;
-    if (putBack) expected = std::string(*behind);
-    gone = putBack || stale;
+    const auto parts = KeptBytesOf(written, own.fd, &stale);
+    FUZZ_CHECK(heading != 1 || (parts && parts->earlier == earlier && parts->later == later), Shown(written));
+    FUZZ_CHECK(heading != 2 || (!parts && stale), Shown(written));
+    FUZZ_CHECK(!parts || !stale, Shown(written));
+    if (parts) {
+      const KeptVerdict verdict = JudgeFileBeside(file, parts->earlier, parts->later);
+      if (heading == 1) {
+        FUZZ_CHECK(holds != 0 || verdict == KeptVerdict::Done, Shown(written));
+        FUZZ_CHECK(holds != 1 || verdict == KeptVerdict::Earlier || verdict == KeptVerdict::Done, Shown(written));
+        FUZZ_CHECK(holds != 2 || verdict != KeptVerdict::Other, Shown(written));
+      }
+      if (verdict == KeptVerdict::Cut) expected = std::string(parts->earlier);
+    }
+    gone = parts || stale;
   }
   fuzz::WriteBytes(copy, written);
-  const TextFile read = ReadTextFile(file);
+  const TextFile read = ReadTextFile(path);
   FUZZ_CHECK(read.ok(), Shown(written));
-  FUZZ_CHECK(fuzz::ReadBytes(file) == expected, Shown(written));
+  FUZZ_CHECK(fuzz::ReadBytes(path) == expected, Shown(written));
+  FUZZ_CHECK(read.lines == TextLines(expected), Shown(written));
   if (gone) {
     FUZZ_CHECK(!std::filesystem::exists(copy), Shown(written));
   } else {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -89,16 +90,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Read(folder / "crlf.txt", crlf) == lines, Shown(bytes));
   }
 
-  // The same bytes as the copy of a file's earlier bytes that a cut save
-  // left beside it (this user's own, headed by the file's identity): read as
-  // the file's lines, put back into the file, and the copy gone.
-  fuzz::WriteBytes(folder / "kept.txt", "later\r\n");
+  // The same bytes as the earlier bytes of a save cut after the first three
+  // of its new bytes, kept in the copy it left beside the file (this user's
+  // own, headed by the file's identity): read as the file's lines, put back
+  // into the file, and the copy gone.
+  const std::string later = "later\r\n";
+  const std::string cut = later.substr(0, 3) + std::string(bytes.substr(std::min<size_t>(3, bytes.size())));
+  fuzz::WriteBytes(folder / "kept.txt", cut);
   {
     const Descriptor file(::open((folder / "kept.txt").c_str(), O_PATH | O_CLOEXEC));
-    fuzz::WriteBytes(folder / "kept.txt.corvalen-kept", KeptCopyHeading(file.fd) + std::string(bytes));
+    fuzz::WriteBytes(folder / "kept.txt.corvalen-kept",
+                     KeptCopyHeading(file.fd, bytes.size(), later.size()) + std::string(bytes) + later);
   }
-  FUZZ_CHECK(Read(folder / "kept.txt", bytes) == lines, Shown(bytes));
-  FUZZ_CHECK(fuzz::ReadBytes(folder / "kept.txt") == bytes, Shown(bytes));
+  // Unless the cut left the new bytes whole: then they stay.
+  const std::string_view kept = cut == later ? std::string_view(later) : bytes;
+  FUZZ_CHECK(Read(folder / "kept.txt", bytes) == TextLines(kept), Shown(bytes));
+  FUZZ_CHECK(fuzz::ReadBytes(folder / "kept.txt") == kept, Shown(bytes));
   FUZZ_CHECK(!std::filesystem::exists(folder / "kept.txt.corvalen-kept"), Shown(bytes));
 
   // What the program writes reads back as the same lines, and writing those

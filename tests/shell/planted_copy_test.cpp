@@ -286,11 +286,15 @@ TEST_P(PlantedCopy, ThatOthersMayWriteIsPassedOver) {
   ASSERT_EQ(linker.Wait(), 0);
   ASSERT_EQ(::unlink("other.dat"), 0);
   const std::string planted = K().planted.toStdString();
+  const std::string mine = K().mine.toStdString();
   ChildProcess writer(
-      [this, planted] {
+      [this, planted, mine] {
         const Descriptor file(::open(K().name, O_PATH | O_CLOEXEC));
         const Descriptor copy(::open(Copy().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-        const std::string bytes = KeptCopyHeading(file.fd) + planted;
+        // The earlier bytes of a cut save whose new bytes the file holds
+        // up to a point: what goes back where the copy is trusted.
+        const std::string later = mine + "more\r\n";
+        const std::string bytes = KeptCopyHeading(file.fd, planted.size(), later.size()) + planted + later;
         return copy.fd >= 0 && ::write(copy.fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
                    ? 0
                    : 1;
@@ -372,10 +376,10 @@ const Later kLater[] = {
        ASSERT_EQ(::rename(edited.c_str(), file), 0);
      },
      false},
-    // The same file, written into by another tool: the copy is still its
-    // own, and the file torn by the cut save as far as anyone can tell.
+    // The same file, written into by another tool: its bytes are no cut of
+    // the save, and they stay.
     {"AnotherToolWritesIntoTheFile",
-     [](const char* file, const QByteArray& bytes) { Put(file, bytes.toStdString()); }, true},
+     [](const char* file, const QByteArray& bytes) { Put(file, bytes.toStdString()); }, false},
 };
 
 class CutSave : public testing::TestWithParam<std::tuple<Case, Later>> {
@@ -424,6 +428,130 @@ INSTANTIATE_TEST_SUITE_P(Writer, CutSave,
                                           testing::ValuesIn(kLater)),
                          [](const testing::TestParamInfo<std::tuple<Case, Later>>& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// --- What others do after a cut save of the speeds and feeds window's file ---
+
+// A user of the machine who may not write the file where the tests say so.
+constexpr uid_t kDaemon = 1;
+
+// Root's Mill.dat, open to all, in a folder open to all (the parameter, where
+// there is one: its mode).
+class AfterACutSave : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+    ::umask(022);
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    FileOf("Mill.dat", kMill.mine, 0, 0666);
+  }
+  // `uid`'s save of a record into the file, cut after its first half.
+  static void CutSaveAs(uid_t uid) {
+    ASSERT_EQ(SaveKilledAt("half written", "Mill.dat", {"I_Ream!HSS@Brass#50$.01%^"}, uid), 99);
+    ASSERT_TRUE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
+  }
+  // The owner takes away the right of `uid` to write the file, and leaves
+  // nobody's (by the file's group).
+  static void OnlyNobodyMayWrite() {
+    ASSERT_EQ(::chown("Mill.dat", 0, kSharedGroup), 0);
+    ASSERT_EQ(::chmod("Mill.dat", 0664), 0);
+  }
+  static QByteArray File() { return FileBytes(QStringLiteral("Mill.dat")); }
+  static std::string Told(int i) { return Messages().shown.value(i).text.toStdString(); }
+};
+
+// The copy moved away by a user who may not write the file, a save done
+// meanwhile, the copy moved back: the file holds that save's bytes, which
+// are no cut of the save the copy was kept by. They stay.
+TEST_F(AfterACutSave, ACopyMovedAwayAndBackIsNotPutIntoALaterSave) {
+  OnlyNobodyMayWrite();
+  CutSaveAs(kNobody);
+  const auto daemonMoves = [](const char* from, const char* to) {
+    ChildProcess daemon([from, to] { return ::rename(from, to); }, kDaemon);
+    ASSERT_EQ(daemon.Wait(), 0);
+  };
+  daemonMoves("Mill.dat.corvalen-kept", "away");
+  const ActingAs nobody(kNobody);
+  ASSERT_TRUE(nobody.Acting());
+  auto* form = ShowWindow<CalcWindow>("Form19");
+  ASSERT_NE(form, nullptr);
+  kMill.save(form);
+  ASSERT_TRUE(Messages().shown.isEmpty()) << Told(0);
+  form->close();
+  const QByteArray saved = File();
+  ASSERT_TRUE(saved.endsWith("I_Ream!HSS@Brass#50$.01%^\r\n")) << saved.toStdString();
+  daemonMoves("away", "Mill.dat.corvalen-kept");
+  form = ShowWindow<CalcWindow>("Form19");
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Told(0);
+  EXPECT_EQ(Operations(form), QStringLiteral("Ream"));
+  EXPECT_EQ(File(), saved);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
+}
+
+// A copy that can't be read by the one who opens the file: the message
+// names the copy and its user.
+TEST_F(AfterACutSave, ACopyThatCantBeReadIsNamedWithItsUser) {
+  CutSaveAs(kDaemon);
+  ChildProcess daemon([] { return ::chmod("Mill.dat.corvalen-kept", 0600); }, kDaemon);
+  ASSERT_EQ(daemon.Wait(), 0);
+  const QByteArray torn = File();
+  const ActingAs nobody(kNobody);
+  ASSERT_NE(ShowWindow<CalcWindow>("Form19"), nullptr);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  const std::string told = Told(0);
+  EXPECT_NE(told.find("\"Mill.dat\" could not be read: the copy \"Mill.dat.corvalen-kept\" of the user \"daemon\""),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("can't be read by you"), std::string::npos) << told;
+  EXPECT_EQ(File(), torn);
+}
+
+// The saver's right to write the file taken away after the cut: the copy
+// can't be trusted, and the file is shown as it stands, torn. The user is
+// told whose copy stands beside it, that it was not put back and why, and
+// that the file may be torn; a save that can't replace the copy (a sticky
+// folder) says what the copy is, truly.
+class AfterACutSaveTheSaverMayNoLongerWrite : public AfterACutSave, public testing::WithParamInterface<mode_t> {};
+
+TEST_P(AfterACutSaveTheSaverMayNoLongerWrite, TheFileIsShownAsItStandsAndSaidToBeTorn) {
+  CutSaveAs(kDaemon);
+  OnlyNobodyMayWrite();
+  ASSERT_EQ(::chmod(".", GetParam()), 0);
+  const QByteArray torn = File();
+  ASSERT_TRUE(torn.startsWith("I_Ream!HSS@Brteel")) << torn.toStdString();
+  const ActingAs nobody(kNobody);
+  auto* form = ShowWindow<CalcWindow>("Form19");
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  const std::string told = Told(0);
+  for (const char* says : {"\"Mill.dat\" may be torn", "the copy \"Mill.dat.corvalen-kept\" of the user \"daemon\"",
+                           "was not put back, as that user may no longer write the file"})
+    EXPECT_NE(told.find(says), std::string::npos) << told;
+  EXPECT_EQ(Operations(form), QStringLiteral("Ream"));
+  EXPECT_EQ(File(), torn);
+  EXPECT_TRUE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
+  kMill.save(form);
+  if (GetParam() & S_ISVTX) {
+    ASSERT_EQ(Messages().shown.size(), 2);
+    const std::string refused = Told(1);
+    EXPECT_NE(refused.find("the copy \"Mill.dat.corvalen-kept\" of the user \"daemon\" of its earlier bytes, left "
+                           "by a save that was cut short, was not put back, as that user may no longer write the file"),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(refused.find("no copy the program made"), std::string::npos) << refused;
+    EXPECT_EQ(File(), torn);
+  } else {
+    EXPECT_EQ(Messages().shown.size(), 1) << Told(1);
+    EXPECT_EQ(File(), torn + "I_Ream!HSS@Brass#50$.01%^\r\n");
+    EXPECT_FALSE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
+  }
+  EXPECT_EQ(OwnerUid("Mill.dat"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, AfterACutSaveTheSaverMayNoLongerWrite, testing::Values(mode_t{0777}, mode_t{01777}),
+                         [](const testing::TestParamInfo<mode_t>& info) {
+                           return std::string(info.param & S_ISVTX ? "InAStickyFolder" : "InAFolderOpenToAll");
                          });
 
 }  // namespace

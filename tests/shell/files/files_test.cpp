@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/files/beside_files.h"
 #include "shell/files/input_file.h"
 #include "shell/files/settings_file.h"
 #include "shell/files/text_file.h"
@@ -75,6 +76,46 @@ TEST(TextFile, RefusesMissingLargeAndDirectories) {
   fs::create_directory("dir.txt");
   EXPECT_EQ(ReadTextFile("dir.txt").error, FileError::Unreadable);
   EXPECT_NE(FileErrorMessage(FileError::TooLarge, "big.txt").find("\"big.txt\""), std::string::npos);
+}
+
+// A file's bytes beside a kept copy of its earlier bytes and of the new
+// bytes of the save that wrote into it: what a kill or a power cut of that
+// save can leave goes back, nothing else does.
+TEST(KeptCopy, TheFileIsJudgedByWhatACutOfItsSaveCanLeave) {
+  const std::string earlier = "I_Drill!HSS@Steel#60-90$.002-.004%^\r\n";
+  const std::string later = "I_Ream!HSS@Brass#50$.01%^\r\n";
+  const std::string longer = later + "I_Tap!HSS@Brass#50$.01%^\r\n";
+  // Three blocks of each, alike in length: blocks 'o' and blocks 'n'.
+  const auto blocks = [](std::string_view kinds) {
+    std::string b;
+    for (const char k : kinds) b += std::string(kKeptBlock, k);
+    return b;
+  };
+  const struct {
+    const char* name;
+    std::string file, earlier, later;
+    KeptVerdict verdict;
+  } cases[] = {
+      {"the new bytes whole", later, earlier, later, KeptVerdict::Done},
+      {"the earlier bytes whole", earlier, earlier, later, KeptVerdict::Earlier},
+      {"killed after the first half", later.substr(0, 13) + earlier.substr(13), earlier, later, KeptVerdict::Cut},
+      {"killed before its length was cut", later + earlier.substr(later.size()), earlier, later, KeptVerdict::Cut},
+      {"killed while it grew the file", longer.substr(0, earlier.size() + 5), earlier, longer, KeptVerdict::Cut},
+      {"grown, the earlier length", longer.substr(0, earlier.size()), earlier, longer, KeptVerdict::Cut},
+      {"a power cut: blocks out of order", blocks("non"), blocks("ooo"), blocks("nnn"), KeptVerdict::Cut},
+      {"a power cut after a kill in a block",
+       blocks("n") + std::string(100, 'n') + std::string(kKeptBlock - 100, 'o') + blocks("n"), blocks("ooo"),
+       blocks("nnn"), KeptVerdict::Cut},
+      {"the earlier bytes, then the new, in a block", std::string(100, 'o') + std::string(kKeptBlock - 100, 'n'),
+       blocks("o"), blocks("n"), KeptVerdict::Other},
+      {"another tool's write", "I_Ream!HSS@Brass#55$.01%^\r\n", earlier, later, KeptVerdict::Other},
+      {"a byte of neither", later.substr(0, 13) + "x" + earlier.substr(14), earlier, later, KeptVerdict::Other},
+      {"a new file", "new\r\n", earlier, later, KeptVerdict::Other},
+      {"longer than both", longer + "more", earlier, longer, KeptVerdict::Other},
+      {"emptied", "", earlier, later, KeptVerdict::Other},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(JudgeFileBeside(c.file, c.earlier, c.later), c.verdict) << c.name;
 }
 
 TEST(TextFile, FailedWriteLeavesTheOldFileWhole) {

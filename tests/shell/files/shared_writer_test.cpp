@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string_view>
 
+#include "shell/files/beside_files.h"
 #include "shell/files/file_lock.h"
 #include "shell/files/text_file.h"
 #include "tests/support/other_user.h"
@@ -517,6 +519,116 @@ TEST_F(SharedFolderOfUsers, AKeptCopyGivesNoOneMoreThanTheFileGives) {
   // The owner opens the file: the old lines, put back.
   EXPECT_EQ(ReadAs(kAnotherUser), 1);
   EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
+}
+
+// A put-back that is itself cut short, in a file of several blocks: what
+// it leaves is again what a cut of the save can leave, and the next open
+// puts the rest back.
+TEST_F(SharedFolderOfUsers, APutBackCutShortIsPutBackByTheNextOpen) {
+  std::string earlier, later;
+  for (int i = 0; i < 2000; ++i) {
+    earlier += "old " + std::to_string(i) + "\r\n";
+    later += "new " + std::to_string(i) + "\r\n";
+  }
+  ASSERT_GT(earlier.size(), 3 * kKeptBlock);
+  Put("Mill.dat", earlier);
+  ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kAnotherUser), 0);
+  ASSERT_EQ(::chmod("Mill.dat", 0666), 0);
+  ASSERT_EQ(test::SaveKilledAt("half written", "Mill.dat", TextLines(later), kNobody), 99);
+  ASSERT_NE(Bytes("Mill.dat"), earlier);
+  test::ChildProcess opener(
+      [] {
+        SetInPlaceStepHook([](std::string_view step) {
+          if (step == "block put back") ::_exit(99);
+        });
+        ReadTextFile("Mill.dat");
+        return 0;
+      },
+      kAnotherUser);
+  ASSERT_EQ(opener.Wait(), 99);
+  const std::string left = Bytes("Mill.dat");
+  EXPECT_NE(left, earlier);
+  EXPECT_EQ(JudgeFileBeside(left, earlier, later), KeptVerdict::Cut);
+  test::ChildProcess next([earlier] { return ReadTextFile("Mill.dat").lines == TextLines(earlier) ? 0 : 1; },
+                         kNobody);
+  EXPECT_EQ(next.Wait(), 0);
+  EXPECT_EQ(Bytes("Mill.dat"), earlier);
+  EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
+}
+
+// A copy of the user's own that is larger than any the program makes, headed
+// as the copy of another file: passed over, before a save and after it.
+TEST_F(SharedFolderOfUsers, ACopyOverTheSizeBoundIsLeftAlone) {
+  Put("Mill.dat", "old one\r\nold two\r\n");
+  Put("other.dat", "");
+  std::string copy;
+  {
+    const Descriptor other(::open("other.dat", O_PATH | O_CLOEXEC));
+    copy = KeptCopyHeading(other.fd, kMaxTextFileSize + 1, 0) + std::string(kMaxTextFileSize + 1, 'x');
+  }
+  ASSERT_LE(copy.size(), kMaxKeptCopy);
+  Put("Mill.dat.corvalen-kept", copy);
+  for (const char* name : {"Mill.dat", "Mill.dat.corvalen-kept"}) {
+    ASSERT_EQ(::chown(name, kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(name, 0600), 0);
+  }
+  EXPECT_EQ(ReadAs(kNobody), 1);
+  EXPECT_EQ(SaveAs(kNobody, {"new"}), kSaved);
+  EXPECT_EQ(ReadAs(kNobody), 2);
+  EXPECT_EQ(Bytes("Mill.dat.corvalen-kept"), copy);
+}
+
+// A small ext4 file system made with 128-byte inodes, which keep no birth
+// time, mounted in a folder open to all: a file made there after another is
+// removed takes the removed one's inode number, and nothing tells the two
+// apart by their identity.
+class FileSystemWithoutBirthTimes : public SharedFolderOfUsers {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    home_ = fs::current_path();
+    fs::create_directory("mnt");
+    if (std::system("truncate -s 16M ext4.img && mkfs.ext4 -q -F -I 128 ext4.img >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "mkfs.ext4 is missing or refused to make a file system";
+    if (std::system("mount -o loop ext4.img mnt >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "this machine refuses to mount a file system from a file";
+    mounted_ = true;
+    fs::permissions("mnt", fs::perms(0777));
+    fs::current_path("mnt");
+  }
+  void TearDown() override {
+    if (!home_.empty()) fs::current_path(home_);
+    if (mounted_) {
+      EXPECT_EQ(std::system("umount mnt"), 0);
+    }
+    std::error_code ec;
+    fs::remove("ext4.img", ec);
+  }
+  fs::path home_;
+  bool mounted_ = false;
+};
+
+TEST_F(FileSystemWithoutBirthTimes, ANewFileWithTheOldInodeIsReadAsItStands) {
+  Put("Mill.dat", "old one\r\nold two\r\n");
+  ASSERT_EQ(::chmod("Mill.dat", 0666), 0);
+  struct statx old {};
+  ASSERT_EQ(::statx(AT_FDCWD, "Mill.dat", 0, STATX_INO | STATX_BTIME, &old), 0);
+  ASSERT_EQ(old.stx_mask & STATX_BTIME, 0u) << "this file system keeps birth times";
+  ASSERT_EQ(test::SaveKilledAt("half written", "Mill.dat", {"a new line long enough to tear"}, kNobody), 99);
+  ASSERT_NE(Bytes("Mill.dat.corvalen-kept").find(" born unknown"), std::string::npos);
+  // Root removes the torn file and writes a new one.
+  ASSERT_EQ(::unlink("Mill.dat"), 0);
+  Put("Mill.dat", "new\r\n");
+  ASSERT_EQ(::chmod("Mill.dat", 0666), 0);
+  struct statx made {};
+  ASSERT_EQ(::statx(AT_FDCWD, "Mill.dat", 0, STATX_INO | STATX_BTIME, &made), 0);
+  ASSERT_EQ(made.stx_ino, old.stx_ino) << "the new file took another inode";
+  ASSERT_EQ(made.stx_mask & STATX_BTIME, 0u);
+  EXPECT_EQ(ReadAs(kNobody), 2);
+  EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+  EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
+  EXPECT_EQ(ReadAs(kAnotherUser), 2);
 }
 
 // A lock file that is a second name of another file is no lock file: the
