@@ -219,15 +219,14 @@ struct Found {
   struct stat st {};
 };
 
-// The mode of the lock files this holder makes in a folder: writable by
-// their owner alone where no user but this one may write the folder (its
-// owner is this user, and its group and others have no write bit); else
-// open to every user whatever the umask, as another user's copy must be able
-// to open it while this copy holds it.
-mode_t LockFileModeIn(const fs::path& folder) {
+// True when no user but this one may write the folder: its owner is this
+// user, and its group and others have no write bit. The lock files this
+// holder makes there are writable by their owner alone; elsewhere they are
+// open to every user whatever the umask, as another user's copy must be
+// able to open them while this copy holds them.
+bool OnlyThisUserWrites(const fs::path& folder) {
   struct stat dir {};
-  const bool ownAlone = ::stat(folder.c_str(), &dir) == 0 && dir.st_uid == ::geteuid() && !OthersMayWrite(dir);
-  return ownAlone ? 0644 : 0666;
+  return ::stat(folder.c_str(), &dir) == 0 && dir.st_uid == ::geteuid() && !OthersMayWrite(dir);
 }
 
 // Opens the lock file, making it of the mode `mode` when there is none:
@@ -529,11 +528,12 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   thread_local std::minstd_rand jitter{std::random_device{}()};
   const auto deadline = std::chrono::steady_clock::now() + wait;
   const Guarded guarded{target, guards};
-  const mode_t mode = LockFileModeIn(FolderOf(lockPath));
-  // Where no other user may write the folder, a lock file that others may
-  // write is made this user's alone as it is taken; where that can't be
-  // done, it is taken as it stands.
-  bool asItStands = mode != 0644;
+  const bool aloneHere = OnlyThisUserWrites(FolderOf(lockPath));
+  const mode_t mode = aloneHere ? 0644 : 0666;
+  // Where no other user may write the folder, a lock file of another user's
+  // or that others may write is made this user's alone as it is taken;
+  // where that can't be done, it is taken as it stands.
+  bool asItStands = !aloneHere;
   // The lock file this holder made, kept open while another copy that
   // opened it first holds it: this holder stays its maker, and removes it
   // when it lets go.
@@ -565,8 +565,8 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     // that no other file takes its inode.
     std::optional<struct stat> stale;
     Descriptor stood;
-    // The lock file is of another user's, and others may write it.
-    bool othersLockFile = false;
+    // A lock file not this user's alone, which is to be made so.
+    bool notOwnAlone = false;
     if (opened == Opened::NoLock ||
         (opened == Opened::Shut && HoldersOf(lockPath, found.st, guarded) != Holders::Writer)) {
       // Held by no one who may write the file, or no lock file at all: a
@@ -584,8 +584,9 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         // it: the lock file that stands now is the one to hold.
         if (!StillNamed(fd, lockPath, held)) {
           again = true;
-        } else if (made || asItStands || !OthersMayWrite(held) ||
-                   (held.st_uid == ::geteuid() && ::fchmod(fd, held.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0)) {
+        } else if (made || asItStands ||
+                   (held.st_uid == ::geteuid() &&
+                    (!OthersMayWrite(held) || ::fchmod(fd, held.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0))) {
           fd_ = fd;
           made_ = made;
           sizeWhenTaken_ = held.st_size;
@@ -595,7 +596,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
           static_cast<void>(::flock(fd, LOCK_UN));
           stale = held;
           stood.fd = std::exchange(fd, -1);
-          othersLockFile = true;
+          notOwnAlone = true;
         }
       } else if (errno != EWOULDBLOCK && errno != EINTR) {
         // A file system that keeps no locks: the change goes on unguarded.
@@ -624,7 +625,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
       long long size = 0;
       const Replaced replaced = ReplaceStale(lockPath, *stale, mode, guarded, fd, size);
       if (replaced == Replaced::Refused) {
-        if (!othersLockFile) {
+        if (!notOwnAlone) {
           error_ = FileError::StaleLock;
           return;
         }

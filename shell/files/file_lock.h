@@ -42,10 +42,10 @@
 // hidden by the system) the lock is waited for.
 // In a folder that no user but this one may write, the lock files this
 // holder makes are writable by their owner alone (mode 644), and one left
-// there that others may write is made so as it is taken: its mode changed
-// where it is this user's, a fresh one put in its place where it is
-// another's. In a folder others may write, lock files stay open to every
-// user, so that those who may write the file can lock it.
+// there is made so as it is taken: its mode changed where it is this
+// user's, a fresh one put in its place where it is another's. In a folder
+// others may write, lock files stay open to every user, so that those who
+// may write the file can lock it.
 // A lock that another holds is waited for up to FileLockWait(); past that
 // the change is given up and reported (FileError::Locked). A thread that
 // holds a file's lock may take it again (the writer does, inside a change).

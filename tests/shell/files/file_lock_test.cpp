@@ -307,19 +307,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ForeignHolderCase{"OfTheStoreInAFolderOpenToAll", 0777, -1, false, true, true}),
     [](const testing::TestParamInfo<ForeignHolderCase>& info) { return std::string(info.param.name); });
 
-// A lock file left in the user's own folder that others may write, held by
-// no one, is made the user's alone as it is taken: nobody's own keeps its
-// bytes and stays, another user's gives way to a fresh one.
-TEST(FileLock, ALockFileOthersMayWriteInTheUsersOwnFolderIsMadeTheirsAlone) {
+// A lock file left in the user's own folder, held by no one, is made the
+// user's alone as it is taken: nobody's own keeps its bytes and stays, with
+// no write bit for others; another user's gives way to a fresh one.
+TEST(FileLock, ALockFileLeftInTheUsersOwnFolderIsMadeTheirsAlone) {
   if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
   ASSERT_EQ(::chown(".", test::kNobody, test::kNobody), 0);
   fs::permissions(".", fs::perms(0755));
-  for (const uid_t owner : {test::kNobody, test::kDaemon}) {
-    SCOPED_TRACE(owner);
+  const std::pair<uid_t, mode_t> left[] = {{test::kNobody, 0666}, {test::kDaemon, 0666}, {test::kDaemon, 0644}};
+  for (const auto& [owner, mode] : left) {
+    SCOPED_TRACE(testing::Message() << owner << " " << std::oct << mode);
     Put("Mill.dat.lock", "notes\n");
     ASSERT_EQ(::chown("Mill.dat.lock", owner, owner), 0);
-    fs::permissions("Mill.dat.lock", fs::perms(0666));
-    const Seen left = Look("Mill.dat.lock");
+    fs::permissions("Mill.dat.lock", fs::perms(mode));
+    const Seen before = Look("Mill.dat.lock");
+    const bool stays = owner == test::kNobody;
     {
       const test::ActingAs nobody(test::kNobody);
       const FileLock lock("Mill.dat", std::chrono::milliseconds(0));
@@ -327,10 +329,10 @@ TEST(FileLock, ALockFileOthersMayWriteInTheUsersOwnFolderIsMadeTheirsAlone) {
       const Seen taken = Look("Mill.dat.lock");
       EXPECT_EQ(taken.mode & 07777, 0644u);
       EXPECT_EQ(taken.uid, test::kNobody);
-      EXPECT_EQ(taken.ino == left.ino, owner == test::kNobody);
+      EXPECT_EQ(taken.ino == before.ino, stays);
     }
-    EXPECT_EQ(fs::exists("Mill.dat.lock"), owner == test::kNobody);
-    if (owner == test::kNobody) {
+    EXPECT_EQ(fs::exists("Mill.dat.lock"), stays);
+    if (stays) {
       EXPECT_EQ(Bytes("Mill.dat.lock"), "notes\n");
     }
     fs::remove("Mill.dat.lock");
