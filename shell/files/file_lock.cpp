@@ -411,11 +411,10 @@ enum class Replaced {
 // A lock file that no one holds, or only users who may not write what it
 // guards (or no lock file at all: a pipe, a link, ...) gives way to a fresh
 // one of the mode `mode`, made beside it and locked before it bears the
-// name, then put in its place in one step. Copies that
-// meet the same stale file replace it one at a time: each holds the lock of
-// the folder meanwhile (a few system calls), and replaces the stale file
-// only while it still bears the name, so that none replaces another's fresh
-// lock file. The two files are exchanged, not the fresh one renamed over the
+// name, then put in its place in one step. Copies that meet the same stale
+// file replace it one at a time: each holds the lock of the folder
+// meanwhile (a few system calls), and replaces the stale file only while it
+// still bears the name, so that none replaces another's fresh lock file. The two files are exchanged, not the fresh one renamed over the
 // stale one, so that the stale one comes out whole: a user who may open it
 // may have taken it meanwhile, and then it goes back in its place. Whatever
 // comes out of the place that is not to be removed goes back at once.
@@ -569,8 +568,8 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     bool notOwnAlone = false;
     if (opened == Opened::NoLock ||
         (opened == Opened::Shut && HoldersOf(lockPath, found.st, guarded) != Holders::Writer)) {
-      // Held by no one who may write the file, or no lock file at all: a
-      // user's folder stays; the rest gives way.
+      // Held by no one who may write what it guards, or no lock file at
+      // all: a user's folder stays; the rest gives way.
       if (S_ISDIR(found.st.st_mode)) {
         error_ = FileError::StaleLock;
         return;

@@ -10,20 +10,19 @@
 // another user left is taken with whatever access this user has to it, and
 // one this copy makes in a folder others may write is open to every user
 // (mode 666, whatever the umask), so that users sharing a folder never shut
-// each other out. Nothing but a
-// plain file with one link is taken as a lock file (a second name of
-// another file would take the waiters' bytes and the holder's cut), judged
-// on what was opened, and nothing is waited on in opening it (a pipe of that
-// name holds nothing up). The holder removes the lock file when it lets go,
-// if it made it (a file of that name that was there before, the user's own
-// or another's, stays); a maker that another copy beat to the lock keeps
-// the file open and stays its maker. It then gives way for a moment to a
-// holder that waited, so that two copies saving one after the other take
-// turns.
+// each other out. Nothing but a plain file with one link is taken as a lock
+// file (a second name of another file would take the waiters' bytes and the
+// holder's cut), judged on what was opened, and nothing is waited on in
+// opening it (a pipe of that name holds nothing up). The holder removes the
+// lock file when it lets go, if it made it (a file of that name that was
+// there before stays: the user's own, or another's in a folder others may
+// write); a maker that another copy beat to the lock keeps the file open
+// and stays its maker. It then gives way for a moment to a holder that
+// waited, so that two copies saving one after the other take turns.
 // A lock file this user may not open at all (another user's of mode 600, or
 // one made under a private umask by another program) is judged by what the
-// system tells of it: held by a program of this machine, it is waited for;
-// held by none, it is stale. A stale lock file, and anything but a lock
+// system tells of it: held by a program of this machine whose lock counts
+// (below), it is waited for; held by none, it is stale. A stale lock file, and anything but a lock
 // file in its place (a pipe, a link, a second name of a file), gives way to a fresh lock file of this
 // holder's, put in its place in one step; a folder there is never removed.
 // Where it can't give way (a sticky folder and another user's file, a folder
