@@ -312,11 +312,13 @@ struct Guarded {
 
 // The status and access ACL of what a lock guards: the file, or its folder
 // where the lock guards the folder or there is no file yet (who may write
-// the folder may make the file). False where it can't be looked at.
+// the folder may make the file). False where it can't be looked at. A link
+// put in the file's place since its links were followed is judged as a
+// link, which every user may write: the lock is waited for.
 bool StatusOfGuarded(const Guarded& guarded, struct stat& st, std::string& acl) {
   Descriptor what;
   if (guarded.guards == LockGuards::TheFile) {
-    what.fd = ::open(guarded.file.c_str(), O_PATH | O_CLOEXEC);
+    what.fd = ::open(guarded.file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (what.fd < 0 && errno != ENOENT) return false;
   }
   if (what.fd < 0) what.fd = ::open(FolderOf(guarded.file).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
