@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #if __has_include(<sys/file.h>) && __has_include(<unistd.h>)
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <cstdio>
 
 #include "beside_files.h"
+#include "file_rights.h"
 #define CORVALEN_HAVE_FLOCK 1
 #endif
 
@@ -77,18 +79,23 @@ std::string KeyOf(const fs::path& lockPath) {
   return ((ec ? abs.parent_path().lexically_normal() : folder) / abs.filename()).string();
 }
 
-// A link in a folder that other users may write (its group or others have
-// the write bit; with an ACL those bits are its mask) is followed only when
-// it belongs to this user or to the folder's owner: another user could have
+#ifdef CORVALEN_HAVE_FLOCK
+fs::path FolderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
+
+// True when users other than its owner may write a file or folder: its
+// group or others have the write bit (with an ACL those bits are its mask,
+// the most any named user or group gets).
+bool OthersMayWrite(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// A link in a folder that other users may write is followed only when it
+// belongs to this user or to the folder's owner: another user could have
 // planted it to make a save write over a file of this user's own, as the
 // system guards links in sticky folders. Links in a folder only its owner
 // may write are followed.
-#ifdef CORVALEN_HAVE_FLOCK
 bool MayFollow(const fs::path& link, const struct stat& own) {
-  const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
   struct stat dir {};
-  if (::stat(folder.c_str(), &dir) != 0) return true;
-  if ((dir.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+  if (::stat(FolderOf(link).c_str(), &dir) != 0) return true;
+  if (!OthersMayWrite(dir)) return true;
   return own.st_uid == ::geteuid() || own.st_uid == dir.st_uid;
 }
 
@@ -130,9 +137,10 @@ fs::path LockPathOf(const fs::path& file) {
   return p;
 }
 
-std::optional<unsigned long long> LockedInodeOf(std::string_view line) {
-  // The first field of the form "major:minor:inode".
+std::optional<unsigned long long> LockedInodeOf(std::string_view line, long long* holder) {
+  // The first field of the form "major:minor:inode", and the field before it.
   size_t at = 0;
+  std::string_view before;
   while (at < line.size()) {
     const size_t end = std::min(line.find(' ', at), line.size());
     const std::string_view field = line.substr(at, end - at);
@@ -143,8 +151,15 @@ std::optional<unsigned long long> LockedInodeOf(std::string_view line) {
       const char* digits = field.data() + last + 1;
       const auto [ptr, ec] = std::from_chars(digits, field.data() + field.size(), inode);
       if (ec != std::errc() || ptr != field.data() + field.size() || digits == ptr) return std::nullopt;
+      if (holder) {
+        long long pid = 0;
+        const auto [end, read] = std::from_chars(before.data(), before.data() + before.size(), pid);
+        *holder = read == std::errc() && end == before.data() + before.size() && pid > 0 ? pid : 0;
+      }
       return inode;
     }
+    // Blanks run together: the field before is the last that is not empty.
+    if (!field.empty()) before = field;
     at = end + 1;
   }
   return std::nullopt;
@@ -204,19 +219,27 @@ struct Found {
   struct stat st {};
 };
 
-// Opens the lock file, making it when there is none: `made` tells which;
-// `found` is what bears its name when it can't be opened. Never waits
-// (O_NONBLOCK: a pipe of that name would hold the open up) and never follows
-// a link.
-Opened OpenLockFile(const fs::path& lockPath, int& fd, bool& made, Found& found) {
+// True when no user but this one may write the folder: its owner is this
+// user, and its group and others have no write bit. The lock files this
+// holder makes there are writable by their owner alone; elsewhere they are
+// open to every user whatever the umask, as another user's copy must be
+// able to open them while this copy holds them.
+bool OnlyThisUserWrites(const fs::path& folder) {
+  struct stat dir {};
+  return ::stat(folder.c_str(), &dir) == 0 && dir.st_uid == ::geteuid() && !OthersMayWrite(dir);
+}
+
+// Opens the lock file, making it of the mode `mode` when there is none:
+// `made` tells which; `found` is what bears its name when it can't be
+// opened. Never waits (O_NONBLOCK: a pipe of that name would hold the open
+// up) and never follows a link.
+Opened OpenLockFile(const fs::path& lockPath, mode_t mode, int& fd, bool& made, Found& found) {
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   made = false;
-  fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+  fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, mode);
   if (fd >= 0) {
-    // Open to every user whatever the umask: another user's copy must be
-    // able to open it while this copy holds it.
     made = true;
-    static_cast<void>(::fchmod(fd, 0666));
+    static_cast<void>(::fchmod(fd, mode));
     return Opened::Yes;
   }
   const bool stood = errno == EEXIST;
@@ -281,25 +304,103 @@ bool LocksKeptHere(const fs::path& lockPath) {
 }
 #endif
 
-// True unless the file is surely held by no one: every lock held on this
-// machine is listed in /proc/locks with its file's inode ("1: FLOCK
-// ADVISORY WRITE 1234 fd:01:123456 0 EOF", a waiter's line with "->" after
-// the number). The inode alone is matched: the device there is the file
-// system's own, which stat does not show for every kind of file system, and
-// a match of another file only makes this copy wait.
-bool MayBeHeld(const fs::path& lockPath, const struct stat& file) {
+// What a lock guards: the file (links followed), or the folder it is in.
+struct Guarded {
+  fs::path file;
+  LockGuards guards = LockGuards::TheFile;
+};
+
+// The status and access ACL of what a lock guards: the file, or its folder
+// where the lock guards the folder or there is no file yet (who may write
+// the folder may make the file). False where it can't be looked at. A link
+// put in the file's place since its links were followed is judged as a
+// link, which every user may write: the lock is waited for.
+bool StatusOfGuarded(const Guarded& guarded, struct stat& st, std::string& acl) {
+  Descriptor what;
+  if (guarded.guards == LockGuards::TheFile) {
+    what.fd = ::open(guarded.file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (what.fd < 0 && errno != ENOENT) return false;
+  }
+  if (what.fd < 0) what.fd = ::open(FolderOf(guarded.file).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (what.fd < 0 || ::fstat(what.fd, &st) != 0) return false;
+  const AccessAcl read = AccessAclOf(what.fd);
+  // A file system that keeps no ACLs: the mode alone tells.
+  const bool none = !read.known && errno == ENOTSUP;
+  acl = read.value;
+  return read.known || none;
+}
+
 #ifdef CORVALEN_HAVE_PROC_LOCKS
-  if (!LocksKeptHere(lockPath)) return true;
-  std::ifstream locks("/proc/locks");
-  if (!locks) return true;
+// The users a process runs as (its real, effective, saved and file-access
+// user ids), as the system's status of it gives them; none where that can't
+// be told (a process that has ended, or one the system hides).
+std::vector<uid_t> UsersOfProcess(long long pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
-  while (std::getline(locks, line))
-    if (LockedInodeOf(line) == static_cast<unsigned long long>(file.st_ino)) return true;
-  return locks.bad();
+  while (std::getline(status, line)) {
+    if (!line.starts_with("Uid:")) continue;
+    std::vector<uid_t> users;
+    const char* at = line.data() + 4;
+    const char* const end = line.data() + line.size();
+    for (;;) {
+      while (at < end && (*at == ' ' || *at == '\t')) ++at;
+      uid_t uid = 0;
+      const auto [next, read] = std::from_chars(at, end, uid);
+      if (read != std::errc() || next == at) break;
+      users.push_back(uid);
+      at = next;
+    }
+    return at == end && users.size() == 4 ? users : std::vector<uid_t>{};
+  }
+  return {};
+}
+#endif
+
+// Who holds the lock of a lock file, as far as the system tells it.
+enum class Holders {
+  None,      // no program
+  NoWriter,  // only programs of users who may not write what the lock guards
+  Writer,    // a program of a user who may, or one that can't be told
+};
+
+// Every lock held on this machine is listed in /proc/locks with its file's
+// inode and the process that took it ("1: FLOCK ADVISORY WRITE 1234
+// fd:01:123456 0 EOF", a waiter's line with "->" after the number, which
+// counts as well). The inode alone is matched: the device there is the file
+// system's own, which stat does not show for every kind of file system; a
+// match of another file makes this copy wait, or it is another lock of a
+// user who may not write here. Of shared locks, any holder who may write
+// counts.
+Holders HoldersOf(const fs::path& lockPath, const struct stat& file, const Guarded& guarded) {
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+  if (!LocksKeptHere(lockPath)) return Holders::Writer;
+  std::ifstream locks("/proc/locks");
+  if (!locks) return Holders::Writer;
+  std::vector<long long> holders;
+  std::string line;
+  while (std::getline(locks, line)) {
+    long long holder = 0;
+    if (LockedInodeOf(line, &holder) != static_cast<unsigned long long>(file.st_ino)) continue;
+    if (holder == 0) return Holders::Writer;
+    holders.push_back(holder);
+  }
+  if (locks.bad()) return Holders::Writer;
+  if (holders.empty()) return Holders::None;
+  struct stat st {};
+  std::string acl;
+  if (!StatusOfGuarded(guarded, st, acl)) return Holders::Writer;
+  for (const long long holder : holders) {
+    const std::vector<uid_t> users = UsersOfProcess(holder);
+    if (users.empty()) return Holders::Writer;
+    for (const uid_t user : users)
+      if (UserMayWrite(user, st, acl)) return Holders::Writer;
+  }
+  return Holders::NoWriter;
 #else
   static_cast<void>(lockPath);
   static_cast<void>(file);
-  return true;
+  static_cast<void>(guarded);
+  return Holders::Writer;
 #endif
 }
 
@@ -309,22 +410,22 @@ enum class Replaced {
   Again,    // the name changed meanwhile: look again
 };
 
-// A lock file that no one holds (or no lock file at all: a pipe, a link, ...)
-// gives way to a fresh one, open to every user, made beside it and locked
-// before it bears the name, then put in its place in one step. Copies that
-// meet the same stale file replace it one at a time: each holds the lock of
-// the folder meanwhile (a few system calls), and replaces the stale file
-// only while it still bears the name, so that none replaces another's fresh
-// lock file. The two files are exchanged, not the fresh one renamed over the
+// A lock file that no one holds, or only users who may not write what it
+// guards (or no lock file at all: a pipe, a link, ...) gives way to a fresh
+// one of the mode `mode`, made beside it and locked before it bears the
+// name, then put in its place in one step. Copies that meet the same stale
+// file replace it one at a time: each holds the lock of the folder
+// meanwhile (a few system calls), and replaces the stale file only while it
+// still bears the name, so that none replaces another's fresh lock file. The two files are exchanged, not the fresh one renamed over the
 // stale one, so that the stale one comes out whole: a user who may open it
 // may have taken it meanwhile, and then it goes back in its place. Whatever
 // comes out of the place that is not to be removed goes back at once.
 // `stale` is kept open by the caller, so that no other file takes its inode.
-Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, int& fd, long long& size) {
+Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t mode, const Guarded& guarded, int& fd,
+                      long long& size) {
   fd = -1;
-  const fs::path folder = lockPath.has_parent_path() ? lockPath.parent_path() : fs::path(".");
   // Its lock is let go of as it is closed.
-  const Descriptor folderLock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor folderLock(::open(FolderOf(lockPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   // A folder this user may not read the names of: nothing to hold.
   if (folderLock.fd < 0) return errno == EACCES ? Replaced::Refused : Replaced::Again;
   if (::flock(folderLock.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
@@ -333,10 +434,10 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, int& f
   if (::lstat(lockPath.c_str(), &named) != 0 || !SameFile(named, stale)) return Replaced::Again;
 
   fs::path scratch;
-  fd = MakeScratchFile(lockPath, 0666, scratch);
+  fd = MakeScratchFile(lockPath, mode, scratch);
   // A folder this user may not write.
   if (fd < 0) return Replaced::Refused;
-  static_cast<void>(::fchmod(fd, 0666));
+  static_cast<void>(::fchmod(fd, mode));
   // No one else knows the file yet: this never waits.
   static_cast<void>(::flock(fd, LOCK_EX | LOCK_NB));
   struct stat fresh {};
@@ -351,10 +452,10 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, int& f
     return drop(result);
   };
   if (!known) return dropWithScratch(Replaced::Again);
+  // Held by a user who may write what it guards.
+  const auto counts = [&] { return TrustedBesideFile(stale) && HoldersOf(lockPath, stale, guarded) == Holders::Writer; };
   // Stale still: a plain file may have been taken by a user who may open it.
-  const auto staleStill = [&](const struct stat& seen) {
-    return SameFile(seen, stale) && !(TrustedBesideFile(stale) && MayBeHeld(lockPath, stale));
-  };
+  const auto staleStill = [&](const struct stat& seen) { return SameFile(seen, stale) && !counts(); };
   const auto taken = [&] {
     struct stat held {};
     if (!StillNamed(fd, lockPath, held)) return drop(Replaced::Again);
@@ -403,7 +504,7 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, int& f
 #endif
 
   // The fresh file renamed over the stale one, which still bears the name.
-  if (TrustedBesideFile(stale) && MayBeHeld(lockPath, stale)) return dropWithScratch(Replaced::Again);
+  if (counts()) return dropWithScratch(Replaced::Again);
   if (::rename(scratch.c_str(), lockPath.c_str()) != 0)
     return dropWithScratch(errno == ENOENT ? Replaced::Again : Replaced::Refused);
   return taken();
@@ -412,9 +513,9 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, int& f
 }  // namespace
 #endif
 
-FileLock::FileLock(const fs::path& file) : FileLock(file, FileLockWait()) {}
+FileLock::FileLock(const fs::path& file) : FileLock(file, FileLockWait(), LockGuards::TheFile) {}
 
-FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
+FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGuards guards) {
   fs::path target;
   if ((error_ = FollowLinks(file, target)) != FileError::None) return;
   const fs::path lockPath = LockPathOf(target);
@@ -427,6 +528,13 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
 #ifdef CORVALEN_HAVE_FLOCK
   thread_local std::minstd_rand jitter{std::random_device{}()};
   const auto deadline = std::chrono::steady_clock::now() + wait;
+  const Guarded guarded{target, guards};
+  const bool aloneHere = OnlyThisUserWrites(FolderOf(lockPath));
+  const mode_t mode = aloneHere ? 0644 : 0666;
+  // Where no other user may write the folder, a lock file of another user's
+  // or that others may write is made this user's alone as it is taken;
+  // where that can't be done, it is taken as it stands.
+  bool asItStands = !aloneHere;
   // The lock file this holder made, kept open while another copy that
   // opened it first holds it: this holder stays its maker, and removes it
   // when it lets go.
@@ -446,25 +554,84 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
       made = true;
     } else {
       dropMine();
-      opened = OpenLockFile(lockPath, fd, made, found);
+      opened = OpenLockFile(lockPath, mode, fd, made, found);
     }
     if (opened == Opened::NoFolder) {
       error_ = FileError::Unwritable;
       return;
     }
     bool again = opened == Opened::Vanished;
-    if (opened == Opened::NoLock || (opened == Opened::Shut && !MayBeHeld(lockPath, found.st))) {
-      // Held by no one, or no lock file at all: a user's folder stays; the
-      // rest gives way to a fresh lock file of this holder's.
+    // What bears the lock file's name and is to give way to a fresh lock
+    // file of this holder's; kept open meanwhile (`found`, or `stood`), so
+    // that no other file takes its inode.
+    std::optional<struct stat> stale;
+    Descriptor stood;
+    // A lock file not this user's alone, which is to be made so.
+    bool notOwnAlone = false;
+    if (opened == Opened::NoLock ||
+        (opened == Opened::Shut && HoldersOf(lockPath, found.st, guarded) != Holders::Writer)) {
+      // Held by no one who may write what it guards, or no lock file at
+      // all: a user's folder stays; the rest gives way.
       if (S_ISDIR(found.st.st_mode)) {
         error_ = FileError::StaleLock;
         return;
       }
+      stale = found.st;
+    }
+    if (opened == Opened::Yes) {
+      struct stat held {};
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // The holder before removed the lock file while this one waited on
+        // it: the lock file that stands now is the one to hold.
+        if (!StillNamed(fd, lockPath, held)) {
+          again = true;
+        } else if (made || asItStands ||
+                   (held.st_uid == ::geteuid() &&
+                    (!OthersMayWrite(held) || ::fchmod(fd, held.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0))) {
+          fd_ = fd;
+          made_ = made;
+          sizeWhenTaken_ = held.st_size;
+          break;
+        } else {
+          // Another user's: let go of, and a fresh one put in its place.
+          static_cast<void>(::flock(fd, LOCK_UN));
+          stale = held;
+          stood.fd = std::exchange(fd, -1);
+          notOwnAlone = true;
+        }
+      } else if (errno != EWOULDBLOCK && errno != EINTR) {
+        // A file system that keeps no locks: the change goes on unguarded.
+        fd_ = fd;
+        made_ = made;
+        break;
+      } else if (::fstat(fd, &held) == 0) {
+        if (HoldersOf(lockPath, held, guarded) == Holders::NoWriter) {
+          // Held only by users who may not write what it guards: no lock.
+          stale = held;
+          stood.fd = std::exchange(fd, -1);
+        } else {
+          // A waiter grows the lock file by a byte: its holder gives way
+          // when it lets go. A lock file this user may not write shows no
+          // sign.
+          const int signalled = ::ftruncate(fd, held.st_size + 1);
+          static_cast<void>(signalled);
+          if (made) mine = std::exchange(fd, -1);
+        }
+      } else if (made) {
+        mine = std::exchange(fd, -1);
+      }
+      if (fd >= 0) ::close(fd);
+    }
+    if (stale) {
       long long size = 0;
-      const Replaced replaced = ReplaceStale(lockPath, found.st, fd, size);
+      const Replaced replaced = ReplaceStale(lockPath, *stale, mode, guarded, fd, size);
       if (replaced == Replaced::Refused) {
-        error_ = FileError::StaleLock;
-        return;
+        if (!notOwnAlone) {
+          error_ = FileError::StaleLock;
+          return;
+        }
+        asItStands = true;
+        again = true;
       }
       if (replaced == Replaced::Taken) {
         fd_ = fd;
@@ -472,35 +639,6 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
         sizeWhenTaken_ = size;
         break;
       }
-    }
-    if (opened == Opened::Yes) {
-      struct stat held {};
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        // The holder before removed the lock file while this one waited on
-        // it: the lock file that stands now is the one to hold.
-        if (StillNamed(fd, lockPath, held)) {
-          fd_ = fd;
-          made_ = made;
-          sizeWhenTaken_ = held.st_size;
-          break;
-        }
-        again = true;
-      } else if (errno != EWOULDBLOCK && errno != EINTR) {
-        // A file system that keeps no locks: the change goes on unguarded.
-        fd_ = fd;
-        made_ = made;
-        break;
-      } else {
-        if (::fstat(fd, &held) == 0) {
-          // A waiter grows the lock file by a byte: its holder gives way
-          // when it lets go. A lock file this user may not write shows no
-          // sign.
-          const int signalled = ::ftruncate(fd, held.st_size + 1);
-          static_cast<void>(signalled);
-        }
-        if (made) mine = std::exchange(fd, -1);
-      }
-      if (fd >= 0) ::close(fd);
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       dropMine();
@@ -511,6 +649,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
   }
 #else
   static_cast<void>(wait);
+  static_cast<void>(guards);
 #endif
   const std::lock_guard<std::mutex> guard(gHeldMutex);
   Held()[key_] = ThisThread();

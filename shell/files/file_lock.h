@@ -8,21 +8,21 @@
 // ended, so a copy that was killed never blocks the file: the next writer
 // takes the lock file over. Locking asks no write access: a lock file
 // another user left is taken with whatever access this user has to it, and
-// one this copy makes is open to every user (mode 666, whatever the umask),
-// so that users sharing a folder never shut each other out. Nothing but a
-// plain file with one link is taken as a lock file (a second name of
-// another file would take the waiters' bytes and the holder's cut), judged
-// on what was opened, and nothing is waited on in opening it (a pipe of that
-// name holds nothing up). The holder removes the lock file when it lets go,
-// if it made it (a file of that name that was there before, the user's own
-// or another's, stays); a maker that another copy beat to the lock keeps
-// the file open and stays its maker. It then gives way for a moment to a
-// holder that waited, so that two copies saving one after the other take
-// turns.
+// one this copy makes in a folder others may write is open to every user
+// (mode 666, whatever the umask), so that users sharing a folder never shut
+// each other out. Nothing but a plain file with one link is taken as a lock
+// file (a second name of another file would take the waiters' bytes and the
+// holder's cut), judged on what was opened, and nothing is waited on in
+// opening it (a pipe of that name holds nothing up). The holder removes the
+// lock file when it lets go, if it made it (a file of that name that was
+// there before stays: the user's own, or another's in a folder others may
+// write); a maker that another copy beat to the lock keeps the file open
+// and stays its maker. It then gives way for a moment to a holder that
+// waited, so that two copies saving one after the other take turns.
 // A lock file this user may not open at all (another user's of mode 600, or
 // one made under a private umask by another program) is judged by what the
-// system tells of it: held by a program of this machine, it is waited for;
-// held by none, it is stale. A stale lock file, and anything but a lock
+// system tells of it: held by a program of this machine whose lock counts
+// (below), it is waited for; held by none, it is stale. A stale lock file, and anything but a lock
 // file in its place (a pipe, a link, a second name of a file), gives way to a fresh lock file of this
 // holder's, put in its place in one step; a folder there is never removed.
 // Where it can't give way (a sticky folder and another user's file, a folder
@@ -31,6 +31,20 @@
 // from another machine, such a lock file is waited for all the same. Every
 // holder makes sure, once it has the lock, that the lock file's name still
 // names the file it locked, and takes the lock again when not.
+// A lock counts only where its holder may write what it guards (the file,
+// by its mode, group and ACL; or the folder it is in, for the workspace's
+// store): a lock file held by programs of users who may not is as stale as
+// one held by none, and gives way to a fresh one in the same way, so that
+// what they hold open is no longer the lock file. The holders are told by
+// the system's list of held locks and the users their processes run as;
+// where that can't be told (a holder in another process namespace, or
+// hidden by the system) the lock is waited for.
+// In a folder that no user but this one may write, the lock files this
+// holder makes are writable by their owner alone (mode 644), and one left
+// there is made so as it is taken: its mode changed where it is this
+// user's, a fresh one put in its place where it is another's. In a folder
+// others may write, lock files stay open to every user, so that those who
+// may write the file can lock it.
 // A lock that another holds is waited for up to FileLockWait(); past that
 // the change is given up and reported (FileError::Locked). A thread that
 // holds a file's lock may take it again (the writer does, inside a change).
@@ -47,11 +61,17 @@
 
 namespace corvalen {
 
+// What a lock guards, by which the users whose locks count are told: the
+// file, or the folder it is in (for a file that the program makes and
+// removes, such as the workspace's store).
+enum class LockGuards { TheFile, TheFolder };
+
 class FileLock {
  public:
   explicit FileLock(const std::filesystem::path& file);
   // Waits `wait` at most (zero: one try).
-  FileLock(const std::filesystem::path& file, std::chrono::milliseconds wait);
+  FileLock(const std::filesystem::path& file, std::chrono::milliseconds wait,
+           LockGuards guards = LockGuards::TheFile);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
@@ -77,8 +97,10 @@ std::filesystem::path LockPathOf(const std::filesystem::path& file);
 
 // The inode that a line of the system's list of held locks (/proc/locks)
 // names: "1: FLOCK  ADVISORY  WRITE 1234 fd:01:123456 0 EOF" gives 123456;
-// nothing for a line that names none.
-std::optional<unsigned long long> LockedInodeOf(std::string_view line);
+// nothing for a line that names none. `holder`, where given, is the number
+// of the process the line names just before the inode (1234), or 0 where it
+// names none (the system shows 0 or -1 for a holder it can't name here).
+std::optional<unsigned long long> LockedInodeOf(std::string_view line, long long* holder = nullptr);
 
 // How long a change waits for the lock of a file: a few seconds.
 std::chrono::milliseconds FileLockWait();

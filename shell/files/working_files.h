@@ -18,9 +18,11 @@ inline constexpr const char* kGeometryStore = "geometry.dat";
 // takes before it deletes the store: while another copy of the program has
 // the workspace of the folder open, the lock is not to be had (Locked) and
 // that copy's store is left alone. A change of the store by another copy
-// lasts moments: that is waited for.
+// lasts moments: that is waited for. The lock guards the folder, where the
+// store is made and removed: a lock held by a user who may not write the
+// folder holds nothing back.
 inline std::unique_ptr<FileLock> TakeStoreLock(const std::filesystem::path& store = kGeometryStore) {
-  return std::make_unique<FileLock>(store, std::chrono::milliseconds(250));
+  return std::make_unique<FileLock>(store, std::chrono::milliseconds(250), LockGuards::TheFolder);
 }
 
 }  // namespace corvalen

@@ -1,6 +1,7 @@
 // The reader of the system's list of held locks on any text: it never reads
 // past a line, names an inode only where the line holds its digits after a
-// ":", and reads every line the system writes.
+// ":", names a holder only where the line holds its number as a field of
+// its own, and reads every line the system writes.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -30,6 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         stands = ec == std::errc() && ptr == line.data() + end && read == *inode;
       }
       if (!stands) corvalen::fuzz::Fail("the inode read stands in the line", __FILE__, __LINE__, Shown(line));
+      long long holder = -1;
+      if (LockedInodeOf(line, &holder) != inode)
+        corvalen::fuzz::Fail("the inode read with its holder", __FILE__, __LINE__, Shown(line));
+      // A field of the line between blanks that is the holder's number.
+      bool named = holder == 0;
+      for (size_t at = 0; at < line.size() && !named; at = std::min(line.find(' ', at), line.size()) + 1) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        long long read = 0;
+        const auto [ptr, ec] = std::from_chars(line.data() + at, line.data() + end, read);
+        named = ec == std::errc() && ptr == line.data() + end && read == holder;
+      }
+      if (holder < 0 || !named)
+        corvalen::fuzz::Fail("the holder read stands in the line", __FILE__, __LINE__, Shown(line));
     }
     start = nl + 1;
   }
@@ -37,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unsigned long long inode = 0;
   for (size_t i = 0; i < size && i < 8; ++i) inode = inode << 8 | data[i];
   const std::string written = "7: FLOCK  ADVISORY  WRITE 4242 fd:01:" + std::to_string(inode) + " 0 EOF";
-  if (LockedInodeOf(written) != inode)
+  long long holder = 0;
+  if (LockedInodeOf(written, &holder) != inode || holder != 4242)
     corvalen::fuzz::Fail("a written line read back", __FILE__, __LINE__, written);
   return 0;
 }

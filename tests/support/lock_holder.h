@@ -1,12 +1,18 @@
 // Other holders of a file's lock (another copy of the program, or another
 // user saving into a shared folder): one keeping it until it is destroyed,
-// or another copy trying once for it.
+// another program holding lock files by hand, or another copy trying once
+// for it.
 #pragma once
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/files/file_lock.h"
 #include "tests/support/other_user.h"
@@ -73,6 +79,72 @@ class OtherCopyLockHolder {
  private:
   Signal held_;
   Signal release_;
+  ChildProcess child_;
+};
+
+// The system's user daemon: a user of the machine who may write none of
+// the tests' files unless a test lets it.
+inline constexpr uid_t kDaemon = 1;
+
+// Another program holding the system's lock of lock files by hand: a child
+// process as `uid` that opens each of them (for writing where it may, else
+// for reading) and holds its lock until this goes.
+class OtherProgramHolding {
+ public:
+  explicit OtherProgramHolding(std::vector<std::filesystem::path> lockFiles, uid_t uid = ::geteuid())
+      : child_(
+            [this, lockFiles] {
+              held_.CloseRead();
+              ask_.CloseWrite();
+              std::vector<int> fds;
+              bool all = true;
+              for (const auto& lockFile : lockFiles) {
+                int fd = ::open(lockFile.c_str(), O_RDWR);
+                if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY);
+                all = all && fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+                fds.push_back(fd);
+              }
+              held_.Say(all ? '1' : '0');
+              while (ask_.Hear() == 'w') {
+                // A megabyte into each: through what it holds, and by its
+                // name where that user may open it for writing.
+                const std::string megabyte(1 << 20, 'x');
+                bool byName = false;
+                for (size_t i = 0; i < fds.size(); ++i) {
+                  const ssize_t held = ::write(fds[i], megabyte.data(), megabyte.size());
+                  static_cast<void>(held);
+                  const int named = ::open(lockFiles[i].c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK);
+                  if (named < 0) continue;
+                  byName = byName || ::write(named, megabyte.data(), megabyte.size()) > 0;
+                  ::close(named);
+                }
+                held_.Say(byName ? '1' : '0');
+              }
+              return 0;
+            },
+            uid) {
+    held_.CloseWrite();
+    ask_.CloseRead();
+  }
+  ~OtherProgramHolding() {
+    ask_.Say('r');
+    child_.Wait();
+  }
+  OtherProgramHolding(const OtherProgramHolding&) = delete;
+  OtherProgramHolding& operator=(const OtherProgramHolding&) = delete;
+
+  // True once every lock is held.
+  bool Held() { return held_.Hear() == '1'; }
+  // Writes a megabyte into each lock file; true when it could write into
+  // one by its name.
+  bool WritesAMegabyteByName() {
+    ask_.Say('w');
+    return held_.Hear() == '1';
+  }
+
+ private:
+  Signal held_;
+  Signal ask_;
   ChildProcess child_;
 };
 

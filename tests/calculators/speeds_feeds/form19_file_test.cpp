@@ -208,6 +208,41 @@ TEST_F(Form19FileTest, ASaveWhileAnotherCopyChangesTheFileIsTold) {
   EXPECT_EQ(BoxText("Text17"), QStringLiteral("Tap")) << "what was typed stays, to be saved again";
 }
 
+// nobody's copy of the program was killed while it had the workspace open
+// and a save of Mill.dat under way: their lock files, open to every user,
+// stay in nobody's own folder, and daemon, who may write neither the folder
+// nor Mill.dat, takes their locks. nobody's save goes through at once and
+// leaves no lock file that daemon could write into.
+TEST_F(Form19FileTest, ASaveGoesPastTheLockOfAUserWhoMayNotWriteTheFile) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
+  fs::permissions(".", fs::perms(0755));
+  for (const char* name : {"geometry.dat.lock", "Mill.dat.lock"}) {
+    ASSERT_TRUE(WriteBytes(QString::fromLatin1(name), ""));
+    ASSERT_EQ(::chown(name, kNobody, kNobody), 0);
+    fs::permissions(name, fs::perms(0666));
+  }
+  OtherProgramHolding daemonsStoreLock({"geometry.dat.lock"}, kDaemon);
+  OtherProgramHolding daemonsMillLock({"Mill.dat.lock"}, kDaemon);
+  ASSERT_TRUE(daemonsStoreLock.Held());
+  ASSERT_TRUE(daemonsMillLock.Held());
+
+  const ActingAs nobody(kNobody);
+  ASSERT_TRUE(nobody.Acting());
+  Open(kRecords);
+  fs::permissions("Mill.dat", fs::perms(0644));
+  SetFileLockWait(std::chrono::seconds(5));
+  const auto start = std::chrono::steady_clock::now();
+  SaveNewRecord();
+  const auto took = std::chrono::steady_clock::now() - start;
+  SetFileLockWait(std::chrono::milliseconds(0));
+  EXPECT_LT(took, std::chrono::seconds(2));
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(Mill(), kRecords + kNewRecord);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("Mill.dat.lock")));
+  EXPECT_FALSE(daemonsMillLock.WritesAMegabyteByName());
+}
+
 // The window and another copy each saving 200 records into one file at once.
 TEST_F(Form19FileTest, SavesOfTwoCopiesAtOnceLoseNoRecord) {
   constexpr int kEach = 200;

@@ -745,5 +745,55 @@ TEST(WorkspaceInAFolderTheUserMayNotWrite, SaysSoOnceAsItOpens) {
   EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat")));
 }
 
+// nobody's copy of the program was killed with its workspace open and a
+// save of Mill.dat under way: its store and its two lock files, open to
+// every user, stay in nobody's own folder, and daemon, who may not write
+// there, takes the lock files' locks. They hold nothing back: nobody's
+// workspace opens with no word of another copy, on a lock file that daemon
+// may not write and whose lock daemon does not hold.
+TEST(WorkspaceInTheUsersOwnFolder, OpensPastTheLocksOfAUserWhoMayNotWriteThere) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(".", 0755), 0);
+  for (const auto& [name, mode] : {std::pair{"geometry.dat", 0644}, {"geometry.dat.lock", 0666}, {"Mill.dat.lock", 0666}}) {
+    ASSERT_TRUE(WriteBytes(QString::fromLatin1(name), ""));
+    ASSERT_EQ(::chown(name, kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(name, static_cast<mode_t>(mode)), 0);
+  }
+  OtherProgramHolding daemonsStoreLock({"geometry.dat.lock"}, kDaemon);
+  OtherProgramHolding daemonsMillLock({"Mill.dat.lock"}, kDaemon);
+  ASSERT_TRUE(daemonsStoreLock.Held());
+  ASSERT_TRUE(daemonsMillLock.Held());
+
+  const ActingAs nobody(kNobody);
+  ASSERT_TRUE(nobody.Acting());
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
+  ASSERT_NE(form17, nullptr);
+  EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form17")});
+  PlaceCircle(form17);
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
+
+  // The lock file is nobody's alone, and daemon's megabyte goes elsewhere.
+  struct stat st {};
+  ASSERT_EQ(::lstat("geometry.dat.lock", &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_FALSE(daemonsStoreLock.WritesAMegabyteByName());
+  ASSERT_EQ(::lstat("geometry.dat.lock", &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+  // The workspace holds the lock for real.
+  EXPECT_FALSE(OtherCopyTakesLock("geometry.dat"));
+  Windows::Instance().Unload(form17);
+  Settle();
+  EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat.lock")));
+}
+
 }  // namespace
 }  // namespace corvalen::test

@@ -22,7 +22,10 @@
 #include <vector>
 
 #include "shell/files/file_lock.h"
+#include "shell/files/file_rights.h"
 #include "shell/files/text_file.h"
+#include "shell/files/working_files.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/other_user.h"
 #include "tests/support/shared_files.h"
 
@@ -98,39 +101,6 @@ Saved SaveAsNobody(std::chrono::milliseconds wait, std::function<void()> before 
   return saved;
 }
 
-// Another program holding the lock file: a child process as the test's own
-// user (root, when the tests run as root), which may open it, until it ends.
-class OtherProgramHolding {
- public:
-  explicit OtherProgramHolding(const fs::path& lockFile)
-      : child_(
-            [this, lockFile] {
-              held_.CloseRead();
-              release_.CloseWrite();
-              const int fd = ::open(lockFile.c_str(), O_RDONLY);
-              held_.Say(fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0');
-              release_.Hear();
-              return 0;
-            },
-            ::geteuid()) {
-    held_.CloseWrite();
-    release_.CloseRead();
-  }
-  ~OtherProgramHolding() {
-    release_.Say('r');
-    child_.Wait();
-  }
-  OtherProgramHolding(const OtherProgramHolding&) = delete;
-  OtherProgramHolding& operator=(const OtherProgramHolding&) = delete;
-
-  bool Held() { return held_.Hear() == '1'; }
-
- private:
-  test::Signal held_;
-  test::Signal release_;
-  test::ChildProcess child_;
-};
-
 using StaleCase = test::NamedCase;
 class LockFileTheSaverCantTake : public test::SharedMillFolder {};
 
@@ -153,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                     Put("Mill.dat.lock", "theirs");
                     fs::permissions("Mill.dat.lock", fs::perms(0600));
-                    OtherProgramHolding other("Mill.dat.lock");
+                    test::OtherProgramHolding other({"Mill.dat.lock"});
                     ASSERT_TRUE(other.Held());
                     fs::permissions("Mill.dat.lock", fs::perms(ShutToTheSaver()));
                     const Seen before = Look("Mill.dat.lock");
@@ -247,6 +217,128 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     test::CaseName);
 
+// nobody's copy of the program was killed and left its lock file, open to
+// every user, in nobody's folder; then daemon took that lock file's lock.
+// Where daemon may write what the lock guards (the file, by its mode or ACL;
+// the folder, for the workspace's store), the lock holds nobody back; where
+// not, it holds nothing back: nobody takes the lock at once, in a fresh lock
+// file that daemon's lock is not on, and in a folder no other user may write,
+// that daemon may not write either.
+struct ForeignHolderCase {
+  const char* name;
+  mode_t folder;          // nobody's
+  int mill;               // the mode of nobody's Mill.dat; -1: none yet
+  bool daemonInTheAcl;    // Mill.dat's ACL lets daemon write it
+  bool store;             // the workspace's store lock, which guards the folder
+  bool daemonMayWrite;    // what the lock guards
+};
+void PrintTo(const ForeignHolderCase& c, std::ostream* os) { *os << c.name; }
+
+class ALockHeldByAnotherUser : public testing::TestWithParam<ForeignHolderCase> {
+ protected:
+  void TearDown() override { SetFileLockWait(std::chrono::milliseconds(0)); }
+};
+
+TEST_P(ALockHeldByAnotherUser, HoldsBackOnlyWhereThatUserMayWrite) {
+  const ForeignHolderCase& c = GetParam();
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  ASSERT_EQ(::chown(".", test::kNobody, test::kNobody), 0);
+  fs::permissions(".", fs::perms(c.folder));
+  if (c.mill >= 0) {
+    Put("Mill.dat", "old\r\n");
+    ASSERT_EQ(::chown("Mill.dat", test::kNobody, test::kNobody), 0);
+    fs::permissions("Mill.dat", fs::perms(c.mill));
+  }
+  if (c.daemonInTheAcl) {
+    const std::string acl = AclValue({{kAclUserObj, 6, kAclNoId},
+                                      {kAclUser, 6, test::kDaemon},
+                                      {kAclGroupObj, 4, kAclNoId},
+                                      {kAclMask, 6, kAclNoId},
+                                      {kAclOther, 4, kAclNoId}});
+    if (::setxattr("Mill.dat", "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+      GTEST_SKIP() << "this file system keeps no ACLs";
+  }
+  const fs::path guarded = c.store ? kGeometryStore : "Mill.dat";
+  const fs::path lockFile = LockPathOf(guarded);
+  Put(lockFile, "");
+  ASSERT_EQ(::chown(lockFile.c_str(), test::kNobody, test::kNobody), 0);
+  fs::permissions(lockFile, fs::perms(0666));
+  const Seen left = Look(lockFile);
+  test::OtherProgramHolding daemon({lockFile}, test::kDaemon);
+  ASSERT_TRUE(daemon.Held());
+
+  const test::ActingAs nobody(test::kNobody);
+  ASSERT_TRUE(nobody.Acting());
+  SetFileLockWait(c.daemonMayWrite ? std::chrono::milliseconds(300) : kLongWait);
+  const auto start = Clock::now();
+  auto lock = c.store ? TakeStoreLock(guarded) : std::make_unique<FileLock>(guarded);
+  const auto took = Clock::now() - start;
+  if (c.daemonMayWrite) {
+    EXPECT_EQ(lock->error(), FileError::Locked);
+    EXPECT_EQ(Look(lockFile), left);
+    return;
+  }
+  ASSERT_EQ(lock->error(), FileError::None);
+  EXPECT_LT(took, kAtOnce);
+  const Seen taken = Look(lockFile);
+  EXPECT_NE(taken.ino, left.ino);
+  EXPECT_EQ(taken.uid, test::kNobody);
+  const bool ownFolder = (c.folder & 022) == 0;
+  EXPECT_EQ(taken.mode & 07777, ownFolder ? 0644u : 0666u);
+  if (ownFolder) {
+    EXPECT_FALSE(daemon.WritesAMegabyteByName());
+    EXPECT_EQ(fs::file_size(lockFile), 0u);
+  }
+  // Held for real: another copy of nobody's is held back.
+  EXPECT_FALSE(test::OtherCopyTakesLock(guarded));
+  lock.reset();
+  EXPECT_FALSE(fs::exists(lockFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileLock, ALockHeldByAnotherUser,
+    testing::Values(ForeignHolderCase{"InTheUsersOwnFolder", 0755, 0644, false, false, false},
+                    ForeignHolderCase{"InTheUsersOwnFolderBeforeTheFileIsMade", 0755, -1, false, false, false},
+                    ForeignHolderCase{"OfTheStoreInTheUsersOwnFolder", 0755, -1, false, true, false},
+                    ForeignHolderCase{"InAFolderOpenToAll", 0777, 0644, false, false, false},
+                    ForeignHolderCase{"WhoMayWriteTheFile", 0755, 0666, false, false, true},
+                    ForeignHolderCase{"WhoMayWriteTheFileByItsAcl", 0755, 0644, true, false, true},
+                    ForeignHolderCase{"WhoMayWriteTheFileInAFolderOpenToAll", 0777, 0666, false, false, true},
+                    ForeignHolderCase{"OfTheStoreInAFolderOpenToAll", 0777, -1, false, true, true}),
+    [](const testing::TestParamInfo<ForeignHolderCase>& info) { return std::string(info.param.name); });
+
+// A lock file left in the user's own folder, held by no one, is made the
+// user's alone as it is taken: nobody's own keeps its bytes and stays, with
+// no write bit for others; another user's gives way to a fresh one.
+TEST(FileLock, ALockFileLeftInTheUsersOwnFolderIsMadeTheirsAlone) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  ASSERT_EQ(::chown(".", test::kNobody, test::kNobody), 0);
+  fs::permissions(".", fs::perms(0755));
+  const std::pair<uid_t, mode_t> left[] = {{test::kNobody, 0666}, {test::kDaemon, 0666}, {test::kDaemon, 0644}};
+  for (const auto& [owner, mode] : left) {
+    SCOPED_TRACE(testing::Message() << owner << " " << std::oct << mode);
+    Put("Mill.dat.lock", "notes\n");
+    ASSERT_EQ(::chown("Mill.dat.lock", owner, owner), 0);
+    fs::permissions("Mill.dat.lock", fs::perms(mode));
+    const Seen before = Look("Mill.dat.lock");
+    const bool stays = owner == test::kNobody;
+    {
+      const test::ActingAs nobody(test::kNobody);
+      const FileLock lock("Mill.dat", std::chrono::milliseconds(0));
+      ASSERT_TRUE(lock);
+      const Seen taken = Look("Mill.dat.lock");
+      EXPECT_EQ(taken.mode & 07777, 0644u);
+      EXPECT_EQ(taken.uid, test::kNobody);
+      EXPECT_EQ(taken.ino == before.ino, stays);
+    }
+    EXPECT_EQ(fs::exists("Mill.dat.lock"), stays);
+    if (stays) {
+      EXPECT_EQ(Bytes("Mill.dat.lock"), "notes\n");
+    }
+    fs::remove("Mill.dat.lock");
+  }
+}
+
 // Copies that change one file at once take turns, each once: meeting one
 // stale lock file (every other round), it is replaced once; meeting none,
 // the first makes it. Each adds one to a count under the lock, reading it
@@ -299,6 +391,24 @@ TEST(FileLock, ReadsTheInodeOfEachHeldLock) {
       {"1: FLOCK  ADVISORY  WRITE 1234 fd:01:18446744073709551616 0 EOF", std::nullopt},
   };
   for (const auto& [line, inode] : lines) EXPECT_EQ(LockedInodeOf(line), inode) << line;
+}
+
+// The process that a line of the list names as the holder: none where the
+// system shows none it can name here.
+TEST(FileLock, ReadsTheHolderOfEachHeldLock) {
+  const std::pair<const char*, long long> lines[] = {
+      {"1: FLOCK  ADVISORY  WRITE 1234 fd:01:123456 0 EOF", 1234},
+      {"1: -> FLOCK  ADVISORY  WRITE 1235 fd:01:123456 0 EOF", 1235},
+      {"3: OFDLCK ADVISORY  WRITE -1 08:02:77 0 100", 0},
+      {"4: FLOCK  ADVISORY  WRITE 0 08:02:77 0 EOF", 0},
+      {"5: FLOCK  ADVISORY  WRITE 12x 08:02:77 0 EOF", 0},
+      {"08:02:77", 0},
+  };
+  for (const auto& [line, holder] : lines) {
+    long long read = -5;
+    EXPECT_TRUE(LockedInodeOf(line, &read).has_value()) << line;
+    EXPECT_EQ(read, holder) << line;
+  }
 }
 
 }  // namespace
