@@ -85,6 +85,8 @@ std::optional<CalcWindow::OpenedFile> CalcWindow::OpenInputFile(
     BeepAndShow(this, Q(InputFileMessage(read, path.toStdString())), MsgIcon::Exclamation);
     return std::nullopt;
   }
+  // The file is taken as it stands, and the user told what stands beside it.
+  if (read.mayBeTorn) BeepAndShow(this, Q(TornFileMessage(path.toStdString())), MsgIcon::Exclamation);
   pendingPath_ = path;
   return OpenedFile{path, std::move(read)};
 }

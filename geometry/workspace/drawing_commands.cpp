@@ -61,11 +61,14 @@ void Form17::OpenDrawing() {
   const QString path = ChooseOpenFile(this, QString::fromLatin1(kDrawingFilter));
   if (path.isEmpty()) return;
   // The whole file is checked before the workspace gives up its drawing.
-  const Outcome<Drawing> read = ReadDrawingFile(FsPath(path));
+  bool mayBeTorn = false;
+  const Outcome<Drawing> read = ReadDrawingFile(FsPath(path), &mayBeTorn);
   if (!read) {
     ShowRefusal(read.refusal());
     return;
   }
+  // The drawing is taken as it stands, and the user told what stands beside it.
+  if (mayBeTorn) ShowRefusal(Refusal{TornFileMessage(FsPath(path).string()), MessageIcon::Exclamation});
   const Drawing& drawing = read.value();
   // The table entries are made on the view of the drawing's unit.
   const View before = SaveView();

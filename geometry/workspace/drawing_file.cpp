@@ -76,9 +76,10 @@ Outcome<Drawing> ReadDrawingLines(const std::vector<std::string>& lines, const s
   return drawing;
 }
 
-Outcome<Drawing> ReadDrawingFile(const std::filesystem::path& path) {
+Outcome<Drawing> ReadDrawingFile(const std::filesystem::path& path, bool* mayBeTorn) {
   const TextFile file = ReadTextFile(path);
   if (!file.ok()) return Refusal{FileErrorMessage(file.error, path.string()), MessageIcon::Exclamation};
+  if (mayBeTorn) *mayBeTorn = file.mayBeTorn;
   return ReadDrawingLines(file.lines, path.string());
 }
 

@@ -13,6 +13,7 @@ InputFileRead ReadInputFile(const std::filesystem::path& path, size_t groupSize,
     r.fileError = f.error;
     return r;
   }
+  r.mayBeTorn = f.mayBeTorn;
   if (groupSize == 0) return r;
   size_t i = 0;
   while (i < f.lines.size()) {

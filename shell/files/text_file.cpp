@@ -738,7 +738,8 @@ std::string StaleLockReason(const fs::path& path) {
   const std::string quoted = "\"" + lockPath.string() + "\"";
   if (TrustedBesideFile(st))
     return "its lock file " + quoted + ", which belongs to " + whose +
-           ", is held by no program but can't be replaced in this folder; it has to be removed";
+           ", is held by no program of a user who may change the file, but can't be replaced in this folder; it has "
+           "to be removed";
   if (S_ISDIR(st.st_mode))
     return "a folder " + quoted + " of " + whose + " stands where its lock file belongs; it has to be removed";
   return quoted + " of " + whose + ", which is no lock file, stands where its lock file belongs; it has to be removed";

@@ -222,7 +222,7 @@ TEST(ShutDownWhileACalculatorShows, StillEndsEverything) {
 
 // --- Shut-down in a folder that other users share -------------------------------------
 
-constexpr uid_t kDaemon = 1;
+using test::kDaemon;
 constexpr char kRecord[] = " 1  0  0  1 Circle\r\n";
 constexpr gid_t kShopGroup = 4242;
 

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <string>
@@ -432,9 +433,6 @@ INSTANTIATE_TEST_SUITE_P(Writer, CutSave,
 
 // --- What others do after a cut save of the speeds and feeds window's file ---
 
-// A user of the machine who may not write the file where the tests say so.
-constexpr uid_t kDaemon = 1;
-
 // Root's Mill.dat, open to all, in a folder open to all (the parameter, where
 // there is one: its mode).
 class AfterACutSave : public testing::Test {
@@ -553,6 +551,31 @@ INSTANTIATE_TEST_SUITE_P(Writer, AfterACutSaveTheSaverMayNoLongerWrite, testing:
                          [](const testing::TestParamInfo<mode_t>& info) {
                            return std::string(info.param & S_ISVTX ? "InAStickyFolder" : "InAFolderOpenToAll");
                          });
+
+// The same for a calculator's file opened with File > Open: the inputs are
+// taken as they stand, and the user is told the file may be torn.
+TEST_F(AfterACutSave, AnInputFileOpenedBesideACopyThatCantBeTrustedIsSaidToBeTorn) {
+  FileOf("tri.rgt", "Angle B and side c\r\n10\r\n30\r\n", 0, 0666);
+  ASSERT_EQ(SaveKilledAt("half written", "tri.rgt", {"Angle A and side c", "10", "60"}, kDaemon), 99);
+  ASSERT_EQ(::chown("tri.rgt", 0, kSharedGroup), 0);
+  ASSERT_EQ(::chmod("tri.rgt", 0664), 0);
+  // Half of the new bytes over the earlier ones: a case of neither save.
+  ASSERT_EQ(FileBytes(QStringLiteral("tri.rgt")), QByteArray("Angle A and side c\r\n10\r\n30\r\n"));
+  const ActingAs nobody(kNobody);
+  ASSERT_TRUE(nobody.Acting());
+  auto* form = ShowWindow<CalcWindow>("Form1");
+  ASSERT_NE(form, nullptr);
+  Dialogs().openAnswers << QDir::current().absoluteFilePath(QStringLiteral("tri.rgt"));
+  Trigger(form, "OPenFile");
+  ASSERT_EQ(Messages().shown.size(), 1);
+  const std::string told = Told(0);
+  for (const char* says : {"may be torn", "tri.rgt.corvalen-kept\" of the user \"daemon\"",
+                           "was not put back, as that user may no longer write the file"})
+    EXPECT_NE(told.find(says), std::string::npos) << told;
+  EXPECT_EQ(Find<QComboBox>(form, "Combo1")->currentText(), QStringLiteral("Angle A and side c"));
+  EXPECT_EQ(Text(form, "Text2"), QStringLiteral("30"));
+  EXPECT_TRUE(QFile::exists(QStringLiteral("tri.rgt.corvalen-kept")));
+}
 
 }  // namespace
 }  // namespace corvalen::test

@@ -82,10 +82,6 @@ class OtherCopyLockHolder {
   ChildProcess child_;
 };
 
-// The system's user daemon: a user of the machine who may write none of
-// the tests' files unless a test lets it.
-inline constexpr uid_t kDaemon = 1;
-
 // Another program holding the system's lock of lock files by hand: a child
 // process as `uid` that opens each of them (for writing where it may, else
 // for reading) and holds its lock until this goes.

@@ -22,6 +22,9 @@ namespace corvalen::test {
 // The user "nobody", and another user who owns nothing on the machine.
 inline constexpr uid_t kNobody = 65534;
 inline constexpr uid_t kAnotherUser = 54321;
+// The system's user daemon: a user of the machine who may write none of
+// the tests' files unless a test lets it.
+inline constexpr uid_t kDaemon = 1;
 
 // Only root may act as another user; others act as themselves. (Root acting
 // as another user for a while, ActingAs below, is root all the same.)

@@ -1,4 +1,7 @@
 // File > Open and Save As of drawing files, and the two unit commands.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QRadioButton>
 #include <filesystem>
@@ -28,6 +31,35 @@ class Form17Files : public Form17Test {
   }
   QString Caption(const char* file) { return QStringLiteral("Corvalen 3.0.5- Geometry- ") + Path(file); }
 };
+
+// A drawing whose save by another user was cut short, and whose saver may
+// no longer write it: the copy of its earlier bytes is not put back, and the
+// drawing opens as it stands with word that it may be torn.
+TEST_F(Form17Files, ADrawingBesideACopyThatCantBeTrustedOpensAsItStandsAndIsSaidToBeTorn) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  namespace fs = std::filesystem;
+  fs::permissions(".", fs::perms::all);
+  Put("part.geo", "I\r\n" + kCircle1 + "\r\n");
+  fs::permissions("part.geo", fs::perms(0666));
+  const std::string moved = Columns({{2, "1"}, {16, "2"}, {43, "1"}, {71, "5"}, {99, "Circle"}});
+  ASSERT_EQ(SaveKilledAt("half written", "part.geo", {"M", moved}, kDaemon), 99);
+  ASSERT_EQ(::chown("part.geo", 0, kNobody), 0);
+  ASSERT_EQ(::chmod("part.geo", 0664), 0);
+  // The new units line over the earlier circle: a drawing of neither save.
+  ASSERT_EQ(Bytes("part.geo"), "M\r\n" + kCircle1 + "\r\n");
+  const ActingAs nobody(kNobody);
+  ASSERT_TRUE(nobody.Acting());
+  Open();
+  Messages().Clear();
+  OpenFile(Path("part.geo"));
+  ASSERT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
+  const std::string told = Messages().LastText().toStdString();
+  for (const char* says : {"part.geo\" may be torn", "part.geo.corvalen-kept\" of the user \"daemon\"",
+                           "was not put back, as that user may no longer write the file"})
+    EXPECT_NE(told.find(says), std::string::npos) << told;
+  EXPECT_EQ(Store(), QByteArray::fromStdString(kCircle1 + "\r\n"));
+  EXPECT_TRUE(fs::exists("part.geo.corvalen-kept"));
+}
 
 TEST_F(Form17Files, SaveAsWritesTheUnitsLineAndTheStore) {
   Open();

@@ -179,8 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"Mill.dat", "Mill.dat.lock"}));
                     EXPECT_EQ(FileErrorMessage(FileError::StaleLock, "Mill.dat"),
                               "The file \"Mill.dat\" was not written: its lock file \"Mill.dat.lock\", which belongs "
-                              "to the user number 54321, is held by no program but can't be replaced in this folder; "
-                              "it has to be removed. Any earlier file of that name is unchanged.");
+                              "to the user number 54321, is held by no program of a user who may change the file, but "
+                              "can't be replaced in this folder; it has to be removed. Any earlier file of that name "
+                              "is unchanged.");
                   }},
         // Nor in a folder the saver may not write.
         StaleCase{"ThatCantBeReplacedInAFolderNotToBeWritten",
