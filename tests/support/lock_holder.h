@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +144,19 @@ class OtherProgramHolding {
   Signal ask_;
   ChildProcess child_;
 };
+
+// The lock files that a killed copy of `owner`'s left in the current folder,
+// open to every user (0666), empty.
+inline bool LeaveLockFiles(std::initializer_list<const char*> names, uid_t owner) {
+  for (const char* name : names) {
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool made = ::fchown(fd, owner, owner) == 0 && ::fchmod(fd, 0666) == 0;
+    ::close(fd);
+    if (!made) return false;
+  }
+  return true;
+}
 
 // Another copy of the program trying once for a file's lock, and letting go
 // of it as it ends: true when it had the lock.

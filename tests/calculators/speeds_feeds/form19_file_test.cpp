@@ -217,11 +217,7 @@ TEST_F(Form19FileTest, ASaveGoesPastTheLockOfAUserWhoMayNotWriteTheFile) {
   if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
   ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
   fs::permissions(".", fs::perms(0755));
-  for (const char* name : {"geometry.dat.lock", "Mill.dat.lock"}) {
-    ASSERT_TRUE(WriteBytes(QString::fromLatin1(name), ""));
-    ASSERT_EQ(::chown(name, kNobody, kNobody), 0);
-    fs::permissions(name, fs::perms(0666));
-  }
+  ASSERT_TRUE(LeaveLockFiles({"geometry.dat.lock", "Mill.dat.lock"}, kNobody));
   OtherProgramHolding daemonsStoreLock({"geometry.dat.lock"}, kDaemon);
   OtherProgramHolding daemonsMillLock({"Mill.dat.lock"}, kDaemon);
   ASSERT_TRUE(daemonsStoreLock.Held());

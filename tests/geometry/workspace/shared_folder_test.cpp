@@ -755,11 +755,10 @@ TEST(WorkspaceInTheUsersOwnFolder, OpensPastTheLocksOfAUserWhoMayNotWriteThere) 
   if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
   ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
   ASSERT_EQ(::chmod(".", 0755), 0);
-  for (const auto& [name, mode] : {std::pair{"geometry.dat", 0644}, {"geometry.dat.lock", 0666}, {"Mill.dat.lock", 0666}}) {
-    ASSERT_TRUE(WriteBytes(QString::fromLatin1(name), ""));
-    ASSERT_EQ(::chown(name, kNobody, kNobody), 0);
-    ASSERT_EQ(::chmod(name, static_cast<mode_t>(mode)), 0);
-  }
+  ASSERT_TRUE(WriteBytes(QStringLiteral("geometry.dat"), ""));
+  ASSERT_EQ(::chown("geometry.dat", kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod("geometry.dat", 0644), 0);
+  ASSERT_TRUE(LeaveLockFiles({"geometry.dat.lock", "Mill.dat.lock"}, kNobody));
   OtherProgramHolding daemonsStoreLock({"geometry.dat.lock"}, kDaemon);
   OtherProgramHolding daemonsMillLock({"Mill.dat.lock"}, kDaemon);
   ASSERT_TRUE(daemonsStoreLock.Held());
