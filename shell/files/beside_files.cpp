@@ -26,10 +26,8 @@ namespace {
 bool ShapedAsKeptCopy(const struct stat& found, const struct stat& file) {
   if (!S_ISREG(file.st_mode) || found.st_size < 0 || static_cast<std::uintmax_t>(found.st_size) > kMaxKeptCopy)
     return false;
-  // Writable by its owner alone. With an ACL the group bits are its mask, the
-  // most any named user or group gets: without a write bit there, no entry
-  // gives write.
-  return (found.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  // Writable by its owner alone (with an ACL, no entry gives write).
+  return !OthersMayWrite(found);
 }
 
 // A user who could have made the copy: one a save of the file could be run by.

@@ -48,6 +48,11 @@ struct Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
 };
 
+// True when users other than its owner may write a file or folder: its
+// group or others have the write bit (with an ACL those bits are its mask,
+// the most any named user or group gets).
+inline bool OthersMayWrite(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
 // True when the two are the one file.
 inline bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;

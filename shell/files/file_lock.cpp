@@ -80,13 +80,6 @@ std::string KeyOf(const fs::path& lockPath) {
 }
 
 #ifdef CORVALEN_HAVE_FLOCK
-fs::path FolderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
-
-// True when users other than its owner may write a file or folder: its
-// group or others have the write bit (with an ACL those bits are its mask,
-// the most any named user or group gets).
-bool OthersMayWrite(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
-
 // A link in a folder that other users may write is followed only when it
 // belongs to this user or to the folder's owner: another user could have
 // planted it to make a save write over a file of this user's own, as the

@@ -128,8 +128,6 @@ bool IsScratchNameOf(std::string_view name, std::string_view base) {
   return true;
 }
 
-fs::path FolderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
-
 // A write killed between its scratch file and its rename leaves the scratch
 // file; the next write of the same file removes those a minute old (a
 // younger one may be another copy's write in progress).
@@ -758,6 +756,9 @@ std::string UntrustedLinkReason(const fs::path& path) {
          to.string() + "\" in a folder other users may write, and such a link is not followed";
 }
 
+// A copy of a file's earlier bytes whose user may no longer write the file.
+constexpr const char* kNotPutBack = " was not put back, as that user may no longer write the file";
+
 // The kept copy of a save that was cut short, which this user can't put
 // back; or what stands under its name, which this user may not replace.
 std::string KeptCopyReason(const fs::path& path) {
@@ -777,9 +778,8 @@ std::string KeptCopyReason(const fs::path& path) {
       return "the copy " + quoted + whose + " of the earlier bytes of another file that bore its name" + inTheWay +
              "it has to be removed";
     case KeptCopy::State::Unvouched:
-      return "the copy " + quoted + whose +
-             " of its earlier bytes, left by a save that was cut short, was not put back, as that user may no longer "
-             "write the file; it" + inTheWay + "it has to be removed";
+      return "the copy " + quoted + whose + " of its earlier bytes, left by a save that was cut short," + kNotPutBack +
+             "; it" + inTheWay + "it has to be removed";
     case KeptCopy::State::Trusted:
       if (!kept.readable)
         return "the copy " + quoted + whose + " of its earlier bytes, left by a save that was cut short, can't be "
@@ -805,8 +805,7 @@ std::string TornReason(const fs::path& path) {
   struct stat st {};
   const std::string whose = ::lstat(kept.c_str(), &st) == 0 ? " of the user " + UserName(st.st_uid) : "";
   return "the copy \"" + kept.string() + "\"" + whose +
-         " of its earlier bytes, left beside it by a save that was cut short, was not put back, as that user may no "
-         "longer write the file";
+         " of its earlier bytes, left beside it by a save that was cut short," + kNotPutBack;
 }
 
 // True when a save writes into the file itself (Replace): a new file of
@@ -863,6 +862,8 @@ std::string FolderBarredReason(const std::filesystem::path& file) {
   return {};
 #endif
 }
+
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 std::string FullFolderOf(const std::filesystem::path& file) {
   std::error_code ec;

@@ -125,6 +125,9 @@ bool HoldsControlCharacter(std::string_view utf8);
 // does not exist"; empty where they may.
 std::string FolderBarredReason(const std::filesystem::path& file);
 
+// The folder of `file` as named: its parent, or "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& file);
+
 // The full path of the folder of `file` (named from the current folder or
 // not), for a message.
 std::string FullFolderOf(const std::filesystem::path& file);
