@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -29,6 +28,7 @@
 #include "shell/files/text_file.h"
 #include "shell/files/working_files.h"
 #include "shell/main_menu.h"
+#include "shell/platform/customize_toolbar.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
 #include "shell/platform/system.h"
@@ -438,15 +438,16 @@ void Form17::BuildModeFrames(QWidget* central) {
 void Form17::BuildToolbar() {
   // No title: the toolbar is known by its name alone, which the user never
   // sees.
-  toolbar1_ = new QToolBar(this);
+  toolbar1_ = new ArrangedToolbar(this);
   toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
   addToolBar(Qt::TopToolBarArea, toolbar1_);
   toolbar1_->setIconSize(QSize(24, 24));
-  // Along the top edge, where nothing moves it, floats it or hides it.
+  // Along the top edge, where nothing moves it, floats it or hides it; the
+  // user arranges its buttons in its own dialog.
   toolbar1_->setMovable(false);
   toolbar1_->setFloatable(false);
   toolbar1_->setAllowedAreas(Qt::TopToolBarArea);
-  toolbar1_->setContextMenuPolicy(Qt::PreventContextMenu);
+  toolbar1_->SetDialogPlacement([this](QWidget* dialog) { CentreOn(dialog, this); });
   modes_ = new QActionGroup(this);
   modes_->setExclusive(true);
   struct ButtonSpec {
@@ -469,15 +470,15 @@ void Form17::BuildToolbar() {
       {nullptr, nullptr, false},
       {"Delete", "Delete Entity", false},
   };
+  // Every button lives on while the user keeps it off the toolbar: the
+  // workspace sets and reads it by its key all the same.
   for (const ButtonSpec& spec : specs) {
     if (!spec.key) {
-      toolbar1_->addSeparator();
+      toolbar1_->AddSeparatorEntry();
       continue;
     }
     const QString key = QString::fromLatin1(spec.key);
-    QAction* a = toolbar1_->addAction(ButtonIcon(key), QString::fromLatin1(spec.tip));
-    a->setObjectName(key);
-    a->setToolTip(QString::fromLatin1(spec.tip));
+    QAction* a = toolbar1_->AddButton(key, ButtonIcon(key), QString::fromLatin1(spec.tip));
     if (spec.mode) {
       a->setCheckable(true);
       modes_->addAction(a);
@@ -494,9 +495,7 @@ void Form17::BuildToolbar() {
   }
   buttons_[QStringLiteral("Circle")]->setChecked(true);
   // The user's arrangement of the toolbar is kept for the next time.
-  // The save waits until the window has laid the toolbar out at its new place.
-  connect(toolbar1_, &QToolBar::topLevelChanged, this, &Form17::SaveToolbarLayout, Qt::QueuedConnection);
-  connect(toolbar1_, &QToolBar::orientationChanged, this, &Form17::SaveToolbarLayout, Qt::QueuedConnection);
+  connect(toolbar1_, &ArrangedToolbar::changed, this, &Form17::SaveToolbarLayout);
 }
 
 void Form17::BuildMenus() {
@@ -901,22 +900,14 @@ void Form17::ToolbarClick(const QString& key) {
 
 // The layout is kept in the user's settings like the program's other
 // settings: a file too large to be ours, or one that is no plain file, is
-// neither read nor written.
+// neither read nor written. A kept layout that is no arrangement of this
+// toolbar leaves it as created.
 void Form17::SaveToolbarLayout() {
-  if (const std::unique_ptr<QSettings> settings = OpenSettings(Program().appTitle, QStringLiteral("Geometry")))
-    settings->setValue(QStringLiteral("Toolbar1"), saveState());
+  toolbar1_->SaveArrangement(Program().appTitle, QStringLiteral("Geometry"), QStringLiteral("Toolbar1"));
 }
 
 void Form17::RestoreToolbarLayout() {
-  const std::unique_ptr<QSettings> settings = OpenSettings(Program().appTitle, QStringLiteral("Geometry"));
-  const QByteArray layout = settings ? settings->value(QStringLiteral("Toolbar1")).toByteArray() : QByteArray();
-  // A layout that does not read back whole is left alone; one that would put
-  // the toolbar anywhere but along the top edge is read as the top.
-  if (!layout.isEmpty()) restoreState(layout);
-  if (toolBarArea(toolbar1_) != Qt::TopToolBarArea || toolbar1_->isFloating() || toolbar1_->isHidden()) {
-    addToolBar(Qt::TopToolBarArea, toolbar1_);
-    toolbar1_->show();
-  }
+  toolbar1_->RestoreArrangement(Program().appTitle, QStringLiteral("Geometry"), QStringLiteral("Toolbar1"));
 }
 
 // --- Printing --------------------------------------------------------------------

@@ -27,9 +27,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-class QToolBar;
 
 namespace corvalen {
+class ArrangedToolbar;
 class RoundNumbersDialog;
 }
 
@@ -167,6 +167,8 @@ class Form17 : public CalcWindow, public CanvasHost {
 
   // File > Print > Picture.
   void PrintPicture();
+  // The toolbar's Change, and Timer1's restore after each load: the
+  // arrangement of its buttons in the user's settings.
   void SaveToolbarLayout();
   void RestoreToolbarLayout();
 
@@ -244,7 +246,7 @@ class Form17 : public CalcWindow, public CanvasHost {
   // The window's size as designed, the only one it takes unless maximised.
   QSize designedSize_;
 
-  QToolBar* toolbar1_ = nullptr;
+  ArrangedToolbar* toolbar1_ = nullptr;
   QActionGroup* modes_ = nullptr;
   QMap<QString, QAction*> buttons_;
   QTimer* timer1_ = nullptr;

@@ -771,23 +771,12 @@ TEST_F(Form17Test, AStoredToolbarLayoutKeepsTheToolbarOnTop) {
 // files: one far larger than a layout, or one that is no plain file (a FIFO
 // would hold the window up for ever), is not read at all.
 TEST_F(Form17Test, AToolbarLayoutFileTooLargeOrNoPlainFileIsNotRead) {
-  // A layout that hides the toolbar: read, it hides the toolbar for a moment
-  // before the window shows it again.
-  QByteArray hiding;
-  {
-    QMainWindow other;
-    auto* toolbar = new QToolBar(&other);
-    toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    other.addToolBar(Qt::TopToolBarArea, toolbar);
-    toolbar->hide();
-    other.show();
-    Settle();
-    hiding = other.saveState();
-  }
+  // An arrangement of two buttons: read, the toolbar shows those two.
   const QString file = QStringLiteral("%1/%2/Geometry.conf").arg(QDir::currentPath(), Program().appTitle);
   const auto store = [&] {
     QFile::remove(file);
-    QSettings(Program().appTitle, QStringLiteral("Geometry")).setValue(QStringLiteral("Toolbar1"), hiding);
+    QSettings(Program().appTitle, QStringLiteral("Geometry"))
+        .setValue(QStringLiteral("Toolbar1"), QStringLiteral("Fit Zoom"));
   };
   struct Case {
     const char* name;
@@ -827,21 +816,21 @@ TEST_F(Form17Test, AToolbarLayoutFileTooLargeOrNoPlainFileIsNotRead) {
       const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
       if (fd >= 0) ::close(fd);
     });
-    int hidden = 0;
+    bool read = false;
     {
       Form17 again;
       auto* toolbar = again.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
-      QObject::connect(toolbar, &QToolBar::visibilityChanged, toolbar, [&hidden](bool visible) { hidden += visible ? 0 : 1; });
       again.show();
       QTimer* timer1 = again.findChild<QTimer*>(QStringLiteral("Timer1"));
       EXPECT_TRUE(QTest::qWaitFor([timer1] { return !timer1->isActive(); }, 20000));
       EXPECT_TRUE(toolbar->isVisible());
       EXPECT_EQ(again.toolBarArea(toolbar), Qt::TopToolBarArea);
+      read = toolbar->actions().size() == 2;
     }
     done = true;
     guard.join();
     EXPECT_FALSE(heldUp);
-    EXPECT_EQ(hidden > 0, c.read);
+    EXPECT_EQ(read, c.read);
     const QFileInfo after(file);
     EXPECT_EQ(after.size(), before.size()) << "the file is left as it was";
     EXPECT_EQ(after.isFile(), before.isFile());
@@ -850,13 +839,15 @@ TEST_F(Form17Test, AToolbarLayoutFileTooLargeOrNoPlainFileIsNotRead) {
 
 // No right click offers a menu of the toolbars (one would hide the toolbar,
 // and with it the mode, zoom, fit and delete buttons), and the toolbar's
-// internal name is never shown.
+// internal name is never shown: the toolbar's own menu offers only the
+// arranging of its buttons.
 TEST_F(Form17Test, NoMenuHidesTheToolbar) {
   auto* toolbar = Find<QToolBar>(form, "Toolbar1");
   EXPECT_TRUE(toolbar->windowTitle().isEmpty());
   EXPECT_EQ(form->createPopupMenu(), nullptr);
   for (QWidget* at : {static_cast<QWidget*>(form->menuBar()), static_cast<QWidget*>(toolbar)}) {
     SCOPED_TRACE(at->metaObject()->className());
+    const QStringList expected = at == toolbar ? QStringList{QStringLiteral("Customize Toolbar...")} : QStringList();
     QStringList offered;
     // A menu that pops up is read and closed.
     QTimer::singleShot(0, form, [&offered] {
@@ -869,7 +860,7 @@ TEST_F(Form17Test, NoMenuHidesTheToolbar) {
     QContextMenuEvent click(QContextMenuEvent::Mouse, inside, at->mapToGlobal(inside));
     QApplication::sendEvent(at, &click);
     Settle();
-    EXPECT_TRUE(offered.isEmpty()) << offered.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(offered, expected) << offered.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(toolbar->isVisible());
   }
 }
