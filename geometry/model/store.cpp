@@ -1,5 +1,7 @@
 #include "geometry/model/store.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -43,9 +45,37 @@ std::string TakenText(const NameBearer& standing, const std::filesystem::path& p
 
 constexpr const char* kCantOpen = "The geometry workspace can't open here: ";
 
+// Something at the store's name as the workspace opens, which stays there:
+// what it is, whose, and what can have put it there.
+std::string StandingText(const NameBearer& standing, const std::filesystem::path& path, bool lockFileStood) {
+  if (standing.cameSince) return TakenText(standing, path, "while the workspace opened");
+  if (!standing.plainFile)
+    return standing.what +
+           " stands where the workspace keeps its drawing, and it is no drawing a copy of the program can have "
+           "left; the workspace does not remove it. It has to be removed by its user or the folder's owner.";
+  // A copy of the program that ended while its workspace was open left the
+  // store's lock file beside its store: without one, no claim is made.
+  return standing.what + " stands where the workspace keeps its drawing" +
+         (lockFileStood ? ", and may be the drawing of a copy of the program that ended while its workspace was open"
+                        : "") +
+         ". " +
+         (standing.thisUsers ? "You may not remove it in this folder"
+                             : "The workspace removes no file of another user's and writes nothing into it") +
+         "; it has to be removed by its user or the folder's owner.";
+}
+
 }  // namespace
 
-GeometryStore::Opening GeometryStore::OpenWorkspace(const struct timespec& since, bool make) {
+GeometryStore::OpeningStart GeometryStore::BeginOpening() const {
+  OpeningStart start;
+  start.since = FileClockNow();
+  struct stat st {};
+  const std::filesystem::path lockPath = LockPathOf(path_);
+  start.lockFileStood = ::lstat(lockPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return start;
+}
+
+GeometryStore::Opening GeometryStore::OpenWorkspace(const OpeningStart& start, bool make) {
   if (!own_) return {};
   if (const std::string why = FolderBarredReason(path_); !why.empty()) {
     told_ = BarredText(path_, why);
@@ -53,31 +83,28 @@ GeometryStore::Opening GeometryStore::OpenWorkspace(const struct timespec& since
   }
   // What stood when the workspace began to open may be the store of a copy
   // that ended while its workspace was open (killed, or the machine went
-  // down): its drawing is that copy's, and the file may be another user's.
-  const NameBearer standing = JudgeNameBearer(path_, since);
-  if (standing.exists && !ClearName(path_)) {
-    if (standing.cameSince) return {false, kCantOpen + TakenText(standing, path_, "while the workspace opened")};
-    if (standing.plainFile)
-      return {false, kCantOpen + standing.what +
-                         " was left by a copy of the program that ended while its workspace was open, and you may "
-                         "not remove it in this folder. It has to be removed by its user or the folder's owner."};
-    return {false, kCantOpen + standing.what +
-                       " stands where the workspace keeps its drawing, and it is no drawing a copy of the program can "
-                       "have left; the workspace can't remove it here. It has to be removed by its user or the "
-                       "folder's owner."};
-  }
+  // down): its drawing is that copy's. The same rule as the shut-down's
+  // decides whether it goes; another user's file stays in any folder.
+  const NameBearer standing = JudgeNameBearer(path_, start.since);
+  if (standing.exists && !ClearLeftOwnFile(path_))
+    return {false, kCantOpen + StandingText(standing, path_, start.lockFileStood)};
   if (!make) return {};
-  const OwnFile::Result made = own_->Make(TextFileBytes({}));
+  const OwnFile::Result made = own_->Make(TextFileBytes({}), OwnFile::Take::LeftOwnFile);
   if (made == OwnFile::Result::Done) {
     tables_ = {};
     told_.clear();
     return {};
   }
   if (made == OwnFile::Result::Taken)
-    return {false, kCantOpen + TakenText(JudgeNameBearer(path_, since), path_, "while the workspace opened")};
+    return {false, kCantOpen + TakenText(JudgeNameBearer(path_, start.since), path_, "while the workspace opened")};
   const Refusal refusal = OwnRefusal(made, FileError::Unwritable);
   if (refusal.lasting) told_ = refusal.message;
   return {true, refusal.message};
+}
+
+GeometryStore::Opening GeometryStore::LockInTheWay() const {
+  return {false, "The geometry workspace can't open here, as its drawing \"" + path_.string() + "\" in the folder " +
+                     FolderText(path_) + " can't be locked: " + WriteFailureReason(FileError::StaleLock, path_) + "."};
 }
 
 bool GeometryStore::Tell(const Refusal& refusal) {
@@ -142,6 +169,11 @@ Outcome<std::vector<std::string>> GeometryStore::ReadForChange(std::optional<Fil
   if (!*lock) {
     // No lock in a folder that takes no file: no store either.
     if (own_ && !FolderBarredReason(path_).empty()) return OwnRefusal(OwnFile::Result::Barred, lock->error());
+    // Nor where the name bears what is not the store (a link of another
+    // user's, which the lock does not follow): told as what bears it, once.
+    if (own_)
+      if (const OwnFile::Result standing = own_->Standing(); standing != OwnFile::Result::Done)
+        return OwnRefusal(standing, lock->error());
     return Refusal{FileErrorMessage(lock->error(), path_.string()), MessageIcon::Stop};
   }
   return ReadChecked();
@@ -158,11 +190,11 @@ Outcome<> GeometryStore::WriteAlways(const std::vector<std::string>& lines, bool
   // what bears it. What took the place of its file gives way to a new
   // drawing (File > New, Open) once that was told; what came while it had
   // none stays.
-  OwnFile::Result written = afresh ? own_->Make(bytes, false) : own_->Replace(bytes);
+  OwnFile::Result written = afresh ? own_->Make(bytes, OwnFile::Take::Nothing) : own_->Replace(bytes);
   if (written == OwnFile::Result::Taken && state != OwnFile::State::None) {
     const Refusal replaced = OwnRefusal(OwnFile::Result::Lost, FileError::Unwritable);
     if (replaced.message != told_) return replaced;
-    written = own_->Make(bytes);
+    written = own_->Make(bytes, OwnFile::Take::Anything);
   }
   if (written != OwnFile::Result::Done) return OwnRefusal(written, FileError::Unwritable);
   if (fresh) told_.clear();

@@ -85,16 +85,29 @@ class GeometryStore {
     bool opens = true;
     std::string message;  // to tell as it opens; empty: nothing
   };
-  // The workspace opening on its own store, whose lock it took at `since`
-  // (or could not take, its folder being one this user may not write).
-  // Where its folder can't be written it opens, saying once that it can
-  // keep no drawing there. Otherwise whatever bears the store's name (the
-  // store of a copy that ended while its workspace was open) is removed,
-  // and where `make` (the first showing) the store is made empty. Where
-  // something that bears the name can't be removed, the workspace stays
-  // closed, and the message names it, its user, and whether a copy of the
-  // program can have left it.
-  Opening OpenWorkspace(const struct timespec& since, bool make);
+  // What the workspace finds as it begins to open, before it takes the
+  // store's lock.
+  struct OpeningStart {
+    struct timespec since {};    // the moment it began
+    bool lockFileStood = false;  // a plain file stood where the store's lock file belongs
+  };
+  OpeningStart BeginOpening() const;
+  // The workspace opening on its own store, whose lock it took after
+  // `start` (or could not take, its folder being one this user may not
+  // write). Where its folder can't be written it opens, saying once that it
+  // can keep no drawing there. Otherwise what bears the store's name goes
+  // only where a copy of this user's program can have left it there (the
+  // store of a copy that ended while its workspace was open), as at the
+  // shut-down, and where `make` (the first showing) the store is made
+  // empty. Anything else at the name stays as its user made it, and the
+  // workspace stays closed: the message names it and its user, and that a
+  // copy of the program may have left it only where one can have (a copy
+  // that ends with its workspace open leaves the store's lock file too).
+  Opening OpenWorkspace(const OpeningStart& start, bool make);
+  // The workspace not opening, as something stands where the store's lock
+  // file belongs and can't give way (FileError::StaleLock): the message
+  // names it, its user, and that it has to be removed.
+  Opening LockInTheWay() const;
   // True where the workspace shows `refusal`: a lasting one once (and the
   // store keeps that it was told), any other always.
   bool Tell(const Refusal& refusal);

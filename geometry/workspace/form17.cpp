@@ -44,13 +44,14 @@ namespace {
 // The working store's lock for a workspace about to open, or to show again
 // after its Exit, and the store itself, made empty where `make` (at the
 // first showing). None while another copy of the program has the workspace
-// of this folder open (its store is that copy's), where a lock file that no
-// copy holds can't be replaced, or where something that bears the store's
-// name can't be removed (GeometryStore::OpenWorkspace): the user is told.
+// of this folder open (its store is that copy's), where something that no
+// copy holds stands where the lock file belongs and can't be replaced, or
+// where something that bears the store's name stays
+// (GeometryStore::OpenWorkspace): the user is told.
 // In a folder this user may not write the workspace opens all the same,
 // and says once that it can keep no drawing there.
 std::unique_ptr<FileLock> TakeWorkspaceStore(GeometryStore& store, bool make) {
-  const struct timespec since = FileClockNow();
+  const GeometryStore::OpeningStart start = store.BeginOpening();
   auto lock = TakeStoreLock(store.path());
   if (lock->error() == FileError::Locked) {
     BeepAndShow(nullptr,
@@ -59,12 +60,13 @@ std::unique_ptr<FileLock> TakeWorkspaceStore(GeometryStore& store, bool make) {
                 MsgIcon::Exclamation);
     return nullptr;
   }
-  // A lock file that no copy holds stands in the way and can't be replaced.
+  // Nothing was written: the opening tells what stands in the lock file's
+  // way.
   if (lock->error() == FileError::StaleLock) {
-    BeepAndShow(nullptr, Q(FileErrorMessage(FileError::StaleLock, store.path().string())), MsgIcon::Exclamation);
+    BeepAndShow(nullptr, Q(store.LockInTheWay().message), MsgIcon::Exclamation);
     return nullptr;
   }
-  const GeometryStore::Opening opening = store.OpenWorkspace(since, make);
+  const GeometryStore::Opening opening = store.OpenWorkspace(start, make);
   if (!opening.message.empty()) BeepAndShow(nullptr, Q(opening.message), MsgIcon::Exclamation);
   return opening.opens ? std::move(lock) : nullptr;
 }
@@ -661,7 +663,8 @@ void Form17::Exit() {
 bool Form17::ReadyToShow() {
   if (storeLock_) return true;
   // The workspace shows as its Exit left it, without a store: one standing
-  // now was left by a copy that ended with its workspace open, and goes.
+  // now goes where a copy of this user's that ended with its workspace open
+  // can have left it; anything else keeps the workspace closed, and is told.
   storeLock_ = TakeWorkspaceStore(store_, false);
   return storeLock_ != nullptr;
 }

@@ -88,7 +88,7 @@ OwnFile::Result OwnFile::Check() const {
   return state_ == State::Held ? Result::Done : Result::Lost;
 }
 
-OwnFile::Result OwnFile::Make(const std::string& bytes, bool takeName) {
+OwnFile::Result OwnFile::Make(const std::string& bytes, Take take) {
   fs::path scratch;
   struct stat made {};
   if (WriteScratch(path_, bytes, scratch, made) != 0)
@@ -106,13 +106,16 @@ OwnFile::Result OwnFile::Make(const std::string& bytes, bool takeName) {
       if (::rename(scratch.c_str(), path_.c_str()) == 0) return done();
       break;
     }
-    if (takeName && !ClearName(path_)) {
+    const bool cleared = take == Take::Nothing       ? true
+                         : take == Take::LeftOwnFile ? ClearLeftOwnFile(path_)
+                                                     : ClearName(path_);
+    if (!cleared) {
       ::unlink(scratch.c_str());
       return Result::Taken;
     }
     if (StepHook()) StepHook()("put");
     if (PutWhereNothingIs(scratch, path_)) return done();
-    if (errno != EEXIST || !takeName) break;
+    if (errno != EEXIST || take == Take::Nothing) break;
   }
   const int error = errno;
   ::unlink(scratch.c_str());
@@ -136,7 +139,7 @@ OwnFile::Result OwnFile::Read(std::string& bytes) const {
 }
 
 OwnFile::Result OwnFile::Replace(const std::string& bytes) {
-  if (state_ == State::None) return Make(bytes, false);
+  if (state_ == State::None) return Make(bytes, Take::Nothing);
   if (Check() != Result::Done) return Result::Lost;
   fs::path scratch;
   struct stat made {};
@@ -154,6 +157,12 @@ void OwnFile::Remove() {
   state_ = State::None;
 }
 
+OwnFile::Result OwnFile::Standing() const {
+  if (state_ != State::None) return Check();
+  struct stat st {};
+  return ::lstat(path_.c_str(), &st) == 0 ? Result::Taken : Result::Done;
+}
+
 bool CopyCanHaveLeft(const struct stat& found) {
   return S_ISREG(found.st_mode) && found.st_nlink == 1 && !TooLargeForTheProgram(found);
 }
@@ -166,6 +175,12 @@ bool RemoveLeftOwnFile(const fs::path& path) {
   if (found.fd < 0 || ::fstat(found.fd, &st) != 0) return false;
   if (!CopyCanHaveLeft(st) || st.st_uid != ::geteuid()) return false;
   return RemoveWhileBorne(path, st);
+}
+
+bool ClearLeftOwnFile(const fs::path& path) {
+  if (RemoveLeftOwnFile(path)) return true;
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 struct timespec FileClockNow() {
@@ -182,6 +197,7 @@ NameBearer JudgeNameBearer(const fs::path& path, const struct timespec& since) {
   const bool regular = S_ISREG(st.st_mode);
   const bool large = TooLargeForTheProgram(st);
   found.plainFile = CopyCanHaveLeft(st);
+  found.thisUsers = st.st_uid == ::geteuid();
   found.cameSince = st.st_ctim.tv_sec > since.tv_sec ||
                     (st.st_ctim.tv_sec == since.tv_sec && st.st_ctim.tv_nsec >= since.tv_nsec);
   const std::string name = "\"" + path.string() + "\"";

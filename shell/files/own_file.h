@@ -5,9 +5,10 @@
 // its identity (device and inode), and on nothing else that comes to bear
 // the name. The file
 // - is made only where nothing bears the name at that moment: what stood
-//   there, or came meanwhile, is removed first where this user may (never a
-//   folder) and its maker asks for it, and is never read, written or
-//   followed;
+//   there, or came meanwhile, is removed first where its maker asks for it
+//   (only a file that a copy of this user's program can have left, or
+//   anything but a folder where this user may), and is never read, written
+//   or followed;
 // - is read through a descriptor of the file it made, checked before a byte
 //   is read;
 // - is rewritten by a fresh file of its own that takes the name in one
@@ -50,13 +51,21 @@ class OwnFile {
   const std::filesystem::path& path() const { return path_; }
   State state() const { return state_; }
 
+  // What a make removes of what else bears the name (what comes meanwhile
+  // too, a few times over); what it may not remove stays (Taken).
+  enum class Take {
+    Nothing,
+    // Only a file that a copy of this user's program can have left there
+    // (RemoveLeftOwnFile).
+    LeftOwnFile,
+    // Anything but a folder, where this user may.
+    Anything,
+  };
   // Makes the file afresh with `bytes`. Its own file, where the name bears
   // it, is replaced in one rename; the new file takes the name only where
-  // nothing else bears it. Where `takeName`, anything else there is removed
-  // first (what comes meanwhile is removed too, a few times over);
-  // otherwise it stays (Taken). Anything but Done leaves the state as it
-  // was.
-  Result Make(const std::string& bytes, bool takeName = true);
+  // nothing else bears it, once `take` removed what it may. Anything but
+  // Done leaves the state as it was.
+  Result Make(const std::string& bytes, Take take = Take::Anything);
   // The bytes of its file; none (Done) while it has no file.
   Result Read(std::string& bytes) const;
   // Its file replaced by a new one of `bytes`, while the name bears it;
@@ -65,6 +74,10 @@ class OwnFile {
   // Its file removed, where the name still bears it; whatever else bears
   // the name stays. No file of its own after that.
   void Remove();
+  // What the name bears for it: Done where it bears its file, or where it
+  // has none and nothing bears the name; Lost where its file no longer
+  // bears it; Taken where it has none and something else bears it.
+  Result Standing() const;
 
  private:
   // Lost, and the state too, unless the name bears its file.
@@ -95,6 +108,8 @@ struct NameBearer {
   bool plainFile = false;
   // Made or changed at or after the moment asked about.
   bool cameSince = false;
+  // Owned by this user (a link by its own owner).
+  bool thisUsers = false;
   // For a message: "the file \"geometry.dat\", which belongs to the user
   // \"ann\"," (ending with a comma, for the middle of a sentence); a folder,
   // a link, a second name of another file or anything else is named so.
@@ -111,7 +126,12 @@ bool ClearName(const std::filesystem::path& path);
 // (CopyCanHaveLeft, and this user's): judged on what the name was opened as,
 // never followed, and removed by its name only while the name still bears
 // what was judged. Anything else stays, and nothing is made. True when it
-// was removed.
+// was removed. The program's one rule for what of its own it may remove
+// without a word: the shut-down keeps it, and so does a make that asks for
+// Take::LeftOwnFile.
 bool RemoveLeftOwnFile(const std::filesystem::path& path);
+
+// RemoveLeftOwnFile; true when nothing bears the name after that.
+bool ClearLeftOwnFile(const std::filesystem::path& path);
 
 }  // namespace corvalen

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -29,6 +30,7 @@
 #include "tests/shell/shell_support.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/other_user.h"
+#include "tests/support/shared_files.h"
 #include "tests/support/test_env.h"
 #include "tests/support/window_driver.h"
 
@@ -219,87 +221,6 @@ TEST(WorkspaceOfThisCopy, ShownAgainLeavesNoStoreOfACopyThatEnded) {
   EXPECT_FALSE(OtherCopyTakesLock("geometry.dat"));
 }
 
-// Another user's copy was killed with its workspace open: its store stays
-// in the folder, that user's file, and its lock file, held by no one. The
-// store goes before this copy's workspace writes anything, whichever way
-// the workspace opens; where this user may not remove it (a sticky folder),
-// the workspace stays closed and says once which file of whom stands in
-// the way, and nothing of that drawing is shown.
-struct LeftStoreCase {
-  const char* name;
-  mode_t folder;
-  bool afterExit;  // the workspace was open here before, and closed by its Exit
-};
-void PrintTo(const LeftStoreCase& c, std::ostream* os) { *os << c.name; }
-
-class StoreOfAnotherUsersKilledCopy : public testing::TestWithParam<LeftStoreCase> {};
-
-TEST_P(StoreOfAnotherUsersKilledCopy, GoesOrKeepsTheWorkspaceClosed) {
-  const LeftStoreCase& c = GetParam();
-  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
-  ASSERT_EQ(::chmod(".", c.folder), 0);
-  const ActingAs nobody(kNobody);
-  Form11* menu = StartMainMenu();
-  ASSERT_NE(menu, nullptr);
-  auto* geometry = Child<QPushButton>(menu, QStringLiteral("Command8"));
-  if (c.afterExit) {
-    QTest::mouseClick(geometry, Qt::LeftButton);
-    Trigger(Windows::Instance().Get<CalcWindow>(QStringLiteral("Form17")), "Exit");
-    ASSERT_TRUE(Messages().shown.isEmpty());
-  }
-  {
-    // The other user's copy: its workspace open, a circle placed, killed.
-    ChildProcess other(
-        [] {
-          const FileLock lock("geometry.dat");
-          if (!lock || WriteWorkingFile("geometry.dat", {" 1  0  0  1 Circle"}) != FileError::None) return 1;
-          ::_exit(99);
-        },
-        kAnotherUser);
-    ASSERT_EQ(other.Wait(), 99);
-  }
-  const StoreState before = Store();
-  ASSERT_FALSE(before.bytes.isEmpty());
-
-  QTest::mouseClick(geometry, Qt::LeftButton);
-  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
-  if (c.folder & S_ISVTX) {
-    ASSERT_EQ(Messages().shown.size(), 1);
-    const QString told = Messages().shown[0].text;
-    EXPECT_TRUE(told.contains(QStringLiteral("\"geometry.dat\", which belongs to the user number 54321,")))
-        << told.toStdString();
-    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
-    EXPECT_TRUE(!form17 || form17->Store().tables().EntityTotal() == 0);
-    EXPECT_EQ(Store(), before);
-    // Asked again, it says so again, once.
-    QTest::mouseClick(geometry, Qt::LeftButton);
-    EXPECT_EQ(Messages().shown.size(), 2);
-    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
-  } else {
-    ASSERT_NE(form17, nullptr);
-    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
-    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form17")});
-    EXPECT_EQ(form17->Store().tables().EntityTotal(), 0);
-    // This user's store now, which Place It writes.
-    Box(form17, "Text3")->setText(QStringLiteral("1"));
-    Box(form17, "Text1")->setText(QStringLiteral("1"));
-    Box(form17, "Text2")->setText(QStringLiteral("1"));
-    Click(form17, "Command1");
-    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
-    EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
-    struct stat st {};
-    ASSERT_EQ(::stat("geometry.dat", &st), 0);
-    EXPECT_EQ(st.st_uid, kNobody);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Workspace, StoreOfAnotherUsersKilledCopy,
-                         testing::Values(LeftStoreCase{"InAFolderOpenToAll", 0777, false},
-                                         LeftStoreCase{"InAFolderOpenToAllAfterItsExit", 0777, true},
-                                         LeftStoreCase{"InAStickyFolder", 01777, false},
-                                         LeftStoreCase{"InAStickyFolderAfterItsExit", 01777, true}),
-                         [](const testing::TestParamInfo<LeftStoreCase>& info) { return std::string(info.param.name); });
-
 // A lock file of the store that no copy holds and this copy can't take, left
 // in a folder shared by users: it gives way to a fresh one, and the
 // workspace opens.
@@ -351,21 +272,68 @@ INSTANTIATE_TEST_SUITE_P(
                        }}),
     [](const testing::TestParamInfo<StaleStoreLock>& info) { return std::string(info.param.name); });
 
-// A folder in the lock file's place is no lock file, and no copy removes a
-// user's folder: the workspace says so and does not open.
-TEST(WorkspaceBesideAFolderInPlaceOfItsLockFile, SaysSoAndStaysClosed) {
-  ASSERT_TRUE(QDir().mkdir(QStringLiteral("geometry.dat.lock")));
+// What stands where the store's lock file belongs and can't give way to a
+// fresh one: a folder, which no copy removes, or, in a sticky folder,
+// another user's link or a lock file of theirs that no program holds and
+// this user may not open. Nothing was written: the workspace says that it
+// can't open, which file of whom stands in the way and that it has to be
+// removed, and stays closed; what stands there stays.
+struct LockInTheWay {
+  const char* name;
+  mode_t folder;
+  std::function<int()> put;  // as the other user
+  const char* told;          // what the message names
+};
+void PrintTo(const LockInTheWay& c, std::ostream* os) { *os << c.name; }
+
+class WorkspaceBesideALockFileItCantReplace : public testing::TestWithParam<LockInTheWay> {};
+
+TEST_P(WorkspaceBesideALockFileItCantReplace, SaysSoAndStaysClosed) {
+  const LockInTheWay& c = GetParam();
+  if (!MayBeAnotherUser() && (c.folder & S_ISVTX)) GTEST_SKIP() << "only root can act as two users";
+  ASSERT_EQ(::chmod(".", c.folder), 0);
+  {
+    ChildProcess other(c.put, kAnotherUser);
+    ASSERT_EQ(other.Wait(), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(::lstat("geometry.dat.lock", &before), 0);
+  const ActingAs nobody(kNobody);
   Form11* menu = StartMainMenu();
   ASSERT_NE(menu, nullptr);
   QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
   ASSERT_EQ(Messages().shown.size(), 1);
-  EXPECT_EQ(Messages().shown[0].text,
-            QString::fromStdString(FileErrorMessage(FileError::StaleLock, "geometry.dat")));
-  EXPECT_NE(Messages().shown[0].text.indexOf(QStringLiteral("a folder \"geometry.dat.lock\"")), -1);
+  const QString told = Messages().shown[0].text;
+  EXPECT_TRUE(told.startsWith(QStringLiteral("The geometry workspace can't open here"))) << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("not written"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QString::fromLatin1(c.told))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("it has to be removed"))) << told.toStdString();
+  EXPECT_EQ(Messages().shown[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(Windows::Instance().Loaded(QStringLiteral("Form17")), nullptr);
   EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
-  EXPECT_TRUE(QFileInfo(QStringLiteral("geometry.dat.lock")).isDir());
+  struct stat after {};
+  ASSERT_EQ(::lstat("geometry.dat.lock", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("geometry.dat")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Workspace, WorkspaceBesideALockFileItCantReplace,
+    testing::Values(
+        LockInTheWay{"AFolder", 0777, [] { return ::mkdir("geometry.dat.lock", 0755); },
+                     "a folder \"geometry.dat.lock\" of the user "},
+        LockInTheWay{"AnotherUsersLinkInAStickyFolder", 01777,
+                     [] { return ::symlink("elsewhere.lock", "geometry.dat.lock"); },
+                     "\"geometry.dat.lock\" of the user number 54321, which is no lock file"},
+        LockInTheWay{"AnotherUsersLockFileThisUserMayNotOpenInAStickyFolder", 01777,
+                     [] {
+                       const int fd = ::open("geometry.dat.lock", O_WRONLY | O_CREAT | O_EXCL, 0600);
+                       return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
+                     },
+                     "its lock file \"geometry.dat.lock\", which belongs to the user number 54321, is held by no "
+                     "program"}),
+    [](const testing::TestParamInfo<LockInTheWay>& info) { return std::string(info.param.name); });
 
 // --- Another user's file at the store's name -------------------------------------
 
@@ -408,15 +376,206 @@ bool DrawsNothingOfTheirs(geometry::Form17* form17) {
   return true;
 }
 
-// Another user's program plants a file of theirs at the store's name at the
-// moment the workspace has removed what stood there and puts its own store
-// in place: once, or at every try. The workspace never takes it for its
-// store: it removes it where it may and opens on a store of its own, or
-// stays closed and says once whose file took the name, and that no copy of
-// the program left it; the file stays as its user made it.
+// What another user put at the store's name, or left there: a store of
+// their copy, killed with its workspace open (its lock file, held by no
+// one, stays beside it), or a file of theirs of any kind. The workspace
+// removes only a store that a copy of this user's program can have left,
+// as the shut-down does: anything else stays as its user made it, in a
+// folder this user may write into as in a sticky one, whichever way the
+// workspace opens. The workspace stays closed, without a drawing, and says
+// once each time which file of whom stands in the way; it says that a copy
+// of the program can have left it only where one can have (a store of a
+// copy that ended leaves its lock file), never of a file that is no store.
+enum class SharedFolder {
+  OpenToAll,  // 0777
+  OfAGroup,   // 2775, of the other user's group, which this user is in
+  WithAnAcl,  // 0755 and an ACL entry for each of the two users
+  Sticky,     // 1777
+};
+enum class PutThere { KilledCopysStore, PlainFile, LargeFile, Pipe, Link, SecondNameOfAThirdUsersFile };
+
+struct OthersAtTheName {
+  const char* name;
+  SharedFolder folder;
+  PutThere what;
+  bool afterExit;  // the workspace was open here before, and closed by its Exit
+};
+void PrintTo(const OthersAtTheName& c, std::ostream* os) { *os << c.name; }
+
+constexpr unsigned kAnyId = 0xFFFFFFFF;
+
+// What stands at the store's name, and what its link names or its other
+// name holds: all that a removal or a write would change.
+struct AtTheName {
+  struct stat st {};
+  bool stands = false;
+  std::string bytes;  // of a plain file, or of the third user's file
+  std::string linksTo;
+  bool operator==(const AtTheName& o) const {
+    return stands == o.stands && st.st_ino == o.st.st_ino && st.st_mode == o.st.st_mode &&
+           st.st_uid == o.st.st_uid && st.st_size == o.st.st_size && st.st_nlink == o.st.st_nlink &&
+           bytes == o.bytes && linksTo == o.linksTo;
+  }
+};
+
+AtTheName WhatStandsAtTheName() {
+  AtTheName at;
+  at.stands = ::lstat("geometry.dat", &at.st) == 0;
+  if (at.stands && S_ISREG(at.st.st_mode)) at.bytes = FileBytes(QStringLiteral("geometry.dat")).toStdString();
+  if (at.stands && S_ISLNK(at.st.st_mode)) {
+    char to[256] = {};
+    const ssize_t n = ::readlink("geometry.dat", to, sizeof to - 1);
+    at.linksTo.assign(to, n > 0 ? size_t(n) : 0);
+  }
+  return at;
+}
+
+class AnotherUsersFileAtTheStoresName : public testing::TestWithParam<OthersAtTheName> {};
+
+TEST_P(AnotherUsersFileAtTheStoresName, StaysAndIsNamedWithItsUser) {
+  const OthersAtTheName& c = GetParam();
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  std::vector<gid_t> groups;
+  switch (c.folder) {
+    case SharedFolder::OpenToAll:
+      ASSERT_EQ(::chmod(".", 0777), 0);
+      break;
+    case SharedFolder::OfAGroup:
+      ASSERT_EQ(::chown(".", 0, kAnotherUser), 0);
+      ASSERT_EQ(::chmod(".", 02775), 0);
+      groups = {kAnotherUser};
+      break;
+    case SharedFolder::WithAnAcl: {
+      ASSERT_EQ(::chmod(".", 0755), 0);
+      const std::string acl = Acl({{0x01, 7, kAnyId}, {0x02, 7, kNobody}, {0x02, 7, kAnotherUser},
+                                   {0x04, 5, kAnyId}, {0x10, 7, kAnyId}, {0x20, 5, kAnyId}});
+      if (::setxattr(".", "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "this file system keeps no ACLs";
+      break;
+    }
+    case SharedFolder::Sticky:
+      ASSERT_EQ(::chmod(".", 01777), 0);
+      break;
+  }
+  // The third user's file that the other user gives a second name.
+  if (c.what == PutThere::SecondNameOfAThirdUsersFile) {
+    ASSERT_TRUE(WriteBytes(QStringLiteral("daemons.txt"), "daemon's own\r\n"));
+    ASSERT_EQ(::chown("daemons.txt", kDaemon, kDaemon), 0);
+    ASSERT_EQ(::chmod("daemons.txt", 0666), 0);
+  }
+  const ActingAs nobody(kNobody, groups);
+  ASSERT_TRUE(nobody.Acting());
+  Form11* menu = StartMainMenu();
+  ASSERT_NE(menu, nullptr);
+  auto* geometry = Child<QPushButton>(menu, QStringLiteral("Command8"));
+  if (c.afterExit) {
+    QTest::mouseClick(geometry, Qt::LeftButton);
+    Trigger(Windows::Instance().Get<CalcWindow>(QStringLiteral("Form17")), "Exit");
+    ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  }
+  {
+    ChildProcess other(
+        [&c] {
+          switch (c.what) {
+            case PutThere::KilledCopysStore: {
+              // Its workspace open, a circle placed, killed.
+              const FileLock lock("geometry.dat");
+              if (!lock || WriteWorkingFile("geometry.dat", {" 1  0  0  1 Circle"}) != FileError::None) return 1;
+              ::_exit(0);
+            }
+            case PutThere::PlainFile:
+              return PlantTheirs();
+            case PutThere::LargeFile: {
+              const int fd = ::open("geometry.dat", O_WRONLY | O_CREAT | O_EXCL, 0644);
+              return fd >= 0 && ::ftruncate(fd, 3 * 1024 * 1024) == 0 && ::close(fd) == 0 ? 0 : 1;
+            }
+            case PutThere::Pipe:
+              return ::mkfifo("geometry.dat", 0644);
+            case PutThere::Link:
+              return PlantTheirs("precious.txt") != 0 || ::symlink("precious.txt", "geometry.dat") != 0 ? 1 : 0;
+            case PutThere::SecondNameOfAThirdUsersFile:
+              return ::link("daemons.txt", "geometry.dat");
+          }
+          return 1;
+        },
+        kAnotherUser);
+    ASSERT_EQ(other.Wait(), 0);
+  }
+  const AtTheName before = WhatStandsAtTheName();
+  ASSERT_TRUE(before.stands);
+  const std::string daemons = c.what == PutThere::SecondNameOfAThirdUsersFile ? Bytes("daemons.txt") : "";
+  const std::string precious = c.what == PutThere::Link ? Bytes("precious.txt") : "";
+  const QString whose = c.what == PutThere::SecondNameOfAThirdUsersFile ? QStringLiteral("the user \"daemon\"")
+                                                                        : QStringLiteral("the user number 54321");
+
+  for (int asked = 1; asked <= 2; ++asked) {
+    SCOPED_TRACE(asked);
+    QTest::mouseClick(geometry, Qt::LeftButton);
+    ASSERT_EQ(Messages().shown.size(), asked);
+    const QString told = Messages().shown.last().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The geometry workspace can't open here: "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\"geometry.dat\"")) && told.contains(whose)) << told.toStdString();
+    EXPECT_EQ(told.contains(QStringLiteral("ended while its workspace was open")),
+              c.what == PutThere::KilledCopysStore)
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("left by a copy"))) << told.toStdString();
+    EXPECT_EQ(Messages().shown.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(VisibleWindows(), QStringList{QStringLiteral("Form11")});
+    auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
+    EXPECT_TRUE(!form17 || form17->Store().tables().EntityTotal() == 0);
+    EXPECT_TRUE(WhatStandsAtTheName() == before);
+  }
+  // Nor does the shut-down remove it.
+  menu->close();
+  Settle();
+  EXPECT_EQ(Messages().shown.size(), 2) << Messages().LastText().toStdString();
+  EXPECT_TRUE(WhatStandsAtTheName() == before);
+  if (!daemons.empty()) {
+    EXPECT_EQ(Bytes("daemons.txt"), daemons);
+  }
+  if (!precious.empty()) {
+    EXPECT_EQ(Bytes("precious.txt"), precious);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workspace, AnotherUsersFileAtTheStoresName,
+    testing::Values(
+        OthersAtTheName{"KilledCopysStoreInAFolderOpenToAll", SharedFolder::OpenToAll, PutThere::KilledCopysStore,
+                        false},
+        OthersAtTheName{"KilledCopysStoreInAFolderOpenToAllAfterItsExit", SharedFolder::OpenToAll,
+                        PutThere::KilledCopysStore, true},
+        OthersAtTheName{"KilledCopysStoreInAGroupFolder", SharedFolder::OfAGroup, PutThere::KilledCopysStore, false},
+        OthersAtTheName{"KilledCopysStoreInAStickyFolder", SharedFolder::Sticky, PutThere::KilledCopysStore, false},
+        OthersAtTheName{"KilledCopysStoreInAStickyFolderAfterItsExit", SharedFolder::Sticky,
+                        PutThere::KilledCopysStore, true},
+        OthersAtTheName{"PlainFileInAFolderOpenToAll", SharedFolder::OpenToAll, PutThere::PlainFile, false},
+        OthersAtTheName{"PlainFileInAnAclFolderAfterItsExit", SharedFolder::WithAnAcl, PutThere::PlainFile, true},
+        OthersAtTheName{"PlainFileInAStickyFolderAfterItsExit", SharedFolder::Sticky, PutThere::PlainFile, true},
+        OthersAtTheName{"LargeFileInAFolderOpenToAll", SharedFolder::OpenToAll, PutThere::LargeFile, false},
+        OthersAtTheName{"LargeFileInAnAclFolderAfterItsExit", SharedFolder::WithAnAcl, PutThere::LargeFile, true},
+        OthersAtTheName{"PipeInAGroupFolder", SharedFolder::OfAGroup, PutThere::Pipe, false},
+        OthersAtTheName{"PipeInAFolderOpenToAllAfterItsExit", SharedFolder::OpenToAll, PutThere::Pipe, true},
+        OthersAtTheName{"LinkInAnAclFolder", SharedFolder::WithAnAcl, PutThere::Link, false},
+        OthersAtTheName{"LinkInAFolderOpenToAllAfterItsExit", SharedFolder::OpenToAll, PutThere::Link, true},
+        OthersAtTheName{"SecondNameOfAThirdUsersFileInAFolderOpenToAll", SharedFolder::OpenToAll,
+                        PutThere::SecondNameOfAThirdUsersFile, false},
+        OthersAtTheName{"SecondNameOfAThirdUsersFileInAGroupFolderAfterItsExit", SharedFolder::OfAGroup,
+                        PutThere::SecondNameOfAThirdUsersFile, true}),
+    [](const testing::TestParamInfo<OthersAtTheName>& info) { return std::string(info.param.name); });
+
+// A program plants a file at the store's name at the moment the workspace
+// has removed what stood there and puts its own store in place: once, or
+// at every try. The workspace never takes it for its store. A file of
+// another user's stays as its user made it, in a folder open to all as in a
+// sticky one: the workspace stays closed and says once whose file took the
+// name, and that no copy of the program left it. Only one that a copy of
+// this user's program can have left goes, as at the shut-down, and the
+// workspace opens on a store of its own.
 struct TakenCase {
   const char* name;
   mode_t folder;
+  uid_t planter;
   bool atEveryTry;
   bool opens;
 };
@@ -435,7 +594,7 @@ TEST_P(StoreNameTakenWhileTheWorkspaceOpens, NeverOpensOnTheirFile) {
   int planted = 0;
   SetOwnFileStepHook([&](std::string_view) {
     if (planted > 0 && !c.atEveryTry) return;
-    ChildProcess other([] { return PlantTheirs(); }, kAnotherUser);
+    ChildProcess other([] { return PlantTheirs(); }, c.planter);
     if (other.Wait() == 0) ++planted;
   });
   QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
@@ -468,9 +627,10 @@ TEST_P(StoreNameTakenWhileTheWorkspaceOpens, NeverOpensOnTheirFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Workspace, StoreNameTakenWhileTheWorkspaceOpens,
-    testing::Values(TakenCase{"InAStickyFolder", 01777, false, false},
-                    TakenCase{"InAFolderOpenToAll", 0777, false, true},
-                    TakenCase{"InAFolderOpenToAllAtEveryTry", 0777, true, false}),
+    testing::Values(TakenCase{"InAStickyFolder", 01777, kAnotherUser, false, false},
+                    TakenCase{"InAFolderOpenToAll", 0777, kAnotherUser, false, false},
+                    TakenCase{"InAFolderOpenToAllAtEveryTry", 0777, kAnotherUser, true, false},
+                    TakenCase{"ByThisUserInAFolderOpenToAll", 0777, kNobody, false, true}),
     [](const testing::TestParamInfo<TakenCase>& info) { return std::string(info.param.name); });
 
 // The same by timing, as another user's program would try it: it watches
@@ -600,10 +760,20 @@ TEST(StoreReplacedWhileTheWorkspaceIsOpen, IsNeitherReadNorWritten) {
 // command makes one. A file that another user puts at the store's name
 // meanwhile is none of the workspace's: the first command that would make
 // the store (Place It, File > New, File > Open) names it and its user once,
-// as the opening does, and neither removes it nor writes into it; the
-// commands after that beep, and nothing of it is drawn. Once its user has
-// removed it, the workspace makes its store again.
-class FilePutAfterTheWorkspacesExit : public testing::TestWithParam<const char*> {};
+// in the one wording of the opening, a link as a file, and neither removes
+// it nor writes into it (nor through it); the commands after that beep, and
+// nothing of it is drawn. Once its user has removed it, the workspace makes
+// its store again.
+struct CommandOnTheirs {
+  const char* command;
+  bool link;  // a link to a file of theirs; else the file itself
+};
+void PrintTo(const CommandOnTheirs& c, std::ostream* os) { *os << c.command << (c.link ? " on a link" : ""); }
+std::string CommandOnTheirsName(const testing::TestParamInfo<CommandOnTheirs>& info) {
+  return std::string(info.param.command) + (info.param.link ? "OnALink" : "");
+}
+
+class FilePutAfterTheWorkspacesExit : public testing::TestWithParam<CommandOnTheirs> {};
 
 TEST_P(FilePutAfterTheWorkspacesExit, IsNamedOnceAndStaysAsItsUserMadeIt) {
   if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as two users";
@@ -624,9 +794,14 @@ TEST_P(FilePutAfterTheWorkspacesExit, IsNamedOnceAndStaysAsItsUserMadeIt) {
     ChildProcess other(std::move(body), kAnotherUser);
     return other.Wait();
   };
-  ASSERT_EQ(asThem([] { return PlantTheirs(); }), 0);
+  const bool link = GetParam().link;
+  ASSERT_EQ(asThem([link] {
+              if (!link) return PlantTheirs();
+              return PlantTheirs("theirs.txt") != 0 || ::symlink("theirs.txt", "geometry.dat") != 0 ? 1 : 0;
+            }),
+            0);
 
-  const std::string command = GetParam();
+  const std::string command = GetParam().command;
   if (command == "OpenIt") Dialogs().openAnswers << QDir::current().filePath(QStringLiteral("mine.geo"));
   if (command == "PlaceIt") {
     PlaceCircle(form17);
@@ -635,8 +810,9 @@ TEST_P(FilePutAfterTheWorkspacesExit, IsNamedOnceAndStaysAsItsUserMadeIt) {
   }
   ASSERT_EQ(Messages().shown.size(), 1);
   const QString told = Messages().shown[0].text;
-  EXPECT_TRUE(told.contains(QStringLiteral(
-      "the file \"geometry.dat\", which belongs to the user number 54321, took the name of the workspace's drawing")))
+  EXPECT_TRUE(told.contains(QString::fromLatin1(link ? "a link" : "the file") +
+                            QStringLiteral(" \"geometry.dat\", which belongs to the user number 54321, took the name "
+                                           "of the workspace's drawing")))
       << told.toStdString();
   EXPECT_EQ(OwnerOfStore(), kAnotherUser);
   EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs());
@@ -657,15 +833,22 @@ TEST_P(FilePutAfterTheWorkspacesExit, IsNamedOnceAndStaysAsItsUserMadeIt) {
   EXPECT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
   EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
   EXPECT_EQ(OwnerOfStore(), kNobody);
+  if (link) {
+    EXPECT_EQ(FileBytes(QStringLiteral("theirs.txt")).toStdString(), Theirs());
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Workspace, FilePutAfterTheWorkspacesExit, testing::Values("PlaceIt", "NewGeo", "OpenIt"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Workspace, FilePutAfterTheWorkspacesExit,
+                         testing::Values(CommandOnTheirs{"PlaceIt", false}, CommandOnTheirs{"NewGeo", false},
+                                         CommandOnTheirs{"OpenIt", false}, CommandOnTheirs{"PlaceIt", true},
+                                         CommandOnTheirs{"NewGeo", true}),
+                         CommandOnTheirsName);
 
 // The workspace has said that it reads nothing of another user's file that
 // took its store's place, and writes nothing into it: the file stays at the
-// shut-down too, whichever command met it first.
-class FileInTheStoresPlace : public testing::TestWithParam<const char*> {};
+// shut-down too, whichever command met it first. A link in its place is
+// told as such a file, in the same words.
+class FileInTheStoresPlace : public testing::TestWithParam<CommandOnTheirs> {};
 
 TEST_P(FileInTheStoresPlace, IsNamedFirstAndStaysAtTheShutDown) {
   if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as two users";
@@ -680,20 +863,27 @@ TEST_P(FileInTheStoresPlace, IsNamedFirstAndStaysAtTheShutDown) {
   ASSERT_NE(form17, nullptr);
   PlaceCircle(form17);
   ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
-  ChildProcess other([] { return PlantTheirs("theirs.tmp") || ::rename("theirs.tmp", "geometry.dat"); },
-                     kAnotherUser);
+  const bool link = GetParam().link;
+  ChildProcess other(
+      [link] {
+        if (!link) return PlantTheirs("theirs.tmp") || ::rename("theirs.tmp", "geometry.dat");
+        return PlantTheirs("theirs.txt") || ::symlink("theirs.txt", "theirs.tmp") ||
+               ::rename("theirs.tmp", "geometry.dat");
+      },
+      kAnotherUser);
   ASSERT_EQ(other.Wait(), 0);
 
-  const std::string command = GetParam();
+  const std::string command = GetParam().command;
   if (command == "PlaceIt") {
     PlaceCircle(form17, "2");
   } else {
     Trigger(form17, command.c_str());
   }
   ASSERT_EQ(Messages().shown.size(), 1);
-  EXPECT_TRUE(Messages().shown[0].text.contains(QStringLiteral(
-      "the file \"geometry.dat\", which belongs to the user number 54321, now bears its name. The workspace reads "
-      "nothing of it and writes nothing into it")))
+  EXPECT_TRUE(Messages().shown[0].text.contains(
+      QString::fromLatin1(link ? "a link" : "the file") +
+      QStringLiteral(" \"geometry.dat\", which belongs to the user number 54321, now bears its name. The workspace "
+                     "reads nothing of it and writes nothing into it")))
       << Messages().LastText().toStdString();
   EXPECT_EQ(OwnerOfStore(), kAnotherUser);
 
@@ -705,8 +895,10 @@ TEST_P(FileInTheStoresPlace, IsNamedFirstAndStaysAtTheShutDown) {
   EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs());
 }
 
-INSTANTIATE_TEST_SUITE_P(Workspace, FileInTheStoresPlace, testing::Values("PlaceIt", "NewGeo"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Workspace, FileInTheStoresPlace,
+                         testing::Values(CommandOnTheirs{"PlaceIt", false}, CommandOnTheirs{"NewGeo", false},
+                                         CommandOnTheirs{"PlaceIt", true}),
+                         CommandOnTheirsName);
 
 // --- A folder the user may not write ----------------------------------------------
 

@@ -136,18 +136,24 @@ TEST(OwnFile, WhatElseBearsItsNameIsNeverReadNorWritten) {
 }
 
 // Without a file of its own, a write makes one only where nothing else
-// bears the name; only a make that asks for the name takes it.
+// bears the name; only a make that asks for the name takes it, and one that
+// asks only for a file that this user's copy can have left takes nothing
+// else.
 TEST(OwnFile, WithoutAFileTakesTheNameOnlyWhenAskedTo) {
   OwnFile own("own.dat");
+  fs::create_symlink("target.dat", "own.dat");
+  EXPECT_EQ(own.Make("mine\r\n", OwnFile::Take::LeftOwnFile), Result::Taken);
+  EXPECT_TRUE(fs::is_symlink("own.dat"));
+  fs::remove("own.dat");
   Put("own.dat", "theirs\r\n");
   EXPECT_EQ(own.Replace("mine\r\n"), Result::Taken);
-  EXPECT_EQ(own.Make("mine\r\n", false), Result::Taken);
+  EXPECT_EQ(own.Make("mine\r\n", OwnFile::Take::Nothing), Result::Taken);
   EXPECT_EQ(own.state(), OwnFile::State::None);
   EXPECT_EQ(Bytes("own.dat"), "theirs\r\n");
-  ASSERT_EQ(own.Make("mine\r\n"), Result::Done);
+  ASSERT_EQ(own.Make("mine\r\n", OwnFile::Take::LeftOwnFile), Result::Done);
   EXPECT_EQ(Bytes("own.dat"), "mine\r\n");
   // Its own file gives way whether asked or not.
-  ASSERT_EQ(own.Make("again\r\n", false), Result::Done);
+  ASSERT_EQ(own.Make("again\r\n", OwnFile::Take::Nothing), Result::Done);
   EXPECT_EQ(Bytes("own.dat"), "again\r\n");
   for (const auto& entry : fs::directory_iterator(".")) EXPECT_EQ(entry.path().filename(), "own.dat");
 }
