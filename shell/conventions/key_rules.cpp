@@ -1,6 +1,9 @@
 #include "key_rules.h"
 
+#include <cmath>
+
 #include "dms.h"
+#include "number_text.h"
 
 namespace corvalen {
 
@@ -136,6 +139,16 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The number is one a double holds: not past the largest, and not so small
+// that it reads as zero.
+bool WithinRange(std::string_view number) {
+  const double value = LeadingNumber(number);
+  if (!std::isfinite(value)) return false;
+  if (value != 0) return true;
+  const std::string_view mantissa = number.substr(0, number.find('E'));
+  return mantissa.find_first_of("123456789") == std::string_view::npos;
+}
+
 // A number as the program writes it: an optional sign place (a blank, or a
 // "-" where the box takes one), digits with at most one ".", and an
 // exponent part with its sign where the box takes a point.
@@ -158,6 +171,8 @@ bool IsWrittenNumber(const KeyRule& rule, std::string_view text) {
     const size_t from = ++i;
     while (i < text.size() && IsDigit(text[i])) ++i;
     if (i == from) return false;
+    // The program writes no exponent beyond the range of numbers.
+    if (i == text.size() && !WithinRange(text)) return false;
   }
   return i == text.size();
 }

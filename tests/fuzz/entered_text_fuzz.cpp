@@ -34,6 +34,12 @@ void CheckWrittenNumber(const KeyRule& rule, std::string_view text) {
   const std::string_view mantissa = text.substr(0, exponent);
   FUZZ_CHECK(rule.minus || mantissa.find('-') == std::string_view::npos, Shown(text));
   FUZZ_CHECK(mantissa.find('-') == std::string_view::npos || mantissa.find('-') == 0, Shown(text));
+  // An exponent text is one within the range of numbers.
+  if (exponent != std::string_view::npos) {
+    const double value = LeadingNumber(text);
+    FUZZ_CHECK(std::isfinite(value), Shown(text));
+    FUZZ_CHECK(value != 0 || mantissa.find_first_of("123456789") == std::string_view::npos, Shown(text));
+  }
 }
 
 void CheckText(std::string_view text) {

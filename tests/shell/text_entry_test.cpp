@@ -109,6 +109,13 @@ const EntryCase kEntryCases[] = {
     {"AngleRefusesAnAngleAfterItsDigits", "Form2", "Text1", "7", "34\u00B0  3'  20.8719\"", "7", kAllWays},
     {"AngleRefusesDegreesAfterItsDigits", "Form12", "Text1", "1", "5\u00B0", "1", kAllWays},
     {"SizeRefusesAnExponentAfterItsDigits", "Form16", "Text1", "1", "E-05", "1", kAllWays},
+    // The program writes no exponent beyond the range of numbers, and a box
+    // takes none: past the largest number, or below the smallest.
+    {"SizeRefusesAnExponentPastTheLargestNumber", "Form16", "Text1", "", "1E+400", "", kAllWays},
+    {"SizeRefusesAnExponentBelowTheSmallestNumber", "Form16", "Text1", "", "1E-400", "", kAllWays},
+    {"SizeTakesTheLargestExponentItWrites", "Form16", "Text1", "", " 1.7976931348623E+308", "1.7976931348623E+308",
+     kAllWays},
+    {"CentreRefusesANegativeExponentPastTheLargestNumber", "Form8", "Text1", "", "-1.8E+308", "", kAllWays},
 };
 
 struct EntryParam {

@@ -191,6 +191,14 @@ TEST(KeyRules, TextsTheProgramWritesAreTakenWhereTheyAreRead) {
       {"decimal", false, "1E-", false},
       {"decimal", false, "E-05", false},
       {"decimal", false, "1E-05x", false},
+      // None beyond the range of numbers, which the program never writes:
+      // past the largest (its 15 digits included), or below the smallest.
+      {"decimal", false, "1E+400", false},
+      {"signed", false, "-1.8E+308", false},
+      {"decimal", false, " 1.79769313486232E+308", false},
+      {"decimal", false, "1E-400", false},
+      {"decimal", false, " 1.7976931348623E+308", true},
+      {"decimal", false, " 4.94065645841247E-324", true},
       // Angles in degrees, minutes and seconds, only in a box that holds one.
       {"decimal", true, " 64\u00B0  13'  50.4206\"", true},
       {"decimal", false, " 64\u00B0  13'  50.4206\"", false},
