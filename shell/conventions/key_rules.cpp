@@ -202,6 +202,62 @@ bool IsWrittenText(const KeyRule& rule, std::string_view text, bool angle) {
   return IsWrittenNumber(rule, text) || (angle && IsWrittenAngle(rule, text));
 }
 
+std::u16string AxisLabelInOrder(std::u16string_view text) {
+  const bool reversed =
+      text.size() == 2 && (text[0] == u'+' || text[0] == u'-') && (text[1] == u'X' || text[1] == u'Y');
+  if (!reversed) return std::u16string(text);
+  return std::u16string{text[1], text[0]};
+}
+
+namespace {
+
+// The text as the axis label keys read it, its UTF-8 bytes: a character
+// past ASCII, which they only count, as placeholders of its length.
+std::string AxisLabelBytes(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t c : text) {
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else {
+      // Two bytes up to U+07FF, three for the rest; each half of a
+      // surrogate pair counts two of the four bytes of its character.
+      const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+      bytes.append(c < 0x800 || surrogate ? 2 : 3, '?');
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<TypedText> TypeAxisLabelKeys(std::u16string_view text, size_t from, size_t to,
+                                           std::u16string_view keys) {
+  std::u16string now(text);
+  for (const char16_t key : keys) {
+    if (key < 0x20 || key == 0x7f) return std::nullopt;
+    const AxisLabelKey judged = AxisLabelKeys(key, AxisLabelBytes(now), to - from);
+    switch (judged.kind) {
+      case AxisLabelKey::Kind::Drop:
+        return std::nullopt;
+      case AxisLabelKey::Kind::Replace:
+        now.assign(judged.text.begin(), judged.text.end());
+        from = to = now.size();
+        break;
+      case AxisLabelKey::Kind::Insert:
+        now.replace(from, to - from, 1, static_cast<char16_t>(judged.key));
+        from = to = from + 1;
+        break;
+    }
+    // The box's change handling.
+    const std::u16string inOrder = AxisLabelInOrder(now);
+    if (inOrder != now) {
+      now = inOrder;
+      from = to = now.size();
+    }
+  }
+  return TypedText{now, to, false};
+}
+
 bool AxisLabelCouldBeTyped(std::string_view text) {
   const auto letter = [](char c) { return c == 'X' || c == 'Y'; };
   const auto sign = [](char c) { return c == '+' || c == '-'; };
