@@ -150,28 +150,26 @@ std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, cons
   const QString text = edit->text();
   QString result = text;
   result.replace(from, to - from, inserted);
-  const std::optional<Entry> entry = [&]() -> std::optional<Entry> {
-    const Entry asItIs{false, result};
-    const InsertedTextRule* rule = RuleOf(edit);
-    if (!rule) return asItIs;
-    // Taking characters away is always allowed, as Backspace is.
-    if (inserted.isEmpty()) return asItIs;
-    const bool wholeText = from == 0 && to == text.size();
-    const std::optional<TypedText> typed = rule->Typed(text, from, to, inserted);
-    if (rule->OnlyAsTyped(inserted, wholeText)) {
-      if (!typed) return std::nullopt;
-      return Entry{true, QString::fromStdU16String(typed->text), static_cast<qsizetype>(typed->caret),
-                   typed->minusMoved};
-    }
-    // The characters go in where typing them would: the text around them is
-    // the box's own, whatever the program wrote there.
-    if (typed) return asItIs;
-    // Or the text that results is one the box takes whole.
-    if (!rule->TakesResult(result, wholeText)) return std::nullopt;
-    return asItIs;
-  }();
-  if (entry && entry->text.size() > edit->maxLength()) return std::nullopt;
-  return entry;
+  // Typed there, its characters make a text as long.
+  if (result.size() > edit->maxLength()) return std::nullopt;
+  const Entry asItIs{false, result};
+  const InsertedTextRule* rule = RuleOf(edit);
+  if (!rule) return asItIs;
+  // Taking characters away is always allowed, as Backspace is.
+  if (inserted.isEmpty()) return asItIs;
+  const bool wholeText = from == 0 && to == text.size();
+  const std::optional<TypedText> typed = rule->Typed(text, from, to, inserted);
+  if (rule->OnlyAsTyped(inserted, wholeText)) {
+    if (!typed) return std::nullopt;
+    return Entry{true, QString::fromStdU16String(typed->text), static_cast<qsizetype>(typed->caret),
+                 typed->minusMoved};
+  }
+  // The characters go in where typing them would: the text around them is
+  // the box's own, whatever the program wrote there.
+  if (typed) return asItIs;
+  // Or the text that results is one the box takes whole.
+  if (!rule->TakesResult(result, wholeText)) return std::nullopt;
+  return asItIs;
 }
 
 // The window of the box keeps the text an entry gives it whole (no window
