@@ -155,8 +155,8 @@ void Form8::BuildControls() {
     QLineEdit* l = box(7 + i, labelPlaces[i][0], labelPlaces[i][1], 312);
     l->setAlignment(Qt::AlignCenter);
     l->installEventFilter(this);
-    // Pasted or dropped text only as typing could have made it.
-    InstallInsertedTextRule(l, [](const QString& label) { return AxisLabelCouldBeTyped(S(label)); });
+    // Pasted or dropped text goes in as its characters typed there would.
+    InstallTypedTextRule(l, TypeAxisLabelKeys);
     WatchBox(l, false, false);  // the whole label selected on focus; Copy and Paste stay where they were
     labels_[static_cast<size_t>(i)] = l;
     connect(l, &QLineEdit::textChanged, this, [this, i] { LabelChanged(i); });
@@ -481,12 +481,8 @@ void Form8::InputChanged(int box) {
 void Form8::LabelChanged(int box) {
   QLineEdit* edit = labels_[static_cast<size_t>(box)];
   if (edit->text().size() == 2) edit->selectAll();
-  static const QStringList reversed = {QStringLiteral("+X"), QStringLiteral("-X"), QStringLiteral("+Y"),
-                                       QStringLiteral("-Y")};
-  if (reversed.contains(edit->text())) {
-    const QString t = edit->text();
-    edit->setText(t.mid(1) + t.left(1));
-  }
+  const QString inOrder = QString::fromStdU16String(AxisLabelInOrder(edit->text().toStdU16String()));
+  if (inOrder != edit->text()) edit->setText(inOrder);
   const QString opposite = Opposite(edit->text());
   if (!opposite.isEmpty()) Write(labels_[static_cast<size_t>((box + 2) % 4)], opposite);
 }

@@ -29,6 +29,9 @@ const QColor kBlue(0, 0, 255);
 
 const QString kNotCompleted = QStringLiteral("The Form Has Not Been Completed!");
 
+// The number of sides a text of the list gives: its leading number.
+double CountOf(const QString& text) { return LeadingNumber(S(text)); }
+
 }  // namespace
 
 Form16::Form16() : CalcWindow(QStringLiteral("Form16"), QStringLiteral("Solutions To Polygons")) {
@@ -38,7 +41,7 @@ Form16::Form16() : CalcWindow(QStringLiteral("Form16"), QStringLiteral("Solution
   SizePanes();
   PlaceWindow(this);
 
-  for (int n = 3; n <= 36; ++n) combo1_->addItem(QString::number(n));
+  for (int n = 3; n <= kMostPolygonSides; ++n) combo1_->addItem(QString::number(n));
   combo1_->setCurrentIndex(combo1_->findText(QStringLiteral("6")));
   // Each selection runs its option's handler, which with the dimension box
   // still empty only redraws.
@@ -81,7 +84,11 @@ void Form16::BuildControls() {
   combo1_->setCompleter(nullptr);  // the typed count stays as typed
   combo1_->setMaxVisibleItems(12);
   PlaceTwips(combo1_, 240, 600, 972, 288);
-  InstallKeyRule(combo1_, kDigitKeys);
+  // A count above the most sides is refused as it comes (SidesChanged): a
+  // drag that brings one leaves it with its source.
+  KeyFilterOptions sidesKeys;
+  sidesKeys.keeps = [](const QString& count) { return CountOf(count) <= kMostPolygonSides; };
+  InstallKeyRule(combo1_, kDigitKeys, sidesKeys);
   // A count typed and left is not a pick from the list: the list would
   // otherwise take it as one when the focus leaves it.
   disconnect(combo1_->lineEdit(), &QLineEdit::editingFinished, combo1_, nullptr);
@@ -190,7 +197,7 @@ void Form16::BuildMenus() {
 
 // --- The outline and the dimension options -------------------------------------
 
-double Form16::Count() const { return LeadingNumber(S(combo1_->currentText())); }
+double Form16::Count() const { return CountOf(combo1_->currentText()); }
 
 DimensionOptions Form16::Options() const {
   return {option1_->isChecked(), option2_->isChecked(), option3_->isChecked(), option1_->isEnabled(),
@@ -300,7 +307,7 @@ void Form16::SidesChanged() {
   // go on from the count shown.
   const int item = combo1_->findText(combo1_->currentText());
   if (item >= 0) combo1_->setCurrentIndex(item);
-  if (Count() > 36) {
+  if (Count() > kMostPolygonSides) {
     BeepAndShow(this, QStringLiteral("Can Not Exceed 36 Sides!"));
     SetSidesText(QStringLiteral("6"));
     combo1_->setFocus();

@@ -25,6 +25,8 @@ inline constexpr double kPolygonRadius = 1200;
 bool PolygonCountIsOdd(double count);
 // The count as a whole number: the nearest, a half going to the even one.
 int PolygonCornerCount(double count);
+// The most sides a polygon may have; the window refuses a count above it.
+inline constexpr int kMostPolygonSides = 36;
 
 // --- The dimension options ----------------------------------------------------
 // "Across Flats" (Option1), "Across 1 Flat and 1 Sharp Corner" (Option2) and

@@ -1,6 +1,9 @@
 #include "key_rules.h"
 
+#include <cmath>
+
 #include "dms.h"
+#include "number_text.h"
 
 namespace corvalen {
 
@@ -136,6 +139,16 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The number is one a double holds: not past the largest, and not so small
+// that it reads as zero.
+bool WithinRange(std::string_view number) {
+  const double value = LeadingNumber(number);
+  if (!std::isfinite(value)) return false;
+  if (value != 0) return true;
+  const std::string_view mantissa = number.substr(0, number.find('E'));
+  return mantissa.find_first_of("123456789") == std::string_view::npos;
+}
+
 // A number as the program writes it: an optional sign place (a blank, or a
 // "-" where the box takes one), digits with at most one ".", and an
 // exponent part with its sign where the box takes a point.
@@ -158,6 +171,8 @@ bool IsWrittenNumber(const KeyRule& rule, std::string_view text) {
     const size_t from = ++i;
     while (i < text.size() && IsDigit(text[i])) ++i;
     if (i == from) return false;
+    // The program writes no exponent beyond the range of numbers.
+    if (i == text.size() && !WithinRange(text)) return false;
   }
   return i == text.size();
 }
@@ -185,6 +200,62 @@ bool IsWrittenAngle(const KeyRule& rule, std::string_view text) {
 bool IsWrittenText(const KeyRule& rule, std::string_view text, bool angle) {
   if (rule.range || rule.refuseAll || rule.beepAndKeep) return false;
   return IsWrittenNumber(rule, text) || (angle && IsWrittenAngle(rule, text));
+}
+
+std::u16string AxisLabelInOrder(std::u16string_view text) {
+  const bool reversed =
+      text.size() == 2 && (text[0] == u'+' || text[0] == u'-') && (text[1] == u'X' || text[1] == u'Y');
+  if (!reversed) return std::u16string(text);
+  return std::u16string{text[1], text[0]};
+}
+
+namespace {
+
+// The text as the axis label keys read it, its UTF-8 bytes: a character
+// past ASCII, which they only count, as placeholders of its length.
+std::string AxisLabelBytes(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t c : text) {
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else {
+      // Two bytes up to U+07FF, three for the rest; each half of a
+      // surrogate pair counts two of the four bytes of its character.
+      const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+      bytes.append(c < 0x800 || surrogate ? 2 : 3, '?');
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<TypedText> TypeAxisLabelKeys(std::u16string_view text, size_t from, size_t to,
+                                           std::u16string_view keys) {
+  std::u16string now(text);
+  for (const char16_t key : keys) {
+    if (key < 0x20 || key == 0x7f) return std::nullopt;
+    const AxisLabelKey judged = AxisLabelKeys(key, AxisLabelBytes(now), to - from);
+    switch (judged.kind) {
+      case AxisLabelKey::Kind::Drop:
+        return std::nullopt;
+      case AxisLabelKey::Kind::Replace:
+        now.assign(judged.text.begin(), judged.text.end());
+        from = to = now.size();
+        break;
+      case AxisLabelKey::Kind::Insert:
+        now.replace(from, to - from, 1, static_cast<char16_t>(judged.key));
+        from = to = from + 1;
+        break;
+    }
+    // The box's change handling.
+    const std::u16string inOrder = AxisLabelInOrder(now);
+    if (inOrder != now) {
+      now = inOrder;
+      from = to = now.size();
+    }
+  }
+  return TypedText{now, to, false};
 }
 
 bool AxisLabelCouldBeTyped(std::string_view text) {

@@ -161,6 +161,18 @@ bool EntersAsTyped(const KeyRule& rule, std::string_view entered, bool wholeText
 // The same for an axis label box: empty, or one letter "X" or "Y" and one
 // sign, each at most once, in either order.
 bool AxisLabelCouldBeTyped(std::string_view text);
+// An axis label box's own handling of a change to its text: a label typed
+// sign first ("+X", "-X", "+Y", "-Y") is written letter first ("X+"); any
+// other text stays as it is.
+std::u16string AxisLabelInOrder(std::u16string_view text);
+// What typing `keys` one after another at the caret gives in an axis label
+// box that holds `text` with the characters from `from` to `to` selected and
+// the caret at `to` (AxisLabelKeys), a label typed sign first then written
+// letter first as the box's change handling writes it. The keys go in
+// together, as a paste: the label the first keys make is not selected for
+// the next. Nothing when a key is dropped.
+std::optional<TypedText> TypeAxisLabelKeys(std::u16string_view text, size_t from, size_t to,
+                                           std::u16string_view keys);
 
 // The message for a refused second "." or "-".
 inline std::string_view OnlyOneMessage(char32_t key) {

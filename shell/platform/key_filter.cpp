@@ -31,43 +31,61 @@ constexpr char kInsertedTextRule[] = "corvalenInsertedTextRule";
 // characters that typing would take where they go in, within its longest
 // text; any box takes a text that results which its rule for whole texts
 // takes, told whether the inserted text took the place of all the box held.
-// A child of the box, found through the box's property.
+// A box whose window judges its keys takes inserted text only as typing its
+// characters would write it. A child of the box, found through the box's
+// property.
 class InsertedTextRule : public QObject {
  public:
   using Takes = std::function<bool(const QString& result, bool wholeText)>;
   InsertedTextRule(QWidget* box, Takes takes, std::optional<KeyRule> keys = {},
-                   std::function<bool()> holdsAngle = nullptr, int maxLength = 0)
+                   std::function<bool()> holdsAngle = nullptr, int maxLength = 0,
+                   std::function<bool(const QString&)> keeps = nullptr)
       : QObject(box),
         takes_(std::move(takes)),
         keys_(keys),
         holdsAngle_(std::move(holdsAngle)),
-        maxLength_(maxLength) {
+        maxLength_(maxLength),
+        keeps_(std::move(keeps)) {
     box->setProperty(kInsertedTextRule, QVariant::fromValue(static_cast<QObject*>(this)));
   }
-  bool TakesResult(const QString& result, bool wholeText) const { return takes_(result, wholeText); }
+  InsertedTextRule(QWidget* box, KeyTyping typing) : QObject(box), typing_(std::move(typing)) {
+    box->setProperty(kInsertedTextRule, QVariant::fromValue(static_cast<QObject*>(this)));
+  }
+  bool TakesResult(const QString& result, bool wholeText) const { return takes_ && takes_(result, wholeText); }
   // What typing the characters of `line` over those from `from` to `to` of
   // `text` gives; nothing when the keys refuse one of them, or the text
   // would grow past the longest the box takes.
   std::optional<TypedText> Typed(const QString& text, qsizetype from, qsizetype to, const QString& line) const {
-    if (!keys_) return std::nullopt;
-    std::optional<TypedText> typed = TypeKeys(*keys_, text.toStdU16String(), static_cast<size_t>(from),
-                                              static_cast<size_t>(to), line.toStdU16String());
+    const std::u16string u16 = text.toStdU16String();
+    const std::u16string keys = line.toStdU16String();
+    std::optional<TypedText> typed;
+    if (typing_) {
+      typed = typing_(u16, static_cast<size_t>(from), static_cast<size_t>(to), keys);
+    } else if (keys_) {
+      typed = TypeKeys(*keys_, u16, static_cast<size_t>(from), static_cast<size_t>(to), keys);
+    }
     if (typed && maxLength_ > 0 && typed->text.size() > static_cast<size_t>(maxLength_)) return std::nullopt;
     return typed;
   }
   // `line`, entered over the whole text or not, goes in only as its
-  // characters typed would: a "-" where a typed "-" goes in front.
+  // characters typed would: a "-" where a typed "-" goes in front, and
+  // anything into a box whose window judges its keys.
   bool OnlyAsTyped(const QString& line, bool wholeText) const {
+    if (typing_) return true;
     return keys_ && EntersAsTyped(*keys_, S(line), wholeText, holdsAngle_ && holdsAngle_());
   }
   // `text` is one number as the program writes it for the box.
   bool IsNumber(const QString& text) const { return keys_ && IsWrittenText(*keys_, S(text), false); }
+  // The window keeps `text` whole when it becomes the box's text.
+  bool Keeps(const QString& text) const { return !keeps_ || keeps_(text); }
 
  private:
   Takes takes_;
   std::optional<KeyRule> keys_;
+  KeyTyping typing_;
   std::function<bool()> holdsAngle_;
   int maxLength_ = 0;
+  std::function<bool(const QString&)> keeps_;
 };
 
 // The line edit of a box: the box itself, or the line edit of an editable list.
@@ -97,12 +115,13 @@ QString EnteredLine(QLineEdit* edit, const QString& text) {
 }
 
 // What entering a first line over the characters from `from` to `to` makes
-// of a box that takes it: the line itself goes in there, or the box's text
-// becomes what typing its characters there gives.
+// of a box that takes it: the box's text afterwards, and whether the line
+// goes in there as it is or the box's text becomes what typing its
+// characters there gives.
 struct Entry {
   bool asTyped = false;
-  QString text;  // as typed: the box's whole text and its caret
-  qsizetype caret = 0;
+  QString text;  // the box's whole text afterwards
+  qsizetype caret = 0;  // as typed: the caret afterwards
   bool minusMoved = false;
 };
 
@@ -124,14 +143,20 @@ bool TypingEnters(const QString& line) {
 
 // What the box makes of `inserted` (a first line) over the characters from
 // `from` to `to`; nothing when it refuses it. Every box, with a rule or
-// without, refuses a character that typing can't enter.
+// without, refuses a character that typing can't enter, and a text longer
+// than it holds (the line edit would cut it).
 std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, const QString& inserted) {
   if (!TypingEnters(inserted)) return std::nullopt;
-  const InsertedTextRule* rule = RuleOf(edit);
-  if (!rule) return Entry{};
-  // Taking characters away is always allowed, as Backspace is.
-  if (inserted.isEmpty()) return Entry{};
   const QString text = edit->text();
+  QString result = text;
+  result.replace(from, to - from, inserted);
+  // Typed there, its characters make a text as long.
+  if (result.size() > edit->maxLength()) return std::nullopt;
+  const Entry asItIs{false, result};
+  const InsertedTextRule* rule = RuleOf(edit);
+  if (!rule) return asItIs;
+  // Taking characters away is always allowed, as Backspace is.
+  if (inserted.isEmpty()) return asItIs;
   const bool wholeText = from == 0 && to == text.size();
   const std::optional<TypedText> typed = rule->Typed(text, from, to, inserted);
   if (rule->OnlyAsTyped(inserted, wholeText)) {
@@ -141,12 +166,17 @@ std::optional<Entry> EntryOf(QLineEdit* edit, qsizetype from, qsizetype to, cons
   }
   // The characters go in where typing them would: the text around them is
   // the box's own, whatever the program wrote there.
-  if (typed) return Entry{};
+  if (typed) return asItIs;
   // Or the text that results is one the box takes whole.
-  QString result = text;
-  result.replace(from, to - from, inserted);
   if (!rule->TakesResult(result, wholeText)) return std::nullopt;
-  return Entry{};
+  return asItIs;
+}
+
+// The window of the box keeps the text an entry gives it whole (no window
+// reaction of its own puts it aside).
+bool KeptWhole(QLineEdit* edit, const Entry& entry) {
+  const InsertedTextRule* rule = RuleOf(edit);
+  return !rule || rule->Keeps(entry.text);
 }
 
 // Ends the step of the box's undo that is being made, so that an entered
@@ -180,7 +210,9 @@ void EnterAsTyped(QLineEdit* edit, const Entry& entry) {
   EndUndoStep(edit);
   edit->selectAll();
   edit->insert(entry.text);
-  edit->setCursorPosition(static_cast<int>(entry.caret));
+  // Where the caret already stands, the selection the box's own change
+  // handling made stays, as after typing.
+  if (edit->cursorPosition() != entry.caret) edit->setCursorPosition(static_cast<int>(entry.caret));
   EndUndoStep(edit);
   if (entry.minusMoved) Beep();
 }
@@ -317,14 +349,16 @@ class TextEntryRule : public QObject {
   // answer, and removes its text on a move. Refused where the box would
   // refuse it there, or where nothing of it would come in; a copy where
   // only part of it comes in (its first line, without the blanks around
-  // it), and refused when the source can't leave its text; otherwise the
-  // action the source proposes, a move included.
+  // it), or where the box's window puts the text it makes aside, and
+  // refused then when the source can't leave its text; otherwise the action
+  // the source proposes, a move included.
   static Qt::DropAction Answer(QLineEdit* edit, const QDropEvent* drop) {
     const QString text = drop->mimeData()->text();
     const QString line = EnteredLine(edit, text);
     const qsizetype at = edit->cursorPositionAt(drop->position().toPoint());
-    if (line.isEmpty() || !EntryOf(edit, at, at, line)) return Qt::IgnoreAction;
-    if (line == text) return drop->proposedAction();
+    const std::optional<Entry> entry = line.isEmpty() ? std::nullopt : EntryOf(edit, at, at, line);
+    if (!entry) return Qt::IgnoreAction;
+    if (line == text && KeptWhole(edit, *entry)) return drop->proposedAction();
     return drop->possibleActions() & Qt::CopyAction ? Qt::CopyAction : Qt::IgnoreAction;
   }
 
@@ -349,7 +383,9 @@ class TextEntryRule : public QObject {
   // A drop is a paste at the place it is dropped: judged as one, and one
   // step of the box's undo, with the answer given while hovering. The line
   // edit would insert the dragged text itself, past the rule and into the
-  // step of what was typed before.
+  // step of what was typed before. The drop is answered, and so ended for
+  // the source, before the text goes in: whatever the window then says of
+  // its new text (a message box) keeps no drag waiting.
   static bool Drop(QObject* watched, QDropEvent* drop) {
     QLineEdit* edit = DropTarget(watched, drop);
     if (!edit) return false;
@@ -361,10 +397,17 @@ class TextEntryRule : public QObject {
       drop->ignore();
       return true;
     }
-    edit->setCursorPosition(edit->cursorPositionAt(drop->position().toPoint()));
-    InsertAtCaret(edit, drop->mimeData()->text());
+    const int at = edit->cursorPositionAt(drop->position().toPoint());
+    const QString text = drop->mimeData()->text();
     drop->setDropAction(answer);
     drop->accept();
+    QMetaObject::invokeMethod(
+        edit,
+        [edit, at, text] {
+          edit->setCursorPosition(at);
+          InsertAtCaret(edit, text);
+        },
+        Qt::QueuedConnection);
     return true;
   }
 
@@ -492,13 +535,11 @@ void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options)
         return (maxLength <= 0 || result.size() <= maxLength) &&
                TakesEnteredText(rule, S(result), holdsAngle && holdsAngle(), wholeText);
       },
-      rule, options.holdsAngle, maxLength);
+      rule, options.holdsAngle, maxLength, options.keeps);
   box->installEventFilter(new KeyRuleFilter(box, rule, std::move(options)));
 }
 
-void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& result)> takes) {
-  new InsertedTextRule(box, [takes = std::move(takes)](const QString& result, bool) { return takes(result); });
-}
+void InstallTypedTextRule(QLineEdit* box, KeyTyping typing) { new InsertedTextRule(box, std::move(typing)); }
 
 void InstallTextEntryRule() {
   static TextEntryRule* rule = nullptr;
@@ -520,7 +561,7 @@ bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole) {
     Beep();
     return false;
   }
-  box->setText(entry->asTyped ? entry->text : line);
+  box->setText(entry->text);
   if (entry->asTyped) {
     box->setCursorPosition(static_cast<int>(entry->caret));
     if (entry->minusMoved) Beep();

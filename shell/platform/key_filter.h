@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "shell/conventions/key_rules.h"
 #include "shell/platform/messages.h"
@@ -24,6 +26,11 @@ struct KeyFilterOptions {
   // True while the box holds an angle: text that enters it by another way
   // than typing may then also be an angle in degrees, minutes and seconds.
   std::function<bool()> holdsAngle = nullptr;
+  // True for a whole text the window keeps when the box comes to hold it;
+  // false where the window puts the text aside (with a message of its own).
+  // A dragged text that makes one it puts aside is dropped only as a copy,
+  // so that its source keeps it. None: the window keeps every text.
+  std::function<bool(const QString& text)> keeps = nullptr;
 };
 
 // Puts the rule on a line edit or a combo box (editable or not): each typed
@@ -36,10 +43,15 @@ struct KeyFilterOptions {
 // itself writes for such a box (InstallTextEntryRule).
 void InstallKeyRule(QWidget* box, const KeyRule& rule, KeyFilterOptions options = {});
 
+// What typing `keys` into a box that holds `text`, with the characters from
+// `from` to `to` selected, gives; nothing where a key is dropped.
+using KeyTyping = std::function<std::optional<TypedText>(std::u16string_view text, size_t from, size_t to,
+                                                         std::u16string_view keys)>;
+
 // For a box whose typed keys its window judges itself: text that enters it
-// by another way than typing is taken only when `takes` accepts the text
-// that would result.
-void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& result)> takes);
+// by another way than typing goes in as `typing` says its characters typed
+// there would write it, and is refused where typing drops one of them.
+void InstallTypedTextRule(QLineEdit* box, KeyTyping typing);
 
 // One rule for every line edit of the program (an editable list's included),
 // installed once at start-up. Text that enters a box by any way but typing
@@ -53,10 +65,13 @@ void InstallInsertedTextRule(QLineEdit* box, std::function<bool(const QString& r
 // would, unless it replaces the whole text with a number the program writes.
 // A drop is entered as a paste at the place it is dropped, and answered so
 // already while the drag hovers there: refused where the box refuses it, a
-// copy where only part of it comes in (refused when the source offers no
-// copy), a move only for a text taken whole. Entered at the caret or
-// dropped, a text is one step of the box's undo, as the line edit's own
-// paste is, into an empty box too.
+// copy where only part of it comes in or where the window puts aside the
+// text it makes (refused when the source offers no copy), a move only for a
+// text taken whole. A drop is answered before its text goes in, so that
+// what the window then says of it keeps no drag waiting. No box takes a
+// text longer than it holds. Entered at the caret or dropped, a text is one
+// step of the box's undo, as the line edit's own paste is, into an empty
+// box too.
 // The same rule keeps a key with Alt, AltGr or Meta that no menu took from
 // choosing an item of a list.
 void InstallTextEntryRule();

@@ -34,6 +34,12 @@ void CheckWrittenNumber(const KeyRule& rule, std::string_view text) {
   const std::string_view mantissa = text.substr(0, exponent);
   FUZZ_CHECK(rule.minus || mantissa.find('-') == std::string_view::npos, Shown(text));
   FUZZ_CHECK(mantissa.find('-') == std::string_view::npos || mantissa.find('-') == 0, Shown(text));
+  // An exponent text is one within the range of numbers.
+  if (exponent != std::string_view::npos) {
+    const double value = LeadingNumber(text);
+    FUZZ_CHECK(std::isfinite(value), Shown(text));
+    FUZZ_CHECK(value != 0 || mantissa.find_first_of("123456789") == std::string_view::npos, Shown(text));
+  }
 }
 
 void CheckText(std::string_view text) {
@@ -60,6 +66,17 @@ void CheckText(std::string_view text) {
     }
   }
   AxisLabelCouldBeTyped(text);
+  // Entered into an empty axis label box: a label typing could make, letter
+  // first.
+  {
+    const std::u16string keys(text.begin(), text.end());
+    if (const std::optional<TypedText> label = TypeAxisLabelKeys(u"", 0, 0, keys)) {
+      const std::string result(label->text.begin(), label->text.end());
+      FUZZ_CHECK(AxisLabelCouldBeTyped(result), Shown(text));
+      FUZZ_CHECK(result.size() < 2 || result[0] == 'X' || result[0] == 'Y', Shown(text));
+      FUZZ_CHECK(label->caret == label->text.size(), Shown(text));
+    }
+  }
 
   // Entered as typed into a box that puts a typed "-" in front, empty or
   // holding "12" with the caret at its end or start: the result holds one

@@ -109,6 +109,13 @@ const EntryCase kEntryCases[] = {
     {"AngleRefusesAnAngleAfterItsDigits", "Form2", "Text1", "7", "34\u00B0  3'  20.8719\"", "7", kAllWays},
     {"AngleRefusesDegreesAfterItsDigits", "Form12", "Text1", "1", "5\u00B0", "1", kAllWays},
     {"SizeRefusesAnExponentAfterItsDigits", "Form16", "Text1", "1", "E-05", "1", kAllWays},
+    // The program writes no exponent beyond the range of numbers, and a box
+    // takes none: past the largest number, or below the smallest.
+    {"SizeRefusesAnExponentPastTheLargestNumber", "Form16", "Text1", "", "1E+400", "", kAllWays},
+    {"SizeRefusesAnExponentBelowTheSmallestNumber", "Form16", "Text1", "", "1E-400", "", kAllWays},
+    {"SizeTakesTheLargestExponentItWrites", "Form16", "Text1", "", " 1.7976931348623E+308", "1.7976931348623E+308",
+     kAllWays},
+    {"CentreRefusesANegativeExponentPastTheLargestNumber", "Form8", "Text1", "", "-1.8E+308", "", kAllWays},
 };
 
 struct EntryParam {
@@ -190,6 +197,66 @@ TEST_P(DraggedText, IsMovedOnlyWhenTakenWhole) {
 
 INSTANTIATE_TEST_SUITE_P(RightTriangle, DraggedText, testing::ValuesIn(kDragCases),
                          [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+// A text longer than the box holds (a line edit holds 32,767 characters) is
+// refused whole by every way in, never cut to what fits: the source of a
+// drag keeps it, even where it offers only to move it. The longest text
+// the box holds goes in whole, and a drag of it is moved.
+struct LongTextCase {
+  const char* window;
+  const char* box;
+  Way way;
+};
+
+void PrintTo(const LongTextCase& c, std::ostream* os) { *os << c.window << " " << c.box << " by " << WayName(c.way); }
+
+class LongText : public testing::TestWithParam<LongTextCase> {};
+
+TEST_P(LongText, IsRefusedWhenLongerThanTheBoxHolds) {
+  const LongTextCase& c = GetParam();
+  if (!PlatformHas(c.way)) GTEST_SKIP() << "this platform has no X11 selection";
+  QWidget* box = BoxHolding(c.window, c.box, QString());
+  ASSERT_NE(box, nullptr);
+  QLineEdit* edit = LineEditOf(box);
+  const auto enter = [&](const QString& text) {
+    if (c.way != Way::Drop) {
+      EnterBy(c.way, box, text);
+      return Qt::IgnoreAction;
+    }
+    const DragAnswers answers = DropAtEnd(box, text, Qt::MoveAction);
+    EXPECT_EQ(answers.dropped, answers.hovering);
+    return answers.hovering;
+  };
+  Messages().Clear();
+  const Qt::DropAction tooLong = enter(QString(edit->maxLength() + 1, QLatin1Char('1')));
+  EXPECT_EQ(tooLong, Qt::IgnoreAction);
+  EXPECT_TRUE(edit->text().isEmpty()) << edit->text().size() << " characters taken";
+  EXPECT_EQ(Messages().beeps, c.way == Way::Drop ? 0 : 1);
+
+  Messages().Clear();
+  const QString longest(edit->maxLength(), QLatin1Char('1'));
+  const Qt::DropAction fits = enter(longest);
+  if (c.way == Way::Drop) {
+    EXPECT_EQ(fits, Qt::MoveAction);
+  }
+  EXPECT_TRUE(edit->text() == longest) << edit->text().size() << " characters taken";
+  EXPECT_EQ(Messages().beeps, 0);
+}
+
+std::vector<LongTextCase> LongTextCases() {
+  std::vector<LongTextCase> out;
+  // An angle box, a number box and a name box, with Ctrl+V the window's
+  // Paste or the box's own.
+  for (const auto& [window, box] : {std::pair{"Form12", "Text1"}, {"Form1", "Text2"}, {"Form19", "Text17"}})
+    for (Way way : kAllWays) out.push_back({window, box, way});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, LongText, testing::ValuesIn(LongTextCases()),
+                         [](const testing::TestParamInfo<LongTextCase>& info) {
+                           return std::string(info.param.window) + "_" + info.param.box + "_" +
+                                  WayName(info.param.way);
+                         });
 
 // Ctrl+V pastes where the caret is while it stands in a list one types in,
 // under the list's rule, and leaves the box of the window's Paste as it was.

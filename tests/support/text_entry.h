@@ -17,6 +17,8 @@
 #include <QTest>
 #include <string>
 
+#include "tests/support/test_env.h"
+
 namespace corvalen::test {
 
 enum class Way { CtrlV, ShiftInsert, ContextMenu, Drop, Selection, InputMethod };
@@ -59,6 +61,9 @@ inline QLineEdit* LineEditOf(QWidget* box) {
 struct DragAnswers {
   Qt::DropAction hovering = Qt::IgnoreAction;
   Qt::DropAction dropped = Qt::IgnoreAction;  // none when refused hovering: no drop came
+  // The messages shown while the drag was still open: the source's drag
+  // waits for each of them to be answered.
+  int messagesWhileOpen = 0;
 };
 
 // Drags `text` from another program onto the box at `at`, offering
@@ -71,6 +76,7 @@ inline DragAnswers DragOnto(QWidget* box, const QPoint& at, const QString& text,
   QMimeData mime;
   mime.setText(text);
   DragAnswers answers;
+  const qsizetype messagesBefore = Messages().shown.size();
   QDragEnterEvent enter(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
   QDragMoveEvent move(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -88,6 +94,7 @@ inline DragAnswers DragOnto(QWidget* box, const QPoint& at, const QString& text,
     QApplication::sendEvent(target, &drop);
     if (drop.isAccepted()) answers.dropped = drop.dropAction();
   }
+  answers.messagesWhileOpen = static_cast<int>(Messages().shown.size() - messagesBefore);
   QApplication::processEvents();
   return answers;
 }

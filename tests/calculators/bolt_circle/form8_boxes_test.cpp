@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/calculators/bolt_circle/form8_fixture.h"
+#include "tests/support/text_entry.h"
 
 namespace corvalen::test {
 namespace {
@@ -244,6 +245,76 @@ TEST_F(Form8Test, PastedLabelsStayAsTheyAre) {
   EXPECT_FALSE(Report().isEmpty());
   EXPECT_FALSE(EmptyCircle());
 }
+
+// A label pasted or dropped goes in as its keys typed there would write it:
+// letter first and upper case, its pair kept in step, and the label as the
+// box writes it is one step of undo with the paste.
+struct EnteredLabelCase {
+  const char* name;
+  const char* entered;
+  const char* after;  // "" where refused
+  const char* pair;   // Text9 after
+};
+
+struct EnteredLabelParam {
+  EnteredLabelCase label;
+  Way way;
+};
+
+void PrintTo(const EnteredLabelParam& p, std::ostream* os) { *os << p.label.name << " by " << WayName(p.way); }
+
+class Form8EnteredLabels : public Form8Test, public testing::WithParamInterface<EnteredLabelParam> {};
+
+TEST_P(Form8EnteredLabels, GoInAsTyped) {
+  const EnteredLabelCase& c = GetParam().label;
+  const Way way = GetParam().way;
+  if (!PlatformHas(way)) GTEST_SKIP() << "this platform has no X11 selection";
+  Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QLineEdit* box = Box(form, "Text7");
+  box->clear();
+  Messages().Clear();
+  EnterBy(way, box, QString::fromLatin1(c.entered));
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+  EXPECT_EQ(BoxText("Text9"), QString::fromLatin1(c.pair));
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  if (box->text().isEmpty()) {
+    // A drag the box refuses is refused while it hovers, and never dropped.
+    EXPECT_EQ(Messages().beeps, way == Way::Drop ? 0 : 1);
+    return;
+  }
+  EXPECT_EQ(Messages().beeps, 0);
+  if (box->text().size() == 2) {
+    EXPECT_EQ(box->selectedText(), box->text());  // as after typing a label
+  }
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), QString());
+  box->redo();
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+}
+
+std::vector<EnteredLabelParam> EnteredLabelParams() {
+  const EnteredLabelCase cases[] = {
+      {"LowerCase", "x+", "X+", "X-"},
+      {"SignFirst", "-X", "X-", "X+"},
+      {"LowerCaseSignFirst", "+y", "Y+", "Y-"},
+      {"OneLetter", "y", "Y", "X-"},
+      {"TwoLetters", "xy", "", "X-"},
+      {"AnotherLetter", "Z+", "", "X-"},
+  };
+  std::vector<EnteredLabelParam> out;
+  // Ctrl+V in an axis label box is the window's Paste into the value box.
+  for (const EnteredLabelCase& c : cases)
+    for (Way way : {Way::ShiftInsert, Way::ContextMenu, Way::Drop, Way::Selection, Way::InputMethod})
+      out.push_back({c, way});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bolt, Form8EnteredLabels, testing::ValuesIn(EnteredLabelParams()),
+                         [](const testing::TestParamInfo<EnteredLabelParam>& info) {
+                           return std::string(info.param.label.name) + "_" + WayName(info.param.way);
+                         });
 
 // --- The figure --------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "shell/conventions/number_text.h"
 #include "tests/calculators/polygon/form16_fixture.h"
+#include "tests/support/text_entry.h"
 
 namespace corvalen::test {
 namespace {
@@ -308,6 +309,49 @@ TEST_F(Form16Test, TypingTheCount) {
   QTest::keyClicks(Sides(), QStringLiteral("a."));
   EXPECT_EQ(Sides()->currentText(), QStringLiteral("12"));
   EXPECT_EQ(Messages().beeps, 2);
+}
+
+// A count above 36 dragged onto the list: the drag is answered before the
+// window says anything, and its source keeps the count. A source that
+// offers only to move it is refused; one that offers a copy is answered a
+// copy, then the window refuses the count as it refuses it typed.
+TEST_F(Form16Test, ACountAboveTheMostSidesDraggedOntoTheList) {
+  Open();
+  Sides()->setEditText(QString());
+  Messages().Clear();
+  const DragAnswers moved = DropAtEnd(Sides(), QStringLiteral("40"), Qt::MoveAction);
+  EXPECT_EQ(moved.hovering, Qt::IgnoreAction);
+  EXPECT_EQ(moved.dropped, Qt::IgnoreAction);
+  EXPECT_EQ(moved.messagesWhileOpen, 0);
+  EXPECT_TRUE(Messages().shown.isEmpty());
+  EXPECT_EQ(Sides()->currentText(), QString());
+
+  const DragAnswers copied = DropAtEnd(Sides(), QStringLiteral("40"));
+  EXPECT_EQ(copied.hovering, Qt::CopyAction);
+  EXPECT_EQ(copied.dropped, Qt::CopyAction);
+  EXPECT_EQ(copied.messagesWhileOpen, 0);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("Can Not Exceed 36 Sides!"));
+  EXPECT_EQ(Sides()->currentText(), QStringLiteral("6"));
+  EXPECT_EQ(Outline().size(), 6);
+
+  // A digit dropped after those the list holds makes the count: "3" and
+  // "7" is above the most sides too.
+  Sides()->setEditText(QStringLiteral("3"));
+  Messages().Clear();
+  const DragAnswers digit = DropAtEnd(Sides(), QStringLiteral("7"), Qt::MoveAction);
+  EXPECT_EQ(digit.hovering, Qt::IgnoreAction);
+  EXPECT_EQ(Sides()->currentText(), QStringLiteral("3"));
+  EXPECT_TRUE(Messages().shown.isEmpty());
+
+  // A count the window keeps is moved, and drawn.
+  Sides()->setEditText(QString());
+  const DragAnswers kept = DropAtEnd(Sides(), QStringLiteral("36"), Qt::MoveAction);
+  EXPECT_EQ(kept.hovering, Qt::MoveAction);
+  EXPECT_EQ(kept.dropped, Qt::MoveAction);
+  EXPECT_EQ(Sides()->currentText(), QStringLiteral("36"));
+  EXPECT_EQ(Outline().size(), 36);
+  EXPECT_TRUE(Messages().shown.isEmpty());
 }
 
 TEST_F(Form16Test, TheKeysOfTheDimension) {

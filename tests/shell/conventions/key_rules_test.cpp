@@ -126,6 +126,32 @@ TEST(KeyRules, PastedTextIsTakenOnlyAsTypingCouldHaveMadeIt) {
   for (const char* label : {"x", "XY", "+-", "X+Y", "Z", "X ", "X\n"}) EXPECT_FALSE(AxisLabelCouldBeTyped(label)) << label;
 }
 
+// Text entered into an axis label box goes in as its keys typed at the caret
+// would write it, one after another, and letter first.
+TEST(AxisLabelKeys, EnteredTextGoesInAsTyped) {
+  struct EnteredCase {
+    const char* text;
+    size_t from, to;  // the selection
+    const char* keys;
+    const char* typed;  // nullptr when refused
+  };
+  const EnteredCase cases[] = {
+      {"", 0, 0, "x+", "X+"},   {"", 0, 0, "-X", "X-"},  {"", 0, 0, "+y", "Y+"},  {"", 0, 0, "y", "Y"},
+      {"Y", 0, 0, "+", "Y+"},   {"X+", 0, 2, "y-", "Y-"}, {"X", 1, 1, "-", "X-"}, {"", 0, 0, "X+Y", nullptr},
+      {"", 0, 0, "xy", nullptr}, {"", 0, 0, "+-", nullptr}, {"X+", 2, 2, "-", nullptr}, {"", 0, 0, "Z", nullptr},
+      {"", 0, 0, "X\t", nullptr},
+  };
+  for (const EnteredCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " + " + c.keys);
+    const auto u16 = [](const char* t) { return std::u16string(t, t + std::char_traits<char>::length(t)); };
+    const std::optional<TypedText> typed = TypeAxisLabelKeys(u16(c.text), c.from, c.to, u16(c.keys));
+    ASSERT_EQ(typed.has_value(), c.typed != nullptr);
+    if (!typed) continue;
+    EXPECT_TRUE(typed->text == u16(c.typed));
+    EXPECT_EQ(typed->caret, typed->text.size());
+  }
+}
+
 // Text entered with a "-" into a box that puts a typed "-" in front goes in
 // as its characters typed at the caret: the "-" in front, what follows it at
 // the end, a second "-" or "." refused.
@@ -191,6 +217,14 @@ TEST(KeyRules, TextsTheProgramWritesAreTakenWhereTheyAreRead) {
       {"decimal", false, "1E-", false},
       {"decimal", false, "E-05", false},
       {"decimal", false, "1E-05x", false},
+      // None beyond the range of numbers, which the program never writes:
+      // past the largest (its 15 digits included), or below the smallest.
+      {"decimal", false, "1E+400", false},
+      {"signed", false, "-1.8E+308", false},
+      {"decimal", false, " 1.79769313486232E+308", false},
+      {"decimal", false, "1E-400", false},
+      {"decimal", false, " 1.7976931348623E+308", true},
+      {"decimal", false, " 4.94065645841247E-324", true},
       // Angles in degrees, minutes and seconds, only in a box that holds one.
       {"decimal", true, " 64\u00B0  13'  50.4206\"", true},
       {"decimal", false, " 64\u00B0  13'  50.4206\"", false},
