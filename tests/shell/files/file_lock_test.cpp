@@ -592,6 +592,51 @@ TEST(FileLock, CopiesMeetingALockFileOfAUserWhoMayNotWriteTakeTurns) {
   }
 }
 
+// Copies that meet one lock file held only by a user who may not write the
+// file replace it, while that user's program lets go of it at a moment of
+// its own: some copies then take the lock file as it stands while others
+// exchange it out of its place. An exchange that took a lock file another
+// copy holds puts it back; no two copies hold the file at once (a count
+// each adds one to under the lock loses nothing).
+TEST(FileLock, CopiesReplacingALockFileThatIsLetGoMeanwhileTakeTurns) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  ASSERT_EQ(::chown("Mill.dat", test::kNobody, test::kNobody), 0);
+  ASSERT_EQ(::chmod("Mill.dat", 0644), 0);
+  Put("count", "0");
+  fs::permissions("count", fs::perms(0666));
+  constexpr int kRounds = 20;
+  constexpr int kCopies = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    ASSERT_TRUE(test::LeaveLockFiles({"Mill.dat.lock"}, test::kNobody));
+    auto daemon = std::make_unique<test::OtherProgramHolding>(std::vector<fs::path>{"Mill.dat.lock"}, test::kDaemon);
+    ASSERT_TRUE(daemon->Held());
+    test::Signal go;
+    std::vector<std::unique_ptr<test::ChildProcess>> copies;
+    for (int c = 0; c < kCopies; ++c) {
+      copies.push_back(std::make_unique<test::ChildProcess>([&go] {
+        go.CloseWrite();
+        go.Hear();
+        const FileLock lock("Mill.dat", std::chrono::seconds(10));
+        if (!lock) return 1;
+        int count = -1;
+        std::ifstream("count") >> count;
+        if (count < 0) return 2;
+        ::usleep(3000);
+        Put("count", std::to_string(count + 1));
+        return 0;
+      }));
+    }
+    go.CloseWrite();
+    ::usleep(static_cast<useconds_t>(round % 5) * 1000);
+    daemon.reset();
+    for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
+    ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
+    fs::remove("Mill.dat.lock");
+  }
+}
+
 // The lock of a name that is the program's own (the workspace's store) lies
 // beside that name, and follows no link there: a link at the name, even the
 // folder owner's, leaves the file it names and its folder as they are.
