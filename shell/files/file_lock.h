@@ -38,9 +38,11 @@
 // held by programs of users who may not is as stale as one held by none; a
 // lock file of such a user is no lock file at all, held or not: no holder
 // takes it, and it gives way to a fresh one in the same way (or, where it
-// can't, the change is refused), so that what that user puts at the lock
-// file's name, even file after file, never makes two holders at once. The
-// holders are told by the system's list of held locks and the users their
+// can't, the change is refused), so that in a sticky folder what that user
+// puts at the lock file's name, even file after file, never makes two
+// holders at once. (Without the sticky bit, a user who may write the folder
+// may replace the file itself, and any lock file beside it.) The holders
+// are told by the system's list of held locks and the users their
 // processes run as; where that can't be told (a holder in another process
 // namespace, or hidden by the system) the lock is waited for.
 // In a folder that no user but this one may write, the lock files this
@@ -93,8 +95,9 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
   // None while held; Locked when another holder kept it past the wait;
-  // StaleLock when a lock file no one holds, or a folder, stands in its
-  // place and can't be replaced; Unwritable when no lock could be made
+  // StaleLock when a lock file no one holds, one of a user who may not
+  // write what it guards, or a folder, stands in its place and can't be
+  // replaced; Unwritable when no lock could be made
   // beside the file (a folder that can't be written, links in a circle).
   FileError error() const { return error_; }
   explicit operator bool() const { return error_ == FileError::None; }
