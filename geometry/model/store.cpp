@@ -165,7 +165,7 @@ Outcome<std::vector<std::string>> GeometryStore::ReadChecked() const {
 }
 
 Outcome<std::vector<std::string>> GeometryStore::ReadForChange(std::optional<FileLock>& lock) const {
-  lock.emplace(path_);
+  lock.emplace(path_, FileLockWait(), LockGuards::TheFile, own_ ? LockBeside::TheName : LockBeside::TheTarget);
   if (!*lock) {
     // No lock in a folder that takes no file: no store either.
     if (own_ && !FolderBarredReason(path_).empty()) return OwnRefusal(OwnFile::Result::Barred, lock->error());

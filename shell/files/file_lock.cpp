@@ -158,6 +158,25 @@ std::optional<unsigned long long> LockedInodeOf(std::string_view line, long long
   return std::nullopt;
 }
 
+bool NamesFlockLock(std::string_view line) {
+  // The fields after the lock's number ("1:"), a waiter's "->" passed over.
+  size_t at = 0;
+  int field = 0;
+  while (at < line.size()) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    const std::string_view word = line.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (field++ == 0) {
+      if (word.back() != ':') return false;
+      continue;
+    }
+    if (word == "->") continue;
+    return word == "FLOCK";
+  }
+  return false;
+}
+
 std::chrono::milliseconds FileLockWait() { return std::chrono::milliseconds(gWaitMs.load()); }
 
 void SetFileLockWait(std::chrono::milliseconds wait) {
@@ -359,11 +378,13 @@ enum class Holders {
 // Every lock held on this machine is listed in /proc/locks with its file's
 // inode and the process that took it ("1: FLOCK ADVISORY WRITE 1234
 // fd:01:123456 0 EOF", a waiter's line with "->" after the number, which
-// counts as well). The inode alone is matched: the device there is the file
-// system's own, which stat does not show for every kind of file system; a
-// match of another file makes this copy wait, or it is another lock of a
-// user who may not write here. Of shared locks, any holder who may write
-// counts.
+// counts as well). Only locks of the lock's kind count: the record locks
+// that waiters show themselves by (and any another program takes) are
+// kept apart from it by the system. The inode alone is matched: the device
+// there is the file system's own, which stat does not show for every kind
+// of file system; a match of another file makes this copy wait, or it is
+// another lock of a user who may not write here. Of shared locks, any
+// holder who may write counts.
 Holders HoldersOf(const fs::path& lockPath, const struct stat& file, const Guarded& guarded) {
 #ifdef CORVALEN_HAVE_PROC_LOCKS
   if (!LocksKeptHere(lockPath)) return Holders::Writer;
@@ -373,7 +394,8 @@ Holders HoldersOf(const fs::path& lockPath, const struct stat& file, const Guard
   std::string line;
   while (std::getline(locks, line)) {
     long long holder = 0;
-    if (LockedInodeOf(line, &holder) != static_cast<unsigned long long>(file.st_ino)) continue;
+    if (LockedInodeOf(line, &holder) != static_cast<unsigned long long>(file.st_ino) || !NamesFlockLock(line))
+      continue;
     if (holder == 0) return Holders::Writer;
     holders.push_back(holder);
   }
@@ -397,6 +419,76 @@ Holders HoldersOf(const fs::path& lockPath, const struct stat& file, const Guard
 #endif
 }
 
+// True where the owner of what bears the lock file's name (`lockFile`) may
+// write what the lock guards: root, this user, the owner of what it guards,
+// and a user whom its mode, group or ACL lets write it. Where what it
+// guards can't be looked at, the lock file counts: it is waited for, never
+// broken.
+bool OwnerMayWrite(const struct stat& lockFile, const Guarded& guarded) {
+  const uid_t owner = lockFile.st_uid;
+  if (owner == 0 || owner == ::geteuid()) return true;
+  struct stat st {};
+  std::string acl;
+  if (!StatusOfGuarded(guarded, st, acl)) return true;
+  return owner == st.st_uid || UserMayWrite(owner, st, acl);
+}
+
+// A waiter's sign: a record lock of the open lock file on its first byte
+// (for reading where it was opened for reading, else for writing), which
+// the system keeps apart from the lock itself and lets go of as the file is
+// closed. Where another waiter's sign stands, this one is not needed. Signs
+// are shown only on a file system of this machine: on a network file system
+// the lock itself may be a record lock, which a sign would hold back.
+bool SignsKeptApart(const fs::path& lockPath) {
+#if defined(CORVALEN_HAVE_PROC_LOCKS) && defined(F_OFD_SETLK)
+  return LocksKeptHere(lockPath);
+#else
+  static_cast<void>(lockPath);
+  return false;
+#endif
+}
+
+#ifdef F_OFD_SETLK
+struct flock FirstByte(short type) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  return range;
+}
+#endif
+
+void Sign(int fd) {
+#ifdef F_OFD_SETLK
+  struct flock sign = FirstByte((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY ? F_WRLCK : F_RDLCK);
+  static_cast<void>(::fcntl(fd, F_OFD_SETLK, &sign));
+#else
+  static_cast<void>(fd);
+#endif
+}
+
+// The sign of the waiter that now holds the lock taken away.
+void Unsign(int fd) {
+#ifdef F_OFD_SETLK
+  struct flock sign = FirstByte(F_UNLCK);
+  static_cast<void>(::fcntl(fd, F_OFD_SETLK, &sign));
+#else
+  static_cast<void>(fd);
+#endif
+}
+
+// True when another waiter's sign stands on the lock file open as `fd`.
+bool SignedFor(int fd) {
+#ifdef F_OFD_SETLK
+  struct flock sign = FirstByte(F_WRLCK);
+  return ::fcntl(fd, F_OFD_GETLK, &sign) == 0 && sign.l_type != F_UNLCK;
+#else
+  static_cast<void>(fd);
+  return false;
+#endif
+}
+
 enum class Replaced {
   Taken,    // the fresh lock file bears the name and is held
   Refused,  // the stale one can't be replaced here
@@ -404,19 +496,36 @@ enum class Replaced {
 };
 
 // A lock file that no one holds, or only users who may not write what it
-// guards (or no lock file at all: a pipe, a link, ...) gives way to a fresh
-// one of the mode `mode`, made beside it and locked before it bears the
-// name, then put in its place in one step. Copies that meet the same stale
-// file replace it one at a time: each holds the lock of the folder
-// meanwhile (a few system calls), and replaces the stale file only while it
-// still bears the name, so that none replaces another's fresh lock file. The two files are exchanged, not the fresh one renamed over the
-// stale one, so that the stale one comes out whole: a user who may open it
-// may have taken it meanwhile, and then it goes back in its place. Whatever
-// comes out of the place that is not to be removed goes back at once.
-// `stale` is kept open by the caller, so that no other file takes its inode.
-Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t mode, const Guarded& guarded, int& fd,
-                      long long& size) {
+// guards, one of such a user, or no lock file at all (a pipe, a link, ...)
+// gives way to a fresh lock file of the mode `mode`, made beside it under a
+// scratch name and locked before it bears the name. `stale` is kept open by
+// the caller, so that no other file takes its inode.
+//
+// The replace never takes a lock file that another holder holds: a rename
+// would take whatever bears the name when it runs, and by then a writer may
+// have taken the stale file (locked it, and found it still named), or the
+// name may have passed to another holder's fresh lock file. So the fresh
+// file and what bears the name are exchanged in one step (renameat2 with
+// RENAME_EXCHANGE), and what came out of the place is judged after it: the
+// stale file, held still by no one whose lock counts, is removed, and the
+// fresh one stays, held; anything else (the stale file taken meanwhile, or
+// another file) goes back in its place by a second exchange, and this
+// holder looks again. That judge can't miss a holder: a holder takes a lock
+// file by locking it first and then finding it named, so whoever holds the
+// stale file as its lock locked it before the exchange and shows in the
+// system's list of held locks, and whoever locks it after finds it unnamed
+// and looks again. The fresh file, out of its place between two exchanges,
+// is held by this holder alone: others wait on it, and find it unnamed.
+// Copies that meet one stale file replace it one at a time (each holds the
+// lock of the folder meanwhile, a few system calls), and only while it
+// still bears the name; one that exchanged another's fresh file out would
+// see it held, and put it back. A file system that can't exchange two names
+// has no sound replace: there the stale file stays, and the change is
+// refused.
+Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t mode, const Guarded& guarded,
+                      int& fd) {
   fd = -1;
+#ifdef RENAME_EXCHANGE
   // Its lock is let go of as it is closed.
   const Descriptor folderLock(::open(FolderOf(lockPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   // A folder this user may not read the names of: nothing to hold.
@@ -445,33 +554,24 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
     return drop(result);
   };
   if (!known) return dropWithScratch(Replaced::Again);
-  // Held by a user who may write what it guards.
-  const auto counts = [&] { return TrustedBesideFile(stale) && HoldersOf(lockPath, stale, guarded) == Holders::Writer; };
+  // A lock held by a user who may write what it guards.
+  const auto counts = [&] {
+    return TrustedBesideFile(stale) && OwnerMayWrite(stale, guarded) &&
+           HoldersOf(lockPath, stale, guarded) == Holders::Writer;
+  };
   // Stale still: a plain file may have been taken by a user who may open it.
   const auto staleStill = [&](const struct stat& seen) { return SameFile(seen, stale) && !counts(); };
-  const auto taken = [&] {
-    struct stat held {};
-    if (!StillNamed(fd, lockPath, held)) return drop(Replaced::Again);
-    size = held.st_size;
-    return Replaced::Taken;
-  };
 
-#ifdef RENAME_EXCHANGE
   // Other copies change the name only by making a lock file where there is
   // none and by removing their own: what came out goes back in a turn or two.
   constexpr int kTurns = 8;
-  bool exchanges = true;
-  for (int turn = 0; turn < kTurns && exchanges; ++turn) {
+  for (int turn = 0; turn < kTurns; ++turn) {
     if (::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_EXCHANGE) != 0) {
       const int refused = errno;
       if (turn == 0) {
-        // A file system that can't exchange two names: renamed over it below.
-        if (refused == EINVAL || refused == ENOSYS) {
-          exchanges = false;
-          break;
-        }
-        // Gone meanwhile; or a sticky folder and another user's file, a disk
-        // that can't be written.
+        // Gone meanwhile: look again. A sticky folder and another user's
+        // file, a disk that can't be written, a file system that can't
+        // exchange two names (EINVAL, or no such call): refused.
         return dropWithScratch(refused == ENOENT ? Replaced::Again : Replaced::Refused);
       }
       // The name was removed meanwhile (its holder let go of it): what came
@@ -489,18 +589,20 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
     if (SameFile(out, fresh)) return dropWithScratch(Replaced::Again);
     if (staleStill(out)) {
       ::unlink(scratch.c_str());
-      return taken();
+      struct stat held {};
+      if (!StillNamed(fd, lockPath, held)) return drop(Replaced::Again);
+      return Replaced::Taken;
     }
     // Anything else goes back in its place.
   }
-  if (exchanges) return drop(Replaced::Again);
+  return drop(Replaced::Again);
+#else
+  static_cast<void>(lockPath);
+  static_cast<void>(stale);
+  static_cast<void>(mode);
+  static_cast<void>(guarded);
+  return Replaced::Refused;
 #endif
-
-  // The fresh file renamed over the stale one, which still bears the name.
-  if (counts()) return dropWithScratch(Replaced::Again);
-  if (::rename(scratch.c_str(), lockPath.c_str()) != 0)
-    return dropWithScratch(errno == ENOENT ? Replaced::Again : Replaced::Refused);
-  return taken();
 }
 
 }  // namespace
@@ -508,9 +610,9 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
 
 FileLock::FileLock(const fs::path& file) : FileLock(file, FileLockWait(), LockGuards::TheFile) {}
 
-FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGuards guards) {
-  fs::path target;
-  if ((error_ = FollowLinks(file, target)) != FileError::None) return;
+FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGuards guards, LockBeside beside) {
+  fs::path target = file;
+  if (beside == LockBeside::TheTarget && (error_ = FollowLinks(file, target)) != FileError::None) return;
   const fs::path lockPath = LockPathOf(target);
   key_ = KeyOf(lockPath);
   {
@@ -524,17 +626,20 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   const Guarded guarded{target, guards};
   const bool aloneHere = OnlyThisUserWrites(FolderOf(lockPath));
   const mode_t mode = aloneHere ? 0644 : 0666;
+  signs_ = SignsKeptApart(lockPath);
   // Where no other user may write the folder, a lock file of another user's
   // or that others may write is made this user's alone as it is taken;
   // where that can't be done, it is taken as it stands.
   bool asItStands = !aloneHere;
-  // The lock file this holder made, kept open while another copy that
-  // opened it first holds it: this holder stays its maker, and removes it
-  // when it lets go.
-  int mine = -1;
-  const auto dropMine = [&mine] {
-    if (mine >= 0) ::close(mine);
-    mine = -1;
+  // The lock file waited on, kept open from one look to the next: the
+  // waiter's sign stays on it meanwhile, and a maker that another copy beat
+  // to the lock (`waitingMade`) stays its maker, and removes it when it lets
+  // go. Closed, with the sign, as the waiting ends.
+  int waiting = -1;
+  bool waitingMade = false;
+  const auto stopWaiting = [&waiting] {
+    if (waiting >= 0) ::close(waiting);
+    waiting = -1;
   };
   for (;;) {
     int fd = -1;
@@ -542,11 +647,14 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     Found found;
     struct stat named {};
     Opened opened = Opened::Yes;
-    if (mine >= 0 && StillNamed(mine, lockPath, named)) {
-      fd = std::exchange(mine, -1);
-      made = true;
+    // The lock file was judged as it was first opened, and waited on since.
+    bool judged = false;
+    if (waiting >= 0 && StillNamed(waiting, lockPath, named)) {
+      fd = std::exchange(waiting, -1);
+      made = waitingMade;
+      judged = true;
     } else {
-      dropMine();
+      stopWaiting();
       opened = OpenLockFile(lockPath, mode, fd, made, found);
     }
     if (opened == Opened::NoFolder) {
@@ -562,16 +670,23 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     // A lock file not this user's alone, which is to be made so.
     bool notOwnAlone = false;
     if (opened == Opened::NoLock ||
-        (opened == Opened::Shut && HoldersOf(lockPath, found.st, guarded) != Holders::Writer)) {
-      // Held by no one who may write what it guards, or no lock file at
-      // all: a user's folder stays; the rest gives way.
+        (opened == Opened::Shut &&
+         (!OwnerMayWrite(found.st, guarded) || HoldersOf(lockPath, found.st, guarded) != Holders::Writer))) {
+      // No lock file at all, one of a user who may not write what it
+      // guards, or one held by no one who may: a user's folder stays; the
+      // rest gives way.
       if (S_ISDIR(found.st.st_mode)) {
         error_ = FileError::StaleLock;
         return;
       }
       stale = found.st;
     }
-    if (opened == Opened::Yes) {
+    if (opened == Opened::Yes && !made && !judged && !OwnerMayWrite(found.st, guarded)) {
+      // A lock file of a user who may not write what it guards is none: it
+      // is not locked, and gives way.
+      stale = found.st;
+      stood.fd = std::exchange(fd, -1);
+    } else if (opened == Opened::Yes) {
       struct stat held {};
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         // The holder before removed the lock file while this one waited on
@@ -581,9 +696,9 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         } else if (made || asItStands ||
                    (held.st_uid == ::geteuid() &&
                     (!OthersMayWrite(held) || ::fchmod(fd, held.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0))) {
+          if (judged) Unsign(fd);
           fd_ = fd;
           made_ = made;
-          sizeWhenTaken_ = held.st_size;
           break;
         } else {
           // Another user's: let go of, and a fresh one put in its place.
@@ -594,32 +709,28 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         }
       } else if (errno != EWOULDBLOCK && errno != EINTR) {
         // A file system that keeps no locks: the change goes on unguarded.
+        if (judged) Unsign(fd);
         fd_ = fd;
         made_ = made;
         break;
-      } else if (::fstat(fd, &held) == 0) {
-        if (HoldersOf(lockPath, held, guarded) == Holders::NoWriter) {
-          // Held only by users who may not write what it guards: no lock.
-          stale = held;
-          stood.fd = std::exchange(fd, -1);
-        } else {
-          // A waiter grows the lock file by a byte: its holder gives way
-          // when it lets go. A lock file this user may not write shows no
-          // sign.
-          const int signalled = ::ftruncate(fd, held.st_size + 1);
-          static_cast<void>(signalled);
-          if (made) mine = std::exchange(fd, -1);
-        }
-      } else if (made) {
-        mine = std::exchange(fd, -1);
+      } else if (::fstat(fd, &held) == 0 && HoldersOf(lockPath, held, guarded) == Holders::NoWriter) {
+        // Held only by users who may not write what it guards: no lock.
+        stale = held;
+        stood.fd = std::exchange(fd, -1);
+      } else {
+        // Waited on, with a sign that it is (shown at each look: where
+        // another waiter's stood in its way, that one may have gone since).
+        if (signs_) Sign(fd);
+        waiting = std::exchange(fd, -1);
+        waitingMade = made;
       }
       if (fd >= 0) ::close(fd);
     }
     if (stale) {
-      long long size = 0;
-      const Replaced replaced = ReplaceStale(lockPath, *stale, mode, guarded, fd, size);
+      const Replaced replaced = ReplaceStale(lockPath, *stale, mode, guarded, fd);
       if (replaced == Replaced::Refused) {
         if (!notOwnAlone) {
+          stopWaiting();
           error_ = FileError::StaleLock;
           return;
         }
@@ -627,14 +738,14 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         again = true;
       }
       if (replaced == Replaced::Taken) {
+        stopWaiting();
         fd_ = fd;
         made_ = true;
-        sizeWhenTaken_ = size;
         break;
       }
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      dropMine();
+      stopWaiting();
       error_ = FileError::Locked;
       return;
     }
@@ -658,20 +769,13 @@ FileLock::~FileLock() {
 #ifdef CORVALEN_HAVE_FLOCK
   struct stat held {};
   const bool named = StillNamed(fd_, key_, held);
-  const bool waitedFor = named && held.st_size > sizeWhenTaken_;
-  if (made_ && named) {
-    // Removed while still held, so that no later holder locks a file that
-    // is gone from the folder.
-    ::unlink(key_.c_str());
-  } else if (waitedFor) {
-    // A lock file that was there before keeps its bytes: the signs of the
-    // waiters go.
-    const int restored = ::ftruncate(fd_, sizeWhenTaken_);
-    static_cast<void>(restored);
-  }
-  ::close(fd_);
-  // Another waited: its turn comes before this thread's next change of the
+  // Another waits: its turn comes before this thread's next change of the
   // file (a waiter looks again every few milliseconds).
+  const bool waitedFor = signs_ && named && SignedFor(fd_);
+  // Removed while still held, so that no later holder locks a file that is
+  // gone from the folder. A lock file that was there before stays as it is.
+  if (made_ && named) ::unlink(key_.c_str());
+  ::close(fd_);
   if (waitedFor) std::this_thread::sleep_for(kGiveWay);
 #endif
 }

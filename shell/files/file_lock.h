@@ -11,34 +11,40 @@
 // one this copy makes in a folder others may write is open to every user
 // (mode 666, whatever the umask), so that users sharing a folder never shut
 // each other out. Nothing but a plain file with one link is taken as a lock
-// file (a second name of another file would take the waiters' bytes and the
-// holder's cut), judged on what was opened, and nothing is waited on in
-// opening it (a pipe of that name holds nothing up). The holder removes the
-// lock file when it lets go, if it made it (a file of that name that was
-// there before stays: the user's own, or another's in a folder others may
-// write); a maker that another copy beat to the lock keeps the file open
-// and stays its maker. It then gives way for a moment to a holder that
-// waited, so that two copies saving one after the other take turns.
+// file (a second name of another file would take the holder's cut), judged
+// on what was opened, and nothing is waited on in opening it (a pipe of that
+// name holds nothing up). The holder removes the lock file when it lets go,
+// if it made it (a file of that name that was there before stays: the
+// user's own, or another's in a folder others may write); a maker that
+// another copy beat to the lock keeps the file open and stays its maker.
 // A lock file this user may not open at all (another user's of mode 600, or
 // one made under a private umask by another program) is judged by what the
 // system tells of it: held by a program of this machine whose lock counts
-// (below), it is waited for; held by none, it is stale. A stale lock file, and anything but a lock
-// file in its place (a pipe, a link, a second name of a file), gives way to a fresh lock file of this
-// holder's, put in its place in one step; a folder there is never removed.
-// Where it can't give way (a sticky folder and another user's file, a folder
-// this user may not write) the change is refused at once
+// (below), it is waited for; held by none, it is stale. A stale lock file,
+// and anything but a lock file in its place (a pipe, a link, a second name
+// of a file), gives way to a fresh lock file of this holder's, put in its
+// place in one step that can't take a lock file another holds meanwhile (the
+// two exchanged, and exchanged back when what came out is held); a folder
+// there is never removed. Where it can't give way (a sticky folder and
+// another user's file, a folder this user may not write, a file system that
+// can't exchange two names) the change is refused at once
 // (FileError::StaleLock). On a network file system, where a lock may be held
 // from another machine, such a lock file is waited for all the same. Every
 // holder makes sure, once it has the lock, that the lock file's name still
 // names the file it locked, and takes the lock again when not.
-// A lock counts only where its holder may write what it guards (the file,
-// by its mode, group and ACL; or the folder it is in, for the workspace's
-// store): a lock file held by programs of users who may not is as stale as
-// one held by none, and gives way to a fresh one in the same way, so that
-// what they hold open is no longer the lock file. The holders are told by
-// the system's list of held locks and the users their processes run as;
-// where that can't be told (a holder in another process namespace, or
-// hidden by the system) the lock is waited for.
+// What another user holds or leaves beside a file counts only where that
+// user may write what it guards (the file, by its mode, group and ACL, or as
+// its owner; or the folder it is in, for the workspace's store). A lock file
+// held by programs of users who may not is as stale as one held by none; a
+// lock file of such a user is no lock file at all, held or not: no holder
+// takes it, and it gives way to a fresh one in the same way (or, where it
+// can't, the change is refused), so that in a sticky folder what that user
+// puts at the lock file's name, even file after file, never makes two
+// holders at once. (Without the sticky bit, a user who may write the folder
+// may replace the file itself, and any lock file beside it.) The holders
+// are told by the system's list of held locks and the users their
+// processes run as; where that can't be told (a holder in another process
+// namespace, or hidden by the system) the lock is waited for.
 // In a folder that no user but this one may write, the lock files this
 // holder makes are writable by their owner alone (mode 644), and one left
 // there is made so as it is taken: its mode changed where it is this
@@ -46,9 +52,16 @@
 // others may write, lock files stay open to every user, so that those who
 // may write the file can lock it.
 // A lock that another holds is waited for up to FileLockWait(); past that
-// the change is given up and reported (FileError::Locked). A thread that
+// the change is given up and reported (FileError::Locked). A waiter shows
+// that it waits by a record lock of the system on the lock file's first
+// byte, which the system keeps apart from the lock itself and lets go of as
+// the waiter stops waiting, however it stops: nothing is written into the
+// lock file. Its holder, seeing one as it lets go, gives way for a moment,
+// so that two copies saving one after the other take turns. A thread that
 // holds a file's lock may take it again (the writer does, inside a change).
 // Links are followed: every name of a file has the one lock beside the file.
+// A name that is the program's own (the workspace's store, which is never a
+// link) is locked beside the name itself, and no link there is followed.
 #pragma once
 
 #include <chrono>
@@ -66,19 +79,25 @@ namespace corvalen {
 // removes, such as the workspace's store).
 enum class LockGuards { TheFile, TheFolder };
 
+// Where the lock file lies: beside the file a name leads to (its links
+// followed), or beside the name itself, for a name that is the program's own
+// (the workspace's store), where no link is followed.
+enum class LockBeside { TheTarget, TheName };
+
 class FileLock {
  public:
   explicit FileLock(const std::filesystem::path& file);
   // Waits `wait` at most (zero: one try).
   FileLock(const std::filesystem::path& file, std::chrono::milliseconds wait,
-           LockGuards guards = LockGuards::TheFile);
+           LockGuards guards = LockGuards::TheFile, LockBeside beside = LockBeside::TheTarget);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
   // None while held; Locked when another holder kept it past the wait;
-  // StaleLock when a lock file no one holds, or a folder, stands in its
-  // place and can't be replaced; Unwritable when no lock could be made
+  // StaleLock when a lock file no one holds, one of a user who may not
+  // write what it guards, or a folder, stands in its place and can't be
+  // replaced; Unwritable when no lock could be made
   // beside the file (a folder that can't be written, links in a circle).
   FileError error() const { return error_; }
   explicit operator bool() const { return error_ == FileError::None; }
@@ -89,7 +108,7 @@ class FileLock {
   bool owner_ = false;           // false when taken again by the thread that holds it
   bool made_ = false;            // the lock file was made by this holder
   int fd_ = -1;                  // the lock file held
-  long long sizeWhenTaken_ = 0;  // a waiter grows the lock file by a byte
+  bool signs_ = false;           // waiters show that they wait (a file system of this machine)
 };
 
 // The lock file of a file (its links followed first): its name and ".lock".
@@ -101,6 +120,10 @@ std::filesystem::path LockPathOf(const std::filesystem::path& file);
 // of the process the line names just before the inode (1234), or 0 where it
 // names none (the system shows 0 or -1 for a holder it can't name here).
 std::optional<unsigned long long> LockedInodeOf(std::string_view line, long long* holder = nullptr);
+// True when the line is one of a lock of the kind the lock is ("FLOCK", a
+// waiter's line "1: -> FLOCK ..." as well); record locks ("POSIX",
+// "OFDLCK"), which the system keeps apart from it, and leases are not.
+bool NamesFlockLock(std::string_view line);
 
 // How long a change waits for the lock of a file: a few seconds.
 std::chrono::milliseconds FileLockWait();

@@ -20,9 +20,11 @@ inline constexpr const char* kGeometryStore = "geometry.dat";
 // that copy's store is left alone. A change of the store by another copy
 // lasts moments: that is waited for. The lock guards the folder, where the
 // store is made and removed: a lock held by a user who may not write the
-// folder holds nothing back.
+// folder holds nothing back. The store is the program's own name, never a
+// link: its lock lies beside that name, and follows no link there.
 inline std::unique_ptr<FileLock> TakeStoreLock(const std::filesystem::path& store = kGeometryStore) {
-  return std::make_unique<FileLock>(store, std::chrono::milliseconds(250), LockGuards::TheFolder);
+  return std::make_unique<FileLock>(store, std::chrono::milliseconds(250), LockGuards::TheFolder,
+                                    LockBeside::TheName);
 }
 
 }  // namespace corvalen

@@ -1,7 +1,8 @@
 // The reader of the system's list of held locks on any text: it never reads
 // past a line, names an inode only where the line holds its digits after a
 // ":", names a holder only where the line holds its number as a field of
-// its own, and reads every line the system writes.
+// its own, tells a lock of the lock's kind only where the line names it so
+// ("FLOCK" as a field of its own), and reads every line the system writes.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -45,6 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (holder < 0 || !named)
         corvalen::fuzz::Fail("the holder read stands in the line", __FILE__, __LINE__, Shown(line));
     }
+    if (NamesFlockLock(line)) {
+      bool named = false;
+      for (size_t at = 0; at < line.size() && !named; at = std::min(line.find(' ', at), line.size()) + 1)
+        named = line.substr(at, std::min(line.find(' ', at), line.size()) - at) == "FLOCK";
+      if (!named) corvalen::fuzz::Fail("the kind read stands in the line", __FILE__, __LINE__, Shown(line));
+    }
     start = nl + 1;
   }
   // A line as the system writes it, with numbers taken from the input.
@@ -52,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size && i < 8; ++i) inode = inode << 8 | data[i];
   const std::string written = "7: FLOCK  ADVISORY  WRITE 4242 fd:01:" + std::to_string(inode) + " 0 EOF";
   long long holder = 0;
-  if (LockedInodeOf(written, &holder) != inode || holder != 4242)
+  if (LockedInodeOf(written, &holder) != inode || holder != 4242 || !NamesFlockLock(written) ||
+      !NamesFlockLock("7: -> " + written.substr(3)) || NamesFlockLock("7: OFDLCK" + written.substr(8)))
     corvalen::fuzz::Fail("a written line read back", __FILE__, __LINE__, written);
   return 0;
 }

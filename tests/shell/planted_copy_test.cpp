@@ -531,8 +531,19 @@ TEST_P(AfterACutSaveTheSaverMayNoLongerWrite, TheFileIsShownAsItStandsAndSaidToB
   EXPECT_TRUE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
   kMill.save(form);
   if (GetParam() & S_ISVTX) {
+    // The lock file daemon's cut save left is no lock now that daemon may
+    // not write the file, and can't be replaced here: the save says so.
+    // Once daemon has removed it, the save meets the copy.
     ASSERT_EQ(Messages().shown.size(), 2);
-    const std::string refused = Told(1);
+    EXPECT_NE(Told(1).find("its lock file \"Mill.dat.lock\", which belongs to the user \"daemon\""),
+              std::string::npos)
+        << Told(1);
+    ChildProcess daemon([] { return ::unlink("Mill.dat.lock"); }, kDaemon);
+    ASSERT_EQ(daemon.Wait(), 0);
+    Click(form, "Command1");
+    Settle();
+    ASSERT_EQ(Messages().shown.size(), 3);
+    const std::string refused = Told(2);
     EXPECT_NE(refused.find("the copy \"Mill.dat.corvalen-kept\" of the user \"daemon\" of its earlier bytes, left "
                            "by a save that was cut short, was not put back, as that user may no longer write the file"),
               std::string::npos)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/files/file_lock.h"
@@ -410,6 +411,255 @@ TEST(FileLock, ReadsTheHolderOfEachHeldLock) {
     EXPECT_TRUE(LockedInodeOf(line, &read).has_value()) << line;
     EXPECT_EQ(read, holder) << line;
   }
+}
+
+// Only locks of the lock's kind count as held; record locks, which the
+// system keeps apart from it (a waiter's sign among them), do not.
+TEST(FileLock, TellsTheLocksOfItsKindFromRecordLocks) {
+  const std::pair<const char*, bool> lines[] = {
+      {"1: FLOCK  ADVISORY  WRITE 1234 fd:01:123456 0 EOF", true},
+      {"1: -> FLOCK  ADVISORY  WRITE 1235 fd:01:123456 0 EOF", true},
+      {"12: POSIX  ADVISORY  READ 99 00:2f:18 0 EOF", false},
+      {"3: OFDLCK ADVISORY  READ -1 08:02:77 0 0", false},
+      {"3: -> OFDLCK ADVISORY  WRITE -1 08:02:77 0 0", false},
+      {"4: LEASE  ACTIVE    READ 99 08:02:77 0 EOF", false},
+      {"FLOCK  ADVISORY  WRITE 1234 fd:01:123456 0 EOF", false},
+      {"1: FLOCKS ADVISORY  WRITE 1234 fd:01:123456 0 EOF", false},
+      {"", false},
+  };
+  for (const auto& [line, flock] : lines) EXPECT_EQ(NamesFlockLock(line), flock) << line;
+}
+
+// --- Lock files of users who may not write, waiters' signs, the store's own name ---
+
+// nobody's Mill.dat, which daemon may not write, and daemon's file open to
+// all at its lock file's name, held by a program of daemon's or by none: it
+// is no lock file. Where the saver may replace it (a folder without the
+// sticky bit) it gives way at once to a fresh lock file, which goes when
+// the save is done; in a sticky folder the save is refused at once, and the
+// message names it and its user.
+struct NotAWriterCase {
+  const char* name;
+  mode_t folder;  // root's, its group nobody's
+  bool held;      // by a program of daemon's
+};
+void PrintTo(const NotAWriterCase& c, std::ostream* os) { *os << c.name; }
+
+class ALockFileOfAUserWhoMayNotWriteTheFile : public testing::TestWithParam<NotAWriterCase> {};
+
+TEST_P(ALockFileOfAUserWhoMayNotWriteTheFile, IsNoLock) {
+  const NotAWriterCase& c = GetParam();
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  ASSERT_EQ(::chown(".", 0, test::kNobody), 0);
+  ASSERT_EQ(::chmod(".", c.folder), 0);
+  Put("Mill.dat", "old\r\n");
+  ASSERT_EQ(::chown("Mill.dat", test::kNobody, test::kNobody), 0);
+  ASSERT_EQ(::chmod("Mill.dat", 0644), 0);
+  ASSERT_TRUE(test::LeaveLockFiles({"Mill.dat.lock"}, test::kDaemon));
+  const Seen theirs = Look("Mill.dat.lock");
+  std::optional<test::OtherProgramHolding> daemon;
+  if (c.held) {
+    daemon.emplace(std::vector<fs::path>{"Mill.dat.lock"}, test::kDaemon);
+    ASSERT_TRUE(daemon->Held());
+  }
+  const Saved saved = SaveAsNobody(kLongWait);
+  EXPECT_LT(saved.took, kAtOnce);
+  if (c.folder & S_ISVTX) {
+    EXPECT_EQ(saved.error, kStaleLock);
+    EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
+    EXPECT_EQ(Look("Mill.dat.lock"), theirs);
+    EXPECT_NE(FileErrorMessage(FileError::StaleLock, "Mill.dat")
+                  .find("its lock file \"Mill.dat.lock\", which belongs to the user \"daemon\""),
+              std::string::npos);
+  } else {
+    EXPECT_EQ(saved.error, kNone);
+    EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+    EXPECT_EQ(FilesIn("."), std::vector<std::string>{"Mill.dat"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileLock, ALockFileOfAUserWhoMayNotWriteTheFile,
+                         testing::Values(NotAWriterCase{"InAFolderOpenToAll", 0777, false},
+                                         NotAWriterCase{"HeldInAFolderOpenToAll", 0777, true},
+                                         NotAWriterCase{"InAGroupFolder", 02775, false},
+                                         NotAWriterCase{"HeldInAGroupFolder", 02775, true},
+                                         NotAWriterCase{"InAStickyFolder", 01777, false},
+                                         NotAWriterCase{"HeldInAStickyFolder", 01777, true}),
+                         [](const testing::TestParamInfo<NotAWriterCase>& info) { return std::string(info.param.name); });
+
+// True while a waiter's sign stands on the lock file: a record lock of the
+// system on its first byte.
+bool WaiterSignStands(const fs::path& lockFile) {
+  const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock sign {};
+  sign.l_type = F_WRLCK;
+  sign.l_whence = SEEK_SET;
+  sign.l_start = 0;
+  sign.l_len = 1;
+  const bool stands = ::fcntl(fd, F_OFD_GETLK, &sign) == 0 && sign.l_type != F_UNLCK;
+  ::close(fd);
+  return stands;
+}
+
+// daemon's lock file, held by a program of daemon's, who may write Mill.dat:
+// nobody's save waits for it, showing that it waits while it does. Given up
+// or ended with the lock, the wait leaves daemon's file as it was: no byte
+// is written into it, and the sign is gone.
+class AWaitForAnotherUsersLock : public testing::TestWithParam<mode_t> {};
+
+TEST_P(AWaitForAnotherUsersLock, LeavesNoSignInTheirLockFile) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  ASSERT_EQ(::chown(".", 0, test::kNobody), 0);
+  ASSERT_EQ(::chmod(".", GetParam()), 0);
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", fs::perms(0666));
+  ASSERT_TRUE(test::LeaveLockFiles({"Mill.dat.lock"}, test::kDaemon));
+  Put("Mill.dat.lock", "theirs\n");
+  const Seen theirs = Look("Mill.dat.lock");
+  std::optional<test::OtherProgramHolding> daemon;
+  daemon.emplace(std::vector<fs::path>{"Mill.dat.lock"}, test::kDaemon);
+  ASSERT_TRUE(daemon->Held());
+
+  // Given up.
+  EXPECT_EQ(SaveAsNobody(std::chrono::milliseconds(500)).error, kLocked);
+  EXPECT_EQ(Bytes("Mill.dat.lock"), "theirs\n");
+  EXPECT_FALSE(WaiterSignStands("Mill.dat.lock"));
+
+  // Ended with the lock, once daemon's program lets go of it.
+  test::ChildProcess saver([] {
+    SetFileLockWait(kLongWait);
+    return static_cast<int>(WriteTextFile("Mill.dat", {"new"}));
+  });
+  bool signed_ = false;
+  for (int look = 0; look < 200 && !signed_; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    signed_ = WaiterSignStands("Mill.dat.lock");
+  }
+  EXPECT_TRUE(signed_) << "the waiter shows no sign";
+  EXPECT_EQ(Bytes("Mill.dat.lock"), "theirs\n");
+  daemon.reset();
+  EXPECT_EQ(saver.Wait(), kNone);
+  EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+  EXPECT_EQ(Bytes("Mill.dat.lock"), "theirs\n");
+  EXPECT_EQ(Look("Mill.dat.lock"), theirs);
+  EXPECT_FALSE(WaiterSignStands("Mill.dat.lock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileLock, AWaitForAnotherUsersLock, testing::Values(0777, 02775, 01777),
+                         [](const testing::TestParamInfo<mode_t>& info) {
+                           return info.param == 0777 ? std::string("InAFolderOpenToAll")
+                                  : info.param == 02775 ? std::string("InAGroupFolder")
+                                                        : std::string("InAStickyFolder");
+                         });
+
+// Copies that meet one lock file of a user who may not write the file all
+// replace it at once: one of them does, and each adds one to a count under
+// the lock, reading it and writing it back a moment later (two holders at
+// once would lose a count).
+TEST(FileLock, CopiesMeetingALockFileOfAUserWhoMayNotWriteTakeTurns) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  ASSERT_EQ(::chown("Mill.dat", test::kNobody, test::kNobody), 0);
+  ASSERT_EQ(::chmod("Mill.dat", 0644), 0);
+  Put("count", "0");
+  fs::permissions("count", fs::perms(0666));
+  constexpr int kRounds = 20;
+  constexpr int kCopies = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    ASSERT_TRUE(test::LeaveLockFiles({"Mill.dat.lock"}, test::kDaemon));
+    test::Signal go;
+    std::vector<std::unique_ptr<test::ChildProcess>> copies;
+    for (int c = 0; c < kCopies; ++c) {
+      copies.push_back(std::make_unique<test::ChildProcess>([&go] {
+        go.CloseWrite();
+        go.Hear();
+        const FileLock lock("Mill.dat", std::chrono::seconds(10));
+        if (!lock) return 1;
+        int count = -1;
+        std::ifstream("count") >> count;
+        if (count < 0) return 2;
+        ::usleep(3000);
+        Put("count", std::to_string(count + 1));
+        return 0;
+      }));
+    }
+    go.CloseWrite();
+    for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
+    ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
+    ASSERT_EQ(FilesIn("."), (std::vector<std::string>{"Mill.dat", "count"})) << "round " << round;
+  }
+}
+
+// Copies that meet one lock file held only by a user who may not write the
+// file replace it, while that user's program lets go of it at a moment of
+// its own: some copies then take the lock file as it stands while others
+// exchange it out of its place. An exchange that took a lock file another
+// copy holds puts it back; no two copies hold the file at once (a count
+// each adds one to under the lock loses nothing).
+TEST(FileLock, CopiesReplacingALockFileThatIsLetGoMeanwhileTakeTurns) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  ASSERT_EQ(::chown("Mill.dat", test::kNobody, test::kNobody), 0);
+  ASSERT_EQ(::chmod("Mill.dat", 0644), 0);
+  Put("count", "0");
+  fs::permissions("count", fs::perms(0666));
+  constexpr int kRounds = 20;
+  constexpr int kCopies = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    ASSERT_TRUE(test::LeaveLockFiles({"Mill.dat.lock"}, test::kNobody));
+    auto daemon = std::make_unique<test::OtherProgramHolding>(std::vector<fs::path>{"Mill.dat.lock"}, test::kDaemon);
+    ASSERT_TRUE(daemon->Held());
+    test::Signal go;
+    std::vector<std::unique_ptr<test::ChildProcess>> copies;
+    for (int c = 0; c < kCopies; ++c) {
+      copies.push_back(std::make_unique<test::ChildProcess>([&go] {
+        go.CloseWrite();
+        go.Hear();
+        const FileLock lock("Mill.dat", std::chrono::seconds(10));
+        if (!lock) return 1;
+        int count = -1;
+        std::ifstream("count") >> count;
+        if (count < 0) return 2;
+        ::usleep(3000);
+        Put("count", std::to_string(count + 1));
+        return 0;
+      }));
+    }
+    go.CloseWrite();
+    ::usleep(static_cast<useconds_t>(round % 5) * 1000);
+    daemon.reset();
+    for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
+    ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
+    fs::remove("Mill.dat.lock");
+  }
+}
+
+// The lock of a name that is the program's own (the workspace's store) lies
+// beside that name, and follows no link there: a link at the name, even the
+// folder owner's, leaves the file it names and its folder as they are.
+TEST(FileLock, BesideItsOwnNameFollowsNoLink) {
+  fs::create_directory("home");
+  Put("home/precious.txt", "precious\n");
+  Put("home/precious.txt.lock", "");
+  fs::permissions("home/precious.txt.lock", fs::perms(0664));
+  fs::create_symlink(fs::absolute("home/precious.txt"), kGeometryStore);
+  struct stat before {};
+  ASSERT_EQ(::stat("home", &before), 0);
+  {
+    const auto store = TakeStoreLock();
+    ASSERT_TRUE(*store);
+    EXPECT_TRUE(fs::is_regular_file(LockPathOf(kGeometryStore)));
+  }
+  EXPECT_FALSE(fs::exists(LockPathOf(kGeometryStore)));
+  struct stat after {};
+  ASSERT_EQ(::stat("home", &after), 0);
+  EXPECT_TRUE(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+      << "a lock file was made or removed beside the link's target";
+  EXPECT_EQ(fs::status("home/precious.txt.lock").permissions(), fs::perms(0664));
+  EXPECT_TRUE(fs::is_symlink(kGeometryStore));
 }
 
 }  // namespace

@@ -277,15 +277,18 @@ TEST_F(WriterLock, ALockLeftByAKilledCopyIsTakenOver) {
 // whose lock file stands, made by a copy of the program or left by hand.
 
 // Saves "new" into Mill.dat in a child process as nobody, waiting `wait` for
-// the lock at most; its value is the FileError the save gave.
-int SaveAsNobody(std::chrono::milliseconds wait, int times = 1) {
+// the lock at most; its value is the FileError the save gave. The saves are
+// taken for hung (-1) past `limit`: far past what they take on a loaded
+// machine under the sanitizers.
+int SaveAsNobody(std::chrono::milliseconds wait, int times = 1,
+                 std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   test::ChildProcess saver([wait, times] {
     SetFileLockWait(wait);
     for (int i = 0; i < times; ++i)
       if (const FileError e = WriteTextFile("Mill.dat", {"new"}); e != FileError::None) return static_cast<int>(e);
     return 0;
   });
-  return saver.Wait();
+  return saver.Wait(limit);
 }
 
 using SharedFolderCase = test::NamedCase;
@@ -317,7 +320,9 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         // Another program's lock files, which this user may only read,
         // come and go under the saves: a lock file gone between two looks
-        // is looked for again.
+        // is looked for again. The saves meet the churn hundreds of times,
+        // each meeting a few milliseconds: under the sanitizers on a loaded
+        // machine they take some 20 s, and are given two minutes.
         SharedFolderCase{"LockFilesThatVanishBetweenOpens",
                          [] {
                            // Runs until the saves are done (killed then).
@@ -334,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  return 0;
                                },
                                test::kAnotherUser);
-                           EXPECT_EQ(SaveAsNobody(std::chrono::seconds(5), 100), kNone);
+                           EXPECT_EQ(SaveAsNobody(std::chrono::seconds(5), 100, std::chrono::minutes(2)), kNone);
                          }},
         // A pipe that nobody may write in the lock file's place: the save
         // neither hangs on it nor takes it for a lock; it is no lock file,
