@@ -68,8 +68,8 @@ std::string StandingText(const NameBearer& standing, const std::filesystem::path
 
 GeometryStore::OpeningStart GeometryStore::BeginOpening() const {
   OpeningStart start;
-  start.since = FileClockNow();
   struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0) start.stood = st;
   const std::filesystem::path lockPath = LockPathOf(path_);
   start.lockFileStood = ::lstat(lockPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   return start;
@@ -85,7 +85,7 @@ GeometryStore::Opening GeometryStore::OpenWorkspace(const OpeningStart& start, b
   // that ended while its workspace was open (killed, or the machine went
   // down): its drawing is that copy's. The same rule as the shut-down's
   // decides whether it goes; another user's file stays in any folder.
-  const NameBearer standing = JudgeNameBearer(path_, start.since);
+  const NameBearer standing = JudgeNameBearer(path_, start.stood);
   if (standing.exists && !ClearLeftOwnFile(path_))
     return {false, kCantOpen + StandingText(standing, path_, start.lockFileStood)};
   if (!make) return {};
@@ -96,7 +96,7 @@ GeometryStore::Opening GeometryStore::OpenWorkspace(const OpeningStart& start, b
     return {};
   }
   if (made == OwnFile::Result::Taken)
-    return {false, kCantOpen + TakenText(JudgeNameBearer(path_, start.since), path_, "while the workspace opened")};
+    return {false, kCantOpen + TakenText(JudgeNameBearer(path_, start.stood), path_, "while the workspace opened")};
   const Refusal refusal = OwnRefusal(made, FileError::Unwritable);
   if (refusal.lasting) told_ = refusal.message;
   return {true, refusal.message};
@@ -121,7 +121,7 @@ Refusal GeometryStore::OwnRefusal(OwnFile::Result result, FileError failed) cons
     case OwnFile::Result::Lost: {
       const std::string drawing = "The workspace's drawing \"" + path_.string() + "\" in the folder " +
                                   FolderText(path_);
-      const NameBearer standing = JudgeNameBearer(path_, {});
+      const NameBearer standing = JudgeNameBearer(path_);
       if (!standing.exists)
         return {drawing + " was removed from outside the program. The workspace writes no drawing there until "
                           "File > New starts a new one.",
@@ -132,7 +132,7 @@ Refusal GeometryStore::OwnRefusal(OwnFile::Result result, FileError failed) cons
               MessageIcon::Exclamation, true};
     }
     case OwnFile::Result::Taken:
-      return {"The workspace's drawing could not be made: " + TakenText(JudgeNameBearer(path_, {}), path_, "meanwhile"),
+      return {"The workspace's drawing could not be made: " + TakenText(JudgeNameBearer(path_), path_, "meanwhile"),
               MessageIcon::Exclamation, true};
     case OwnFile::Result::Barred:
       return {BarredText(path_, FolderBarredReason(path_)), MessageIcon::Exclamation, true};

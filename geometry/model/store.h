@@ -88,8 +88,8 @@ class GeometryStore {
   // What the workspace finds as it begins to open, before it takes the
   // store's lock.
   struct OpeningStart {
-    struct timespec since {};    // the moment it began
-    bool lockFileStood = false;  // a plain file stood where the store's lock file belongs
+    std::optional<struct stat> stood;  // what bore the store's name (none: nothing)
+    bool lockFileStood = false;        // a plain file stood where the store's lock file belongs
   };
   OpeningStart BeginOpening() const;
   // The workspace opening on its own store, whose lock it took after

@@ -183,13 +183,7 @@ bool ClearLeftOwnFile(const fs::path& path) {
   return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
-struct timespec FileClockNow() {
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  return now;
-}
-
-NameBearer JudgeNameBearer(const fs::path& path, const struct timespec& since) {
+NameBearer JudgeNameBearer(const fs::path& path, const std::optional<struct stat>& before) {
   NameBearer found;
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return found;
@@ -198,8 +192,7 @@ NameBearer JudgeNameBearer(const fs::path& path, const struct timespec& since) {
   const bool large = TooLargeForTheProgram(st);
   found.plainFile = CopyCanHaveLeft(st);
   found.thisUsers = st.st_uid == ::geteuid();
-  found.cameSince = st.st_ctim.tv_sec > since.tv_sec ||
-                    (st.st_ctim.tv_sec == since.tv_sec && st.st_ctim.tv_nsec >= since.tv_nsec);
+  found.cameSince = !before || before->st_dev != st.st_dev || before->st_ino != st.st_ino;
   const std::string name = "\"" + path.string() + "\"";
   const std::string owner = OwnerOf(path);
   if (S_ISDIR(st.st_mode)) {

@@ -21,10 +21,10 @@
 #pragma once
 
 #include <sys/stat.h>
-#include <time.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,10 +92,6 @@ class OwnFile {
 // and putting the new file in its place ("put"); none when empty.
 void SetOwnFileStepHook(std::function<void(std::string_view step)> hook);
 
-// The moment a program begins to rely on a name, as the system stamps the
-// changes of files (a file changed after it bears a later or equal stamp).
-struct timespec FileClockNow();
-
 // True where `found` (what bears a name, the name not followed) can be a
 // file that a copy of the program made there for its own use and left: a
 // plain file of one name and no more bytes than the program reads.
@@ -106,7 +102,8 @@ struct NameBearer {
   bool exists = false;
   // CopyCanHaveLeft.
   bool plainFile = false;
-  // Made or changed at or after the moment asked about.
+  // Not what bore the name before (JudgeNameBearer's `before`): it came
+  // since, or the name bore nothing then.
   bool cameSince = false;
   // Owned by this user (a link by its own owner).
   bool thisUsers = false;
@@ -115,7 +112,10 @@ struct NameBearer {
   // a link, a second name of another file or anything else is named so.
   std::string what;
 };
-NameBearer JudgeNameBearer(const std::filesystem::path& path, const struct timespec& since);
+// `before`: what bore the name when the program began to rely on it (as
+// lstat found it; none where nothing did). Told apart by identity, not by
+// the file's time stamps, which the system gives only to the clock's tick.
+NameBearer JudgeNameBearer(const std::filesystem::path& path, const std::optional<struct stat>& before = {});
 
 // Removes what bears the name, where this user may; a folder never. True
 // when nothing bears it after that.

@@ -403,6 +403,8 @@ struct OthersAtTheName {
 void PrintTo(const OthersAtTheName& c, std::ostream* os) { *os << c.name; }
 
 constexpr unsigned kAnyId = 0xFFFFFFFF;
+// The system's user bin, of the group bin.
+constexpr uid_t kBin = 2;
 
 // What stands at the store's name, and what its link names or its other
 // name holds: all that a removal or a write would change.
@@ -435,15 +437,19 @@ class AnotherUsersFileAtTheStoresName : public testing::TestWithParam<OthersAtTh
 TEST_P(AnotherUsersFileAtTheStoresName, StaysAndIsNamedWithItsUser) {
   const OthersAtTheName& c = GetParam();
   if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  // In a folder of a group, the other user is one whose groups the system
+  // knows (bin, of the group bin), so that the program may tell that user
+  // may write there: a lock file of a user who may not would be no lock.
+  const uid_t planter = c.folder == SharedFolder::OfAGroup ? kBin : kAnotherUser;
   std::vector<gid_t> groups;
   switch (c.folder) {
     case SharedFolder::OpenToAll:
       ASSERT_EQ(::chmod(".", 0777), 0);
       break;
     case SharedFolder::OfAGroup:
-      ASSERT_EQ(::chown(".", 0, kAnotherUser), 0);
+      ASSERT_EQ(::chown(".", 0, kBin), 0);
       ASSERT_EQ(::chmod(".", 02775), 0);
-      groups = {kAnotherUser};
+      groups = {kBin};
       break;
     case SharedFolder::WithAnAcl: {
       ASSERT_EQ(::chmod(".", 0755), 0);
@@ -498,7 +504,7 @@ TEST_P(AnotherUsersFileAtTheStoresName, StaysAndIsNamedWithItsUser) {
           }
           return 1;
         },
-        kAnotherUser);
+        planter);
     ASSERT_EQ(other.Wait(), 0);
   }
   const AtTheName before = WhatStandsAtTheName();
@@ -506,6 +512,7 @@ TEST_P(AnotherUsersFileAtTheStoresName, StaysAndIsNamedWithItsUser) {
   const std::string daemons = c.what == PutThere::SecondNameOfAThirdUsersFile ? Bytes("daemons.txt") : "";
   const std::string precious = c.what == PutThere::Link ? Bytes("precious.txt") : "";
   const QString whose = c.what == PutThere::SecondNameOfAThirdUsersFile ? QStringLiteral("the user \"daemon\"")
+                        : planter == kBin                               ? QStringLiteral("the user \"bin\"")
                                                                         : QStringLiteral("the user number 54321");
 
   for (int asked = 1; asked <= 2; ++asked) {
