@@ -686,7 +686,9 @@ TEST_F(SharedFolderOfUsers, ALockFileThatIsASecondNameOfAFileIsReplacedNotWritte
 // it right after the `count`-th call of the system in `body` that changes
 // something (makes, writes, sets the length of, syncs, names, removes or
 // closes a file, or gives it rights): 1 when it was killed there, 0 when
-// `body` ended before that call, -1 when it could not be traced.
+// `body` ended before that call, -1 when the trace failed, kNoTrace where
+// this machine lets no process be traced.
+constexpr int kNoTrace = -2;
 int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid) {
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
@@ -703,7 +705,9 @@ int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid) {
     return -1;
   };
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status) ||
+  if (::waitpid(pid, &status, 0) != pid) return fail();
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 125) return kNoTrace;
+  if (!WIFSTOPPED(status) ||
       ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
     return fail();
   static const std::vector<long> kChanges = {
@@ -790,6 +794,7 @@ TEST_P(KilledAtEveryChange, TheSaveLeavesTheEarlierOrTheNewFileWhole) {
     OthersFileHolding(earlier_);
     if (HasFatalFailure()) return;
     const int killed = KilledAfterChange(count, [&lines] { WriteTextFile("Mill.dat", lines); }, kNobody);
+    if (killed == kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
     ASSERT_NE(killed, -1) << "the save could not be traced";
     if (killed == 0) break;
     ++kills;
@@ -822,6 +827,7 @@ TEST_P(KilledAtEveryChange, ThePutBackLeavesWhatTheNextOpenPutsBack) {
     }
     ASSERT_EQ(JudgeFileBeside(Bytes("Mill.dat"), earlier_, later_), KeptVerdict::Cut);
     const int killed = KilledAfterChange(count, [] { ReadTextFile("Mill.dat"); }, kAnotherUser);
+    if (killed == kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
     ASSERT_NE(killed, -1) << "the open could not be traced";
     if (killed == 0) break;
     ++kills;
@@ -847,6 +853,7 @@ TEST_F(SharedFolderOfUsers, ASaveWithinABlockKilledAtEveryChangeLeavesAWholeFile
       fs::remove("Mill.dat.corvalen-kept");
       OthersFile(0666);
       const int killed = KilledAfterChange(count, [&lines] { WriteTextFile("Mill.dat", lines); }, kNobody);
+      if (killed == kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
       ASSERT_NE(killed, -1);
       if (killed == 0) break;
       const TextFile read = ReadTextFile("Mill.dat");
