@@ -167,17 +167,33 @@ std::optional<KeptBytes> KeptBytesOf(std::string_view copy, int file, bool* stal
   return KeptBytes{copy.substr(0, named->earlier), copy.substr(named->earlier)};
 }
 
+namespace {
+
+// A length that a cut of the save, or of its put-back, can leave the file
+// at (see beside_files.h).
+bool CutLength(size_t size, size_t earlier, size_t later) {
+  if (size == earlier || size == later) return true;
+  if (size < std::min(earlier, later) || size > std::max(earlier, later)) return false;
+  return size % kKeptBlock == 0 || size == FirstPieceEnd(later);
+}
+
+}  // namespace
+
 KeptVerdict JudgeFileBeside(std::string_view file, std::string_view earlier, std::string_view later) {
   if (file == later) return KeptVerdict::Done;
   if (file == earlier) return KeptVerdict::Earlier;
   const size_t size = file.size();
-  if (size < std::min(earlier.size(), later.size()) || size > std::max(earlier.size(), later.size()))
-    return KeptVerdict::Other;
+  if (!CutLength(size, earlier.size(), later.size())) return KeptVerdict::Other;
   for (size_t begin = 0; begin < size; begin += kKeptBlock) {
     const size_t end = std::min(begin + kKeptBlock, size);
     const std::string_view block = file.substr(begin, end - begin);
-    // The new bytes as far as they go alike in this block...
-    const size_t newUpTo = begin + CommonStart(block, later.substr(std::min(begin, later.size())));
+    // The earlier bytes as far as they go alike in this block (a put-back
+    // of it torn)...
+    const size_t earlierUpTo = begin + CommonStart(block, earlier.substr(std::min(begin, earlier.size())));
+    // ...then the new bytes as far as they go alike...
+    const size_t newUpTo =
+        earlierUpTo + CommonStart(file.substr(earlierUpTo, end - earlierUpTo),
+                                  later.substr(std::min(earlierUpTo, later.size())));
     // ...and the earlier bytes from a point on to its end.
     size_t earlierFrom = end;
     while (earlierFrom > begin && earlierFrom <= earlier.size() && file[earlierFrom - 1] == earlier[earlierFrom - 1])
@@ -228,8 +244,9 @@ KeptCopy JudgeKeptCopy(const fs::path& file) {
   if (!fileReadable) beside.fd = ::open(file.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
   if (beside.fd < 0 || ::fstat(beside.fd, &kept.file) != 0) return kept;
   if (!TrustedBesideFile(kept.copy) || !ShapedAsKeptCopy(kept.copy, kept.file)) return kept;
-  // Made by one who may no longer write the file (its rights taken away
-  // since): such a copy may be the genuine copy of a cut save, or not.
+  // Made by one who may not write the file (its rights taken away since
+  // the cut, or never given): such a copy may be the genuine copy of a cut
+  // save, or not.
   const bool vouched = MayHaveMade(kept.copy.st_uid, kept.file, AccessAclOf(beside.fd).value);
   if (!mayRead) {
     if (vouched) kept.state = KeptCopy::State::Trusted;

@@ -19,8 +19,9 @@
 // two parts behind it: the file's earlier bytes, and the new bytes the save
 // wrote into it. The identity is the first check; then the file's bytes are
 // judged against the two parts. The earlier bytes go back only into a file
-// that holds what a cut of that save can leave: the new bytes up to a point
-// and the earlier bytes after it, block by block (JudgeFileBeside). A file
+// that holds what a cut of that save, or of its put-back, can leave: at a
+// length such a cut leaves, the new bytes up to a point and the earlier
+// bytes after it, block by block (JudgeFileBeside). A file
 // that holds the new bytes whole needs nothing put back; anything else (a
 // later save's bytes, another tool's, a new file that took the old inode's
 // number) is read as it stands.
@@ -98,17 +99,40 @@ enum class KeptVerdict {
   Cut,      // torn by a cut of the save: the earlier bytes go back
   Other,    // anything else: read as it stands
 };
-// The blocks a save's bytes reach the disk by, or a kill leaves them in.
+// The blocks a save's bytes reach the disk by, or a kill leaves them in:
+// the system's pages.
 inline constexpr size_t kKeptBlock = 4096;
-// The save writes the new bytes from the start on, then sets the file's
-// length, then syncs it. A kill leaves the new bytes up to a point and the
-// earlier bytes after it, the file as long as the longer of the two up to
-// that point. A power cut before the sync may leave the written blocks on
-// the disk in any order, each the new or the earlier one (and the one a
-// kill cut, cut within), at a length between the two. Both are Cut: every
-// block of the file holds the new bytes up to a point in it and the
-// earlier bytes after that point, and its length lies between the two
-// lengths.
+// A save writes the new bytes over the file in two pieces from its start,
+// the first ending here; then sets the file's length to theirs; then syncs
+// it.
+inline constexpr size_t FirstPieceEnd(size_t later) { return later / 2; }
+// What a cut can leave of the file:
+// - A kill between two of those steps: the new bytes up to the end of a
+//   piece and the earlier bytes after it, the file as long as the earlier
+//   bytes, or as the end of a piece that grew it.
+// - A kill within a piece: the same, cut at a page's end, as the system
+//   copies a write into the file (and grows it) a page at a time.
+// - A power cut before the sync (ext4 with data=ordered, and file systems
+//   alike): each page as the disk last had it, the new, the earlier or one
+//   a kill cut, each on its own, in any order; and the file as long as the
+//   system last wrote its length down, which it does only once the pages
+//   below that length are written: one of the lengths above, or a page's
+//   end up to which a growing file was written.
+// - A put-back cut in turn (PutEarlierBack): it sets the length first, to
+//   the earlier one, growing a shorter file (the new length, after a power
+//   cut) a page at a time as a save does; then writes each block that
+//   differs whole, which a power cut may tear within (at a sector of it,
+//   or anywhere, as a block a save's piece ends in is cut anywhere): the
+//   earlier bytes up to a point, then what the block held before.
+// So a cut leaves the file
+// - as long as the earlier or the new bytes; or as long as a page's end
+//   between the two (a save or a put-back that grew the file, cut); or,
+//   where the save's first piece grows the file, as long as that piece;
+// - with each block of it holding the earlier bytes up to a point (a torn
+//   put-back; none elsewhere), then the new bytes up to a point, then the
+//   earlier bytes to its end.
+// That is Cut. A file of any other length (another tool's edit that took a
+// line away, say), or with any other block, is Other.
 KeptVerdict JudgeFileBeside(std::string_view file, std::string_view earlier, std::string_view later);
 
 // The name of the copy of a file's earlier bytes.
@@ -120,7 +144,7 @@ struct KeptCopy {
     None,       // nothing: the file is as it stands
     Trusted,    // a copy left by a save of this file that was cut short
     Stale,      // the copy of an earlier file of the name: never put back, removed where one may
-    Unvouched,  // a copy of this file whose user may no longer write it: passed over, and told
+    Unvouched,  // a copy of this file whose user may not write it: passed over, and told
     Untrusted,  // anything else: passed over
   };
   State state = State::None;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -146,6 +148,47 @@ void RemoveStaleScratchFiles(const fs::path& target) {
 
 #ifdef CORVALEN_HAVE_POSIX
 
+// The scratch name a write of this user's takes where it may: the target's
+// name, a dot, six hexadecimal digits that this user's number gives, and
+// ".tmp". A write holds the file's lock, so that one write of this user's
+// at a time has it. One killed meanwhile leaves it, and the next finds it
+// by that name where this user may not list the folder's names (a folder
+// users may only add to, mode 1733).
+fs::path OwnScratchPath(const fs::path& target) {
+  const auto user = static_cast<std::uint32_t>(::geteuid());
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, ".%06x.tmp", static_cast<unsigned>((user * 2654435761u) >> 8) & 0xFFFFFFu);
+  fs::path p = target;
+  p += suffix;
+  return p;
+}
+
+// True when `path` bore a scratch file of this user's that a killed write
+// left a minute ago or more, and it was removed.
+bool RemovedOwnStaleScratch(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid())
+    return false;
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec - st.st_mtim.tv_sec >= 60 && ::unlink(path.c_str()) == 0;
+}
+
+// A fresh scratch file of a write of `target`, as MakeScratchFile makes
+// one: under this user's own scratch name where it is free, or bears this
+// user's scratch file that a killed write left (removed first); under
+// another scratch name where not.
+int MakeWriteScratchFile(const fs::path& target, unsigned mode, fs::path& made) {
+  made = OwnScratchPath(target);
+  const auto make = [&made, mode] {
+    return ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
+  };
+  int fd = make();
+  if (fd < 0 && errno == EEXIST && RemovedOwnStaleScratch(made)) fd = make();
+  if (fd >= 0 || errno != EEXIST) return fd;
+  return MakeScratchFile(target, mode, made);
+}
+
 // The file to be replaced, when there is one.
 struct Replaced {
   bool exists = false;
@@ -181,12 +224,32 @@ bool KeepRights(int fd, const fs::path& target, mode_t mode) {
   return true;
 }
 
+// Why the system refused a write of this thread last (its errno; 0 where
+// it told nothing), and the file that write was to replace: for the
+// message (WriteFailureReason).
+struct Refusal {
+  fs::path target;
+  int error = 0;
+};
+Refusal& LastRefusal() {
+  thread_local Refusal refusal;
+  return refusal;
+}
+
+// `done`; where not, why the system refused is kept (the first refusal of
+// a write: what failed after it may have failed for it).
+bool Told(bool done) {
+  if (!done && LastRefusal().error == 0) LastRefusal().error = errno;
+  return done;
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return Told(false);
+    if (n == 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
@@ -226,22 +289,25 @@ bool WriteAt(int fd, const char* data, size_t size, off_t at) {
   while (done < size) {
     const ssize_t n = ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return Told(false);
+    if (n == 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
 }
 
-// The file's bytes become `bytes`: written over it from the start, cut to
-// their length and synced (a kept copy goes only after that).
+// The file's bytes become `bytes`: written over it from the start in two
+// pieces, cut to their length and synced (a kept copy goes only after
+// that). JudgeFileBeside knows the lengths and bytes each of these steps
+// can leave.
 bool Overwrite(int fd, const std::string& bytes) {
-  const size_t half = bytes.size() / 2;
+  const size_t half = FirstPieceEnd(bytes.size());
   if (!WriteAt(fd, bytes.data(), half, 0)) return false;
   Step("half written");
   if (!WriteAt(fd, bytes.data() + half, bytes.size() - half, static_cast<off_t>(half))) return false;
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return false;
+  if (!Told(::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0)) return false;
   Step("written");
-  return ::fsync(fd) == 0;
+  return Told(::fsync(fd) == 0);
 }
 
 // True when this user may remove the kept copy `copy`: a sticky folder lets
@@ -267,7 +333,9 @@ bool RemoveJudgedCopy(const fs::path& keptPath, const struct stat& copy) {
 // as JudgeFileBeside found it Cut. Every step leaves a file it would find
 // so again, for a cut of this step to be put back in turn: first the length
 // (cut to the earlier bytes, or those beyond the file's end written on to
-// it), then each block that differs, the last first.
+// it, which a cut leaves at the end of a page), then each block that
+// differs, the last first, whole (a block torn as it is written holds the
+// earlier bytes up to a point and what it held before after it).
 bool PutEarlierBack(int fd, std::string_view now, std::string_view earlier) {
   const size_t size = now.size();
   if (size > earlier.size() && ::ftruncate(fd, static_cast<off_t>(earlier.size())) != 0) return false;
@@ -329,16 +397,31 @@ FileError RestoreKept(const fs::path& target, bool durable, const KeptCopy& kept
   return error;
 }
 
+// True when users other than its owner may write the folder of `file`.
+bool OthersMayWriteFolderOf(const fs::path& file) {
+  struct stat dir {};
+  return ::stat(FolderOf(file).c_str(), &dir) != 0 || OthersMayWrite(dir);
+}
+
+// True when a save may not write into the file of the status `file`: one
+// with another name besides, in a folder other users may write, where any
+// of them may have put a second name of a third user's file under the name
+// this user saves.
+bool SecondNameBarred(const struct stat& file, const fs::path& target) {
+  return file.st_nlink > 1 && OthersMayWriteFolderOf(target);
+}
+
 // Writes the new bytes into the file itself, the old ones kept aside.
 FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::string& bytes, bool durable) {
   const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return FileError::Unwritable;
   struct stat st {};
   std::string before;
-  bool ok = ::fstat(fd, &st) == 0 && SameFile(st, old.st) && ReadAllOf(fd, before);
+  bool ok = ::fstat(fd, &st) == 0 && SameFile(st, old.st) && !SecondNameBarred(st, target) && ReadAllOf(fd, before);
   // The old bytes aside, whole before the file is touched.
   fs::path scratch;
-  const int keptFd = ok ? MakeScratchFile(target, 0600, scratch) : -1;
+  const int keptFd = ok ? MakeWriteScratchFile(target, 0600, scratch) : -1;
+  if (ok) Told(keptFd >= 0);
   if (!ok || keptFd < 0) {
     ::close(fd);
     return FileError::Unwritable;
@@ -349,8 +432,8 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
   const std::string heading = KeptCopyHeading(fd, before.size(), bytes.size());
   struct stat copy {};
   bool kept = !heading.empty() && WriteAll(keptFd, heading) && WriteAll(keptFd, before) && WriteAll(keptFd, bytes) &&
-              ::fsync(keptFd) == 0 && ::fstat(keptFd, &copy) == 0;
-  kept = ::close(keptFd) == 0 && kept;
+              Told(::fsync(keptFd) == 0) && ::fstat(keptFd, &copy) == 0;
+  kept = Told(::close(keptFd) == 0) && kept;
   Step("kept written");
   const fs::path keptPath = KeptPathOf(target);
   // In the place of anything that stood under the copy's name (passed over
@@ -395,8 +478,8 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool durable
   // A fresh file, never an existing one; in the place of an existing file
   // it is the user's alone until it takes that file's mode.
   fs::path scratch;
-  const int fd = MakeScratchFile(target, old.exists ? 0600 : 0666, scratch);
-  if (fd < 0) return FileError::Unwritable;
+  const int fd = MakeWriteScratchFile(target, old.exists ? 0600 : 0666, scratch);
+  if (!Told(fd >= 0)) return FileError::Unwritable;
   bool ok = true;
   if (old.exists) {
     // The owner where the user may give it (root; the group for a member
@@ -415,8 +498,8 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool durable
     ok = KeepRights(fd, target, old.st.st_mode & 07777);
   }
   ok = ok && WriteAll(fd, bytes);
-  if (ok && durable) ok = ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
+  if (ok && durable) ok = Told(::fsync(fd) == 0);
+  ok = Told(::close(fd) == 0) && ok;
   if (ok) ok = ::rename(scratch.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(scratch.c_str());
@@ -460,11 +543,17 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool) {
 
 // The writer: links followed, the file's lock held, the file replaced.
 FileError WriteFile(const fs::path& path, const std::vector<std::string>& lines, bool durable) {
+#ifdef CORVALEN_HAVE_POSIX
+  LastRefusal() = {};
+#endif
   const std::string bytes = TextFileBytes(lines);
   fs::path target;
   if (const FileError error = FollowLinks(path, target); error != FileError::None) return error;
   const FileLock lock(target);
   if (!lock) return lock.error();
+#ifdef CORVALEN_HAVE_POSIX
+  LastRefusal().target = target;
+#endif
   return Replace(target, bytes, durable);
 }
 
@@ -559,43 +648,66 @@ bool SameState(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-// The file's bytes, whole: read again when the file changed while it was
-// read (a save writing into it), and, where a save that wrote into it was
-// cut short and left its kept copy, the earlier bytes, put back first where
+// The file's bytes, whole, and, where a save that wrote into it was cut
+// short and left its kept copy, the earlier bytes, put back first where
 // this user may. `mayBeTorn`: the file was read as it stands beside a copy
 // of a cut save that was passed over, and holds what that cut can leave.
+//
+// A save that writes into the file names its kept copy before it touches
+// the file and removes it only once the new bytes are synced: bytes read
+// while no copy stands after them are whole where the file still holds
+// them. Where it holds others by then (a save began or ended meanwhile: it
+// is read again, its state and its bytes alike), they are read again.
 FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool& mayBeTorn) {
   FileError error = FileError::None;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  fs::path target;
+  struct stat st {};
+  for (int attempt = 0;; ++attempt) {
+    struct stat before {};
+    const bool looked = ::stat(path.c_str(), &before) == 0;
+    error = ReadFileBytes(path, bytes);
+    Step("read");
+    if (error != FileError::None && error != FileError::Unreadable) return error;
+    if (FollowLinks(path, target) != FileError::None) return error;
+    if (::lstat(KeptPathOf(target).c_str(), &st) == 0) break;
+    // A file that never settles (another tool writing it all the time) is
+    // taken as last read.
+    if (attempt == 4) return error;
+    std::string again;
+    struct stat after {};
+    if (looked && ReadFileBytes(path, again) == error && again == bytes && ::stat(path.c_str(), &after) == 0 &&
+        SameState(before, after))
+      return error;
+  }
+  KeptCopy kept;
+  FileError restored = FileError::KeptCopy;
+  {
+    // A save in progress holds the lock: it is waited for. The file is read
+    // under it, whole.
+    const FileLock lock(target);
+    kept = JudgeKeptCopy(target);
+    if (lock) restored = RestoreKept(target, true, kept);
+    if (kept.state == KeptCopy::State::Trusted && restored != FileError::None) {
+      // A copy this user can't put back: the earlier bytes are read from
+      // it where the file is torn.
+      if (!kept.readable) return FileError::KeptUnreadable;
+      if (kept.verdict == KeptVerdict::Cut) {
+        bytes = std::move(kept.earlier);
+        return FileError::None;
+      }
+    }
+    mayBeTorn = kept.state == KeptCopy::State::Unvouched && kept.verdict == KeptVerdict::Cut;
+    if (lock) return ReadFileBytes(path, bytes);
+  }
+  // The lock not had (another holder kept it past the wait, or none can be
+  // made here): read as the file stands, unchanged while it is read.
+  for (int attempt = 0;; ++attempt) {
     struct stat before {};
     struct stat after {};
     const bool looked = ::stat(path.c_str(), &before) == 0;
     error = ReadFileBytes(path, bytes);
-    if (!looked || ::stat(path.c_str(), &after) != 0 || SameState(before, after)) break;
+    if (!looked || attempt == 4 || ::stat(path.c_str(), &after) != 0 || SameState(before, after)) return error;
   }
-  if (error != FileError::None && error != FileError::Unreadable) return error;
-  fs::path target;
-  struct stat st {};
-  if (FollowLinks(path, target) != FileError::None || ::lstat(KeptPathOf(target).c_str(), &st) != 0) return error;
-  KeptCopy kept;
-  FileError restored = FileError::KeptCopy;
-  {
-    // A save in progress holds the lock: it is waited for.
-    const FileLock lock(target);
-    kept = JudgeKeptCopy(target);
-    if (lock) restored = RestoreKept(target, true, kept);
-  }
-  if (kept.state == KeptCopy::State::Trusted && restored != FileError::None) {
-    // A copy this user can't put back: the earlier bytes are read from it
-    // where the file is torn.
-    if (!kept.readable) return FileError::KeptUnreadable;
-    if (kept.verdict == KeptVerdict::Cut) {
-      bytes = std::move(kept.earlier);
-      return FileError::None;
-    }
-  }
-  mayBeTorn = kept.state == KeptCopy::State::Unvouched && kept.verdict == KeptVerdict::Cut;
-  return ReadFileBytes(path, bytes);
 }
 #else
 FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool&) { return ReadFileBytes(path, bytes); }
@@ -756,8 +868,10 @@ std::string UntrustedLinkReason(const fs::path& path) {
          to.string() + "\" in a folder other users may write, and such a link is not followed";
 }
 
-// A copy of a file's earlier bytes whose user may no longer write the file.
-constexpr const char* kNotPutBack = " was not put back, as that user may no longer write the file";
+// A copy of a file's earlier bytes whose user may not write the file (a
+// user who had the right and lost it, or one who never had it: the copy
+// does not tell).
+constexpr const char* kNotPutBack = " was not put back, as that user may not write the file";
 
 // The kept copy of a save that was cut short, which this user can't put
 // back; or what stands under its name, which this user may not replace.
@@ -944,11 +1058,20 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
   if (std::string barred = FolderBarredReason(target); !barred.empty()) return barred;
   if (NameTooLong(ScratchPath(target))) return name + " is too long for the scratch file written beside it";
   if (exists && SavedInPlace(st, folder)) {
+    if (SecondNameBarred(st, target))
+      return "the file has another name besides and belongs to the user " + UserName(st.st_uid) +
+             "; in a folder other users may write, a save writes into no file that has another name";
     if (::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) != 0) return unreadable;
     if (NameTooLong(KeptPathOf(target))) return name + " is too long for the copy of its earlier bytes kept beside it";
   }
+  // What the system told of the write that failed, where it was of this
+  // file.
+  const Refusal& refused = LastRefusal();
+  const bool told = error == FileError::Unwritable && !refused.target.empty() && refused.target == target;
+  if (told && refused.error == EDQUOT) return "your share of the disk is used up";
   struct statvfs disk {};
-  if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return "the disk is full";
+  if ((told && refused.error == ENOSPC) || (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0))
+    return "the disk is full";
 #else
   static_cast<void>(path);
 #endif

@@ -23,16 +23,21 @@
 //   the name since, or written into by a later save or another tool, is read
 //   as it stands, and the copy removed. Anything under that name that such
 //   a save can't have left is passed over; a copy of the file whose user may
-//   no longer write it is passed over and told of (beside_files.h);
+//   not write it is passed over and told of (beside_files.h). In a folder
+//   other users may write, it writes into no file that has another name
+//   besides (a second name of a third user's file, maybe);
 // - follows a symbolic link and replaces the file it names, in that file's
 //   folder: the link stays; in a folder that other users may write, only a
 //   link of this user's or of the folder's owner (UntrustedLink);
 // - holds the file's lock (file_lock.h) while it writes;
 // - removes its own scratch files of the file that a killed write left
-//   behind, once they are a minute old;
+//   behind, once they are a minute old (a scratch name of its user's own
+//   finds them in a folder whose names its user may not list);
 // - syncs the file and its folder to the disk for files that outlive the
 //   program (all but the working files).
-// Read: CR LF or LF, UTF-8 or Windows-1252; files over 1 MiB are refused. The
+// Read: whole, never torn by a save that writes into the file meanwhile (read
+// again until no such save began or ended while it was read); CR LF or LF,
+// UTF-8 or Windows-1252; files over 1 MiB are refused. The
 // five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D:
 // letters in other code pages) are read as the control characters of the
 // same number and written back as the bytes they were.
@@ -67,8 +72,8 @@ struct TextFile {
   FileError error = FileError::None;
   std::vector<std::string> lines;  // without their line ends
   // Read as it stands beside the copy of its earlier bytes that a save cut
-  // short left, which was not put back (its user may no longer write the
-  // file), while the file holds what that cut can leave: it may be torn
+  // short left, which was not put back (its user may not write the file),
+  // while the file holds what that cut can leave: it may be torn
   // (TornFileMessage).
   bool mayBeTorn = false;
   bool ok() const { return error == FileError::None; }
@@ -95,9 +100,10 @@ std::string TextFileBytes(const std::vector<std::string>& lines);
 int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made);
 
 // Tests: `hook` is called at each step of a save that writes into the file
-// itself ("kept written", "kept", "half written", "written", "synced"), and
-// after each block of kept bytes put back ("block put back"); none when
-// empty.
+// itself ("kept written", "kept", "half written", "written", "synced"),
+// after each block of kept bytes put back ("block put back"), and in a read
+// between its read of the file and its look for a kept copy ("read"); none
+// when empty.
 void SetInPlaceStepHook(std::function<void(std::string_view step)> hook);
 
 // Creates an empty file when none exists; an existing file is left as it is.

@@ -293,9 +293,11 @@ TEST_P(PlantedCopy, ThatOthersMayWriteIsPassedOver) {
         const Descriptor file(::open(K().name, O_PATH | O_CLOEXEC));
         const Descriptor copy(::open(Copy().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
         // The earlier bytes of a cut save whose new bytes the file holds
-        // up to a point: what goes back where the copy is trusted.
+        // up to its earlier length: what goes back where the copy is
+        // trusted.
+        const std::string earlier = (planted + std::string(mine.size(), ' ')).substr(0, mine.size());
         const std::string later = mine + "more\r\n";
-        const std::string bytes = KeptCopyHeading(file.fd, planted.size(), later.size()) + planted + later;
+        const std::string bytes = KeptCopyHeading(file.fd, earlier.size(), later.size()) + earlier + later;
         return copy.fd >= 0 && ::write(copy.fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
                    ? 0
                    : 1;
@@ -315,6 +317,55 @@ TEST_P(PlantedCopy, ThatOthersMayWriteIsPassedOver) {
   EXPECT_EQ(QByteArray::fromStdString(TextFileBytes(read.lines)), K().mine);
   EXPECT_EQ(File(), K().mine);
   EXPECT_EQ(CopyBytes(), copyBytes);
+}
+
+// Another user's file that nobody may write (an ACL entry), and beside it a
+// copy that a user who never could write it planted, headed by the file's
+// identity and holding parts of which the file is what a cut of a save
+// leaves. The window shows the file as it stands and says the copy's user
+// may not write the file (nothing tells whether that user ever could); a
+// save that can't replace the copy (a sticky folder) says the same.
+TEST_P(PlantedCopy, HeadedAsACutSavesCopyIsSaidToBeOfAUserWhoMayNotWriteTheFile) {
+  if (K().name != std::string_view("Mill.dat")) GTEST_SKIP() << "only the speeds and feeds window tells of a torn file";
+  FileOf(K().name, K().mine, kAnotherUser, 0640);
+  const std::string acl = Acl({{0x01, 6, kAnyId}, {0x02, 6, kNobody}, {0x04, 4, kAnyId}, {0x10, 6, kAnyId},
+                               {0x20, 0, kAnyId}});
+  if (::setxattr(K().name, "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no ACLs";
+  // The file: the new bytes up to the first piece's end, the earlier after.
+  const std::string mine = K().mine.toStdString();
+  const size_t half = FirstPieceEnd(mine.size());
+  const std::string earlier = K().planted.toStdString().substr(0, half) + mine.substr(half);
+  const std::string later = mine.substr(0, half) + std::string(mine.size() - half, '7');
+  std::string copy;
+  {
+    const Descriptor file(::open(K().name, O_PATH | O_CLOEXEC));
+    copy = KeptCopyHeading(file.fd, earlier.size(), later.size()) + earlier + later;
+  }
+  PlantAs(kPlanter, Copy(), QByteArray::fromStdString(copy));
+  const ActingAs nobody(kNobody);
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_EQ(Shown(), K().showsMine);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  const std::string told = Messages().LastText().toStdString();
+  for (const char* says : {"\"Mill.dat\" may be torn", "\"Mill.dat.corvalen-kept\" of the user number 54322",
+                           "was not put back, as that user may not write the file"})
+    EXPECT_NE(told.find(says), std::string::npos) << told;
+  Save();
+  if (GetParam().folder & S_ISVTX) {
+    ASSERT_EQ(Messages().shown.size(), 2);
+    const std::string refused = Messages().LastText().toStdString();
+    EXPECT_NE(refused.find("\"Mill.dat.corvalen-kept\" of the user number 54322 of its earlier bytes"),
+              std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("was not put back, as that user may not write the file"), std::string::npos) << refused;
+    EXPECT_EQ(File(), K().mine);
+  } else {
+    EXPECT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(File(), K().saved);
+  }
+  for (const auto& shown : Messages().shown)
+    EXPECT_EQ(shown.text.toStdString().find("no longer"), std::string::npos) << shown.text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Writer, PlantedCopy,
@@ -524,7 +575,7 @@ TEST_P(AfterACutSaveTheSaverMayNoLongerWrite, TheFileIsShownAsItStandsAndSaidToB
   ASSERT_EQ(Messages().shown.size(), 1);
   const std::string told = Told(0);
   for (const char* says : {"\"Mill.dat\" may be torn", "the copy \"Mill.dat.corvalen-kept\" of the user \"daemon\"",
-                           "was not put back, as that user may no longer write the file"})
+                           "was not put back, as that user may not write the file"})
     EXPECT_NE(told.find(says), std::string::npos) << told;
   EXPECT_EQ(Operations(form), QStringLiteral("Ream"));
   EXPECT_EQ(File(), torn);
@@ -545,7 +596,7 @@ TEST_P(AfterACutSaveTheSaverMayNoLongerWrite, TheFileIsShownAsItStandsAndSaidToB
     ASSERT_EQ(Messages().shown.size(), 3);
     const std::string refused = Told(2);
     EXPECT_NE(refused.find("the copy \"Mill.dat.corvalen-kept\" of the user \"daemon\" of its earlier bytes, left "
-                           "by a save that was cut short, was not put back, as that user may no longer write the file"),
+                           "by a save that was cut short, was not put back, as that user may not write the file"),
               std::string::npos)
         << refused;
     EXPECT_EQ(refused.find("no copy the program made"), std::string::npos) << refused;
@@ -562,6 +613,43 @@ INSTANTIATE_TEST_SUITE_P(Writer, AfterACutSaveTheSaverMayNoLongerWrite, testing:
                          [](const testing::TestParamInfo<mode_t>& info) {
                            return std::string(info.param & S_ISVTX ? "InAStickyFolder" : "InAFolderOpenToAll");
                          });
+
+// A save of nobody's that shrinks the file (20,758 bytes of drilling data
+// to 10,179 of reaming data), cut once its copy was kept and before the file
+// was touched; or one that grows it (13,275 to 21,173 bytes), cut once the
+// new bytes were synced. The owner then takes the last line away in place
+// (head -n -1 Mill.dat >t; cat t >Mill.dat). Nobody opens the window: the
+// owner's edit is read as it stands, and the copy is gone.
+TEST_F(AfterACutSave, AnEditThatShortensTheFileAfterACutSaveIsReadAsItStands) {
+  const struct {
+    const char* name;
+    size_t earlier, later;
+    const char* cutAt;
+  } cases[] = {{"shrinking", 20758, 10179, "kept"}, {"growing", 13275, 21173, "synced"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string earlier = RecordsOf(c.earlier, "Drill"), later = RecordsOf(c.later, "Ream");
+    Put("Mill.dat", earlier);
+    ASSERT_EQ(SaveKilledAt(c.cutAt, "Mill.dat", TextLines(later), kNobody), 99);
+    ASSERT_TRUE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
+    const std::string cut = File().toStdString();
+    ASSERT_TRUE(cut == (c.cutAt == std::string_view("kept") ? earlier : later)) << cut.size();
+    const std::string edited = cut.substr(0, cut.rfind("I_"));
+    Put("Mill.dat", edited);
+    {
+      const ActingAs nobody(kNobody);
+      ASSERT_TRUE(nobody.Acting());
+      auto* form = ShowWindow<CalcWindow>("Form19");
+      ASSERT_NE(form, nullptr);
+      EXPECT_TRUE(Messages().shown.isEmpty()) << Told(0);
+      EXPECT_EQ(Operations(form), cut == earlier ? QStringLiteral("Drill") : QStringLiteral("Ream"));
+      form->close();
+    }
+    const std::string read = File().toStdString();
+    EXPECT_TRUE(read == edited) << read.size() << " bytes, not the " << edited.size() << " of the edit";
+    EXPECT_FALSE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
+  }
+}
 
 // The same for a calculator's file opened with File > Open: the inputs are
 // taken as they stand, and the user is told the file may be torn.
@@ -581,7 +669,7 @@ TEST_F(AfterACutSave, AnInputFileOpenedBesideACopyThatCantBeTrustedIsSaidToBeTor
   ASSERT_EQ(Messages().shown.size(), 1);
   const std::string told = Told(0);
   for (const char* says : {"may be torn", "tri.rgt.corvalen-kept\" of the user \"daemon\"",
-                           "was not put back, as that user may no longer write the file"})
+                           "was not put back, as that user may not write the file"})
     EXPECT_NE(told.find(says), std::string::npos) << told;
   EXPECT_EQ(Find<QComboBox>(form, "Combo1")->currentText(), QStringLiteral("Angle A and side c"));
   EXPECT_EQ(Text(form, "Text2"), QStringLiteral("30"));

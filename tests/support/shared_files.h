@@ -66,6 +66,25 @@ inline std::vector<std::string> LeftBySaves(const std::filesystem::path& folder 
   return left;
 }
 
+// A cutting-data file of `size` bytes whose records all have the operation
+// `what` (inch data of one tool material and work materials by number, the
+// last of them long enough to make up the size).
+inline std::string RecordsOf(size_t size, std::string_view what) {
+  const auto record = [what](int i, size_t longer) {
+    return "I_" + std::string(what) + "!HSS@Steel " + std::to_string(i) + std::string(longer, 'x') +
+           "#60-90$.002-.004%^\r\n";
+  };
+  std::string bytes;
+  int i = 0;
+  while (bytes.size() + record(i, 0).size() <= size) bytes += record(i++, 0);
+  if (bytes.size() < size && i > 0) {
+    const size_t last = record(i - 1, 0).size();
+    bytes.resize(bytes.size() - last);
+    bytes += record(i - 1, size - bytes.size() - last);
+  }
+  return bytes;
+}
+
 // A save of `lines` into `file` as `uid`, killed at `step` of writing into
 // the file itself: 99 when it was killed there.
 inline int SaveKilledAt(std::string_view step, const std::string& file, std::vector<std::string> lines, uid_t uid) {

@@ -55,7 +55,7 @@ TEST_F(Form17Files, ADrawingBesideACopyThatCantBeTrustedOpensAsItStandsAndIsSaid
   ASSERT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
   const std::string told = Messages().LastText().toStdString();
   for (const char* says : {"part.geo\" may be torn", "part.geo.corvalen-kept\" of the user \"daemon\"",
-                           "was not put back, as that user may no longer write the file"})
+                           "was not put back, as that user may not write the file"})
     EXPECT_NE(told.find(says), std::string::npos) << told;
   EXPECT_EQ(Store(), QByteArray::fromStdString(kCircle1 + "\r\n"));
   EXPECT_TRUE(fs::exists("part.geo.corvalen-kept"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 using test::Put;
+using test::RecordsOf;
 
 TEST(TextFile, WritesCrLfInWindows1252) {
   ASSERT_EQ(WriteTextFile("a.txt", {"Angle B and side c", " 30\u00B0  15'  9\"", ""}), FileError::None);
@@ -100,14 +102,18 @@ TEST(KeptCopy, TheFileIsJudgedByWhatACutOfItsSaveCanLeave) {
       {"the earlier bytes whole", earlier, earlier, later, KeptVerdict::Earlier},
       {"killed after the first half", later.substr(0, 13) + earlier.substr(13), earlier, later, KeptVerdict::Cut},
       {"killed before its length was cut", later + earlier.substr(later.size()), earlier, later, KeptVerdict::Cut},
-      {"killed while it grew the file", longer.substr(0, earlier.size() + 5), earlier, longer, KeptVerdict::Cut},
+      {"grown to a length no cut of it leaves", longer.substr(0, earlier.size() + 5), earlier, longer,
+       KeptVerdict::Other},
       {"grown, the earlier length", longer.substr(0, earlier.size()), earlier, longer, KeptVerdict::Cut},
       {"a power cut: blocks out of order", blocks("non"), blocks("ooo"), blocks("nnn"), KeptVerdict::Cut},
       {"a power cut after a kill in a block",
        blocks("n") + std::string(100, 'n') + std::string(kKeptBlock - 100, 'o') + blocks("n"), blocks("ooo"),
        blocks("nnn"), KeptVerdict::Cut},
-      {"the earlier bytes, then the new, in a block", std::string(100, 'o') + std::string(kKeptBlock - 100, 'n'),
-       blocks("o"), blocks("n"), KeptVerdict::Other},
+      {"a put-back of a block torn within", std::string(100, 'o') + std::string(kKeptBlock - 100, 'n'),
+       blocks("o"), blocks("n"), KeptVerdict::Cut},
+      {"the new bytes, then the earlier, then the new, in a block",
+       std::string(100, 'n') + std::string(100, 'o') + std::string(kKeptBlock - 200, 'n'), blocks("o"), blocks("n"),
+       KeptVerdict::Other},
       {"another tool's write", "I_Ream!HSS@Brass#55$.01%^\r\n", earlier, later, KeptVerdict::Other},
       {"a byte of neither", later.substr(0, 13) + "x" + earlier.substr(14), earlier, later, KeptVerdict::Other},
       {"a new file", "new\r\n", earlier, later, KeptVerdict::Other},
@@ -116,6 +122,91 @@ TEST(KeptCopy, TheFileIsJudgedByWhatACutOfItsSaveCanLeave) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(JudgeFileBeside(c.file, c.earlier, c.later), c.verdict) << c.name;
+}
+
+// Every shape a cut can leave the file in, for a save that shrinks a file
+// of five blocks, one that grows it, and one within a block, and for a
+// put-back of any of those cut in turn: the file at each length a cut can
+// leave, each of its blocks new up to a point (none, within, all) and
+// earlier after it, and a block torn as a put-back wrote it. Every one goes
+// back; a file of another length, as another tool's edit leaves it (the
+// last line taken away), does not.
+TEST(KeptCopy, EveryShapeACutLeavesGoesBackAndNoOtherLength) {
+  const struct {
+    const char* name;
+    std::string earlier, later;
+  } saves[] = {
+      {"shrinking", RecordsOf(20758, "Drill"), RecordsOf(10179, "Ream")},
+      {"growing", RecordsOf(13275, "Drill"), RecordsOf(21173, "Ream")},
+      {"growing past its first piece", RecordsOf(3000, "Drill"), RecordsOf(14000, "Ream")},
+      {"within a block", RecordsOf(1200, "Drill"), RecordsOf(900, "Ream")},
+  };
+  for (const auto& [name, earlier, later] : saves) {
+    SCOPED_TRACE(name);
+    const size_t e = earlier.size(), n = later.size();
+    std::vector<size_t> lengths = {e, n};
+    for (size_t page = kKeptBlock; page < std::max(e, n); page += kKeptBlock)
+      if (page > std::min(e, n)) lengths.push_back(page);
+    if (FirstPieceEnd(n) > e) lengths.push_back(FirstPieceEnd(n));
+    // The byte at `i` of a file whose block holds the new bytes up to
+    // `newTo` and the earlier after it, the earlier up to `tornTo` put back.
+    const auto byteAt = [&](size_t i, size_t newTo, size_t tornTo) {
+      if (i < e && i < tornTo) return earlier[i];
+      return (i < newTo && i < n) || i >= e ? later[i] : earlier[i];
+    };
+    int shapes = 0;
+    for (const size_t length : lengths) {
+      const size_t blocks = (length + kKeptBlock - 1) / kKeptBlock;
+      // Where each block is cut: nowhere (the earlier bytes), at a sector,
+      // within (a piece's end), or not at all (the new bytes); and a
+      // put-back that tore every other block. A block that reaches past
+      // the earlier bytes' end was written by the save before the file grew
+      // there: it holds the new bytes.
+      for (const size_t within : {size_t{0}, size_t{512}, size_t{1000}}) {
+        for (size_t mix = 0; mix < (size_t{1} << std::min<size_t>(blocks, 6)); ++mix) {
+          for (const size_t torn : {size_t{0}, size_t{512}, size_t{1000}}) {
+            std::string file(length, '\0');
+            for (size_t i = 0; i < length; ++i) {
+              const size_t block = i / kKeptBlock, begin = block * kKeptBlock;
+              const bool cut = ((mix >> (block % 6)) & 1) && begin + kKeptBlock <= e;
+              file[i] = byteAt(i, cut ? begin + within : begin + kKeptBlock, block % 2 ? begin + torn : begin);
+            }
+            ++shapes;
+            const KeptVerdict verdict = JudgeFileBeside(file, earlier, later);
+            ASSERT_NE(verdict, KeptVerdict::Other) << "length " << length << ", cut at " << within << " in blocks "
+                                                  << mix << ", torn at " << torn;
+            EXPECT_EQ(verdict == KeptVerdict::Done, file == later);
+          }
+        }
+      }
+    }
+    EXPECT_GE(shapes, 30);
+    // Another tool's edit of the earlier or the new bytes, or of a cut
+    // between them: the last line or the last byte taken away, a line added.
+    const std::string cut = later.substr(0, FirstPieceEnd(n)) + earlier.substr(std::min(FirstPieceEnd(n), e));
+    for (const std::string* edited : {&earlier, &later, &cut}) {
+      const std::string shorter = edited->substr(0, edited->rfind("I_"));
+      for (const std::string& file : {shorter, edited->substr(0, edited->size() - 1), *edited + "I_Tap^\r\n"}) {
+        if (std::find(lengths.begin(), lengths.end(), file.size()) != lengths.end()) continue;
+        EXPECT_EQ(JudgeFileBeside(file, earlier, later), KeptVerdict::Other) << file.size();
+      }
+    }
+  }
+}
+
+// A save cut at byte 7,096 (its first piece's end), then a power cut while
+// the put-back wrote block 1, after its first 1,000 bytes, or block 0,
+// after its first sector: the state goes back.
+TEST(KeptCopy, APutBackTornWithinABlockGoesBack) {
+  const std::string earlier = RecordsOf(14192, "Drill");
+  const std::string later = RecordsOf(14192, "Ream");
+  ASSERT_EQ(FirstPieceEnd(later.size()), 7096u);
+  const auto from = [](const std::string& bytes, size_t begin, size_t end) { return bytes.substr(begin, end - begin); };
+  const std::string block1 = later.substr(0, 4096) + from(earlier, 4096, 5096) + from(later, 5096, 7096) +
+                             earlier.substr(7096);
+  EXPECT_EQ(JudgeFileBeside(block1, earlier, later), KeptVerdict::Cut);
+  const std::string block0 = earlier.substr(0, 512) + from(later, 512, 7096) + earlier.substr(7096);
+  EXPECT_EQ(JudgeFileBeside(block0, earlier, later), KeptVerdict::Cut);
 }
 
 TEST(TextFile, FailedWriteLeavesTheOldFileWhole) {

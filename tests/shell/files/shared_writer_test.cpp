@@ -6,11 +6,18 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 using test::Put;
+using test::RecordsOf;
 using test::Acl;
 using test::AclOf;
 using test::kAnotherUser;
@@ -670,6 +678,365 @@ TEST_F(SharedFolderOfUsers, ALockFileThatIsASecondNameOfAFileIsReplacedNotWritte
   EXPECT_EQ(refused.Wait(), 0);
   EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
   EXPECT_EQ(Bytes("notes.txt"), "notes\n");
+}
+
+// --- Kills at every call of the system --------------------------------------
+
+// Runs `body` as `uid` in a child process that this one traces, and kills
+// it right after the `count`-th call of the system in `body` that changes
+// something (makes, writes, sets the length of, syncs, names, removes or
+// closes a file, or gives it rights): 1 when it was killed there, 0 when
+// `body` ended before that call, -1 when the trace failed, kNoTrace where
+// this machine lets no process be traced.
+constexpr int kNoTrace = -2;
+int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::umask(022);
+    if (!test::BecomeUser(uid) || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
+    ::raise(SIGSTOP);
+    body();
+    ::_exit(0);
+  }
+  const auto fail = [pid] {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+  };
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return fail();
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 125) return kNoTrace;
+  if (!WIFSTOPPED(status) ||
+      ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
+    return fail();
+  static const std::vector<long> kChanges = {
+#ifdef SYS_open
+      SYS_open,   SYS_creat,     SYS_rename,   SYS_unlink,    SYS_link,
+#endif
+      SYS_openat, SYS_write,     SYS_pwrite64, SYS_writev,    SYS_pwritev,  SYS_ftruncate, SYS_truncate,
+      SYS_fsync,  SYS_fdatasync, SYS_renameat, SYS_renameat2, SYS_unlinkat, SYS_close,     SYS_fchown,
+      SYS_fchmod, SYS_fsetxattr, SYS_linkat};
+  int changes = 0;
+  long call = -1;
+  int signal = 0;
+  for (;;) {
+    if (::ptrace(PTRACE_SYSCALL, pid, nullptr, signal) != 0) return fail();
+    signal = 0;
+    if (::waitpid(pid, &status, 0) != pid) return fail();
+    if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? 0 : -1;
+    if (!WIFSTOPPED(status)) return -1;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      signal = WSTOPSIG(status);
+      continue;
+    }
+    __ptrace_syscall_info info {};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) return fail();
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      call = static_cast<long>(info.entry.nr);
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT &&
+               std::find(kChanges.begin(), kChanges.end(), call) != kChanges.end() && ++changes == count) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      return 1;
+    }
+  }
+}
+
+struct ResizingSave {
+  const char* name;
+  size_t earlier, later;  // the file's length before the save, and after
+};
+void PrintTo(const ResizingSave& c, std::ostream* os) { *os << c.name; }
+
+class KilledAtEveryChange : public SharedFolderOfUsers, public testing::WithParamInterface<ResizingSave> {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    earlier_ = RecordsOf(GetParam().earlier, "Drill");
+    later_ = RecordsOf(GetParam().later, "Ream");
+  }
+  // The other user's file holding `bytes`, which everyone may write.
+  static void OthersFileHolding(const std::string& bytes) {
+    fs::remove("Mill.dat.corvalen-kept");
+    Put("Mill.dat", bytes);
+    ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kAnotherUser), 0);
+    ASSERT_EQ(::chmod("Mill.dat", 0666), 0);
+  }
+  // The file as its owner opens it next: 1 for the earlier lines and 2 for
+  // the new, where the file then holds them and no kept copy stays; 0 for
+  // anything else.
+  int OpenedByItsOwner() const {
+    const std::vector<std::string> earlier = TextLines(earlier_), later = TextLines(later_);
+    test::ChildProcess owner(
+        [earlier, later] {
+          const TextFile read = ReadTextFile("Mill.dat");
+          return read.lines == earlier ? 1 : read.lines == later ? 2 : 0;
+        },
+        kAnotherUser);
+    const int read = owner.Wait();
+    if (read == 1 && Bytes("Mill.dat") != earlier_) return 0;
+    if (read == 2 && Bytes("Mill.dat") != later_) return 0;
+    return fs::exists("Mill.dat.corvalen-kept") ? 0 : read;
+  }
+  std::string earlier_, later_;
+};
+
+// A save into another user's file killed right after each call of the
+// system that changes something, from its lock to its end: the next open
+// reads the earlier or the new bytes whole, and the file holds them.
+TEST_P(KilledAtEveryChange, TheSaveLeavesTheEarlierOrTheNewFileWhole) {
+  const std::vector<std::string> lines = TextLines(later_);
+  int kills = 0;
+  for (int count = 1;; ++count) {
+    SCOPED_TRACE("killed after change " + std::to_string(count));
+    OthersFileHolding(earlier_);
+    if (HasFatalFailure()) return;
+    const int killed = KilledAfterChange(count, [&lines] { WriteTextFile("Mill.dat", lines); }, kNobody);
+    if (killed == kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+    ASSERT_NE(killed, -1) << "the save could not be traced";
+    if (killed == 0) break;
+    ++kills;
+    const int read = OpenedByItsOwner();
+    EXPECT_TRUE(read == 1 || read == 2) << read;
+  }
+  // The save's own steps at least: its copy made, given its rights,
+  // written, synced, closed, named and its folder synced; the file written
+  // in two pieces, its length set, synced and closed; the copy removed and
+  // the folder synced.
+  EXPECT_GE(kills, 22);
+}
+
+// A cut whose pages reached the disk out of order (a power cut after the
+// save was killed with the new bytes written: the first block still the
+// earlier one), then the put-back by the next open killed after each
+// change: the open after it puts the earlier bytes back whole.
+TEST_P(KilledAtEveryChange, ThePutBackLeavesWhatTheNextOpenPutsBack) {
+  int kills = 0;
+  for (int count = 1;; ++count) {
+    SCOPED_TRACE("put-back killed after change " + std::to_string(count));
+    OthersFileHolding(earlier_);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(test::SaveKilledAt("written", "Mill.dat", TextLines(later_), kNobody), 99);
+    {
+      const int fd = ::open("Mill.dat", O_WRONLY);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::pwrite(fd, earlier_.data(), kKeptBlock, 0), static_cast<ssize_t>(kKeptBlock));
+      ::close(fd);
+    }
+    ASSERT_EQ(JudgeFileBeside(Bytes("Mill.dat"), earlier_, later_), KeptVerdict::Cut);
+    const int killed = KilledAfterChange(count, [] { ReadTextFile("Mill.dat"); }, kAnotherUser);
+    if (killed == kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+    ASSERT_NE(killed, -1) << "the open could not be traced";
+    if (killed == 0) break;
+    ++kills;
+    EXPECT_EQ(OpenedByItsOwner(), 1);
+  }
+  EXPECT_GT(kills, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, KilledAtEveryChange,
+                         testing::Values(ResizingSave{"Shrinking", 20758, 10179},
+                                         ResizingSave{"Growing", 13275, 21173},
+                                         ResizingSave{"GrowingPastItsFirstPiece", 5000, 21173}),
+                         [](const testing::TestParamInfo<ResizingSave>& info) { return std::string(info.param.name); });
+
+// A save within one block that grows the file, and one that shrinks it,
+// killed after each change: root opens it next, and has the earlier or the
+// new lines, the file holding them.
+TEST_F(SharedFolderOfUsers, ASaveWithinABlockKilledAtEveryChangeLeavesAWholeFile) {
+  for (const std::vector<std::string>& lines :
+       {std::vector<std::string>{"a new line longer than both old ones"}, std::vector<std::string>{"new"}}) {
+    for (int count = 1;; ++count) {
+      SCOPED_TRACE(lines.front() + ", killed after change " + std::to_string(count));
+      fs::remove("Mill.dat.corvalen-kept");
+      OthersFile(0666);
+      const int killed = KilledAfterChange(count, [&lines] { WriteTextFile("Mill.dat", lines); }, kNobody);
+      if (killed == kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+      ASSERT_NE(killed, -1);
+      if (killed == 0) break;
+      const TextFile read = ReadTextFile("Mill.dat");
+      EXPECT_TRUE(read.lines == lines || read.lines == (std::vector<std::string>{"old one", "old two"}));
+      EXPECT_EQ(Bytes("Mill.dat"), TextFileBytes(read.lines));
+      EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
+    }
+  }
+}
+
+// --- A read while another user's save writes into the file ------------------
+
+// The owner opens the file while nobody's save writes into it: its read
+// falls at a step of the save, and the save then runs to its end before the
+// open looks for a kept copy. The open has the earlier or the new bytes
+// whole, never a file torn in two.
+TEST_F(SharedFolderOfUsers, AReadWhileASaveWritesIntoTheFileIsWhole) {
+  const std::string earlier = RecordsOf(9000, "Drill"), later = RecordsOf(9000, "Ream");
+  for (const char* step : {"kept", "half written", "written"}) {
+    SCOPED_TRACE(step);
+    Put("Mill.dat", earlier);
+    ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kAnotherUser), 0);
+    ASSERT_EQ(::chmod("Mill.dat", 0666), 0);
+    test::Signal atStep, goOn, saved;
+    test::ChildProcess saver(
+        [&, step] {
+          SetInPlaceStepHook([&, step](std::string_view at) {
+            if (at != step) return;
+            atStep.Say('s');
+            goOn.Hear();
+          });
+          const bool ok = WriteTextFile("Mill.dat", TextLines(later)) == FileError::None;
+          saved.Say('d');
+          return ok ? 0 : 1;
+        },
+        kNobody);
+    ASSERT_EQ(atStep.Hear(), 's');
+    test::ChildProcess owner(
+        [&] {
+          bool held = false;
+          SetInPlaceStepHook([&](std::string_view at) {
+            if (at != "read" || held) return;
+            held = true;
+            goOn.Say('g');
+            saved.Hear();
+          });
+          const TextFile read = ReadTextFile("Mill.dat");
+          return read.lines == TextLines(earlier) ? 1 : read.lines == TextLines(later) ? 2 : 0;
+        },
+        kAnotherUser);
+    const int read = owner.Wait();
+    EXPECT_TRUE(read == 1 || read == 2) << read;
+    EXPECT_EQ(saver.Wait(), 0);
+    EXPECT_TRUE(Bytes("Mill.dat") == later);
+  }
+}
+
+// --- A second name of a third user's file ------------------------------------
+
+// In a folder open to all, or a sticky one, a file of daemon's that nobody
+// may write (by its group, or as everyone may) is hard-linked under the name
+// of a file nobody saves: nobody's save writes nothing into it, and says
+// which file and why.
+TEST_F(SharedFolderOfUsers, NoSaveWritesIntoAnotherUsersFileThroughASecondName) {
+  for (const mode_t folder : {0777, 01777}) {
+    for (const char* name : {"alenr.ini", "Mill.dat"}) {
+      for (const auto& [group, mode] : {std::pair<gid_t, mode_t>{kNobody, 0664}, {test::kDaemon, 0666}}) {
+        SCOPED_TRACE(std::to_string(folder) + " " + name + " " + std::to_string(mode));
+        ASSERT_EQ(::chmod(".", 0777), 0);
+        Put("daemon.txt", "daemon's own\r\n");
+        ASSERT_EQ(::chown("daemon.txt", test::kDaemon, group), 0);
+        ASSERT_EQ(::chmod("daemon.txt", mode), 0);
+        ASSERT_EQ(::link("daemon.txt", name), 0);
+        ASSERT_EQ(::chmod(".", folder), 0);
+        const std::string file = name;
+        test::ChildProcess saver(
+            [file] {
+              if (WriteTextFile(file, {"DMS=0"}) != FileError::Unwritable) return 1;
+              const std::string told = SaveErrorMessage(FileError::Unwritable, file);
+              const bool says =
+                  told.find("\"" + file + "\" could not be written") != std::string::npos &&
+                  told.find("the file has another name besides and belongs to the user \"daemon\"") !=
+                      std::string::npos &&
+                  told.find("a save writes into no file that has another name") != std::string::npos;
+              return says ? 0 : 2;
+            },
+            kNobody);
+        EXPECT_EQ(saver.Wait(), 0);
+        EXPECT_EQ(Bytes("daemon.txt"), "daemon's own\r\n");
+        EXPECT_EQ(Others("daemon.txt"), std::vector<std::string>{name});
+        ASSERT_EQ(::chmod(".", 0777), 0);
+        for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
+      }
+    }
+  }
+}
+
+// --- Leftovers of a killed save -----------------------------------------------
+
+// A save into another user's file killed while it made the copy of the
+// earlier bytes leaves that copy under a scratch name: the next save of its
+// maker, once it is a minute old, removes it, in a folder open to all, in a
+// sticky one, and in one whose names its users may not list (they may only
+// add to it).
+TEST_F(SharedFolderOfUsers, AKilledSavesScratchCopyIsRemovedByItsMakersNextSave) {
+  for (const mode_t folder : {0777, 01777, 01733}) {
+    SCOPED_TRACE(folder);
+    ASSERT_EQ(::chmod(".", folder), 0);
+    OthersFile(0666);
+    ASSERT_EQ(test::SaveKilledAt("kept written", "Mill.dat", {"new"}, kNobody), 99);
+    std::vector<std::string> scratch;
+    for (const std::string& name : Others("Mill.dat"))
+      if (name.ends_with(".tmp")) scratch.push_back(name);
+    ASSERT_EQ(scratch.size(), 1u);
+    fs::last_write_time(scratch.front(), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    EXPECT_EQ(SaveAs(kNobody, {"newer"}), kSaved);
+    EXPECT_EQ(Bytes("Mill.dat"), "newer\r\n");
+    EXPECT_FALSE(fs::exists(scratch.front()));
+    EXPECT_EQ(test::LeftBySaves(), std::vector<std::string>{});
+  }
+}
+
+// --- A disk without room for the copy -------------------------------------------
+
+// A small file system in memory, mounted in a folder open to all.
+class SmallDisk : public SharedFolderOfUsers {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    home_ = fs::current_path();
+    fs::create_directory("mnt");
+    if (std::system("mount -t tmpfs -o size=256k,mode=0777 tmpfs mnt >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "this machine refuses to mount a file system";
+    mounted_ = true;
+    fs::current_path("mnt");
+  }
+  void TearDown() override {
+    if (!home_.empty()) fs::current_path(home_);
+    if (mounted_) {
+      EXPECT_EQ(std::system("umount mnt"), 0);
+    }
+  }
+  // Fills the disk up to `free` bytes left.
+  static void LeaveFree(std::uintmax_t free) {
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(".", &disk), 0);
+    const std::uintmax_t left = static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize;
+    ASSERT_GT(left, free);
+    Put("filler", std::string(left - free, 'x'));
+    ASSERT_EQ(::statvfs(".", &disk), 0);
+    ASSERT_EQ(static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize, free);
+  }
+  fs::path home_;
+  bool mounted_ = false;
+};
+
+// Another user's file of 17,600 bytes that nobody saves with as many new
+// bytes: with 12 or 32 KiB left on the disk, the copy of 35 KiB can't be
+// written. Nothing is written, and the message says the disk is full.
+TEST_F(SmallDisk, ACopyWithoutRoomIsToldAsAFullDisk) {
+  const std::string earlier = RecordsOf(17600, "Drill"), later = RecordsOf(17600, "Ream");
+  for (const std::uintmax_t free : {12 * 1024, 32 * 1024}) {
+    SCOPED_TRACE(free);
+    fs::remove("filler");
+    Put("Mill.dat", earlier);
+    ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kAnotherUser), 0);
+    ASSERT_EQ(::chmod("Mill.dat", 0666), 0);
+    LeaveFree(free);
+    test::ChildProcess saver(
+        [later] {
+          if (WriteTextFile("Mill.dat", TextLines(later)) != FileError::Unwritable) return 1;
+          const std::string told = SaveErrorMessage(FileError::Unwritable, "Mill.dat");
+          return told.find("could not be written in the folder \"" + fs::current_path().string() +
+                           "\": the disk is full.") != std::string::npos
+                     ? 0
+                     : 2;
+        },
+        kNobody);
+    EXPECT_EQ(saver.Wait(), 0);
+    EXPECT_TRUE(Bytes("Mill.dat") == earlier);
+    EXPECT_EQ(test::LeftBySaves(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace
