@@ -104,7 +104,8 @@ GeometryStore::Opening GeometryStore::OpenWorkspace(const OpeningStart& start, b
 
 GeometryStore::Opening GeometryStore::LockInTheWay() const {
   return {false, "The geometry workspace can't open here, as its drawing \"" + path_.string() + "\" in the folder " +
-                     FolderText(path_) + " can't be locked: " + WriteFailureReason(FileError::StaleLock, path_) + "."};
+                     FolderText(path_) + " can't be locked: " +
+                     LockInTheWayReason(path_, LockGuards::TheFolder, LockBeside::TheName) + "."};
 }
 
 bool GeometryStore::Tell(const Refusal& refusal) {

@@ -30,17 +30,12 @@ bool ShapedAsKeptCopy(const struct stat& found, const struct stat& file) {
   return !OthersMayWrite(found);
 }
 
-// A user who could have made the copy: one a save of the file could be run by.
-bool MayHaveMade(uid_t maker, const struct stat& file, const std::string& fileAcl) {
-  return maker == 0 || maker == file.st_uid || UserMayWrite(maker, file, fileAcl);
-}
-
 }  // namespace
 
 bool TrustedBesideFile(const struct stat& found, const struct stat* file, const std::string& fileAcl) {
   if (!S_ISREG(found.st_mode) || found.st_nlink != 1) return false;
   if (!file) return true;
-  return ShapedAsKeptCopy(found, *file) && MayHaveMade(found.st_uid, *file, fileAcl);
+  return ShapedAsKeptCopy(found, *file) && UserMayChange(found.st_uid, *file, fileAcl);
 }
 
 namespace {
@@ -247,7 +242,7 @@ KeptCopy JudgeKeptCopy(const fs::path& file) {
   // Made by one who may not write the file (its rights taken away since
   // the cut, or never given): such a copy may be the genuine copy of a cut
   // save, or not.
-  const bool vouched = MayHaveMade(kept.copy.st_uid, kept.file, AccessAclOf(beside.fd).value);
+  const bool vouched = UserMayChange(kept.copy.st_uid, kept.file, AccessAclOf(beside.fd).value);
   if (!mayRead) {
     if (vouched) kept.state = KeptCopy::State::Trusted;
     return kept;

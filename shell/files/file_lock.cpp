@@ -426,11 +426,11 @@ Holders HoldersOf(const fs::path& lockPath, const struct stat& file, const Guard
 // broken.
 bool OwnerMayWrite(const struct stat& lockFile, const Guarded& guarded) {
   const uid_t owner = lockFile.st_uid;
-  if (owner == 0 || owner == ::geteuid()) return true;
+  if (owner == ::geteuid()) return true;
   struct stat st {};
   std::string acl;
   if (!StatusOfGuarded(guarded, st, acl)) return true;
-  return owner == st.st_uid || UserMayWrite(owner, st, acl);
+  return UserMayChange(owner, st, acl);
 }
 
 // A waiter's sign: a record lock of the open lock file on its first byte
@@ -758,6 +758,32 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   const std::lock_guard<std::mutex> guard(gHeldMutex);
   Held()[key_] = ThisThread();
   owner_ = true;
+}
+
+std::string LockInTheWayReason(const fs::path& file, LockGuards guards, LockBeside beside) {
+  fs::path target = file;
+  if (beside == LockBeside::TheTarget && FollowLinks(file, target) != FileError::None) target = file;
+  const fs::path lockPath = LockPathOf(target);
+  const std::string quoted = "\"" + lockPath.string() + "\"";
+  const std::string whose = OwnerOf(lockPath);
+#ifdef CORVALEN_HAVE_FLOCK
+  struct stat st {};
+  if (::lstat(lockPath.c_str(), &st) != 0) return "its lock file " + quoted + " stood in the way";
+  if (S_ISDIR(st.st_mode))
+    return "a folder " + quoted + " of " + whose + " stands where its lock file belongs; it has to be removed";
+  if (!TrustedBesideFile(st))
+    return quoted + " of " + whose + ", which is no lock file, stands where its lock file belongs; it has to be removed";
+  if (!OwnerMayWrite(st, Guarded{target, guards}))
+    return "its lock file " + quoted + ", which belongs to " + whose + ", who may not " +
+           (guards == LockGuards::TheFolder ? "write in this folder" : "change the file") +
+           ", can't be replaced in this folder; it has to be removed";
+  return "its lock file " + quoted + ", which belongs to " + whose + ", is held by no program of a user who may " +
+         (guards == LockGuards::TheFolder ? "write in this folder" : "change the file") +
+         ", but can't be replaced in this folder; it has to be removed";
+#else
+  static_cast<void>(guards);
+  return "its lock file " + quoted + " stood in the way";
+#endif
 }
 
 FileLock::~FileLock() {

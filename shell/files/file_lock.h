@@ -137,4 +137,12 @@ void SetFileLockWait(std::chrono::milliseconds wait);
 // UntrustedLink, and `target` is that link.
 FileError FollowLinks(const std::filesystem::path& path, std::filesystem::path& target);
 
+// What stands where the lock file of `file` belongs (locked as `guards` and
+// `beside` say) and can't give way (FileError::StaleLock), in a few words
+// for a message: a lock file that no program of a user who may change what
+// it guards holds, a lock file of a user who may not change it, a folder,
+// or anything else that is no lock file; and that it has to be removed.
+std::string LockInTheWayReason(const std::filesystem::path& file, LockGuards guards = LockGuards::TheFile,
+                               LockBeside beside = LockBeside::TheTarget);
+
 }  // namespace corvalen

@@ -60,4 +60,12 @@ unsigned EffectiveRights(const AclEntry& entry, const std::vector<AclEntry>& all
 // lists give them. Root may write any file.
 bool UserMayWrite(uid_t uid, const struct stat& file, const std::string& acl);
 
+// True when the user `uid` may change a file of the status `file` and the
+// access ACL `acl`: root, its owner (who may give the right back to
+// themselves whatever its mode says), or a user UserMayWrite lets write it.
+// Only such a user's save can have left anything beside the file.
+inline bool UserMayChange(uid_t uid, const struct stat& file, const std::string& acl) {
+  return uid == 0 || uid == file.st_uid || UserMayWrite(uid, file, acl);
+}
+
 }  // namespace corvalen

@@ -837,24 +837,6 @@ std::string UserName(uid_t uid) {
   return "number " + std::to_string(uid);
 }
 
-// What stands at the lock file's place of a file, in a few words.
-std::string StaleLockReason(const fs::path& path) {
-  fs::path target;
-  if (FollowLinks(path, target) != FileError::None) target = path;
-  const fs::path lockPath = LockPathOf(target);
-  struct stat st {};
-  if (::lstat(lockPath.c_str(), &st) != 0) return "its lock file \"" + lockPath.string() + "\" stood in the way";
-  const std::string whose = "the user " + UserName(st.st_uid);
-  const std::string quoted = "\"" + lockPath.string() + "\"";
-  if (TrustedBesideFile(st))
-    return "its lock file " + quoted + ", which belongs to " + whose +
-           ", is held by no program of a user who may change the file, but can't be replaced in this folder; it has "
-           "to be removed";
-  if (S_ISDIR(st.st_mode))
-    return "a folder " + quoted + " of " + whose + " stands where its lock file belongs; it has to be removed";
-  return quoted + " of " + whose + ", which is no lock file, stands where its lock file belongs; it has to be removed";
-}
-
 // The link of another user that a save did not follow, in a few words.
 std::string UntrustedLinkReason(const fs::path& path) {
   fs::path link;
@@ -944,7 +926,6 @@ bool NameTooLong(const fs::path& name) {
 #else
 std::string KeptCopyReason(const fs::path&) { return "the copy of its earlier bytes can't be put back"; }
 std::string TornReason(const fs::path&) { return "the copy of its earlier bytes was not put back"; }
-std::string StaleLockReason(const fs::path&) { return "its lock file stood in the way"; }
 std::string UntrustedLinkReason(const fs::path&) { return "its name is a link that is not followed"; }
 #endif
 
@@ -1014,7 +995,7 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
              "after waiting " + WaitText(FileLockWait()) + ", and any earlier file of that name is unchanged. "
              "Please try again.";
     case FileError::StaleLock:
-      return "The file " + quoted + " was not written: " + StaleLockReason(path) +
+      return "The file " + quoted + " was not written: " + LockInTheWayReason(path) +
              ". Any earlier file of that name is unchanged.";
     case FileError::UntrustedLink:
       return "The file " + quoted + " was not written: " + UntrustedLinkReason(path) +
@@ -1036,7 +1017,7 @@ std::string TornFileMessage(const std::string& path) {
 std::string WriteFailureReason(FileError error, const std::filesystem::path& path) {
   if (error == FileError::Locked)
     return "another copy of the program or another user had it in use for " + WaitText(FileLockWait());
-  if (error == FileError::StaleLock) return StaleLockReason(path);
+  if (error == FileError::StaleLock) return LockInTheWayReason(path);
   if (error == FileError::UntrustedLink) return UntrustedLinkReason(path);
   if (error == FileError::KeptCopy || error == FileError::KeptUnreadable) return KeptCopyReason(path);
   const std::string unreadable = "the file can't be read to keep its earlier bytes";

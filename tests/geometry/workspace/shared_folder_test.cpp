@@ -283,6 +283,7 @@ struct LockInTheWay {
   mode_t folder;
   std::function<int()> put;  // as the other user
   const char* told;          // what the message names
+  bool ownersLink = false;   // the folder's owner made the store's name a link
 };
 void PrintTo(const LockInTheWay& c, std::ostream* os) { *os << c.name; }
 
@@ -292,6 +293,9 @@ TEST_P(WorkspaceBesideALockFileItCantReplace, SaysSoAndStaysClosed) {
   const LockInTheWay& c = GetParam();
   if (!MayBeAnotherUser() && (c.folder & S_ISVTX)) GTEST_SKIP() << "only root can act as two users";
   ASSERT_EQ(::chmod(".", c.folder), 0);
+  if (c.ownersLink) {
+    ASSERT_EQ(::symlink("precious.txt", "geometry.dat"), 0);
+  }
   {
     ChildProcess other(c.put, kAnotherUser);
     ASSERT_EQ(other.Wait(), 0);
@@ -323,6 +327,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LockInTheWay{"AFolder", 0777, [] { return ::mkdir("geometry.dat.lock", 0755); },
                      "a folder \"geometry.dat.lock\" of the user "},
+        // The lock lies beside the store's own name, never beside what a
+        // link there names: the message names the lock file in the way.
+        LockInTheWay{"AFolderBesideTheFolderOwnersLink", 0777, [] { return ::mkdir("geometry.dat.lock", 0755); },
+                     "a folder \"geometry.dat.lock\" of the user ", true},
         LockInTheWay{"AnotherUsersLinkInAStickyFolder", 01777,
                      [] { return ::symlink("elsewhere.lock", "geometry.dat.lock"); },
                      "\"geometry.dat.lock\" of the user number 54321, which is no lock file"},

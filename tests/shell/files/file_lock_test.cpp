@@ -469,8 +469,10 @@ TEST_P(ALockFileOfAUserWhoMayNotWriteTheFile, IsNoLock) {
     EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
     EXPECT_EQ(Look("Mill.dat.lock"), theirs);
     EXPECT_NE(FileErrorMessage(FileError::StaleLock, "Mill.dat")
-                  .find("its lock file \"Mill.dat.lock\", which belongs to the user \"daemon\""),
-              std::string::npos);
+                  .find("its lock file \"Mill.dat.lock\", which belongs to the user \"daemon\", who may not change "
+                        "the file, can't be replaced in this folder; it has to be removed"),
+              std::string::npos)
+        << FileErrorMessage(FileError::StaleLock, "Mill.dat");
   } else {
     EXPECT_EQ(saved.error, kNone);
     EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
