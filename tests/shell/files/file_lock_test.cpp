@@ -555,38 +555,50 @@ INSTANTIATE_TEST_SUITE_P(FileLock, AWaitForAnotherUsersLock, testing::Values(077
                                                         : std::string("InAStickyFolder");
                          });
 
-// Copies that meet one lock file of a user who may not write the file all
-// replace it at once: one of them does, and each adds one to a count under
-// the lock, reading it and writing it back a moment later (two holders at
-// once would lose a count).
-TEST(FileLock, CopiesMeetingALockFileOfAUserWhoMayNotWriteTakeTurns) {
-  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+// In a folder open to all: Mill.dat of nobody's, which daemon may not
+// write, and a count that copies add one to under its lock.
+void PutNobodysFileAndACount() {
   fs::permissions(".", fs::perms(0777));
   Put("Mill.dat", "old\r\n");
   ASSERT_EQ(::chown("Mill.dat", test::kNobody, test::kNobody), 0);
   ASSERT_EQ(::chmod("Mill.dat", 0644), 0);
   Put("count", "0");
   fs::permissions("count", fs::perms(0666));
+}
+
+// `copies` copies that wait for `go`, then each take the lock of Mill.dat
+// and add one to the count, reading it and writing it back a moment later
+// (two holders at once would lose a count).
+std::vector<std::unique_ptr<test::ChildProcess>> CountingCopies(test::Signal& go, int copies) {
+  std::vector<std::unique_ptr<test::ChildProcess>> started;
+  for (int c = 0; c < copies; ++c) {
+    started.push_back(std::make_unique<test::ChildProcess>([&go] {
+      go.CloseWrite();
+      go.Hear();
+      const FileLock lock("Mill.dat", std::chrono::seconds(10));
+      if (!lock) return 1;
+      int count = -1;
+      std::ifstream("count") >> count;
+      if (count < 0) return 2;
+      ::usleep(3000);
+      Put("count", std::to_string(count + 1));
+      return 0;
+    }));
+  }
+  return started;
+}
+
+// Copies that meet one lock file of a user who may not write the file all
+// replace it at once: one of them does, and each adds one to the count.
+TEST(FileLock, CopiesMeetingALockFileOfAUserWhoMayNotWriteTakeTurns) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  ASSERT_NO_FATAL_FAILURE(PutNobodysFileAndACount());
   constexpr int kRounds = 20;
   constexpr int kCopies = 12;
   for (int round = 0; round < kRounds; ++round) {
     ASSERT_TRUE(test::LeaveLockFiles({"Mill.dat.lock"}, test::kDaemon));
     test::Signal go;
-    std::vector<std::unique_ptr<test::ChildProcess>> copies;
-    for (int c = 0; c < kCopies; ++c) {
-      copies.push_back(std::make_unique<test::ChildProcess>([&go] {
-        go.CloseWrite();
-        go.Hear();
-        const FileLock lock("Mill.dat", std::chrono::seconds(10));
-        if (!lock) return 1;
-        int count = -1;
-        std::ifstream("count") >> count;
-        if (count < 0) return 2;
-        ::usleep(3000);
-        Put("count", std::to_string(count + 1));
-        return 0;
-      }));
-    }
+    const std::vector<std::unique_ptr<test::ChildProcess>> copies = CountingCopies(go, kCopies);
     go.CloseWrite();
     for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
     ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
@@ -602,12 +614,7 @@ TEST(FileLock, CopiesMeetingALockFileOfAUserWhoMayNotWriteTakeTurns) {
 // each adds one to under the lock loses nothing).
 TEST(FileLock, CopiesReplacingALockFileThatIsLetGoMeanwhileTakeTurns) {
   if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
-  fs::permissions(".", fs::perms(0777));
-  Put("Mill.dat", "old\r\n");
-  ASSERT_EQ(::chown("Mill.dat", test::kNobody, test::kNobody), 0);
-  ASSERT_EQ(::chmod("Mill.dat", 0644), 0);
-  Put("count", "0");
-  fs::permissions("count", fs::perms(0666));
+  ASSERT_NO_FATAL_FAILURE(PutNobodysFileAndACount());
   constexpr int kRounds = 20;
   constexpr int kCopies = 12;
   for (int round = 0; round < kRounds; ++round) {
@@ -615,21 +622,7 @@ TEST(FileLock, CopiesReplacingALockFileThatIsLetGoMeanwhileTakeTurns) {
     auto daemon = std::make_unique<test::OtherProgramHolding>(std::vector<fs::path>{"Mill.dat.lock"}, test::kDaemon);
     ASSERT_TRUE(daemon->Held());
     test::Signal go;
-    std::vector<std::unique_ptr<test::ChildProcess>> copies;
-    for (int c = 0; c < kCopies; ++c) {
-      copies.push_back(std::make_unique<test::ChildProcess>([&go] {
-        go.CloseWrite();
-        go.Hear();
-        const FileLock lock("Mill.dat", std::chrono::seconds(10));
-        if (!lock) return 1;
-        int count = -1;
-        std::ifstream("count") >> count;
-        if (count < 0) return 2;
-        ::usleep(3000);
-        Put("count", std::to_string(count + 1));
-        return 0;
-      }));
-    }
+    const std::vector<std::unique_ptr<test::ChildProcess>> copies = CountingCopies(go, kCopies);
     go.CloseWrite();
     ::usleep(static_cast<useconds_t>(round % 5) * 1000);
     daemon.reset();

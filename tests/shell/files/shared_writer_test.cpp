@@ -590,17 +590,16 @@ TEST_F(SharedFolderOfUsers, ACopyOverTheSizeBoundIsLeftAlone) {
 // time, mounted in a folder open to all: a file made there after another is
 // removed takes the removed one's inode number, and nothing tells the two
 // apart by their identity.
-class FileSystemWithoutBirthTimes : public SharedFolderOfUsers {
+// A folder "mnt" made here, on which a file system of its own is mounted,
+// open to all: the test's current folder while it runs.
+class MountedFolder : public SharedFolderOfUsers {
  protected:
-  void SetUp() override {
-    SharedFolderOfUsers::SetUp();
-    if (IsSkipped()) return;
+  // Mounts by `command` (run here); where the system refuses, the test is
+  // skipped, saying `refused`.
+  void MountHere(const char* command, const char* refused) {
     home_ = fs::current_path();
     fs::create_directory("mnt");
-    if (std::system("truncate -s 16M ext4.img && mkfs.ext4 -q -F -I 128 ext4.img >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "mkfs.ext4 is missing or refused to make a file system";
-    if (std::system("mount -o loop ext4.img mnt >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "this machine refuses to mount a file system from a file";
+    if (std::system(command) != 0) GTEST_SKIP() << refused;
     mounted_ = true;
     fs::permissions("mnt", fs::perms(0777));
     fs::current_path("mnt");
@@ -610,11 +609,25 @@ class FileSystemWithoutBirthTimes : public SharedFolderOfUsers {
     if (mounted_) {
       EXPECT_EQ(std::system("umount mnt"), 0);
     }
-    std::error_code ec;
-    fs::remove("ext4.img", ec);
   }
   fs::path home_;
   bool mounted_ = false;
+};
+
+class FileSystemWithoutBirthTimes : public MountedFolder {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    if (std::system("truncate -s 16M ext4.img && mkfs.ext4 -q -F -I 128 ext4.img >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "mkfs.ext4 is missing or refused to make a file system";
+    MountHere("mount -o loop ext4.img mnt >/dev/null 2>&1", "this machine refuses to mount a file system from a file");
+  }
+  void TearDown() override {
+    MountedFolder::TearDown();
+    std::error_code ec;
+    fs::remove("ext4.img", ec);
+  }
 };
 
 TEST_F(FileSystemWithoutBirthTimes, ANewFileWithTheOldInodeIsReadAsItStands) {
@@ -979,23 +992,13 @@ TEST_F(SharedFolderOfUsers, AKilledSavesScratchCopyIsRemovedByItsMakersNextSave)
 // --- A disk without room for the copy -------------------------------------------
 
 // A small file system in memory, mounted in a folder open to all.
-class SmallDisk : public SharedFolderOfUsers {
+class SmallDisk : public MountedFolder {
  protected:
   void SetUp() override {
     SharedFolderOfUsers::SetUp();
     if (IsSkipped()) return;
-    home_ = fs::current_path();
-    fs::create_directory("mnt");
-    if (std::system("mount -t tmpfs -o size=256k,mode=0777 tmpfs mnt >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "this machine refuses to mount a file system";
-    mounted_ = true;
-    fs::current_path("mnt");
-  }
-  void TearDown() override {
-    if (!home_.empty()) fs::current_path(home_);
-    if (mounted_) {
-      EXPECT_EQ(std::system("umount mnt"), 0);
-    }
+    MountHere("mount -t tmpfs -o size=256k,mode=0777 tmpfs mnt >/dev/null 2>&1",
+              "this machine refuses to mount a file system");
   }
   // Fills the disk up to `free` bytes left.
   static void LeaveFree(std::uintmax_t free) {
@@ -1007,8 +1010,6 @@ class SmallDisk : public SharedFolderOfUsers {
     ASSERT_EQ(::statvfs(".", &disk), 0);
     ASSERT_EQ(static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize, free);
   }
-  fs::path home_;
-  bool mounted_ = false;
 };
 
 // Another user's file of 17,600 bytes that nobody saves with as many new
