@@ -325,8 +325,11 @@ TEST_P(PlantedCopy, ThatOthersMayWriteIsPassedOver) {
 // leaves. The window shows the file as it stands and says the copy's user
 // may not write the file (nothing tells whether that user ever could); a
 // save that can't replace the copy (a sticky folder) says the same.
-TEST_P(PlantedCopy, HeadedAsACutSavesCopyIsSaidToBeOfAUserWhoMayNotWriteTheFile) {
-  if (K().name != std::string_view("Mill.dat")) GTEST_SKIP() << "only the speeds and feeds window tells of a torn file";
+// The speeds and feeds window tells of a torn file; the settings are read
+// without a word.
+class PlantedCopyOfMill : public PlantedCopy {};
+
+TEST_P(PlantedCopyOfMill, HeadedAsACutSavesCopyIsSaidToBeOfAUserWhoMayNotWriteTheFile) {
   FileOf(K().name, K().mine, kAnotherUser, 0640);
   const std::string acl = Acl({{0x01, 6, kAnyId}, {0x02, 6, kNobody}, {0x04, 4, kAnyId}, {0x10, 6, kAnyId},
                                {0x20, 0, kAnyId}});
@@ -373,6 +376,10 @@ INSTANTIATE_TEST_SUITE_P(Writer, PlantedCopy,
                                          Case{"MillInAStickyFolder", 01777, &kMill},
                                          Case{"SettingsInAFolderOpenToAll", 0777, &kRightTriangle},
                                          Case{"SettingsInAStickyFolder", 01777, &kRightTriangle}),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writer, PlantedCopyOfMill,
+                         testing::Values(Case{"InAFolderOpenToAll", 0777, &kMill},
+                                         Case{"InAStickyFolder", 01777, &kMill}),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // --- A cut save, and what bears the file's name after it -------------------
