@@ -39,7 +39,12 @@ else
   # it is started as it stands when it is up to date; it can't be built here.
   program=$(program_of)
   if ! up_to_date "$program"; then
-    owner=$(stat -c %U "$build_dir" 2>/dev/null || echo "its owner")
+    # The build folder's owner, or where it was never made, the owner of the
+    # folder it would be made in.
+    made_in=$build_dir
+    while [ ! -e "$made_in" ] && [ "$made_in" != / ]; do made_in=$(dirname "$made_in"); done
+    owner=$(stat -c %U "$made_in" 2>/dev/null || echo "its owner")
+    [ "$owner" != UNKNOWN ] || owner="the user number $(stat -c %u "$made_in")"
     echo "Corvalen in $build_dir is not built, or is older than its source, and you may not write that folder."
     echo "Ask $owner to run scripts/run.sh once, or build a copy of your own:"
     own_copy run.sh

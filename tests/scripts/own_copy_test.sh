@@ -2,7 +2,8 @@
 # A script that builds in a folder of the tree, run by a user who did not
 # build the tree and may not write that folder (nobody; only root can be
 # another user, others skip): it says how to build a copy of one's own and
-# ends without building or installing anything.
+# ends without building or installing anything. The run command, where the
+# folder holds no program, names the user to ask for a build.
 # Arguments: the source tree, the script of scripts/, the variable that
 # names its build folder, and that folder.
 set -euo pipefail
@@ -30,4 +31,10 @@ fail() { echo "FAILED: $*"; failed=1; }
   fail "the build, or an install, was tried"
 grep -qF "$folder" "$work/out" || fail "the build folder is not named"
 grep -Eq "^ *$variable=[^ ]+ [^ ]*scripts/$script$" "$work/out" || fail "no command builds a copy of one's own"
+# The run command, which may use a build that is up to date, names whom to
+# ask for one: the owner of the folder, or of the one it would be made in.
+if [ "$script" = run.sh ]; then
+  owner=$(stat -c %U "$made_in")
+  grep -qF "Ask $owner to run scripts/run.sh" "$work/out" || fail "the owner, $owner, is not named"
+fi
 exit $failed
