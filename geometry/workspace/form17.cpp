@@ -957,7 +957,7 @@ void Form17::CanvasPressed(Qt::MouseButton button, QPointF at) {
     state_.SelRect[0] = at.x();
     state_.SelRect[1] = at.y();
   } else if (button == Qt::RightButton && modeFrames_[3]->isVisible()) {
-    state_.EntityCount = store_.CheckStuff();
+    CheckStuff();
     if (state_.EntityCount >= 2) {
       state_.ClearMarks();
       state_.ConnectDrag = true;
@@ -1122,7 +1122,7 @@ void Form17::RemoveSelected() {
   state_.ClearMarks();
   selection_ = {};
   state_.ClearSelRect();
-  state_.EntityCount = store_.CheckStuff();
+  CheckStuff();
   picture1_->ExtentsZero();
   picture1_->GetExtents();
   picture1_->FitIt();
