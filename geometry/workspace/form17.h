@@ -169,8 +169,9 @@ class Form17 : public CalcWindow, public CanvasHost {
   // File > Print > Picture.
   void PrintPicture();
   // The toolbar's Change, and Timer1's restore after each load: the
-  // arrangement of its buttons in the user's settings.
-  void SaveToolbarLayout();
+  // arrangement of its buttons in the user's settings. The save returns why
+  // the arrangement was not kept (empty when it was).
+  QString SaveToolbarLayout();
   void RestoreToolbarLayout();
 
 
