@@ -581,12 +581,7 @@ TEST_F(Form17Test, RemoveDeletesExactlyTheSelection) {
     CanvasKey(Qt::Key_A);
     Trigger(form, "NoNums");
     Trigger(form, "NoNums");
-    if (QLatin1String(command) == QLatin1String("Command2"))
-      Click(form, command);
-    else if (QLatin1String(command) == QLatin1String("RemoveIt"))
-      Trigger(form, command);
-    else
-      Toolbar(command);
+    RemoveBy(command);
     EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
     EXPECT_EQ(Numbers(), (std::vector<int>{3, 4}));
     EXPECT_FALSE(Shown("Command2"));
@@ -616,12 +611,7 @@ TEST_F(Form17Test, EveryCountOfTheStoreSetsConnect) {
     // The second circle caught by a band and removed.
     Drag(Qt::LeftButton, {2.3, -0.7}, {3.7, 0.7});
     ASSERT_TRUE(Shown("Command2"));
-    if (QLatin1String(command) == QLatin1String("Command2"))
-      Click(form, command);
-    else if (QLatin1String(command) == QLatin1String("RemoveIt"))
-      Trigger(form, command);
-    else
-      Toolbar(command);
+    RemoveBy(command);
     EXPECT_EQ(Numbers(), std::vector<int>{1});
     EXPECT_FALSE(form->ToolbarButton("Connect")->isEnabled());
   }
