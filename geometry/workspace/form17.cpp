@@ -449,7 +449,6 @@ void Form17::BuildToolbar() {
   toolbar1_->setMovable(false);
   toolbar1_->setFloatable(false);
   toolbar1_->setAllowedAreas(Qt::TopToolBarArea);
-  toolbar1_->SetDialogPlacement([this](QWidget* dialog) { CentreOn(dialog, this); });
   modes_ = new QActionGroup(this);
   modes_->setExclusive(true);
   struct ButtonSpec {
@@ -497,7 +496,7 @@ void Form17::BuildToolbar() {
   }
   buttons_[QStringLiteral("Circle")]->setChecked(true);
   // The user's arrangement of the toolbar is kept for the next time.
-  connect(toolbar1_, &ArrangedToolbar::changed, this, &Form17::SaveToolbarLayout);
+  toolbar1_->SetChangeHandler([this] { return SaveToolbarLayout(); });
 }
 
 void Form17::BuildMenus() {
@@ -903,10 +902,11 @@ void Form17::ToolbarClick(const QString& key) {
 
 // The layout is kept in the user's settings like the program's other
 // settings: a file too large to be ours, or one that is no plain file, is
-// neither read nor written. A kept layout that is no arrangement of this
-// toolbar leaves it as created.
-void Form17::SaveToolbarLayout() {
-  toolbar1_->SaveArrangement(Program().appTitle, QStringLiteral("Geometry"), QStringLiteral("Toolbar1"));
+// neither read nor written (the toolbar's dialog says the layout isn't
+// kept). A kept layout that is no arrangement of this toolbar leaves it as
+// created.
+QString Form17::SaveToolbarLayout() {
+  return toolbar1_->SaveArrangement(Program().appTitle, QStringLiteral("Geometry"), QStringLiteral("Toolbar1"));
 }
 
 void Form17::RestoreToolbarLayout() {
@@ -957,7 +957,7 @@ void Form17::CanvasPressed(Qt::MouseButton button, QPointF at) {
     state_.SelRect[0] = at.x();
     state_.SelRect[1] = at.y();
   } else if (button == Qt::RightButton && modeFrames_[3]->isVisible()) {
-    state_.EntityCount = store_.CheckStuff();
+    CheckStuff();
     if (state_.EntityCount >= 2) {
       state_.ClearMarks();
       state_.ConnectDrag = true;
@@ -1122,7 +1122,7 @@ void Form17::RemoveSelected() {
   state_.ClearMarks();
   selection_ = {};
   state_.ClearSelRect();
-  state_.EntityCount = store_.CheckStuff();
+  CheckStuff();
   picture1_->ExtentsZero();
   picture1_->GetExtents();
   picture1_->FitIt();

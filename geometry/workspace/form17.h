@@ -71,7 +71,8 @@ class Form17 : public CalcWindow, public CanvasHost {
   // "&Place It": the step of the mode shown, then the fit.
   void PlaceIt();
   // CheckStuff: the store's records counted; "Connect" enabled from two on,
-  // disabled at one, left as it is for none.
+  // disabled at one, left as it is for none. Every count of the store goes
+  // through it: the tails of Place It, Remove and the right button's press.
   void CheckStuff();
   // The toolbar's click, by the button's key.
   void ToolbarClick(const QString& key);
@@ -168,8 +169,9 @@ class Form17 : public CalcWindow, public CanvasHost {
   // File > Print > Picture.
   void PrintPicture();
   // The toolbar's Change, and Timer1's restore after each load: the
-  // arrangement of its buttons in the user's settings.
-  void SaveToolbarLayout();
+  // arrangement of its buttons in the user's settings. The save returns why
+  // the arrangement was not kept (empty when it was).
+  QString SaveToolbarLayout();
   void RestoreToolbarLayout();
 
 

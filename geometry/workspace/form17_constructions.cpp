@@ -210,9 +210,7 @@ bool Form17::ExtensionStep() {
 // The common tail of "&Place It": the counts, the menu and toolbar states
 // and a fit.
 void Form17::ConstructionTail() {
-  state_.EntityCount = store_.CheckStuff();
-  if (state_.EntityCount >= 2) buttons_[L("Connect")]->setEnabled(true);
-  if (state_.EntityCount == 1) buttons_[L("Connect")]->setEnabled(false);
+  CheckStuff();
   const bool any = state_.EntityCount > 0;
   saveAs_->setEnabled(any);
   buttons_[L("Zoom")]->setEnabled(any);

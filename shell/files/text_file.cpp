@@ -1015,6 +1015,7 @@ std::string TornFileMessage(const std::string& path) {
 }
 
 std::string WriteFailureReason(FileError error, const std::filesystem::path& path) {
+  if (error == FileError::TooLarge) return "the file is too large to be a file of this program";
   if (error == FileError::Locked)
     return "another copy of the program or another user had it in use for " + WaitText(FileLockWait());
   if (error == FileError::StaleLock) return LockInTheWayReason(path);

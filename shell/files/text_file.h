@@ -151,7 +151,8 @@ std::string TornFileMessage(const std::string& path);
 // Why a write of the file failed with `error`, as far as can be told: "you
 // may not write in that folder", "the file is read-only", "the file can't be
 // read to keep its earlier bytes", ... Unreadable: a save that keeps the
-// file's earlier bytes could not read it.
+// file's earlier bytes could not read it; TooLarge: the file was over the
+// size bound, and left as it was.
 std::string WriteFailureReason(FileError error, const std::filesystem::path& path);
 
 // A message for the user about a save that failed with `error`: as

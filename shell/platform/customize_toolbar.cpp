@@ -1,20 +1,25 @@
 #include "customize_toolbar.h"
 
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <utility>
 
+#include "shell/files/text_file.h"
 #include "shell/platform/system.h"
 #include "shell/platform/text_conversion.h"
 
@@ -27,12 +32,71 @@ int ChosenRow(const QListWidget* list) {
   return chosen.isEmpty() ? -1 : list->row(chosen.first());
 }
 
+// Chooses an entry after a change, quietly: the buttons are set once the
+// change is done (CustomizeToolbarDialog::Changed).
 void Choose(QListWidget* list, int row) {
   if (row < 0 || list->count() == 0) return;
+  const QSignalBlocker quiet(list);
   list->setCurrentRow(std::min(row, list->count() - 1), QItemSelectionModel::ClearAndSelect);
 }
 
 QString KeyOf(const QListWidgetItem* item) { return item->data(Qt::UserRole).toString(); }
+
+// The entry that looks chosen in a list is the one chosen: the current entry
+// (which a list that gets the focus sets by itself) is selected, and a list
+// whose choice was taken away (by a Ctrl+click) has no current entry.
+void ChooseWhatLooksChosen(QListWidget* list) {
+  QObject::connect(list, &QListWidget::currentItemChanged, list, [list](QListWidgetItem* item) {
+    if (item && !item->isSelected()) list->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+  });
+  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] {
+    if (list->selectedItems().isEmpty() && list->currentItem()) list->setCurrentItem(nullptr);
+  });
+}
+
+// Places the dialog below the toolbar, where each change shows, or above it
+// where the screen has no room below; where there is room for neither, at
+// the screen's edge away from it. Always inside the screen's area for
+// windows, by the dialog's frame (until it is shown, one like the window's).
+void PlaceBy(QWidget* dialog, const QWidget* bar) {
+  const QRect at(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+  const QScreen* screen = bar->screen();
+  const QRect area = screen ? screen->availableGeometry() : at;
+  const QWidget* framed = dialog->isVisible() ? dialog : bar->window();
+  const QRect outer = framed->frameGeometry(), inner = framed->geometry();
+  const QSize size = dialog->size().grownBy(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                                     outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+  const int x = std::max(area.left(), std::min(at.center().x() - size.width() / 2, area.right() + 1 - size.width()));
+  const int roomBelow = area.bottom() - at.bottom();
+  const int roomAbove = at.top() - area.top();
+  int y = at.bottom() + 1;
+  if (size.height() > roomBelow) {
+    if (size.height() <= roomAbove)
+      y = at.top() - size.height();
+    else
+      y = roomBelow >= roomAbove ? area.bottom() + 1 - size.height() : area.top();
+  }
+  dialog->move(x, std::max(area.top(), y));
+}
+
+// Places the dialog again when it grows over the toolbar (by the line that
+// tells of an arrangement not kept).
+class KeepsOffTheToolbar : public QObject {
+ public:
+  KeepsOffTheToolbar(QWidget* dialog, const QWidget* bar) : QObject(dialog), dialog_(dialog), bar_(bar) {
+    dialog->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_ && event->type() == QEvent::Resize && dialog_->isVisible() &&
+        dialog_->frameGeometry().intersects(QRect(bar_->mapToGlobal(QPoint(0, 0)), bar_->size())))
+      PlaceBy(dialog_, bar_);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* dialog_;
+  const QWidget* bar_;
+};
 
 }  // namespace
 
@@ -40,7 +104,7 @@ QString KeyOf(const QListWidgetItem* item) { return item->data(Qt::UserRole).toS
 
 CustomizeToolbarDialog::CustomizeToolbarDialog(std::vector<ToolbarButtonEntry> buttons, ToolbarArrangement created,
                                                ToolbarArrangement current, QSize iconSize,
-                                               std::function<void(const ToolbarArrangement&)> apply, QWidget* parent)
+                                               std::function<QString(const ToolbarArrangement&)> apply, QWidget* parent)
     : QDialog(parent),
       buttons_(std::move(buttons)),
       created_(std::move(created)),
@@ -75,6 +139,11 @@ CustomizeToolbarDialog::CustomizeToolbarDialog(std::vector<ToolbarButtonEntry> b
   reset_ = button("Reset", QStringLiteral("R&eset"));
   QPushButton* close = button("Close", QStringLiteral("&Close"));
   close->setDefault(true);
+  notKept_ = new QLabel(this);
+  notKept_->setObjectName(QStringLiteral("NotKept"));
+  notKept_->setTextFormat(Qt::PlainText);
+  notKept_->setWordWrap(true);
+  notKept_->hide();
 
   Fill();
   // Wide enough for every tool tip beside its icon, and high enough for
@@ -111,6 +180,7 @@ CustomizeToolbarDialog::CustomizeToolbarDialog(std::vector<ToolbarButtonEntry> b
   right->addWidget(moveUp_);
   right->addWidget(moveDown_);
   grid->addLayout(right, 1, 3);
+  grid->addWidget(notKept_, 2, 0, 1, 4);
 
   setTabOrder(available_, add_);
   setTabOrder(add_, remove_);
@@ -120,8 +190,13 @@ CustomizeToolbarDialog::CustomizeToolbarDialog(std::vector<ToolbarButtonEntry> b
   setTabOrder(reset_, moveUp_);
   setTabOrder(moveUp_, moveDown_);
 
-  connect(available_, &QListWidget::itemSelectionChanged, this, &CustomizeToolbarDialog::UpdateButtons);
-  connect(current_, &QListWidget::itemSelectionChanged, this, &CustomizeToolbarDialog::UpdateButtons);
+  for (QListWidget* list : {available_, current_}) {
+    ChooseWhatLooksChosen(list);
+    connect(list, &QListWidget::itemSelectionChanged, this, &CustomizeToolbarDialog::UpdateButtons);
+    list->installEventFilter(this);
+  }
+  connect(available_, &QListWidget::itemDoubleClicked, this, &CustomizeToolbarDialog::Add);
+  connect(current_, &QListWidget::itemDoubleClicked, this, &CustomizeToolbarDialog::Remove);
   connect(add_, &QPushButton::clicked, this, &CustomizeToolbarDialog::Add);
   connect(remove_, &QPushButton::clicked, this, &CustomizeToolbarDialog::Remove);
   connect(moveUp_, &QPushButton::clicked, this, [this] { Move(-1); });
@@ -216,18 +291,58 @@ void CustomizeToolbarDialog::Reset() {
 void CustomizeToolbarDialog::Changed(int currentRow) {
   Choose(current_, currentRow);
   UpdateButtons();
-  if (apply_) apply_(arrangement_);
+  if (!apply_) return;
+  // Said once, in one line, for as long as the arrangement shown isn't kept.
+  const QString notKept = apply_(arrangement_);
+  notKept_->setText(notKept);
+  notKept_->setVisible(!notKept.isEmpty());
 }
 
 void CustomizeToolbarDialog::UpdateButtons() {
-  const int from = ChosenRow(available_);
-  const int row = ChosenRow(current_);
-  add_->setEnabled(from >= 0 &&
-                   (!KeyOf(available_->item(from)).isEmpty() || Separators() < MostToolbarSeparators(keys_.size())));
-  remove_->setEnabled(row >= 0);
-  moveUp_->setEnabled(row > 0);
-  moveDown_->setEnabled(row >= 0 && row + 1 < current_->count());
-  reset_->setEnabled(arrangement_ != created_);
+  struct State {
+    QPushButton* button;
+    bool on;
+    QListWidget* list;  // what it acts on
+  };
+  const auto states = [this] {
+    const int from = ChosenRow(available_);
+    const int row = ChosenRow(current_);
+    return std::array<State, 5>{{
+        {add_,
+         from >= 0 && (!KeyOf(available_->item(from)).isEmpty() || Separators() < MostToolbarSeparators(keys_.size())),
+         available_},
+        {remove_, row >= 0, current_},
+        {moveUp_, row > 0, current_},
+        {moveDown_, row >= 0 && row + 1 < current_->count(), current_},
+        {reset_, arrangement_ != created_, current_},
+    }};
+  };
+  // A button that turns grey with the focus would hand it to the next
+  // button, which the next key would press: its list takes it first (and
+  // may choose an entry as it does).
+  for (const State& s : states()) {
+    if (!s.on && focusWidget() == s.button) {
+      s.list->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
+  for (const State& s : states()) s.button->setEnabled(s.on);
+}
+
+bool CustomizeToolbarDialog::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in a list acts on its chosen entry, as a double click does; it
+  // never reaches the dialog's default button.
+  if (event->type() == QEvent::KeyPress && (watched == available_ || watched == current_)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == available_)
+        Add();
+      else
+        Remove();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 // --- The toolbar -----------------------------------------------------------------
@@ -289,18 +404,28 @@ void ArrangedToolbar::Customize() {
       std::move(entries), created_, Arrangement(), iconSize(),
       [this](const ToolbarArrangement& arrangement) {
         Arrange(arrangement);
-        emit changed();
+        return changeHandler_ ? changeHandler_() : QString();
       },
       window());
   dialog.adjustSize();
-  if (place_) place_(&dialog);
+  PlaceBy(&dialog, this);
+  new KeepsOffTheToolbar(&dialog, this);
   dialog.exec();
 }
 
-void ArrangedToolbar::SaveArrangement(const QString& organization, const QString& application,
-                                      const QString& name) const {
-  if (const std::unique_ptr<QSettings> settings = OpenSettings(organization, application))
-    settings->setValue(name, Q(ToolbarArrangementText(Arrangement())));
+QString ArrangedToolbar::SaveArrangement(const QString& organization, const QString& application,
+                                         const QString& name) const {
+  const std::unique_ptr<QSettings> settings = OpenSettings(organization, application);
+  if (!settings) {
+    // What stands in the way is left as it is, and named.
+    const QString inTheWay = SettingsFileInTheWay(organization, application);
+    const FileError error = QFileInfo(inTheWay).isFile() ? FileError::TooLarge : FileError::Unwritable;
+    return Q(SettingsErrorMessage(error, S(inTheWay)));
+  }
+  settings->setValue(name, Q(ToolbarArrangementText(Arrangement())));
+  settings->sync();
+  if (settings->status() != QSettings::AccessError) return {};
+  return Q(SettingsErrorMessage(FileError::Unwritable, S(settings->fileName())));
 }
 
 void ArrangedToolbar::RestoreArrangement(const QString& organization, const QString& application, const QString& name) {

@@ -174,11 +174,16 @@ QStringList SettingsFiles(const QString& organization, const QString& applicatio
 
 }  // namespace
 
-std::unique_ptr<QSettings> OpenSettings(const QString& organization, const QString& application) {
+QString SettingsFileInTheWay(const QString& organization, const QString& application) {
   for (const QString& file : SettingsFiles(organization, application)) {
     const QFileInfo info(file);
-    if (info.exists() && (!info.isFile() || info.size() > static_cast<qint64>(kMaxTextFileSize))) return nullptr;
+    if (info.exists() && (!info.isFile() || info.size() > static_cast<qint64>(kMaxTextFileSize))) return file;
   }
+  return {};
+}
+
+std::unique_ptr<QSettings> OpenSettings(const QString& organization, const QString& application) {
+  if (!SettingsFileInTheWay(organization, application).isEmpty()) return nullptr;
   return std::make_unique<QSettings>(organization, application);
 }
 

@@ -55,6 +55,9 @@ InstanceLock LockSingleInstance(const QString& folder = InstanceLockFolder());
 // never read (it would hold the program up) nor written: the caller goes on
 // with its defaults.
 std::unique_ptr<QSettings> OpenSettings(const QString& organization, const QString& application);
+// The first of those files that stands in OpenSettings' way (over the limit,
+// or no plain file); empty when none does.
+QString SettingsFileInTheWay(const QString& organization, const QString& application);
 
 // --- Other programs and addresses -------------------------------------------
 class SystemSeam {

@@ -47,6 +47,17 @@ class Form17Test : public geometry::testing::WorkspaceTest {
     return out;
   }
 
+  // Removes the selection by "&Remove" (Command2), Edit > Remove
+  // (RemoveIt) or the toolbar's Delete.
+  void RemoveBy(const char* command) {
+    if (QLatin1String(command) == QLatin1String("Command2"))
+      Click(form, command);
+    else if (QLatin1String(command) == QLatin1String("RemoveIt"))
+      Trigger(form, command);
+    else
+      Toolbar(command);
+  }
+
   QStringList Captions(std::initializer_list<const char*> names) {
     QStringList out;
     for (const char* n : names) out << Find<QPushButton>(form, n)->text();

@@ -581,18 +581,53 @@ TEST_F(Form17Test, RemoveDeletesExactlyTheSelection) {
     CanvasKey(Qt::Key_A);
     Trigger(form, "NoNums");
     Trigger(form, "NoNums");
-    if (QLatin1String(command) == QLatin1String("Command2"))
-      Click(form, command);
-    else if (QLatin1String(command) == QLatin1String("RemoveIt"))
-      Trigger(form, command);
-    else
-      Toolbar(command);
+    RemoveBy(command);
     EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
     EXPECT_EQ(Numbers(), (std::vector<int>{3, 4}));
     EXPECT_FALSE(Shown("Command2"));
     EXPECT_FALSE(Shown("Command3"));
     EXPECT_FALSE(form->ToolbarButton("Delete")->isEnabled());
   }
+}
+
+// Whatever counts the store sets "Connect" by the count: Place It, each of
+// the three removals and the right button's press in the Connect mode
+// disable it on a store of one record and enable it on two.
+TEST_F(Form17Test, EveryCountOfTheStoreSetsConnect) {
+  const auto place = [&](const char* x) {
+    Toolbar("Circle");
+    Retype(Box(form, "Text3"), QStringLiteral("1"));
+    Retype(Box(form, "Text1"), QString::fromLatin1(x));
+    Retype(Box(form, "Text2"), QStringLiteral("0"));
+    Click(form, "Command1");
+  };
+  for (const char* command : {"Command2", "RemoveIt", "Delete"}) {
+    SCOPED_TRACE(command);
+    form->NewStuff();
+    place("0");
+    EXPECT_FALSE(form->ToolbarButton("Connect")->isEnabled());
+    place("3");
+    EXPECT_TRUE(form->ToolbarButton("Connect")->isEnabled());
+    // The second circle caught by a band and removed.
+    Drag(Qt::LeftButton, {2.3, -0.7}, {3.7, 0.7});
+    ASSERT_TRUE(Shown("Command2"));
+    RemoveBy(command);
+    EXPECT_EQ(Numbers(), std::vector<int>{1});
+    EXPECT_FALSE(form->ToolbarButton("Connect")->isEnabled());
+  }
+
+  // The normal layout after the enlarged canvas enables "Connect" whatever
+  // the store holds; a right press in the Connect mode counts one record.
+  form->NewStuff();
+  place("0");
+  form->MaximiseCanvas();
+  form->MaximiseCanvas();
+  ASSERT_TRUE(form->ToolbarButton("Connect")->isEnabled());
+  Toolbar("Connect");
+  Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {0, 0});
+  Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {0, 0});
+  EXPECT_FALSE(form->ToolbarButton("Connect")->isEnabled());
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
 }
 
 TEST_F(Form17Test, ALoneLineThroughTheOriginIsSelected) {

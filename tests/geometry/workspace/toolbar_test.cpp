@@ -1,10 +1,12 @@
 // The workspace's toolbar as the user arranges it: the "Customize Toolbar"
 // dialog, opened by a double click on the toolbar or from its context menu,
 // changes the toolbar at once and keeps the arrangement in the user's
-// settings; the buttons keep working by their keys while off the toolbar; a
-// kept arrangement that doesn't read back sanely leaves the toolbar as
-// created.
+// settings, or says in a line that it can't; the dialog opens clear of the
+// toolbar and keeps the focus where the user is; the buttons keep working by
+// their keys while off the toolbar; a kept arrangement that doesn't read
+// back sanely leaves the toolbar as created.
 #include <QDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMainWindow>
@@ -13,9 +15,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include "shell/program_state.h"
 #include "tests/geometry/workspace/form17_fixture.h"
+#include "tests/support/other_user.h"
 
 namespace corvalen::test {
 namespace {
@@ -146,11 +152,6 @@ TEST_F(ToolbarTest, TheUserArrangesTheToolbarAndTheArrangementComesBack) {
   Customize([&](QDialog* d) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Customize Toolbar"));
     EXPECT_TRUE(d->isModal());
-    // Centred on the workspace window as the program's other dialogs are,
-    // before it is shown, so without the frame it then gets.
-    const QPoint offCentre = d->frameGeometry().center() - form->frameGeometry().center();
-    EXPECT_LE(std::abs(offCentre.x()), 2);
-    EXPECT_LE(std::abs(offCentre.y()), 2);
     EXPECT_EQ(Entries(d, "Available"), QStringList{QStringLiteral("Separator")});
     EXPECT_EQ(Entries(d, "Current"),
               (QStringList{"Create a Circle", "Create a Line", "Create a Point", "Connect 2 Entities",
@@ -166,8 +167,9 @@ TEST_F(ToolbarTest, TheUserArrangesTheToolbarAndTheArrangementComesBack) {
     EXPECT_EQ(Find<QPushButton>(d, "MoveDown")->text(), QStringLiteral("Move &Down"));
     EXPECT_EQ(Find<QPushButton>(d, "Reset")->text(), QStringLiteral("R&eset"));
     EXPECT_EQ(Find<QPushButton>(d, "Close")->text(), QStringLiteral("&Close"));
-    // Nothing chosen, nothing changed: only Close acts.
-    for (const char* b : {"Add", "Remove", "MoveUp", "MoveDown", "Reset"}) EXPECT_FALSE(On(d, b)) << b;
+    // The separator chosen, nothing changed: only Add and Close act.
+    for (const char* b : {"Remove", "MoveUp", "MoveDown", "Reset"}) EXPECT_FALSE(On(d, b)) << b;
+    EXPECT_TRUE(On(d, "Add"));
     EXPECT_TRUE(On(d, "Close"));
 
     Pick(d, "Current", QStringLiteral("Fit In Window"));
@@ -467,6 +469,243 @@ TEST_F(ToolbarTest, AKeptArrangementThatDoesNotReadLeavesTheToolbarAsCreated) {
     form->close();
     Settle();
   }
+}
+
+// The dialog opens below the toolbar, or above it where the screen has no
+// room below, so that each change shows where it can be seen; it stays
+// whole on the screen's area for windows.
+TEST_F(ToolbarTest, TheDialogLeavesTheToolbarInSight) {
+  OpenRestored();
+  const QRect screen = form->screen()->availableGeometry();
+  struct Case {
+    const char* name;
+    std::function<void()> place;
+  };
+  const Case cases[] = {
+      {"where the window opens", [] {}},
+      {"at the screen's top left corner", [&] { form->move(screen.topLeft()); }},
+      {"at the screen's right edge, low",
+       [&] { form->move(screen.right() + 1 - form->frameGeometry().width(), screen.top() + screen.height() / 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.place();
+    Settle();
+    Customize([&](QDialog* d) {
+      const QRect bar(Bar()->mapToGlobal(QPoint(0, 0)), Bar()->size());
+      EXPECT_FALSE(d->frameGeometry().intersects(bar)) << "the toolbar is covered";
+      EXPECT_TRUE(screen.contains(d->frameGeometry())) << "the dialog is not whole on the screen";
+    });
+  }
+}
+
+// A button pressed from the keyboard that turns grey leaves the focus on
+// the list it acts on, never on another button: a further Space changes
+// nothing.
+TEST_F(ToolbarTest, TheFocusStaysWhereTheUserIs) {
+  OpenRestored();
+  const QString separators = QStringList(9, QStringLiteral("|")).join(QLatin1Char(' '));
+  struct Case {
+    const char* button;
+    const char* list;
+    const char* entry;  // chosen in `list` first, where given
+    int presses;        // Space presses that turn the button grey
+    QString shown;
+  };
+  const Case cases[] = {
+      {"MoveUp", "Current", "Connect 2 Entities", 3,
+       QStringLiteral("Connect Circle Line Point CircTan PotInt ID | Zoom UnZoom Fit | Delete")},
+      {"MoveDown", "Current", "Fit In Window", 2,
+       QStringLiteral("Circle Line Point Connect CircTan PotInt ID | Zoom UnZoom | Delete Fit")},
+      {"Remove", "Current", "Create a Circle", 13, QString()},
+      {"Add", "Available", "Separator", 9, kCreated + QLatin1Char(' ') + separators},
+      {"Reset", "Current", nullptr, 1, kCreated},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Customize([&](QDialog* d) {
+      if (On(d, "Reset")) Click(d, "Reset");
+    });
+    Customize([&](QDialog* d) {
+      if (QLatin1String(c.button) == QLatin1String("Reset")) {
+        // A change to undo.
+        Pick(d, "Current", QStringLiteral("Delete Entity"));
+        Click(d, "Remove");
+      }
+      if (c.entry) Pick(d, c.list, QString::fromLatin1(c.entry));
+      auto* button = Find<QPushButton>(d, c.button);
+      button->setFocus(Qt::TabFocusReason);
+      for (int i = 0; i < c.presses; ++i) {
+        ASSERT_EQ(QApplication::focusWidget(), button) << i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      }
+      EXPECT_FALSE(button->isEnabled());
+      EXPECT_EQ(Shown(), c.shown);
+      EXPECT_EQ(Kept(), c.shown);
+      EXPECT_EQ(QApplication::focusWidget(), List(d, c.list));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      EXPECT_EQ(Shown(), c.shown);
+      EXPECT_TRUE(d->isVisible());
+    });
+  }
+}
+
+// The entry that looks chosen in a list is the one chosen: the first of
+// Available as the dialog opens, the first of Current as the Tab key
+// reaches it, none after a Ctrl+click took the choice away. Enter and a
+// double click on an entry of Available add it, on an entry of Current
+// remove it; Enter in a list never closes the dialog.
+TEST_F(ToolbarTest, TheListsAsTheUserMeetsThem) {
+  OpenRestored();
+  Customize([&](QDialog* d) {
+    QListWidget* available = List(d, "Available");
+    QListWidget* current = List(d, "Current");
+    ASSERT_EQ(QApplication::focusWidget(), available);
+    ASSERT_NE(available->currentItem(), nullptr);
+    EXPECT_TRUE(available->currentItem()->isSelected());
+    EXPECT_TRUE(On(d, "Add"));
+    for (int i = 0; i < 5 && QApplication::focusWidget() != current; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), current);
+    ASSERT_NE(current->currentItem(), nullptr);
+    EXPECT_EQ(current->currentItem()->text(), QStringLiteral("Create a Circle"));
+    EXPECT_TRUE(current->currentItem()->isSelected());
+    EXPECT_TRUE(On(d, "Remove"));
+    QTest::mouseClick(current->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      current->visualItemRect(current->currentItem()).center());
+    EXPECT_TRUE(current->selectedItems().isEmpty());
+    EXPECT_EQ(current->currentItem(), nullptr);
+    EXPECT_FALSE(On(d, "Remove"));
+
+    Pick(d, "Current", QStringLiteral("Delete Entity"));
+    Click(d, "Remove");
+    const QString without = QStringLiteral("Circle Line Point Connect CircTan PotInt ID | Zoom UnZoom Fit |");
+    ASSERT_EQ(Shown(), without);
+    struct Case {
+      const char* list;
+      bool enter;  // else a double click
+      QString shown;
+    };
+    const Case cases[] = {
+        {"Available", true, kCreated},
+        {"Current", false, without},
+        {"Available", false, kCreated},
+        {"Current", true, without},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.list) + (c.enter ? " Enter" : " double click"));
+      QListWidget* list = List(d, c.list);
+      const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Delete Entity"), Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      const QPoint at = list->visualItemRect(found.first()).center();
+      if (c.enter) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Return);
+      } else {
+        // As the system sends a double click: a click, then the second
+        // press as a double click, and its release.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      }
+      EXPECT_EQ(Shown(), c.shown);
+      EXPECT_EQ(Kept(), c.shown);
+      EXPECT_TRUE(d->isVisible());
+    }
+  });
+}
+
+// An arrangement that can't be kept is said so once, in a line under the
+// dialog's lists that names the file; each change still shows on the
+// toolbar, the file is left as it was, and no message box comes up.
+TEST_F(ToolbarTest, AnArrangementThatCantBeKeptIsSaidSo) {
+  OpenRestored();
+  const QString file = SettingsFile();
+  const QString folder = QFileInfo(file).path();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto put = [&](const QByteArray& bytes) {
+    QFile::remove(file);
+    WriteBytes(file, "[General]\nToolbar1=" + kCreated.toUtf8() + "\n" + bytes);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool kept;
+    bool asAnotherUser = false;
+  };
+  const Case cases[] = {
+      {"a plain file", [&] { put({}); }, true},
+      {"a file over the size bound", [&] { put(QByteArray(2048, ';').append('\n').repeated(1024)); }, false},
+      {"a folder",
+       [&] {
+         QFile::remove(file);
+         ASSERT_TRUE(QDir().mkpath(file));
+       },
+       false},
+      {"a FIFO",
+       [&] {
+         QDir(file).removeRecursively();
+         ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+       },
+       false},
+      // As another user where the tests run as root: a file and a folder
+      // with no write bit hold root back from nothing.
+      {"a file this user may not change",
+       [&] {
+         QFile::remove(file);
+         put({});
+         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+         ASSERT_EQ(::chmod(QFile::encodeName(QDir::currentPath()).constData(), 0755), 0);
+       },
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    const QFileInfo before(file);
+    const QByteArray bytes = before.isFile() ? ReadBytes(file) : QByteArray();
+    std::optional<ActingAs> other;
+    if (c.asAnotherUser && MayBeAnotherUser()) {
+      ASSERT_TRUE(other.emplace(kNobody).Acting());
+    }
+    Messages().Clear();
+    ASSERT_EQ(Shown(), kCreated);
+    Customize([&](QDialog* d) {
+      auto* line = d->findChild<QLabel*>(QStringLiteral("NotKept"));
+      ASSERT_NE(line, nullptr);
+      EXPECT_TRUE(line->isHidden());
+      Pick(d, "Current", QStringLiteral("Fit In Window"));
+      Click(d, "MoveUp");
+      const QString moved = QStringLiteral("Circle Line Point Connect CircTan PotInt ID | Zoom Fit UnZoom | Delete");
+      EXPECT_EQ(Shown(), moved);
+      EXPECT_EQ(line->isHidden(), c.kept);
+      if (c.kept) {
+        EXPECT_EQ(Kept(), moved);
+        Click(d, "MoveDown");
+        return;
+      }
+      const QString said = line->text();
+      EXPECT_TRUE(said.contains(QLatin1Char('"') + file + QLatin1Char('"'))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("could not be written"))) << said.toStdString();
+      EXPECT_TRUE(line->isVisibleTo(d));
+      EXPECT_GT(line->geometry().top(), List(d, "Current")->geometry().bottom());
+      // Said once: a second change leaves the line as it is.
+      Click(d, "MoveDown");
+      EXPECT_EQ(Shown(), kCreated);
+      EXPECT_EQ(line->text(), said);
+    });
+    other.reset();
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    if (!c.kept) {
+      const QFileInfo after(file);
+      EXPECT_EQ(after.isFile(), before.isFile());
+      EXPECT_EQ(after.size(), before.size());
+      EXPECT_EQ(before.isFile() ? ReadBytes(file) : QByteArray(), bytes) << "the file is left as it was";
+    }
+  }
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
 }  // namespace
