@@ -572,7 +572,9 @@ TEST_F(AfterACutSave, ACopyOfAFileThatAnotherToolReplacedGoesAtItsMakersNextOpen
       form->close();
       Settle();
     };
-    for (const uid_t other : {uid_t{0}, kDaemon}) {
+    // Daemon first: in the sticky folder the lock file of nobody's cut save,
+    // no lock now that nobody may not write the file, stands in daemon's way.
+    for (const uid_t other : {kDaemon, uid_t{0}}) {
       opens(other);
       EXPECT_EQ(FileBytes(QStringLiteral("Mill.dat.corvalen-kept")), copy) << "not the copy of " << other;
     }
