@@ -127,9 +127,13 @@ Refusal GeometryStore::OwnRefusal(OwnFile::Result result, FileError failed) cons
         return {drawing + " was removed from outside the program. The workspace writes no drawing there until "
                           "File > New starts a new one.",
                 MessageIcon::Exclamation, true};
+      // Another user's stays: File > New starts a drawing once that user
+      // or the folder's owner has removed it.
       return {drawing + " was replaced from outside the program: " + standing.what +
-                  " now bears its name. The workspace reads nothing of it and writes nothing into it; File > New "
-                  "starts a new drawing.",
+                  " now bears its name. The workspace reads nothing of it and writes nothing into it" +
+                  (standing.thisUsers ? "; File > New starts a new drawing."
+                                      : ", and removes no file of another user's; it has to be removed by its user or "
+                                        "the folder's owner, and File > New then starts a new drawing."),
               MessageIcon::Exclamation, true};
     }
     case OwnFile::Result::Taken:
@@ -188,13 +192,13 @@ Outcome<> GeometryStore::WriteAlways(const std::vector<std::string>& lines, bool
   const bool fresh = afresh || state != OwnFile::State::Held;
   const std::string bytes = TextFileBytes(lines);
   // The store takes its name from nothing else before the user has been told
-  // what bears it. What took the place of its file gives way to a new
-  // drawing (File > New, Open) once that was told; what came while it had
-  // none stays.
+  // what bears it. What of this user's took the place of its file gives way
+  // to a new drawing (File > New, Open) once that was told; another user's
+  // stays, and is told of once; what came while it had none stays.
   OwnFile::Result written = afresh ? own_->Make(bytes, OwnFile::Take::Nothing) : own_->Replace(bytes);
   if (written == OwnFile::Result::Taken && state != OwnFile::State::None) {
     const Refusal replaced = OwnRefusal(OwnFile::Result::Lost, FileError::Unwritable);
-    if (replaced.message != told_) return replaced;
+    if (replaced.message != told_ || !JudgeNameBearer(path_).thisUsers) return replaced;
     written = own_->Make(bytes, OwnFile::Take::Anything);
   }
   if (written != OwnFile::Result::Done) return OwnRefusal(written, FileError::Unwritable);

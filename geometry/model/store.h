@@ -18,7 +18,10 @@
 // is made, and after the workspace removed it, it is an empty drawing
 // whatever stands at the name; once the name bears anything but the file it
 // made, every operation is refused (a lasting refusal that says so) until
-// NewStore or ReplaceRecords, asked after that was told, makes it afresh.
+// NewStore or ReplaceRecords, asked after that was told, makes it afresh:
+// in the place of what of this user's bears the name, or once nothing
+// does. Another user's file there is never removed: the refusal says it
+// has to be removed by its user or the folder's owner.
 // Outside the workspace's opening the store takes its name from nothing
 // else untold: what comes to bear it while the store has no file is named
 // with its user, and stays. A store of another path, or one made by the

@@ -33,8 +33,8 @@ struct Drawing {
 // The drawing in a file's lines; `name` goes into the refusal's message.
 Outcome<Drawing> ReadDrawingLines(const std::vector<std::string>& lines, const std::string& name);
 // The drawing of a file, read whole and checked. `mayBeTorn` (when given)
-// tells that the file was read as it stands beside the copy of its earlier
-// bytes that a cut save left and that was not put back.
+// tells that the file was read as it stands though it may be torn
+// (TextFile::mayBeTorn).
 Outcome<Drawing> ReadDrawingFile(const std::filesystem::path& path, bool* mayBeTorn = nullptr);
 
 // The file's lines: the units line, then the records.

@@ -254,11 +254,14 @@ KeptCopy JudgeKeptCopy(const fs::path& file) {
     if (vouched && bytes.size() <= kMaxKeptCopy) kept.state = KeptCopy::State::Trusted;
     return kept;
   }
-  // Of the file its heading names, and no other.
+  // Of the file its heading names, and no other. A copy of this user's own
+  // of a file that no longer bears the name is that file's, whoever may
+  // write the one there now (another tool put it in its place): its maker
+  // removes it.
   bool stale = false;
   const std::optional<KeptBytes> parts = KeptBytesOf(bytes, beside.fd, &stale);
   if (!parts) {
-    if (stale && vouched) kept.state = KeptCopy::State::Stale;
+    if (stale && (vouched || kept.copy.st_uid == ::geteuid())) kept.state = KeptCopy::State::Stale;
     return kept;
   }
   kept.state = vouched ? KeptCopy::State::Trusted : KeptCopy::State::Unvouched;

@@ -24,7 +24,13 @@
 // bytes after it, block by block (JudgeFileBeside). A file
 // that holds the new bytes whole needs nothing put back; anything else (a
 // later save's bytes, another tool's, a new file that took the old inode's
-// number) is read as it stands.
+// number) is read as it stands. A well-made copy whose heading names
+// another file than the one that bears the name is of an earlier file of
+// the name (Stale): never put back, and removed where this user may, where
+// it is of a user who may write the file that bears the name now, or where
+// it is this user's own (another tool put a file in its place that its
+// maker may not write: its maker's next open or save removes it). Another
+// user's copy of such a file is passed over, and stays.
 #pragma once
 
 #include <sys/stat.h>
@@ -143,7 +149,8 @@ struct KeptCopy {
   enum class State {
     None,       // nothing: the file is as it stands
     Trusted,    // a copy left by a save of this file that was cut short
-    Stale,      // the copy of an earlier file of the name: never put back, removed where one may
+    Stale,      // the copy of an earlier file of the name, of a user who may write the file or this
+                // user's own: never put back, removed where one may
     Unvouched,  // a copy of this file whose user may not write it: passed over, and told
     Untrusted,  // anything else: passed over
   };

@@ -28,8 +28,9 @@ struct InputFileRead {
   // judged like any other); the window takes them and leaves the rest empty.
   std::vector<std::string> partial;
   size_t groupSize = 0;
-  // Read as it stands beside the copy of its earlier bytes that a cut save
-  // left and that was not put back (TextFile::mayBeTorn).
+  // Read as it stands though it may be torn (TextFile::mayBeTorn): beside
+  // the copy of its earlier bytes that a cut save left and that was not put
+  // back, or written into each time it was read.
   bool mayBeTorn = false;
   bool ok() const { return status == Status::Ok; }
   // What the window applies, in order: the complete groups, then the partial

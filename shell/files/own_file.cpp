@@ -214,7 +214,7 @@ NameBearer JudgeNameBearer(const fs::path& path, const std::optional<struct stat
 bool ClearName(const fs::path& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-  if (S_ISDIR(st.st_mode)) return false;
+  if (S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
   return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 

@@ -7,8 +7,8 @@
 // - is made only where nothing bears the name at that moment: what stood
 //   there, or came meanwhile, is removed first where its maker asks for it
 //   (only a file that a copy of this user's program can have left, or
-//   anything but a folder where this user may), and is never read, written
-//   or followed;
+//   anything of this user's but a folder; another user's never), and is
+//   never read, written or followed;
 // - is read through a descriptor of the file it made, checked before a byte
 //   is read;
 // - is rewritten by a fresh file of its own that takes the name in one
@@ -58,7 +58,7 @@ class OwnFile {
     // Only a file that a copy of this user's program can have left there
     // (RemoveLeftOwnFile).
     LeftOwnFile,
-    // Anything but a folder, where this user may.
+    // Anything of this user's but a folder (ClearName).
     Anything,
   };
   // Makes the file afresh with `bytes`. Its own file, where the name bears
@@ -117,8 +117,9 @@ struct NameBearer {
 // the file's time stamps, which the system gives only to the clock's tick.
 NameBearer JudgeNameBearer(const std::filesystem::path& path, const std::optional<struct stat>& before = {});
 
-// Removes what bears the name, where this user may; a folder never. True
-// when nothing bears it after that.
+// Removes what bears the name where it is this user's (a link by its own
+// owner) and this user may; a folder never, nor anything of another user's,
+// for root neither. True when nothing bears it after that.
 bool ClearName(const std::filesystem::path& path);
 
 // Removes what bears the name only where it is a file that a copy of this

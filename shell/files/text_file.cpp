@@ -130,19 +130,28 @@ bool IsScratchNameOf(std::string_view name, std::string_view base) {
   return true;
 }
 
+#ifdef CORVALEN_HAVE_POSIX
+bool RemovedOwnStaleScratch(const fs::path& path);
+#endif
+
 // A write killed between its scratch file and its rename leaves the scratch
-// file; the next write of the same file removes those a minute old (a
-// younger one may be another copy's write in progress).
+// file; the next write of the same file by its user removes those a minute
+// old (a younger one may be another copy's write in progress). What another
+// user has at such a name is that user's, in a folder others may write:
+// it stays.
 void RemoveStaleScratchFiles(const fs::path& target) {
   const std::string base = target.filename().string();
-  const auto now = fs::file_time_type::clock::now();
   std::error_code ec;
   for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
     if (!IsScratchNameOf(it->path().filename().string(), base)) continue;
+#ifdef CORVALEN_HAVE_POSIX
+    RemovedOwnStaleScratch(it->path());
+#else
     std::error_code e;
     if (!fs::is_regular_file(fs::symlink_status(it->path(), e))) continue;
     const auto written = fs::last_write_time(it->path(), e);
-    if (!e && now - written >= std::chrono::minutes(1)) fs::remove(it->path(), e);
+    if (!e && fs::file_time_type::clock::now() - written >= std::chrono::minutes(1)) fs::remove(it->path(), e);
+#endif
   }
 }
 
@@ -164,7 +173,8 @@ fs::path OwnScratchPath(const fs::path& target) {
 }
 
 // True when `path` bore a scratch file of this user's that a killed write
-// left a minute ago or more, and it was removed.
+// left a minute ago or more, and it was removed: a plain file of one name,
+// judged by its name not followed just before it is removed.
 bool RemovedOwnStaleScratch(const fs::path& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid())
@@ -648,42 +658,66 @@ bool SameState(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+// How often a read tries for bytes that no save wrote into meanwhile, before
+// it waits for the file's lock; and, where the lock is not to be had, before
+// it gives the file as it stands.
+constexpr int kReadTries = 5;
+
+// One try at reading the file whole: its bytes, and whether they settled (it
+// held the same bytes, its state unchanged, when read again) and a kept copy
+// stood after they were read.
+struct ReadTry {
+  bool done = false;  // an error that no further try changes, or no look beside the file to be had
+  bool copyStood = false;
+  bool settled = false;
+};
+
+ReadTry TryReadWhole(const fs::path& path, fs::path& target, std::string& bytes, FileError& error) {
+  ReadTry tried;
+  struct stat before {};
+  const bool looked = ::stat(path.c_str(), &before) == 0;
+  error = ReadFileBytes(path, bytes);
+  Step("read");
+  tried.done = (error != FileError::None && error != FileError::Unreadable) ||
+               FollowLinks(path, target) != FileError::None;
+  if (tried.done) return tried;
+  struct stat st {};
+  tried.copyStood = ::lstat(KeptPathOf(target).c_str(), &st) == 0;
+  Step("looked");
+  std::string again;
+  struct stat after {};
+  tried.settled = looked && ReadFileBytes(path, again) == error && again == bytes &&
+                  ::stat(path.c_str(), &after) == 0 && SameState(before, after);
+  return tried;
+}
+
 // The file's bytes, whole, and, where a save that wrote into it was cut
 // short and left its kept copy, the earlier bytes, put back first where
 // this user may. `mayBeTorn`: the file was read as it stands beside a copy
-// of a cut save that was passed over, and holds what that cut can leave.
+// of a cut save that was passed over, and holds what that cut can leave; or
+// it was written into each time it was read, and its lock was not to be had.
 //
 // A save that writes into the file names its kept copy before it touches
 // the file and removes it only once the new bytes are synced: bytes read
 // while no copy stands after them are whole where the file still holds
 // them. Where it holds others by then (a save began or ended meanwhile: it
-// is read again, its state and its bytes alike), they are read again.
+// is read again, its state and its bytes alike), they are read again; after
+// a few tries (one save after another), and where a copy stands, under the
+// file's lock, which every save holds while it writes.
 FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool& mayBeTorn) {
   FileError error = FileError::None;
   fs::path target;
-  struct stat st {};
-  for (int attempt = 0;; ++attempt) {
-    struct stat before {};
-    const bool looked = ::stat(path.c_str(), &before) == 0;
-    error = ReadFileBytes(path, bytes);
-    Step("read");
-    if (error != FileError::None && error != FileError::Unreadable) return error;
-    if (FollowLinks(path, target) != FileError::None) return error;
-    if (::lstat(KeptPathOf(target).c_str(), &st) == 0) break;
-    // A file that never settles (another tool writing it all the time) is
-    // taken as last read.
-    if (attempt == 4) return error;
-    std::string again;
-    struct stat after {};
-    if (looked && ReadFileBytes(path, again) == error && again == bytes && ::stat(path.c_str(), &after) == 0 &&
-        SameState(before, after))
-      return error;
+  for (int attempt = 0; attempt < kReadTries; ++attempt) {
+    const ReadTry tried = TryReadWhole(path, target, bytes, error);
+    if (tried.done || (tried.settled && !tried.copyStood)) return error;
+    if (tried.copyStood) break;
   }
   KeptCopy kept;
   FileError restored = FileError::KeptCopy;
   {
     // A save in progress holds the lock: it is waited for. The file is read
-    // under it, whole.
+    // under it, whole. A thread that holds the lock already (a change that
+    // reads the file it writes) takes it again at once.
     const FileLock lock(target);
     kept = JudgeKeptCopy(target);
     if (lock) restored = RestoreKept(target, true, kept);
@@ -700,14 +734,23 @@ FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool& mayBeTo
     if (lock) return ReadFileBytes(path, bytes);
   }
   // The lock not had (another holder kept it past the wait, or none can be
-  // made here): read as the file stands, unchanged while it is read.
-  for (int attempt = 0;; ++attempt) {
-    struct stat before {};
-    struct stat after {};
-    const bool looked = ::stat(path.c_str(), &before) == 0;
-    error = ReadFileBytes(path, bytes);
-    if (!looked || attempt == 4 || ::stat(path.c_str(), &after) != 0 || SameState(before, after)) return error;
+  // had here): read as the file stands, once it is unchanged while it is
+  // read, and no save of a user who may write it is under way beside it (its
+  // copy stands, and the file holds neither its earlier nor its new bytes
+  // whole). A file that never settles is given as last read, and said to be
+  // maybe torn.
+  for (int attempt = 0; attempt < kReadTries; ++attempt) {
+    const ReadTry tried = TryReadWhole(path, target, bytes, error);
+    if (tried.done) return error;
+    if (!tried.settled) continue;
+    if (!tried.copyStood) return error;
+    const KeptCopy beside = JudgeKeptCopy(target);
+    if (beside.state != KeptCopy::State::Trusted ||
+        (beside.readable && (bytes == beside.earlier || bytes == beside.later)))
+      return error;
   }
+  mayBeTorn = true;
+  return error;
 }
 #else
 FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool&) { return ReadFileBytes(path, bytes); }
@@ -893,10 +936,14 @@ std::string KeptCopyReason(const fs::path& path) {
          inTheWay + "it has to be removed";
 }
 
-// The copy beside a file that may be torn, which was not put back.
+// The copy beside a file that may be torn, which was not put back; where
+// none such stands, the writes into the file while it was read.
 std::string TornReason(const fs::path& path) {
   fs::path target;
   if (FollowLinks(path, target) != FileError::None) target = path;
+  const KeptCopy judged = JudgeKeptCopy(target);
+  if (judged.state != KeptCopy::State::Unvouched || judged.verdict != KeptVerdict::Cut)
+    return "it was written into each time it was read, and its lock could not be had to read it whole";
   const fs::path kept = KeptPathOf(target);
   struct stat st {};
   const std::string whose = ::lstat(kept.c_str(), &st) == 0 ? " of the user " + UserName(st.st_uid) : "";

@@ -36,11 +36,14 @@
 // - syncs the file and its folder to the disk for files that outlive the
 //   program (all but the working files).
 // Read: whole, never torn by a save that writes into the file meanwhile (read
-// again until no such save began or ended while it was read); CR LF or LF,
-// UTF-8 or Windows-1252; files over 1 MiB are refused. The
-// five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D:
-// letters in other code pages) are read as the control characters of the
-// same number and written back as the bytes they were.
+// again until no such save began or ended while it was read; after a few
+// tries, one save after another, under the file's lock, which every save
+// holds while it writes; where that lock is not to be had, a file that is
+// still written into each time it is read is read as it stands, and said to
+// be maybe torn); CR LF or LF, UTF-8 or Windows-1252; files over 1 MiB are
+// refused. The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D: letters in other code pages) are read as the control
+// characters of the same number and written back as the bytes they were.
 // Inside the program every text is UTF-8.
 #pragma once
 
@@ -73,8 +76,9 @@ struct TextFile {
   std::vector<std::string> lines;  // without their line ends
   // Read as it stands beside the copy of its earlier bytes that a save cut
   // short left, which was not put back (its user may not write the file),
-  // while the file holds what that cut can leave: it may be torn
-  // (TornFileMessage).
+  // while the file holds what that cut can leave; or read as it stands
+  // though it was written into each time it was read, its lock not to be
+  // had: it may be torn (TornFileMessage).
   bool mayBeTorn = false;
   bool ok() const { return error == FileError::None; }
 };
@@ -101,9 +105,9 @@ int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::fil
 
 // Tests: `hook` is called at each step of a save that writes into the file
 // itself ("kept written", "kept", "half written", "written", "synced"),
-// after each block of kept bytes put back ("block put back"), and in a read
-// between its read of the file and its look for a kept copy ("read"); none
-// when empty.
+// after each block of kept bytes put back ("block put back"), and in each
+// try of a read between its read of the file and its look for a kept copy
+// ("read") and after that look ("looked"); none when empty.
 void SetInPlaceStepHook(std::function<void(std::string_view step)> hook);
 
 // Creates an empty file when none exists; an existing file is left as it is.
@@ -145,7 +149,8 @@ std::string FileErrorMessage(FileError error, const std::string& path);
 
 // A message for the user about a file that was read as it stands though it
 // may be torn (TextFile::mayBeTorn): the copy beside it, whose it is, that
-// it was not put back and why.
+// it was not put back and why; or, where none such stands, that it was
+// written into each time it was read and its lock was not to be had.
 std::string TornFileMessage(const std::string& path);
 
 // Why a write of the file failed with `error`, as far as can be told: "you

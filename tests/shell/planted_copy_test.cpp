@@ -545,6 +545,45 @@ TEST_F(AfterACutSave, ACopyMovedAwayAndBackIsNotPutIntoALaterSave) {
   EXPECT_FALSE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
 }
 
+// Nobody's save cut short; then another tool puts a new file in the file's
+// place by a rename, one that only its owner may write (0644). The copy is
+// of a file that no longer bears the name, and nobody may write the one
+// that does: no one takes it for a copy of a save of that file. Others
+// leave it, as it is not theirs (root too); its maker's next open removes
+// it, in a folder open to all and in a sticky one. Each shows the new file
+// as it stands, with no word.
+TEST_F(AfterACutSave, ACopyOfAFileThatAnotherToolReplacedGoesAtItsMakersNextOpen) {
+  for (const mode_t folder : {0777, 01777}) {
+    SCOPED_TRACE(folder);
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    for (const char* left : {"Mill.dat.corvalen-kept", "Mill.dat.lock"}) ::unlink(left);
+    FileOf("Mill.dat", kMill.mine, 0, 0666);
+    CutSaveAs(kNobody);
+    FileOf("edited.dat", kMill.planted, 0, 0644);
+    ASSERT_EQ(::rename("edited.dat", "Mill.dat"), 0);
+    ASSERT_EQ(::chmod(".", folder), 0);
+    const QByteArray copy = FileBytes(QStringLiteral("Mill.dat.corvalen-kept"));
+    const auto opens = [](uid_t uid) {
+      const ActingAs as(uid);
+      auto* form = ShowWindow<CalcWindow>("Form19");
+      ASSERT_NE(form, nullptr);
+      EXPECT_TRUE(Messages().shown.isEmpty()) << Told(0);
+      EXPECT_EQ(Operations(form), QStringLiteral("Tap"));
+      form->close();
+      Settle();
+    };
+    // Daemon first: in the sticky folder the lock file of nobody's cut save,
+    // no lock now that nobody may not write the file, stands in daemon's way.
+    for (const uid_t other : {kDaemon, uid_t{0}}) {
+      opens(other);
+      EXPECT_EQ(FileBytes(QStringLiteral("Mill.dat.corvalen-kept")), copy) << "not the copy of " << other;
+    }
+    opens(kNobody);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
+    EXPECT_EQ(File(), kMill.planted);
+  }
+}
+
 // A copy that can't be read by the one who opens the file: the message
 // names the copy and its user.
 TEST_F(AfterACutSave, ACopyThatCantBeReadIsNamedWithItsUser) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -140,6 +141,16 @@ class Signal {
     for (;;) {
       const ssize_t n = ::read(fds_[0], &c, 1);
       if (n >= 0 || errno != EINTR) return n == 1 ? c : 0;
+    }
+  }
+  // The byte said within `limit`; 0 when none came by then, or the other
+  // side closed without a word.
+  char HearWithin(std::chrono::milliseconds limit) {
+    struct pollfd ready {fds_[0], POLLIN, 0};
+    for (;;) {
+      const int n = ::poll(&ready, 1, static_cast<int>(limit.count()));
+      if (n > 0) return Hear();
+      if (n == 0 || errno != EINTR) return 0;
     }
   }
   void CloseRead() {

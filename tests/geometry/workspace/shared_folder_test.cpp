@@ -363,6 +363,25 @@ int PlantTheirs(const char* name = "geometry.dat") {
   return ::close(fd) == 0 && ok ? 0 : 2;
 }
 
+// Run as the other user: a file of theirs put in the place of the store by
+// a rename; 0 when done.
+int ReplaceTheStore() { return PlantTheirs("theirs.tmp") || ::rename("theirs.tmp", "geometry.dat"); }
+
+// `body` in a child process as `uid`: its exit code.
+int As(uid_t uid, std::function<int()> body) {
+  ChildProcess other(std::move(body), uid);
+  return other.Wait();
+}
+
+// What the workspace says of a file of `whose` in the place of its store.
+QString ReplacedBy(const char* whose) {
+  return QStringLiteral("The workspace's drawing \"geometry.dat\" in the folder \"%1\" was replaced from outside the "
+                        "program: the file \"geometry.dat\", which belongs to %2, now bears its name. The workspace "
+                        "reads nothing of it and writes nothing into it, and removes no file of another user's; it has "
+                        "to be removed by its user or the folder's owner, and File > New then starts a new drawing.")
+      .arg(QDir::currentPath(), QString::fromLatin1(whose));
+}
+
 uid_t OwnerOfStore() {
   struct stat st {};
   return ::lstat("geometry.dat", &st) == 0 ? st.st_uid : uid_t(-1);
@@ -375,6 +394,18 @@ void PlaceCircle(geometry::Form17* form17, const char* x = "1") {
   Box(form17, "Text1")->setText(QString::fromLatin1(x));
   Box(form17, "Text2")->setText(QStringLiteral("1"));
   Click(form17, "Command1");
+}
+
+// The workspace opened from the main menu (`menu`, where given), and a
+// circle placed in it; none where it did not open, or said anything.
+geometry::Form17* WorkspaceWithACircle(Form11** menu = nullptr) {
+  Form11* started = StartMainMenu();
+  if (menu) *menu = started;
+  if (!started) return nullptr;
+  QTest::mouseClick(Child<QPushButton>(started, QStringLiteral("Command8")), Qt::LeftButton);
+  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
+  if (form17) PlaceCircle(form17);
+  return form17 && form17->Store().tables().EntityTotal() == 1 && Messages().shown.isEmpty() ? form17 : nullptr;
 }
 
 // No circle of the other user's drawing among the workspace's entities.
@@ -711,36 +742,24 @@ INSTANTIATE_TEST_SUITE_P(Workspace, StorePlantedWhenItsLockAppears, testing::Val
 
 // In a folder open to all, another user puts a file of theirs in the place
 // of the workspace's store while the workspace is open. The workspace reads
-// nothing of it and writes nothing into it: the next command that uses the
-// store says once what took the store's place and whose it is, the ones
-// after that beep; what that user then writes into their file is never
-// drawn; and File > New starts a drawing in a store of the workspace's own.
+// nothing of it, writes nothing into it and does not remove it: the next
+// command that uses the store says once what took the store's place and
+// whose it is, the ones after that beep, File > New too; what that user
+// then writes into their file is never drawn; and once that user has
+// removed it, File > New starts a drawing in a store of the workspace's
+// own.
 TEST(StoreReplacedWhileTheWorkspaceIsOpen, IsNeitherReadNorWritten) {
   if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as two users";
   ASSERT_EQ(::chmod(".", 0777), 0);
   const ActingAs nobody(kNobody);
-  Form11* menu = StartMainMenu();
-  ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
-  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
-  ASSERT_NE(form17, nullptr);
-  PlaceCircle(form17);
-  ASSERT_EQ(form17->Store().tables().EntityTotal(), 1);
-  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  auto* form17 = WorkspaceWithACircle();
+  ASSERT_NE(form17, nullptr) << Messages().LastText().toStdString();
 
-  const auto asThem = [](std::function<int()> body) {
-    ChildProcess other(std::move(body), kAnotherUser);
-    return other.Wait();
-  };
-  ASSERT_EQ(asThem([] { return PlantTheirs("theirs.tmp") || ::rename("theirs.tmp", "geometry.dat"); }), 0);
+  const auto asThem = [](std::function<int()> body) { return As(kAnotherUser, std::move(body)); };
+  ASSERT_EQ(asThem(ReplaceTheStore), 0);
   PlaceCircle(form17, "2");
   ASSERT_EQ(Messages().shown.size(), 1);
-  EXPECT_EQ(Messages().shown[0].text,
-            QStringLiteral("The workspace's drawing \"geometry.dat\" in the folder \"%1\" was replaced from outside "
-                           "the program: the file \"geometry.dat\", which belongs to the user number 54321, now bears "
-                           "its name. The workspace reads nothing of it and writes nothing into it; File > New starts "
-                           "a new drawing.")
-                .arg(QDir::currentPath()));
+  EXPECT_EQ(Messages().shown[0].text, ReplacedBy("the user number 54321"));
   EXPECT_EQ(Messages().beeps, 1);
   EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
 
@@ -761,7 +780,15 @@ TEST(StoreReplacedWhileTheWorkspaceIsOpen, IsNeitherReadNorWritten) {
   EXPECT_TRUE(DrawsNothingOfTheirs(form17));
   EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs() + Theirs());
 
-  // A new drawing, in a store of its own.
+  // File > New removes no file of theirs: told already, it beeps.
+  Trigger(form17, "NewGeo");
+  EXPECT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
+  EXPECT_EQ(Messages().beeps, 4);
+  EXPECT_EQ(OwnerOfStore(), kAnotherUser);
+  EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs() + Theirs());
+
+  // Their file gone: a new drawing, in a store of its own.
+  ASSERT_EQ(asThem([] { return ::unlink("geometry.dat"); }), 0);
   Trigger(form17, "NewGeo");
   EXPECT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
   EXPECT_EQ(OwnerOfStore(), kNobody);
@@ -770,6 +797,48 @@ TEST(StoreReplacedWhileTheWorkspaceIsOpen, IsNeitherReadNorWritten) {
   EXPECT_EQ(form17->Store().tables().EntityTotal(), 1);
   EXPECT_EQ(OwnerOfStore(), kNobody);
 }
+
+// In a folder open to all, nobody puts a file of theirs in the place of the
+// store of root's workspace while it is open. File > New, and File > Open of
+// a drawing, remove no file of another user's, root's neither: the first
+// says what stands there and whose it is, and that its user or the
+// folder's owner has to remove it; once, and then it beeps. Once its user
+// has removed it, the command starts its drawing in a store of the
+// workspace's own.
+class AnotherUsersFileInTheStoresPlace : public testing::TestWithParam<const char*> {};
+
+TEST_P(AnotherUsersFileInTheStoresPlace, StaysAndIsNamedByANewDrawing) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as two users";
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  ASSERT_TRUE(WriteBytes(QStringLiteral("mine.geo"), QByteArray("I\r\n") + QByteArray::fromStdString(Theirs())));
+  auto* form17 = WorkspaceWithACircle();
+  ASSERT_NE(form17, nullptr) << Messages().LastText().toStdString();
+  ASSERT_EQ(As(kNobody, ReplaceTheStore), 0);
+
+  const std::string command = GetParam();
+  const auto run = [&] {
+    if (command == "OpenIt") Dialogs().openAnswers << QDir::current().filePath(QStringLiteral("mine.geo"));
+    Trigger(form17, command.c_str());
+  };
+  for (int asked = 1; asked <= 2; ++asked) {
+    SCOPED_TRACE(asked);
+    run();
+    ASSERT_EQ(Messages().shown.size(), 1);
+    EXPECT_EQ(Messages().shown[0].text, ReplacedBy("the user \"nobody\""));
+    EXPECT_EQ(Messages().beeps, asked);
+    EXPECT_EQ(OwnerOfStore(), kNobody);
+    EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs());
+  }
+
+  ASSERT_EQ(As(kNobody, [] { return ::unlink("geometry.dat"); }), 0);
+  run();
+  EXPECT_EQ(Messages().shown.size(), 1) << Messages().LastText().toStdString();
+  EXPECT_EQ(OwnerOfStore(), 0u);
+  EXPECT_EQ(form17->Store().tables().EntityTotal(), command == "OpenIt" ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workspace, AnotherUsersFileInTheStoresPlace, testing::Values("NewGeo", "OpenIt"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Closed by its Exit and shown again, the workspace has no store until a
 // command makes one. A file that another user puts at the store's name
@@ -871,17 +940,13 @@ TEST_P(FileInTheStoresPlace, IsNamedFirstAndStaysAtTheShutDown) {
   int quits = 0;
   Windows::Instance().SetQuit([&] { ++quits; });
   const ActingAs nobody(kNobody);
-  Form11* menu = StartMainMenu();
-  ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(Child<QPushButton>(menu, QStringLiteral("Command8")), Qt::LeftButton);
-  auto* form17 = qobject_cast<geometry::Form17*>(Windows::Instance().Loaded(QStringLiteral("Form17")));
-  ASSERT_NE(form17, nullptr);
-  PlaceCircle(form17);
-  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  Form11* menu = nullptr;
+  auto* form17 = WorkspaceWithACircle(&menu);
+  ASSERT_NE(form17, nullptr) << Messages().LastText().toStdString();
   const bool link = GetParam().link;
   ChildProcess other(
       [link] {
-        if (!link) return PlantTheirs("theirs.tmp") || ::rename("theirs.tmp", "geometry.dat");
+        if (!link) return ReplaceTheStore() != 0;
         return PlantTheirs("theirs.txt") || ::symlink("theirs.txt", "theirs.tmp") ||
                ::rename("theirs.tmp", "geometry.dat");
       },

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "shell/files/beside_files.h"
+#include "shell/files/file_lock.h"
 #include "shell/files/input_file.h"
 #include "shell/files/settings_file.h"
 #include "shell/files/text_file.h"
+#include "tests/support/lock_holder.h"
+#include "tests/support/other_user.h"
 #include "tests/support/shared_files.h"
 
 namespace corvalen {
@@ -18,6 +25,8 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::Put;
 using test::RecordsOf;
+using test::kAnotherUser;
+using test::kNobody;
 
 TEST(TextFile, WritesCrLfInWindows1252) {
   ASSERT_EQ(WriteTextFile("a.txt", {"Angle B and side c", " 30\u00B0  15'  9\"", ""}), FileError::None);
@@ -223,6 +232,198 @@ TEST(TextFile, FailedWriteLeavesTheOldFileWhole) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(".")) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1);
+}
+
+// --- A read while saves write into the file -----------------------------------
+
+// Two texts of a 1,000-record cutting-data file, alike in length.
+const std::string& Drilling() {
+  static const std::string bytes = RecordsOf(40000, "Drill");
+  return bytes;
+}
+const std::string& Reaming() {
+  static const std::string bytes = RecordsOf(40000, "Ream");
+  return bytes;
+}
+
+// Mill.dat of another user, open to all, in a folder open to all: nobody's
+// saves write into the file itself. Nobody saves it over and over, the one
+// text and then the other, and each save waits at two of its steps to be
+// told to go on: once its copy of the earlier bytes is written but not yet
+// under its name ('k'), and once half its new bytes are written ('h'). The
+// owner reads the file meanwhile, and its own steps pace the saves: each of
+// its reads falls within a save (the file torn, half the new lines and half
+// the old), and each of its looks for a kept copy between two saves. No read
+// settles; after the fifth the saves run on unpaced. The owner has the one
+// text or the other whole, or is told the file may be torn; never torn
+// bytes without that word.
+TEST(WholeRead, AReaderPacedBetweenSavesNeverGetsTornBytesWithoutWord) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", Drilling());
+  ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kAnotherUser), 0);
+  ASSERT_EQ(::chmod("Mill.dat", 0666), 0);
+  constexpr auto kLimit = std::chrono::seconds(5);  // a wait that only a fault makes long
+  test::Signal atStep, goOn;
+  test::ChildProcess saver(
+      [&] {
+        bool paced = true;
+        SetInPlaceStepHook([&](std::string_view at) {
+          if (!paced || (at != "kept written" && at != "half written")) return;
+          atStep.Say(at == "kept written" ? 'k' : 'h');
+          paced = goOn.HearWithin(kLimit) != 'q';
+        });
+        for (int i = 0;; ++i) WriteTextFile("Mill.dat", TextLines(i % 2 ? Drilling() : Reaming()));
+        return 0;
+      },
+      kNobody);
+  ASSERT_EQ(atStep.Hear(), 'k');
+  goOn.Say('c');
+  ASSERT_EQ(atStep.Hear(), 'h');
+  // The file torn now: its read is the owner's first.
+  ASSERT_NE(Bytes("Mill.dat"), Drilling());
+  ASSERT_NE(Bytes("Mill.dat"), Reaming());
+  test::ChildProcess owner(
+      [&] {
+        int reads = 0, looks = 0;
+        bool paced = true;
+        SetInPlaceStepHook([&](std::string_view at) {
+          // The save read into runs to its end, and the next one waits
+          // before its copy bears its name...
+          if (at == "read" && ++reads <= 5) {
+            goOn.Say('g');
+            paced = paced && atStep.HearWithin(kLimit) == 'k';
+          }
+          // ...until the look found none; then it writes half its bytes.
+          if (at == "looked" && ++looks <= 5) {
+            goOn.Say('c');
+            paced = paced && atStep.HearWithin(kLimit) == 'h';
+            if (looks == 5) goOn.Say('q');
+          }
+        });
+        const TextFile read = ReadTextFile("Mill.dat");
+        if (!paced || reads < 5) return 10 + reads;
+        if (!read.ok()) return 20 + static_cast<int>(read.error);
+        if (read.lines == TextLines(Drilling()) || read.lines == TextLines(Reaming())) return 1;
+        return read.mayBeTorn ? 2 : 0;
+      },
+      kAnotherUser);
+  const int read = owner.Wait();
+  saver.Kill();
+  EXPECT_TRUE(read == 1 || read == 2) << read;
+}
+
+// The owner's reads of Mill.dat of 0666 never settle: another tool writes a
+// line into it between each read and the next. After some tries the file is
+// read under its lock, which a save holds while it writes into it: where
+// that lock is to be had (free, or held by the reader itself, as a change
+// does that reads the file it writes), the file is read there, with no word
+// and no wait. Where it can't be had (another copy of the program holds it,
+// or no lock file can be made in the folder), the file is read as it
+// stands, and said to be maybe torn, and why.
+TEST(WholeRead, AFileThatNeverSettlesIsReadUnderItsLockOrSaidToBeTorn) {
+  struct Case {
+    const char* name;
+    bool torn;
+    std::function<void(const std::function<void()>& read)> around;  // runs the read
+  };
+  const Case cases[] = {
+      {"the lock free", false, [](const auto& read) { read(); }},
+      {"the lock held by the reader", false,
+       [](const auto& read) {
+         const FileLock lock("Mill.dat");
+         ASSERT_TRUE(lock);
+         read();
+       }},
+      {"the lock held by another copy", true,
+       [](const auto& read) {
+         test::OtherCopyLockHolder other("Mill.dat");
+         ASSERT_TRUE(other.Held());
+         SetFileLockWait(std::chrono::milliseconds(100));
+         read();
+         SetFileLockWait(std::chrono::milliseconds(0));
+       }},
+      // As root, nobody in root's folder; otherwise this user, the folder's
+      // write bits taken away.
+      {"a folder the reader may not write", true,
+       [](const auto& read) {
+         fs::permissions(".", fs::perms(test::MayBeAnotherUser() ? 0755 : 0555));
+         const test::ActingAs nobody(kNobody);
+         read();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::permissions(".", fs::perms(0777));
+    Put("Mill.dat", "I_Drill!HSS@Steel#60-90$.002-.004%^\r\n");
+    fs::permissions("Mill.dat", fs::perms(0666));
+    int writes = 0;
+    SetInPlaceStepHook([&writes](std::string_view at) {
+      if (at != "looked") return;
+      std::ofstream(std::string("Mill.dat"), std::ios::binary | std::ios::app) << "I_Ream!HSS@Brass#50$.01%^\r\n";
+      ++writes;
+    });
+    TextFile read;
+    const auto start = std::chrono::steady_clock::now();
+    c.around([&read] { read = ReadTextFile("Mill.dat"); });
+    const auto took = std::chrono::steady_clock::now() - start;
+    SetInPlaceStepHook({});
+    ASSERT_TRUE(read.ok()) << static_cast<int>(read.error);
+    EXPECT_GE(writes, 5) << "every try unsettled";
+    EXPECT_EQ(read.mayBeTorn, c.torn);
+    EXPECT_EQ(read.lines.size(), static_cast<size_t>(1 + writes) - (c.torn ? 1 : 0));
+    if (!c.torn) {
+      EXPECT_LT(took, std::chrono::seconds(2)) << "the lock waited for";
+    } else {
+      const std::string told = TornFileMessage("Mill.dat");
+      EXPECT_NE(told.find("\"Mill.dat\" may be torn: it was written into each time it was read"), std::string::npos)
+          << told;
+      EXPECT_EQ(told.find("corvalen-kept"), std::string::npos) << told;
+    }
+  }
+  fs::permissions(".", fs::perms(0755));
+}
+
+// --- Scratch files of other users ---------------------------------------------
+
+// A scratch file of another user's (nobody's) at a scratch name of the
+// file, five minutes old, in a folder open to all and in a sticky one: no
+// save but its maker's removes it, root's neither. A scratch file of the
+// saver's own, as old, goes.
+TEST(ScratchFile, OfAnotherUserStaysAndOnlyItsMakersSaveRemovesIt) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  const auto fiveMinutesOld = [](const char* name) {
+    fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  };
+  const auto as = [](uid_t uid, std::function<int()> body) {
+    test::ChildProcess child(std::move(body), uid);
+    return child.Wait();
+  };
+  for (const mode_t folder : {0777, 01777}) {
+    SCOPED_TRACE(folder);
+    fs::permissions(".", fs::perms(folder));
+    Put("Mill.dat", "old\r\n");
+    fs::permissions("Mill.dat", fs::perms(0666));
+    ASSERT_EQ(as(kNobody,
+                 [] {
+                   Put("Mill.dat.abcdef.tmp", "nobody's\r\n");
+                   return fs::exists("Mill.dat.abcdef.tmp") ? 0 : 1;
+                 }),
+              0);
+    fiveMinutesOld("Mill.dat.abcdef.tmp");
+    Put("Mill.dat.123456.tmp", "root's\r\n");
+    fiveMinutesOld("Mill.dat.123456.tmp");
+    ASSERT_EQ(WriteTextFile("Mill.dat", {"root's save"}), FileError::None);
+    EXPECT_FALSE(fs::exists("Mill.dat.123456.tmp"));
+    ASSERT_EQ(as(kAnotherUser, [] { return static_cast<int>(WriteTextFile("Mill.dat", {"another user's save"})); }),
+              0);
+    EXPECT_EQ(Bytes("Mill.dat.abcdef.tmp"), "nobody's\r\n");
+    ASSERT_EQ(as(kNobody, [] { return static_cast<int>(WriteTextFile("Mill.dat", {"nobody's save"})); }), 0);
+    EXPECT_FALSE(fs::exists("Mill.dat.abcdef.tmp"));
+    EXPECT_EQ(Bytes("Mill.dat"), "nobody's save\r\n");
+    fs::permissions(".", fs::perms(0777));
+    for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
+  }
 }
 
 TEST(SettingsFile, CreatesEmptyOrWritesDefaults) {

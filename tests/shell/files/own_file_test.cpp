@@ -135,6 +135,35 @@ TEST(OwnFile, WhatElseBearsItsNameIsNeverReadNorWritten) {
   }
 }
 
+// Another user's file or link in the place of the file made: no make takes
+// the name from it, whatever it asks for, root's neither. It stays as its
+// user made it.
+TEST(OwnFile, NoMakeRemovesWhatAnotherUserPutInItsPlace) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users";
+  const std::pair<const char*, std::function<void()>> puts[] = {
+      {"a file", [] { Put("other.dat", "theirs\r\n"); }},
+      {"a link", [] { fs::create_symlink("target.dat", "other.dat"); }},
+  };
+  for (const auto& [what, put] : puts) {
+    for (const OwnFile::Take take : {OwnFile::Take::Nothing, OwnFile::Take::LeftOwnFile, OwnFile::Take::Anything}) {
+      SCOPED_TRACE(std::string(what) + ", take " + std::to_string(static_cast<int>(take)));
+      OwnFile own("own.dat");
+      ASSERT_EQ(own.Make("mine\r\n"), Result::Done);
+      put();
+      ASSERT_EQ(::lchown("other.dat", test::kAnotherUser, test::kAnotherUser), 0);
+      ASSERT_EQ(::rename("other.dat", "own.dat"), 0);
+      struct stat before {};
+      ASSERT_EQ(::lstat("own.dat", &before), 0);
+      EXPECT_EQ(own.Make("new\r\n", take), Result::Taken);
+      struct stat after {};
+      ASSERT_EQ(::lstat("own.dat", &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, test::kAnotherUser);
+      fs::remove("own.dat");
+    }
+  }
+}
+
 // Without a file of its own, a write makes one only where nothing else
 // bears the name; only a make that asks for the name takes it, and one that
 // asks only for a file that this user's copy can have left takes nothing
