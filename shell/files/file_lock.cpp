@@ -433,6 +433,37 @@ bool OwnerMayWrite(const struct stat& lockFile, const Guarded& guarded) {
   return UserMayChange(owner, st, acl);
 }
 
+// True where this user may change what a lock guards (UserMayChange): only
+// such a user makes or takes its lock. Where it can't be looked at, they may.
+bool ThisUserMayChange(const Guarded& guarded) {
+  struct stat st {};
+  std::string acl;
+  return !StatusOfGuarded(guarded, st, acl) || UserMayChange(::geteuid(), st, acl);
+}
+
+// A lock that a user who may change what it guards holds is waited for, up
+// to `deadline`, by a user who may not, who takes nothing: what they read of
+// the file then is no save's under way. Where the holders can't be told, it
+// is not waited for.
+void WaitWhileAWriterHolds(const fs::path& lockPath, const Guarded& guarded,
+                           std::chrono::steady_clock::time_point deadline) {
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+  if (!LocksKeptHere(lockPath)) return;
+  for (;;) {
+    const Descriptor found(::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (found.fd < 0 || ::fstat(found.fd, &st) != 0 || !TrustedBesideFile(st) || !OwnerMayWrite(st, guarded) ||
+        HoldersOf(lockPath, st, guarded) != Holders::Writer || std::chrono::steady_clock::now() >= deadline)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+#else
+  static_cast<void>(lockPath);
+  static_cast<void>(guarded);
+  static_cast<void>(deadline);
+#endif
+}
+
 // A waiter's sign: a record lock of the open lock file on its first byte
 // (for reading where it was opened for reading, else for writing), which
 // the system keeps apart from the lock itself and lets go of as the file is
@@ -624,6 +655,14 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   thread_local std::minstd_rand jitter{std::random_device{}()};
   const auto deadline = std::chrono::steady_clock::now() + wait;
   const Guarded guarded{target, guards};
+  // A user who may not change the file makes no lock file and takes none: a
+  // lock of theirs would hold back no one, and one they made would stand in
+  // the way of those who may, where it can't be replaced.
+  if (guards == LockGuards::TheFile && !ThisUserMayChange(guarded)) {
+    WaitWhileAWriterHolds(lockPath, guarded, deadline);
+    error_ = FileError::Unwritable;
+    return;
+  }
   const bool aloneHere = OnlyThisUserWrites(FolderOf(lockPath));
   const mode_t mode = aloneHere ? 0644 : 0666;
   signs_ = SignsKeptApart(lockPath);

@@ -32,6 +32,11 @@
 // from another machine, such a lock file is waited for all the same. Every
 // holder makes sure, once it has the lock, that the lock file's name still
 // names the file it locked, and takes the lock again when not.
+// A user who may not change the file (by its mode, group and ACL, nor as
+// its owner) makes no lock file and takes none: such a change is refused at
+// once (FileError::Unwritable), after a lock that a user who may change it
+// holds is let go of, so that what they read meanwhile is no save's under
+// way; nothing is made beside the file.
 // What another user holds or leaves beside a file counts only where that
 // user may write what it guards (the file, by its mode, group and ACL, or as
 // its owner; or the folder it is in, for the workspace's store). A lock file
@@ -98,7 +103,8 @@ class FileLock {
   // StaleLock when a lock file no one holds, one of a user who may not
   // write what it guards, or a folder, stands in its place and can't be
   // replaced; Unwritable when no lock could be made
-  // beside the file (a folder that can't be written, links in a circle).
+  // beside the file (a folder that can't be written, links in a circle), or
+  // this user may not change the file.
   FileError error() const { return error_; }
   explicit operator bool() const { return error_ == FileError::None; }
 

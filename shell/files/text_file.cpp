@@ -1030,10 +1030,13 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists) {
     if (!S_ISREG(st.st_mode)) return "something that is not a file bears its name";
-    if (error == FileError::Unreadable) return unreadable;
+    // A file the user may not write is told as such, whether or not they
+    // may read it.
+    const bool writable = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+    const int refused = errno;
+    if (error == FileError::Unreadable && writable) return unreadable;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "the file is read-only";
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-      return errno == EROFS ? "the disk it is on can't be written" : "you may not change the file";
+    if (!writable) return refused == EROFS ? "the disk it is on can't be written" : "you may not change the file";
   }
   const fs::path folder = FolderOf(target);
   if (std::string barred = FolderBarredReason(target); !barred.empty()) return barred;

@@ -190,6 +190,58 @@ INSTANTIATE_TEST_SUITE_P(
                     "the name of the file it links to is too long for the scratch file written beside it"}),
     [](const testing::TestParamInfo<RefusedSave>& info) { return std::string(info.param.name); });
 
+// nobody, who may not change Mill.dat (root's, of daemon's group), saves
+// into it in a sticky folder open to all: the save is refused and
+// says so, and nothing is made beside the file, whether or not nobody may
+// read it, and where daemon's save that was cut short left its copy of the
+// earlier bytes.
+struct NotAChangerCase {
+  const char* name;
+  mode_t mode;
+  bool cutSave;  // daemon's save into the file was cut short
+};
+void PrintTo(const NotAChangerCase& c, std::ostream* os) { *os << c.name; }
+
+class Form19NotAChanger : public Form19FileTest, public testing::WithParamInterface<NotAChangerCase> {};
+
+TEST_P(Form19NotAChanger, IsRefusedAndMakesNothing) {
+  const NotAChangerCase& c = GetParam();
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  fs::permissions(".", fs::perms(01777));
+  Open(kRecords);
+  ASSERT_EQ(::chown("Mill.dat", 0, kDaemon), 0);
+  fs::permissions("Mill.dat", fs::perms(c.mode));
+  if (c.cutSave) {
+    ASSERT_EQ(SaveKilledAt("half written", "Mill.dat", {"a line of daemon's long enough to tear"}, kDaemon), 99);
+    ASSERT_TRUE(fs::exists("Mill.dat.corvalen-kept"));
+  }
+  const QByteArray before = Mill();
+  Messages().Clear();
+  FolderWatch made;
+  ASSERT_TRUE(made.Watching());
+  {
+    const ActingAs nobody(kNobody);
+    ASSERT_TRUE(nobody.Acting());
+    SaveNewRecord();
+  }
+  EXPECT_TRUE(made.Stop().empty()) << made.Stop().front().name;
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(),
+            Q("The file \"Mill.dat\" could not be written in the folder \"" + fs::current_path().string() +
+              "\": you may not change the file. Any earlier file of that name is unchanged."));
+  EXPECT_EQ(Mill(), before);
+  EXPECT_EQ(fs::exists("Mill.dat.corvalen-kept"), c.cutSave);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form19, Form19NotAChanger,
+                         testing::Values(NotAChangerCase{"WhoMayReadTheFile", 0664, false},
+                                         NotAChangerCase{"WhoMayNotReadTheFile", 0660, false},
+                                         NotAChangerCase{"BesideACutSavesCopy", 0664, true},
+                                         NotAChangerCase{"WhoMayNotReadTheFileBesideACutSavesCopy", 0660, true}),
+                         [](const testing::TestParamInfo<NotAChangerCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // Another copy saving at that moment keeps the file's lock: the save waits
 // for it a while, then says so and writes nothing.
 TEST_F(Form19FileTest, ASaveWhileAnotherCopyChangesTheFileIsTold) {
