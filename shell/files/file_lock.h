@@ -25,7 +25,10 @@
 // of a file), gives way to a fresh lock file of this holder's, put in its
 // place in one step that can't take a lock file another holds meanwhile (the
 // two exchanged, and exchanged back when what came out is held); a folder
-// there is never removed. Where it can't give way (a sticky folder and
+// there is never removed. A replace killed meanwhile leaves the fresh lock
+// file, or the stale one, under a scratch name beside it (the lock file's
+// name, a dot, six hexadecimal digits and ".tmp"): the writer's next save of
+// the file removes its user's own a minute later, as its scratch files. Where it can't give way (a sticky folder and
 // another user's file, a folder this user may not write, a file system that
 // can't exchange two names) the change is refused at once
 // (FileError::StaleLock). On a network file system, where a lock may be held

@@ -474,6 +474,10 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool durable
   Replaced old;
   if (const FileError refused = CheckReplaced(target, old); refused != FileError::None) return refused;
   RemoveStaleScratchFiles(target);
+  // And those of a replace of its stale lock file ("<name>.lock.XXXXXX.tmp"):
+  // this user's fresh lock file, or another user's stale one that came out
+  // of its place, where that replace was killed.
+  RemoveStaleScratchFiles(LockPathOf(target));
 
   // A fresh file, never an existing one; in the place of an existing file
   // it is the user's alone until it takes that file's mode.

@@ -32,7 +32,8 @@
 // - holds the file's lock (file_lock.h) while it writes;
 // - removes its own scratch files of the file that a killed write left
 //   behind, once they are a minute old (a scratch name of its user's own
-//   finds them in a folder whose names its user may not list);
+//   finds them in a folder whose names its user may not list), and those of
+//   its lock file that a killed replace of a stale one left (file_lock.h);
 // - syncs the file and its folder to the disk for files that outlive the
 //   program (all but the working files).
 // Read: whole, never torn by a save that writes into the file meanwhile (read

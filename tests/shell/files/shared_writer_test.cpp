@@ -877,6 +877,49 @@ TEST_F(SharedFolderOfUsers, ASaveWithinABlockKilledAtEveryChangeLeavesAWholeFile
   }
 }
 
+// A save that meets another user's lock file that no one holds (one that
+// user, who may write the file, made under a private umask), and replaces
+// it, killed right after each call of the system that changes something:
+// its scratch files, and the other user's lock file that the kill left
+// under a scratch name, are gone once its user and then the other user
+// have saved the file a minute later. Only the lock file the killed save
+// put in the other's place may stay, which later saves take.
+TEST_F(SharedFolderOfUsers, AReplaceOfAStaleLockFileKilledAtEveryChangeLeavesNothingForGood) {
+  int kills = 0;
+  for (int count = 1;; ++count) {
+    SCOPED_TRACE("killed after change " + std::to_string(count));
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    Put("Mill.dat", "old one\r\nold two\r\n");
+    ASSERT_EQ(::chown("Mill.dat", kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod("Mill.dat", 0666), 0);
+    Put("Mill.dat.lock", "");
+    ASSERT_EQ(::chown("Mill.dat.lock", kAnotherUser, kAnotherUser), 0);
+    ASSERT_EQ(::chmod("Mill.dat.lock", 0600), 0);
+    const int killed = KilledAfterChange(count, [] { WriteTextFile("Mill.dat", {"new"}); }, kNobody);
+    if (killed == kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+    ASSERT_NE(killed, -1) << "the save could not be traced";
+    if (killed == 0) break;
+    ++kills;
+    // A minute later.
+    for (const auto& entry : fs::directory_iterator(".")) {
+      if (entry.path().extension() != ".tmp") continue;
+      const struct timespec before[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), before, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    EXPECT_EQ(SaveAs(kNobody, {"new"}), kSaved);
+    EXPECT_EQ(SaveAs(kAnotherUser, {"newer"}), kSaved);
+    EXPECT_EQ(Bytes("Mill.dat"), "newer\r\n");
+    std::vector<std::string> left = Others("Mill.dat");
+    std::erase_if(left, [](const std::string& name) {
+      return name == "Mill.dat.lock" && OwnerOf(name).uid == kNobody;
+    });
+    EXPECT_TRUE(left.empty()) << left.front() << " of " << OwnerOf(left.front()).uid;
+  }
+  // The replace's own steps at least: the fresh lock file made and given its
+  // mode, the two exchanged, the stale one removed.
+  EXPECT_GE(kills, 4);
+}
+
 // --- A read while another user's save writes into the file ------------------
 
 // The owner opens the file while nobody's save writes into it: its read
