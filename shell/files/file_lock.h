@@ -32,7 +32,11 @@
 // another user's file, a folder this user may not write, a file system that
 // can't exchange two names) the change is refused at once
 // (FileError::StaleLock). On a network file system, where a lock may be held
-// from another machine, such a lock file is waited for all the same. Every
+// from another machine, such a lock file is waited for all the same; but one
+// that this user may not open, on a file system that can't exchange two
+// names, could never be replaced: it is refused once it has stood half a
+// second (a holder's fresh lock file is shut to others for a moment under a
+// private umask). Every
 // holder makes sure, once it has the lock, that the lock file's name still
 // names the file it locked, and takes the lock again when not.
 // A user who may not change the file (by its mode, group and ACL, nor as
@@ -149,8 +153,10 @@ FileError FollowLinks(const std::filesystem::path& path, std::filesystem::path& 
 // What stands where the lock file of `file` belongs (locked as `guards` and
 // `beside` say) and can't give way (FileError::StaleLock), in a few words
 // for a message: a lock file that no program of a user who may change what
-// it guards holds, a lock file of a user who may not change it, a folder,
-// or anything else that is no lock file; and that it has to be removed.
+// it guards holds, a lock file of a user who may not change it, one this
+// user may not open, a folder, a link, or anything else that is no lock
+// file; whose it is; what keeps it from being replaced where that is the
+// file system (as this thread's lock found); and that it has to be removed.
 std::string LockInTheWayReason(const std::filesystem::path& file, LockGuards guards = LockGuards::TheFile,
                                LockBeside beside = LockBeside::TheTarget);
 

@@ -184,6 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
                               "can't be replaced in this folder; it has to be removed. Any earlier file of that name "
                               "is unchanged.");
                   }},
+        // Nor another user's link there, which is named as a link.
+        StaleCase{"ALinkThatCantBeReplacedInAStickyFolder",
+                  [] {
+                    if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root may make a link of another user";
+                    fs::permissions(".", fs::perms(01777));
+                    Put("notes.txt", "notes\n");
+                    fs::create_symlink("notes.txt", "Mill.dat.lock");
+                    ASSERT_EQ(::lchown("Mill.dat.lock", test::kAnotherUser, test::kAnotherUser), 0);
+                    const Saved saved = SaveAsNobody(kLongWait);
+                    EXPECT_EQ(saved.error, kStaleLock);
+                    EXPECT_LT(saved.took, kAtOnce);
+                    EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
+                    EXPECT_TRUE(fs::is_symlink("Mill.dat.lock"));
+                    EXPECT_EQ(FileErrorMessage(FileError::StaleLock, "Mill.dat"),
+                              "The file \"Mill.dat\" was not written: a link \"Mill.dat.lock\" of the user number "
+                              "54321 to \"notes.txt\" stands where its lock file belongs; it has to be removed. Any "
+                              "earlier file of that name is unchanged.");
+                  }},
         // Nor in a folder the saver may not write.
         StaleCase{"ThatCantBeReplacedInAFolderNotToBeWritten",
                   [] {

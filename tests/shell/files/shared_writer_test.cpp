@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1080,6 +1081,81 @@ TEST_F(SmallDisk, ACopyWithoutRoomIsToldAsAFullDisk) {
     EXPECT_EQ(saver.Wait(), 0);
     EXPECT_TRUE(Bytes("Mill.dat") == earlier);
     EXPECT_EQ(test::LeftBySaves(), std::vector<std::string>{});
+  }
+}
+
+// --- A file system that can't exchange two names -------------------------------
+
+// A folder open to all on a FUSE file system (bindfs, over a folder here)
+// that can't exchange two names in one step, of a kind whose locks the
+// system can't tell the holders of. Skipped where bindfs is missing or the
+// system mounts no FUSE file system.
+class FileSystemWithoutExchange : public MountedFolder {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directory("below");
+    fs::permissions("below", fs::perms(0777));
+    MountHere("bindfs below mnt >/dev/null 2>&1", "bindfs is missing, or this machine mounts no FUSE file system");
+    if (IsSkipped()) return;
+    Put("one", "");
+    Put("two", "");
+    const bool exchanges = ::renameat2(AT_FDCWD, "one", AT_FDCWD, "two", RENAME_EXCHANGE) == 0;
+    fs::remove("one");
+    fs::remove("two");
+    if (exchanges) GTEST_SKIP() << "this FUSE file system exchanges two names";
+  }
+};
+
+// A lock file in the way that the file system can't replace, in a folder
+// that nobody may write: that of another user who may write the file, which
+// nobody may not open (held by no one, but the system can't tell), and one
+// of a user who may not change the file. nobody's save is refused at once; the message says that it
+// stands, whose it is, that the file system can't replace it and that it
+// has to be removed. Nothing else is left beside the file.
+TEST_F(FileSystemWithoutExchange, ALockFileInTheWayIsToldAtOnceWithTheFileSystemAsTheCause) {
+  struct Case {
+    const char* name;
+    mode_t file;  // root's, of nobody's group
+    uid_t owner;  // of the lock file
+    mode_t mode;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"one the saver may not open", 0666, kAnotherUser, 0600,
+       "its lock file \"Mill.dat.lock\", which belongs to the user number 54321, stands in the way: you may not open "
+       "it, and the file system this folder is on can't replace it in one step; it has to be removed"},
+      {"one of a user who may not change the file", 0664, test::kDaemon, 0666,
+       "its lock file \"Mill.dat.lock\", which belongs to the user \"daemon\", who may not change the file, stands "
+       "in the way, and the file system this folder is on can't replace it in one step; it has to be removed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("Mill.dat", "old one\r\nold two\r\n");
+    ASSERT_EQ(::chown("Mill.dat", 0, kNobody), 0);
+    ASSERT_EQ(::chmod("Mill.dat", c.file), 0);
+    Put("Mill.dat.lock", "");
+    ASSERT_EQ(::chown("Mill.dat.lock", c.owner, c.owner), 0);
+    ASSERT_EQ(::chmod("Mill.dat.lock", c.mode), 0);
+    const std::string expected =
+        "The file \"Mill.dat\" was not written: " + c.why + ". Any earlier file of that name is unchanged.";
+    test::ChildProcess saver(
+        [expected] {
+          SetFileLockWait(std::chrono::seconds(5));
+          const auto start = std::chrono::steady_clock::now();
+          const FileError error = WriteTextFile("Mill.dat", {"new"});
+          if (error != FileError::StaleLock) return 10 + static_cast<int>(error);
+          if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) return 2;
+          const std::string told = FileErrorMessage(FileError::StaleLock, "Mill.dat");
+          if (told == expected) return 0;
+          std::fprintf(stderr, "%s\n", told.c_str());
+          return 3;
+        },
+        kNobody);
+    EXPECT_EQ(saver.Wait(), 0);
+    EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
+    EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{"Mill.dat.lock"});
   }
 }
 
