@@ -55,6 +55,12 @@ struct Holder {
   bool operator==(const Holder&) const = default;
 };
 
+// A lock held: its holder, and the lock file it holds, open.
+struct Held {
+  Holder holder;
+  int fd = -1;
+};
+
 Holder ThisThread() {
 #ifdef CORVALEN_HAVE_FLOCK
   return {static_cast<long long>(::getpid()), std::this_thread::get_id()};
@@ -66,8 +72,8 @@ Holder ThisThread() {
 // The locks this process holds, by lock file, with the thread that holds
 // each: that thread may take its lock again.
 std::mutex gHeldMutex;
-std::map<std::string, Holder>& Held() {
-  static std::map<std::string, Holder> held;
+std::map<std::string, Held>& HeldLocks() {
+  static std::map<std::string, Held> held;
   return held;
 }
 
@@ -719,8 +725,8 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   key_ = KeyOf(lockPath);
   {
     const std::lock_guard<std::mutex> guard(gHeldMutex);
-    const auto it = Held().find(key_);
-    if (it != Held().end() && it->second == ThisThread()) return;  // taken again by its holder
+    const auto it = HeldLocks().find(key_);
+    if (it != HeldLocks().end() && it->second.holder == ThisThread()) return;  // taken again by its holder
   }
 #ifdef CORVALEN_HAVE_FLOCK
   thread_local std::minstd_rand jitter{std::random_device{}()};
@@ -885,8 +891,30 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   static_cast<void>(guards);
 #endif
   const std::lock_guard<std::mutex> guard(gHeldMutex);
-  Held()[key_] = ThisThread();
+  HeldLocks()[key_] = {ThisThread(), fd_};
   owner_ = true;
+}
+
+bool FileLock::Kept() const {
+  if (error_ != FileError::None) return false;
+#ifdef CORVALEN_HAVE_FLOCK
+  int fd = fd_;
+  if (!owner_) {
+    const std::lock_guard<std::mutex> guard(gHeldMutex);
+    const auto it = HeldLocks().find(key_);
+    fd = it != HeldLocks().end() ? it->second.fd : -1;
+  }
+  // Another copy that replaces a stale lock file may have taken this one
+  // out of its place for a moment, and put it back at once.
+  struct stat held {};
+  for (int look = 0; look < 3; ++look) {
+    if (StillNamed(fd, key_, held)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+#else
+  return true;
+#endif
 }
 
 std::string LockInTheWayReason(const fs::path& file, LockGuards guards, LockBeside beside) {
@@ -933,7 +961,7 @@ FileLock::~FileLock() {
   if (!owner_) return;
   {
     const std::lock_guard<std::mutex> guard(gHeldMutex);
-    Held().erase(key_);
+    HeldLocks().erase(key_);
   }
 #ifdef CORVALEN_HAVE_FLOCK
   struct stat held {};

@@ -38,7 +38,12 @@
 // second (a holder's fresh lock file is shut to others for a moment under a
 // private umask). Every
 // holder makes sure, once it has the lock, that the lock file's name still
-// names the file it locked, and takes the lock again when not.
+// names the file it locked, and takes the lock again when not. A user who
+// may write the folder can still put another file at that name, or remove
+// it, while the lock is held (and the file itself as well): no lock stops
+// them, and two holders may then change the file at once. A save looks at
+// its end, while it holds the lock, whether its lock file still bears the
+// name (Kept), and says so where not (FileError::LockLost).
 // A user who may not change the file (by its mode, group and ACL, nor as
 // its owner) makes no lock file and takes none: such a change is refused at
 // once (FileError::Unwritable), after a lock that a user who may change it
@@ -114,6 +119,11 @@ class FileLock {
   // this user may not change the file.
   FileError error() const { return error_; }
   explicit operator bool() const { return error_ == FileError::None; }
+  // True while the lock file this thread holds (taken here, or before by the
+  // same thread) still bears its name. A user who may write the folder may
+  // put another file in its place, or remove it, whatever the lock: another
+  // holder may have taken the lock since.
+  bool Kept() const;
 
  private:
   FileError error_ = FileError::None;

@@ -558,7 +558,12 @@ FileError WriteFile(const fs::path& path, const std::vector<std::string>& lines,
 #ifdef CORVALEN_HAVE_POSIX
   LastRefusal().target = target;
 #endif
-  return Replace(target, bytes, durable);
+  const FileError error = Replace(target, bytes, durable);
+  // Written; but where another file bears the lock's name by now (put there
+  // by a user who may write the folder), another holder may have changed
+  // the file meanwhile, and this save may have undone that change.
+  if (error == FileError::None && !lock.Kept()) return FileError::LockLost;
+  return error;
 }
 
 }  // namespace
@@ -944,6 +949,16 @@ std::string NotWritten(const std::string& what, const fs::path& path, FileError 
   return what + " " + named + ": " + WriteFailureReason(error, path);
 }
 
+// "<what> "<path>" was written, but ...": a save whose lock file no longer
+// bore its name at its end.
+std::string LockLostMessage(const std::string& what, const std::string& path) {
+  fs::path target;
+  if (FollowLinks(path, target) != FileError::None) target = path;
+  return what + " \"" + path + "\" was written, but its lock file \"" + LockPathOf(target).string() +
+         "\" was replaced or removed while it was saved, as any user who may write the folder can do: the file may "
+         "have been changed by another user meanwhile, and this save may have undone that change. Check the file.";
+}
+
 }  // namespace
 
 std::string FolderBarredReason(const std::filesystem::path& file) {
@@ -1009,6 +1024,8 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
              ". Any earlier file of that name is unchanged.";
     case FileError::KeptUnreadable:
       return "The file " + quoted + " could not be read: " + KeptCopyReason(path) + ".";
+    case FileError::LockLost:
+      return LockLostMessage("The file", path);
   }
   return {};
 }
@@ -1074,6 +1091,7 @@ std::string SaveErrorMessage(FileError error, const std::filesystem::path& path)
 }
 
 std::string SettingsErrorMessage(FileError error, const std::filesystem::path& path) {
+  if (error == FileError::LockLost) return LockLostMessage("The settings file", path.string());
   return NotWritten("The settings file", path, error) +
          ". The program goes on with the settings it has; any earlier file of that name is unchanged.";
 }

@@ -67,6 +67,7 @@ enum class FileError {
   UntrustedLink,  // a link another user made in a folder other users may write: not followed
   KeptCopy,    // a killed save's copy of the old bytes that this user can't put back or remove
   KeptUnreadable,  // a killed save's copy of the old bytes that this user may not read
+  LockLost,    // written, but the file's lock file no longer bore its name at the end: the lock changed hands
 };
 
 struct TextFile {
@@ -141,7 +142,9 @@ std::string FullFolderOf(const std::filesystem::path& file);
 
 // A message for the user about a file that could not be read or written. A
 // file not written is told with why (WriteFailureReason); one named from the
-// current folder is named with the full path of its folder besides.
+// current folder is named with the full path of its folder besides. A file
+// written whose lock changed hands meanwhile (LockLost) is told as written,
+// and that another user may have changed it meanwhile.
 std::string FileErrorMessage(FileError error, const std::string& path);
 
 // A message for the user about a file that was read as it stands though it

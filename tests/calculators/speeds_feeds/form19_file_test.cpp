@@ -291,6 +291,39 @@ TEST_F(Form19FileTest, ASaveGoesPastTheLockOfAUserWhoMayNotWriteTheFile) {
   EXPECT_FALSE(daemonsMillLock.WritesAMegabyteByName());
 }
 
+// daemon, who may write the folder, puts a file of theirs at the lock file's
+// name while the window's save reads the file: the record is saved, and
+// the window says that the file may have been changed by another user
+// meanwhile.
+TEST_F(Form19FileTest, ASaveWhoseLockIsTakenMeanwhileSaysSo) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as another user";
+  fs::permissions(".", fs::perms(0777));
+  Open(kRecords);
+  Messages().Clear();
+  bool taken = false;
+  SetInPlaceStepHook([&taken](std::string_view step) {
+    if (step != "read" || taken) return;
+    taken = true;
+    ChildProcess daemon(
+        [] {
+          Put("theirs", "");
+          return ::rename("theirs", "Mill.dat.lock") == 0 ? 0 : 1;
+        },
+        kDaemon);
+    EXPECT_EQ(daemon.Wait(), 0);
+  });
+  SaveNewRecord();
+  SetInPlaceStepHook({});
+  EXPECT_TRUE(taken);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(),
+            QStringLiteral("The file \"Mill.dat\" was written, but its lock file \"Mill.dat.lock\" was replaced or "
+                           "removed while it was saved, as any user who may write the folder can do: the file may "
+                           "have been changed by another user meanwhile, and this save may have undone that change. "
+                           "Check the file."));
+  EXPECT_EQ(Mill(), kRecords + kNewRecord);
+}
+
 // The window and another copy each saving 200 records into one file at once.
 TEST_F(Form19FileTest, SavesOfTwoCopiesAtOnceLoseNoRecord) {
   constexpr int kEach = 200;

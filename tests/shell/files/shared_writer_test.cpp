@@ -968,6 +968,50 @@ TEST_F(SharedFolderOfUsers, AReadWhileASaveWritesIntoTheFileIsWhole) {
   }
 }
 
+// --- A lock that changed hands -----------------------------------------------
+
+// daemon, who may write the folder, puts a file of theirs at the lock
+// file's name while nobody's save writes into another user's file: the
+// save writes it, and says that its lock changed hands, leaving daemon's
+// file where it is. The messages of a file and of a settings file say that
+// it was written and may have been changed by another user meanwhile.
+TEST_F(SharedFolderOfUsers, ASaveWhoseLockFileIsReplacedMeanwhileSaysSo) {
+  OthersFile(0666);
+  test::Signal atStep, goOn;
+  test::ChildProcess saver(
+      [&] {
+        SetInPlaceStepHook([&](std::string_view at) {
+          if (at != "kept") return;
+          atStep.Say('s');
+          goOn.Hear();
+        });
+        return static_cast<int>(WriteTextFile("Mill.dat", {"new"}));
+      },
+      kNobody);
+  ASSERT_EQ(atStep.Hear(), 's');
+  test::ChildProcess daemon(
+      [] {
+        Put("theirs", "");
+        return ::rename("theirs", "Mill.dat.lock") == 0 ? 0 : 1;
+      },
+      test::kDaemon);
+  EXPECT_EQ(daemon.Wait(), 0);
+  const Owner theirs = OwnerOf("Mill.dat.lock");
+  goOn.Say('g');
+  EXPECT_EQ(saver.Wait(), static_cast<int>(FileError::LockLost));
+  EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+  EXPECT_EQ(OwnerOf("Mill.dat.lock"), theirs);
+  EXPECT_EQ(theirs.uid, test::kDaemon);
+  EXPECT_EQ(FileErrorMessage(FileError::LockLost, "Mill.dat"),
+            "The file \"Mill.dat\" was written, but its lock file \"Mill.dat.lock\" was replaced or removed while it "
+            "was saved, as any user who may write the folder can do: the file may have been changed by another user "
+            "meanwhile, and this save may have undone that change. Check the file.");
+  EXPECT_EQ(SettingsErrorMessage(FileError::LockLost, "aleno.ini"),
+            "The settings file \"aleno.ini\" was written, but its lock file \"aleno.ini.lock\" was replaced or "
+            "removed while it was saved, as any user who may write the folder can do: the file may have been changed "
+            "by another user meanwhile, and this save may have undone that change. Check the file.");
+}
+
 // --- A second name of a third user's file ------------------------------------
 
 // In a folder open to all, or a sticky one, a file of daemon's that nobody
