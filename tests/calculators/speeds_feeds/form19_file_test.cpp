@@ -301,8 +301,10 @@ TEST_F(Form19FileTest, ASaveWhoseLockIsTakenMeanwhileSaysSo) {
   Open(kRecords);
   Messages().Clear();
   bool taken = false;
+  // The save's read, under its lock (the window reads the file for its
+  // lists as well, as the record is typed).
   SetInPlaceStepHook([&taken](std::string_view step) {
-    if (step != "read" || taken) return;
+    if (step != "read" || taken || !fs::exists("Mill.dat.lock")) return;
     taken = true;
     ChildProcess daemon(
         [] {
