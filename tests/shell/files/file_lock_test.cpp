@@ -397,6 +397,43 @@ TEST(FileLock, CopiesMeetingOneStaleLockFileTakeTurns) {
   }
 }
 
+// nobody, who may not change root's Mill.dat, takes no lock of it: where
+// root's copy holds it, nobody waits until it is let go of (what they read
+// then is no save's under way), and is refused then, leaving nothing; where
+// no one holds it, at once.
+TEST(FileLock, AUserWhoMayNotChangeTheFileWaitsForAWriterAndTakesNothing) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can act as another user";
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", fs::perms(0644));
+  const auto tryAsNobody = [] {
+    test::ChildProcess nobody([] {
+      const FileLock lock("Mill.dat", kLongWait);
+      return static_cast<int>(lock.error());
+    });
+    const auto start = Clock::now();
+    const int error = nobody.Wait();
+    return std::pair{error, Clock::now() - start};
+  };
+  {
+    test::OtherCopyLockHolder root("Mill.dat");
+    ASSERT_TRUE(root.Held());
+    std::thread letGo([&root] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      root.Release();
+    });
+    const auto [error, took] = tryAsNobody();
+    letGo.join();
+    EXPECT_EQ(error, static_cast<int>(FileError::Unwritable));
+    EXPECT_GE(took, std::chrono::milliseconds(300));
+    EXPECT_LT(took, kAtOnce);
+  }
+  const auto [error, took] = tryAsNobody();
+  EXPECT_EQ(error, static_cast<int>(FileError::Unwritable));
+  EXPECT_LT(took, std::chrono::milliseconds(300));
+  EXPECT_EQ(FilesIn("."), std::vector<std::string>{"Mill.dat"});
+}
+
 // The lines of the system's list of held locks, and what is read of them.
 TEST(FileLock, ReadsTheInodeOfEachHeldLock) {
   const std::pair<const char*, std::optional<unsigned long long>> lines[] = {
