@@ -5,6 +5,7 @@
 #include <charconv>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 #include "beside_files.h"
 #include "file_rights.h"
@@ -53,6 +55,12 @@ struct Holder {
   bool operator==(const Holder&) const = default;
 };
 
+// A lock held: its holder, and the lock file it holds, open.
+struct Held {
+  Holder holder;
+  int fd = -1;
+};
+
 Holder ThisThread() {
 #ifdef CORVALEN_HAVE_FLOCK
   return {static_cast<long long>(::getpid()), std::this_thread::get_id()};
@@ -64,8 +72,8 @@ Holder ThisThread() {
 // The locks this process holds, by lock file, with the thread that holds
 // each: that thread may take its lock again.
 std::mutex gHeldMutex;
-std::map<std::string, Holder>& Held() {
-  static std::map<std::string, Holder> held;
+std::map<std::string, Held>& HeldLocks() {
+  static std::map<std::string, Held> held;
   return held;
 }
 
@@ -433,6 +441,37 @@ bool OwnerMayWrite(const struct stat& lockFile, const Guarded& guarded) {
   return UserMayChange(owner, st, acl);
 }
 
+// True where this user may change what a lock guards (UserMayChange): only
+// such a user makes or takes its lock. Where it can't be looked at, they may.
+bool ThisUserMayChange(const Guarded& guarded) {
+  struct stat st {};
+  std::string acl;
+  return !StatusOfGuarded(guarded, st, acl) || UserMayChange(::geteuid(), st, acl);
+}
+
+// A lock that a user who may change what it guards holds is waited for, up
+// to `deadline`, by a user who may not, who takes nothing: what they read of
+// the file then is no save's under way. Where the holders can't be told, it
+// is not waited for.
+void WaitWhileAWriterHolds(const fs::path& lockPath, const Guarded& guarded,
+                           std::chrono::steady_clock::time_point deadline) {
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+  if (!LocksKeptHere(lockPath)) return;
+  for (;;) {
+    const Descriptor found(::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (found.fd < 0 || ::fstat(found.fd, &st) != 0 || !TrustedBesideFile(st) || !OwnerMayWrite(st, guarded) ||
+        HoldersOf(lockPath, st, guarded) != Holders::Writer || std::chrono::steady_clock::now() >= deadline)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+#else
+  static_cast<void>(lockPath);
+  static_cast<void>(guarded);
+  static_cast<void>(deadline);
+#endif
+}
+
 // A waiter's sign: a record lock of the open lock file on its first byte
 // (for reading where it was opened for reading, else for writing), which
 // the system keeps apart from the lock itself and lets go of as the file is
@@ -489,11 +528,32 @@ bool SignedFor(int fd) {
 #endif
 }
 
-enum class Replaced {
-  Taken,    // the fresh lock file bears the name and is held
-  Refused,  // the stale one can't be replaced here
-  Again,    // the name changed meanwhile: look again
+// Why this thread's last lock was refused as one that a lock file stands
+// in the way of (StaleLock), for the message: the lock file, whether the
+// file system can't exchange two names, and whether it was one this user
+// may not open, whose holders the system can't tell.
+struct StaleRefusal {
+  std::string key;
+  bool fileSystem = false;
+  bool unknownHolders = false;
 };
+StaleRefusal& LastStaleRefusal() {
+  thread_local StaleRefusal refusal;
+  return refusal;
+}
+
+enum class Replaced {
+  Taken,           // the fresh lock file bears the name and is held
+  Refused,         // the stale one can't be replaced here
+  Unexchangeable,  // nor on this file system, which can't exchange two names
+  Again,           // the name changed meanwhile: look again
+};
+
+// True where the system refused an exchange of two names as one this file
+// system can't make.
+bool ExchangeUnknownHere(int refused) {
+  return refused == EINVAL || refused == ENOSYS || refused == EOPNOTSUPP || refused == ENOTSUP;
+}
 
 // A lock file that no one holds, or only users who may not write what it
 // guards, one of such a user, or no lock file at all (a pipe, a link, ...)
@@ -572,7 +632,8 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
         // Gone meanwhile: look again. A sticky folder and another user's
         // file, a disk that can't be written, a file system that can't
         // exchange two names (EINVAL, or no such call): refused.
-        return dropWithScratch(refused == ENOENT ? Replaced::Again : Replaced::Refused);
+        if (refused == ENOENT) return dropWithScratch(Replaced::Again);
+        return dropWithScratch(ExchangeUnknownHere(refused) ? Replaced::Unexchangeable : Replaced::Refused);
       }
       // The name was removed meanwhile (its holder let go of it): what came
       // out goes back where it is free, unless it is this copy's own or the
@@ -601,8 +662,55 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
   static_cast<void>(stale);
   static_cast<void>(mode);
   static_cast<void>(guarded);
-  return Replaced::Refused;
+  return Replaced::Unexchangeable;
 #endif
+}
+
+// True where the file system of the lock file can exchange two names in one
+// step, as a replace of a stale lock file does: tried on two scratch files
+// of this holder's beside it. Where none can be made, it is not known, and
+// taken as true.
+bool ExchangesNames(const fs::path& lockPath) {
+#ifdef RENAME_EXCHANGE
+  fs::path first, second;
+  const int one = MakeScratchFile(lockPath, 0600, first);
+  const int two = one >= 0 ? MakeScratchFile(lockPath, 0600, second) : -1;
+  bool exchanges = true;
+  if (two >= 0) {
+    exchanges = ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0 ||
+                !ExchangeUnknownHere(errno);
+    ::close(two);
+    ::unlink(second.c_str());
+  }
+  if (one >= 0) {
+    ::close(one);
+    ::unlink(first.c_str());
+  }
+  return exchanges;
+#else
+  static_cast<void>(lockPath);
+  return false;
+#endif
+}
+
+// True where the system tells who holds a lock of the lock file.
+bool HoldersTold(const fs::path& lockPath) {
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+  return LocksKeptHere(lockPath);
+#else
+  static_cast<void>(lockPath);
+  return false;
+#endif
+}
+
+// True once a file has stood as it is (its mode among the rest) for a
+// moment: a lock file that a holder has just made under a private umask
+// is shut to others until the holder gives it its mode, at once.
+bool StoodAMoment(const struct stat& st) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const long long since = (now.tv_sec - st.st_ctim.tv_sec) * 1000 + (now.tv_nsec - st.st_ctim.tv_nsec) / 1000000;
+  return since >= 500;
 }
 
 }  // namespace
@@ -617,13 +725,21 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   key_ = KeyOf(lockPath);
   {
     const std::lock_guard<std::mutex> guard(gHeldMutex);
-    const auto it = Held().find(key_);
-    if (it != Held().end() && it->second == ThisThread()) return;  // taken again by its holder
+    const auto it = HeldLocks().find(key_);
+    if (it != HeldLocks().end() && it->second.holder == ThisThread()) return;  // taken again by its holder
   }
 #ifdef CORVALEN_HAVE_FLOCK
   thread_local std::minstd_rand jitter{std::random_device{}()};
   const auto deadline = std::chrono::steady_clock::now() + wait;
   const Guarded guarded{target, guards};
+  // A user who may not change the file makes no lock file and takes none: a
+  // lock of theirs would hold back no one, and one they made would stand in
+  // the way of those who may, where it can't be replaced.
+  if (guards == LockGuards::TheFile && !ThisUserMayChange(guarded)) {
+    WaitWhileAWriterHolds(lockPath, guarded, deadline);
+    error_ = FileError::Unwritable;
+    return;
+  }
   const bool aloneHere = OnlyThisUserWrites(FolderOf(lockPath));
   const mode_t mode = aloneHere ? 0644 : 0666;
   signs_ = SignsKeptApart(lockPath);
@@ -637,6 +753,12 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   // go. Closed, with the sign, as the waiting ends.
   int waiting = -1;
   bool waitingMade = false;
+  // Whether the file system can exchange two names, tried once.
+  std::optional<bool> exchangeTried;
+  const auto exchanges = [&] {
+    if (!exchangeTried) exchangeTried = ExchangesNames(lockPath);
+    return *exchangeTried;
+  };
   const auto stopWaiting = [&waiting] {
     if (waiting >= 0) ::close(waiting);
     waiting = -1;
@@ -676,10 +798,22 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
       // guards, or one held by no one who may: a user's folder stays; the
       // rest gives way.
       if (S_ISDIR(found.st.st_mode)) {
+        LastStaleRefusal() = {key_, false, false};
         error_ = FileError::StaleLock;
         return;
       }
       stale = found.st;
+    }
+    // A lock file this user may not open, where the system can't tell who
+    // holds it (a file system of another kind, which may be shared with
+    // other machines), is waited for; but where it could never be replaced
+    // (a file system that can't exchange two names), waiting helps nothing.
+    if (opened == Opened::Shut && !stale && !HoldersTold(lockPath) && StoodAMoment(found.st) &&
+        !exchanges()) {
+      stopWaiting();
+      LastStaleRefusal() = {key_, true, true};
+      error_ = FileError::StaleLock;
+      return;
     }
     if (opened == Opened::Yes && !made && !judged && !OwnerMayWrite(found.st, guarded)) {
       // A lock file of a user who may not write what it guards is none: it
@@ -728,9 +862,10 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     }
     if (stale) {
       const Replaced replaced = ReplaceStale(lockPath, *stale, mode, guarded, fd);
-      if (replaced == Replaced::Refused) {
+      if (replaced == Replaced::Refused || replaced == Replaced::Unexchangeable) {
         if (!notOwnAlone) {
           stopWaiting();
+          LastStaleRefusal() = {key_, replaced == Replaced::Unexchangeable, false};
           error_ = FileError::StaleLock;
           return;
         }
@@ -756,8 +891,30 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   static_cast<void>(guards);
 #endif
   const std::lock_guard<std::mutex> guard(gHeldMutex);
-  Held()[key_] = ThisThread();
+  HeldLocks()[key_] = {ThisThread(), fd_};
   owner_ = true;
+}
+
+bool FileLock::Kept() const {
+  if (error_ != FileError::None) return false;
+#ifdef CORVALEN_HAVE_FLOCK
+  int fd = fd_;
+  if (!owner_) {
+    const std::lock_guard<std::mutex> guard(gHeldMutex);
+    const auto it = HeldLocks().find(key_);
+    fd = it != HeldLocks().end() ? it->second.fd : -1;
+  }
+  // Another copy that replaces a stale lock file may have taken this one
+  // out of its place for a moment, and put it back at once.
+  struct stat held {};
+  for (int look = 0; look < 3; ++look) {
+    if (StillNamed(fd, key_, held)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+#else
+  return true;
+#endif
 }
 
 std::string LockInTheWayReason(const fs::path& file, LockGuards guards, LockBeside beside) {
@@ -771,15 +928,29 @@ std::string LockInTheWayReason(const fs::path& file, LockGuards guards, LockBesi
   if (::lstat(lockPath.c_str(), &st) != 0) return "its lock file " + quoted + " stood in the way";
   if (S_ISDIR(st.st_mode))
     return "a folder " + quoted + " of " + whose + " stands where its lock file belongs; it has to be removed";
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    return "a link " + quoted + " of " + whose + " to \"" + fs::read_symlink(lockPath, ec).string() +
+           "\" stands where its lock file belongs; it has to be removed";
+  }
   if (!TrustedBesideFile(st))
     return quoted + " of " + whose + ", which is no lock file, stands where its lock file belongs; it has to be removed";
+  const std::string mayWrite = guards == LockGuards::TheFolder ? "write in this folder" : "change the file";
+  // Where the file system can't exchange two names, it is the cause, not
+  // the folder.
+  const StaleRefusal& refusal = LastStaleRefusal();
+  const bool told = refusal.key == KeyOf(lockPath);
+  if (told && refusal.unknownHolders)
+    return "its lock file " + quoted + ", which belongs to " + whose + ", stands in the way: you may not open it, " +
+           "and the file system this folder is on can't replace it in one step; it has to be removed";
+  const std::string replaced = told && refusal.fileSystem
+                                   ? "the file system this folder is on can't replace it in one step"
+                                   : "can't be replaced in this folder";
   if (!OwnerMayWrite(st, Guarded{target, guards}))
-    return "its lock file " + quoted + ", which belongs to " + whose + ", who may not " +
-           (guards == LockGuards::TheFolder ? "write in this folder" : "change the file") +
-           ", can't be replaced in this folder; it has to be removed";
+    return "its lock file " + quoted + ", which belongs to " + whose + ", who may not " + mayWrite + ", " +
+           (told && refusal.fileSystem ? "stands in the way, and " : "") + replaced + "; it has to be removed";
   return "its lock file " + quoted + ", which belongs to " + whose + ", is held by no program of a user who may " +
-         (guards == LockGuards::TheFolder ? "write in this folder" : "change the file") +
-         ", but can't be replaced in this folder; it has to be removed";
+         mayWrite + ", but " + replaced + "; it has to be removed";
 #else
   static_cast<void>(guards);
   return "its lock file " + quoted + " stood in the way";
@@ -790,7 +961,7 @@ FileLock::~FileLock() {
   if (!owner_) return;
   {
     const std::lock_guard<std::mutex> guard(gHeldMutex);
-    Held().erase(key_);
+    HeldLocks().erase(key_);
   }
 #ifdef CORVALEN_HAVE_FLOCK
   struct stat held {};

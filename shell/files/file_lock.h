@@ -25,13 +25,30 @@
 // of a file), gives way to a fresh lock file of this holder's, put in its
 // place in one step that can't take a lock file another holds meanwhile (the
 // two exchanged, and exchanged back when what came out is held); a folder
-// there is never removed. Where it can't give way (a sticky folder and
+// there is never removed. A replace killed meanwhile leaves the fresh lock
+// file, or the stale one, under a scratch name beside it (the lock file's
+// name, a dot, six hexadecimal digits and ".tmp"): the writer's next save of
+// the file removes its user's own a minute later, as its scratch files. Where it can't give way (a sticky folder and
 // another user's file, a folder this user may not write, a file system that
 // can't exchange two names) the change is refused at once
 // (FileError::StaleLock). On a network file system, where a lock may be held
-// from another machine, such a lock file is waited for all the same. Every
+// from another machine, such a lock file is waited for all the same; but one
+// that this user may not open, on a file system that can't exchange two
+// names, could never be replaced: it is refused once it has stood half a
+// second (a holder's fresh lock file is shut to others for a moment under a
+// private umask). Every
 // holder makes sure, once it has the lock, that the lock file's name still
-// names the file it locked, and takes the lock again when not.
+// names the file it locked, and takes the lock again when not. A user who
+// may write the folder can still put another file at that name, or remove
+// it, while the lock is held (and the file itself as well): no lock stops
+// them, and two holders may then change the file at once. A save looks at
+// its end, while it holds the lock, whether its lock file still bears the
+// name (Kept), and says so where not (FileError::LockLost).
+// A user who may not change the file (by its mode, group and ACL, nor as
+// its owner) makes no lock file and takes none: such a change is refused at
+// once (FileError::Unwritable), after a lock that a user who may change it
+// holds is let go of, so that what they read meanwhile is no save's under
+// way; nothing is made beside the file.
 // What another user holds or leaves beside a file counts only where that
 // user may write what it guards (the file, by its mode, group and ACL, or as
 // its owner; or the folder it is in, for the workspace's store). A lock file
@@ -98,9 +115,15 @@ class FileLock {
   // StaleLock when a lock file no one holds, one of a user who may not
   // write what it guards, or a folder, stands in its place and can't be
   // replaced; Unwritable when no lock could be made
-  // beside the file (a folder that can't be written, links in a circle).
+  // beside the file (a folder that can't be written, links in a circle), or
+  // this user may not change the file.
   FileError error() const { return error_; }
   explicit operator bool() const { return error_ == FileError::None; }
+  // True while the lock file this thread holds (taken here, or before by the
+  // same thread) still bears its name. A user who may write the folder may
+  // put another file in its place, or remove it, whatever the lock: another
+  // holder may have taken the lock since.
+  bool Kept() const;
 
  private:
   FileError error_ = FileError::None;
@@ -140,8 +163,10 @@ FileError FollowLinks(const std::filesystem::path& path, std::filesystem::path& 
 // What stands where the lock file of `file` belongs (locked as `guards` and
 // `beside` say) and can't give way (FileError::StaleLock), in a few words
 // for a message: a lock file that no program of a user who may change what
-// it guards holds, a lock file of a user who may not change it, a folder,
-// or anything else that is no lock file; and that it has to be removed.
+// it guards holds, a lock file of a user who may not change it, one this
+// user may not open, a folder, a link, or anything else that is no lock
+// file; whose it is; what keeps it from being replaced where that is the
+// file system (as this thread's lock found); and that it has to be removed.
 std::string LockInTheWayReason(const std::filesystem::path& file, LockGuards guards = LockGuards::TheFile,
                                LockBeside beside = LockBeside::TheTarget);
 

@@ -484,6 +484,10 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool durable
   Replaced old;
   if (const FileError refused = CheckReplaced(target, old); refused != FileError::None) return refused;
   RemoveStaleScratchFiles(target);
+  // And those of a replace of its stale lock file ("<name>.lock.XXXXXX.tmp"):
+  // this user's fresh lock file, or another user's stale one that came out
+  // of its place, where that replace was killed.
+  RemoveStaleScratchFiles(LockPathOf(target));
 
   // A fresh file, never an existing one; in the place of an existing file
   // it is the user's alone until it takes that file's mode.
@@ -564,7 +568,12 @@ FileError WriteFile(const fs::path& path, const std::vector<std::string>& lines,
 #ifdef CORVALEN_HAVE_POSIX
   LastRefusal().target = target;
 #endif
-  return Replace(target, bytes, durable);
+  const FileError error = Replace(target, bytes, durable);
+  // Written; but where another file bears the lock's name by now (put there
+  // by a user who may write the folder), another holder may have changed
+  // the file meanwhile, and this save may have undone that change.
+  if (error == FileError::None && !lock.Kept()) return FileError::LockLost;
+  return error;
 }
 
 }  // namespace
@@ -987,6 +996,16 @@ std::string NotWritten(const std::string& what, const fs::path& path, FileError 
   return what + " " + named + ": " + WriteFailureReason(error, path);
 }
 
+// "<what> "<path>" was written, but ...": a save whose lock file no longer
+// bore its name at its end.
+std::string LockLostMessage(const std::string& what, const std::string& path) {
+  fs::path target;
+  if (FollowLinks(path, target) != FileError::None) target = path;
+  return what + " \"" + path + "\" was written, but its lock file \"" + LockPathOf(target).string() +
+         "\" was replaced or removed while it was saved, as any user who may write the folder can do: the file may "
+         "have been changed by another user meanwhile, and this save may have undone that change. Check the file.";
+}
+
 }  // namespace
 
 std::string FolderBarredReason(const std::filesystem::path& file) {
@@ -1052,6 +1071,8 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
              ". Any earlier file of that name is unchanged.";
     case FileError::KeptUnreadable:
       return "The file " + quoted + " could not be read: " + KeptCopyReason(path) + ".";
+    case FileError::LockLost:
+      return LockLostMessage("The file", path);
   }
   return {};
 }
@@ -1078,10 +1099,13 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists) {
     if (!S_ISREG(st.st_mode)) return "something that is not a file bears its name";
-    if (error == FileError::Unreadable) return unreadable;
+    // A file the user may not write is told as such, whether or not they
+    // may read it.
+    const bool writable = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+    const int refused = errno;
+    if (error == FileError::Unreadable && writable) return unreadable;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return "the file is read-only";
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-      return errno == EROFS ? "the disk it is on can't be written" : "you may not change the file";
+    if (!writable) return refused == EROFS ? "the disk it is on can't be written" : "you may not change the file";
   }
   const fs::path folder = FolderOf(target);
   if (std::string barred = FolderBarredReason(target); !barred.empty()) return barred;
@@ -1115,6 +1139,7 @@ std::string SaveErrorMessage(FileError error, const std::filesystem::path& path)
 }
 
 std::string SettingsErrorMessage(FileError error, const std::filesystem::path& path) {
+  if (error == FileError::LockLost) return LockLostMessage("The settings file", path.string());
   return NotWritten("The settings file", path, error) +
          ". The program goes on with the settings it has; any earlier file of that name is unchanged.";
 }

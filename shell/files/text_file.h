@@ -32,7 +32,8 @@
 // - holds the file's lock (file_lock.h) while it writes;
 // - removes its own scratch files of the file that a killed write left
 //   behind, once they are a minute old (a scratch name of its user's own
-//   finds them in a folder whose names its user may not list);
+//   finds them in a folder whose names its user may not list), and those of
+//   its lock file that a killed replace of a stale one left (file_lock.h);
 // - syncs the file and its folder to the disk for files that outlive the
 //   program (all but the working files).
 // Read: whole, never torn by a save that writes into the file meanwhile (read
@@ -69,6 +70,7 @@ enum class FileError {
   UntrustedLink,  // a link another user made in a folder other users may write: not followed
   KeptCopy,    // a killed save's copy of the old bytes that this user can't put back or remove
   KeptUnreadable,  // a killed save's copy of the old bytes that this user may not read
+  LockLost,    // written, but the file's lock file no longer bore its name at the end: the lock changed hands
 };
 
 struct TextFile {
@@ -144,7 +146,9 @@ std::string FullFolderOf(const std::filesystem::path& file);
 
 // A message for the user about a file that could not be read or written. A
 // file not written is told with why (WriteFailureReason); one named from the
-// current folder is named with the full path of its folder besides.
+// current folder is named with the full path of its folder besides. A file
+// written whose lock changed hands meanwhile (LockLost) is told as written,
+// and that another user may have changed it meanwhile.
 std::string FileErrorMessage(FileError error, const std::string& path);
 
 // A message for the user about a file that was read as it stands though it

@@ -4,9 +4,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "shell/files/text_file.h"
@@ -65,6 +71,68 @@ inline std::vector<std::string> LeftBySaves(const std::filesystem::path& folder 
   }
   return left;
 }
+
+// What is made or put in a folder while this watches: each name, and whose
+// file bore it as it was looked at, at once (by a thread of its own), or
+// none where it was gone by then.
+class FolderWatch {
+ public:
+  struct Made {
+    std::string name;
+    bool looked = false;  // the file was there to be looked at
+    uid_t owner = 0;
+  };
+
+  explicit FolderWatch(const std::filesystem::path& folder = ".") : folder_(folder) {
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (fd_ >= 0) thread_ = std::thread([this] {
+      while (!stop_)
+        if (struct pollfd ready {fd_, POLLIN, 0}; ::poll(&ready, 1, 20) > 0) Take();
+    });
+  }
+  ~FolderWatch() { Stop(); }
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+
+  bool Watching() const { return fd_ >= 0; }
+  // Everything seen until now, when the watch stops.
+  const std::vector<Made>& Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) {
+      Take();
+      ::close(fd_);
+      fd_ = -1;
+    }
+    return made_;
+  }
+
+ private:
+  void Take() {
+    alignas(struct inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+        if (event->len == 0) continue;
+        Made made{event->name};
+        struct stat st {};
+        made.looked = ::lstat((folder_ / made.name).c_str(), &st) == 0;
+        made.owner = st.st_uid;
+        made_.push_back(made);
+      }
+    }
+  }
+  std::filesystem::path folder_;
+  int fd_ = -1;
+  std::atomic<bool> stop_{false};
+  std::vector<Made> made_;
+  std::thread thread_;
+};
 
 // A cutting-data file of `size` bytes whose records all have the operation
 // `what` (inch data of one tool material and work materials by number, the

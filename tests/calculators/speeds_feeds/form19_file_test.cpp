@@ -190,6 +190,58 @@ INSTANTIATE_TEST_SUITE_P(
                     "the name of the file it links to is too long for the scratch file written beside it"}),
     [](const testing::TestParamInfo<RefusedSave>& info) { return std::string(info.param.name); });
 
+// nobody, who may not change Mill.dat (root's, of daemon's group), saves
+// into it in a sticky folder open to all: the save is refused and
+// says so, and nothing is made beside the file, whether or not nobody may
+// read it, and where daemon's save that was cut short left its copy of the
+// earlier bytes.
+struct NotAChangerCase {
+  const char* name;
+  mode_t mode;
+  bool cutSave;  // daemon's save into the file was cut short
+};
+void PrintTo(const NotAChangerCase& c, std::ostream* os) { *os << c.name; }
+
+class Form19NotAChanger : public Form19FileTest, public testing::WithParamInterface<NotAChangerCase> {};
+
+TEST_P(Form19NotAChanger, IsRefusedAndMakesNothing) {
+  const NotAChangerCase& c = GetParam();
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  fs::permissions(".", fs::perms(01777));
+  Open(kRecords);
+  ASSERT_EQ(::chown("Mill.dat", 0, kDaemon), 0);
+  fs::permissions("Mill.dat", fs::perms(c.mode));
+  if (c.cutSave) {
+    ASSERT_EQ(SaveKilledAt("half written", "Mill.dat", {"a line of daemon's long enough to tear"}, kDaemon), 99);
+    ASSERT_TRUE(fs::exists("Mill.dat.corvalen-kept"));
+  }
+  const QByteArray before = Mill();
+  Messages().Clear();
+  FolderWatch made;
+  ASSERT_TRUE(made.Watching());
+  {
+    const ActingAs nobody(kNobody);
+    ASSERT_TRUE(nobody.Acting());
+    SaveNewRecord();
+  }
+  EXPECT_TRUE(made.Stop().empty()) << made.Stop().front().name;
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(),
+            Q("The file \"Mill.dat\" could not be written in the folder \"" + fs::current_path().string() +
+              "\": you may not change the file. Any earlier file of that name is unchanged."));
+  EXPECT_EQ(Mill(), before);
+  EXPECT_EQ(fs::exists("Mill.dat.corvalen-kept"), c.cutSave);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form19, Form19NotAChanger,
+                         testing::Values(NotAChangerCase{"WhoMayReadTheFile", 0664, false},
+                                         NotAChangerCase{"WhoMayNotReadTheFile", 0660, false},
+                                         NotAChangerCase{"BesideACutSavesCopy", 0664, true},
+                                         NotAChangerCase{"WhoMayNotReadTheFileBesideACutSavesCopy", 0660, true}),
+                         [](const testing::TestParamInfo<NotAChangerCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // Another copy saving at that moment keeps the file's lock: the save waits
 // for it a while, then says so and writes nothing.
 TEST_F(Form19FileTest, ASaveWhileAnotherCopyChangesTheFileIsTold) {
@@ -237,6 +289,41 @@ TEST_F(Form19FileTest, ASaveGoesPastTheLockOfAUserWhoMayNotWriteTheFile) {
   EXPECT_EQ(Mill(), kRecords + kNewRecord);
   EXPECT_FALSE(QFile::exists(QStringLiteral("Mill.dat.lock")));
   EXPECT_FALSE(daemonsMillLock.WritesAMegabyteByName());
+}
+
+// daemon, who may write the folder, puts a file of theirs at the lock file's
+// name while the window's save reads the file: the record is saved, and
+// the window says that the file may have been changed by another user
+// meanwhile.
+TEST_F(Form19FileTest, ASaveWhoseLockIsTakenMeanwhileSaysSo) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as another user";
+  fs::permissions(".", fs::perms(0777));
+  Open(kRecords);
+  Messages().Clear();
+  bool taken = false;
+  // The save's read, under its lock (the window reads the file for its
+  // lists as well, as the record is typed).
+  SetInPlaceStepHook([&taken](std::string_view step) {
+    if (step != "read" || taken || !fs::exists("Mill.dat.lock")) return;
+    taken = true;
+    ChildProcess daemon(
+        [] {
+          Put("theirs", "");
+          return ::rename("theirs", "Mill.dat.lock") == 0 ? 0 : 1;
+        },
+        kDaemon);
+    EXPECT_EQ(daemon.Wait(), 0);
+  });
+  SaveNewRecord();
+  SetInPlaceStepHook({});
+  EXPECT_TRUE(taken);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(),
+            QStringLiteral("The file \"Mill.dat\" was written, but its lock file \"Mill.dat.lock\" was replaced or "
+                           "removed while it was saved, as any user who may write the folder can do: the file may "
+                           "have been changed by another user meanwhile, and this save may have undone that change. "
+                           "Check the file."));
+  EXPECT_EQ(Mill(), kRecords + kNewRecord);
 }
 
 // The window and another copy each saving 200 records into one file at once.

@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "a folder \"geometry.dat.lock\" of the user ", true},
         LockInTheWay{"AnotherUsersLinkInAStickyFolder", 01777,
                      [] { return ::symlink("elsewhere.lock", "geometry.dat.lock"); },
-                     "\"geometry.dat.lock\" of the user number 54321, which is no lock file"},
+                     "a link \"geometry.dat.lock\" of the user number 54321 to \"elsewhere.lock\" stands where"},
         LockInTheWay{"AnotherUsersLockFileThisUserMayNotOpenInAStickyFolder", 01777,
                      [] {
                        const int fd = ::open("geometry.dat.lock", O_WRONLY | O_CREAT | O_EXCL, 0600);

@@ -184,6 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
                               "can't be replaced in this folder; it has to be removed. Any earlier file of that name "
                               "is unchanged.");
                   }},
+        // Nor another user's link there, which is named as a link.
+        StaleCase{"ALinkThatCantBeReplacedInAStickyFolder",
+                  [] {
+                    if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root may make a link of another user";
+                    fs::permissions(".", fs::perms(01777));
+                    Put("notes.txt", "notes\n");
+                    fs::create_symlink("notes.txt", "Mill.dat.lock");
+                    ASSERT_EQ(::lchown("Mill.dat.lock", test::kAnotherUser, test::kAnotherUser), 0);
+                    const Saved saved = SaveAsNobody(kLongWait);
+                    EXPECT_EQ(saved.error, kStaleLock);
+                    EXPECT_LT(saved.took, kAtOnce);
+                    EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
+                    EXPECT_TRUE(fs::is_symlink("Mill.dat.lock"));
+                    EXPECT_EQ(FileErrorMessage(FileError::StaleLock, "Mill.dat"),
+                              "The file \"Mill.dat\" was not written: a link \"Mill.dat.lock\" of the user number "
+                              "54321 to \"notes.txt\" stands where its lock file belongs; it has to be removed. Any "
+                              "earlier file of that name is unchanged.");
+                  }},
         // Nor in a folder the saver may not write.
         StaleCase{"ThatCantBeReplacedInAFolderNotToBeWritten",
                   [] {
@@ -377,6 +395,43 @@ TEST(FileLock, CopiesMeetingOneStaleLockFileTakeTurns) {
     // No lock file and no scratch file of a replace is left.
     ASSERT_EQ(FilesIn("."), std::vector<std::string>{"count"}) << "round " << round;
   }
+}
+
+// nobody, who may not change root's Mill.dat, takes no lock of it: where
+// root's copy holds it, nobody waits until it is let go of (what they read
+// then is no save's under way), and is refused then, leaving nothing; where
+// no one holds it, at once.
+TEST(FileLock, AUserWhoMayNotChangeTheFileWaitsForAWriterAndTakesNothing) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can act as another user";
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", fs::perms(0644));
+  const auto tryAsNobody = [] {
+    test::ChildProcess nobody([] {
+      const FileLock lock("Mill.dat", kLongWait);
+      return static_cast<int>(lock.error());
+    });
+    const auto start = Clock::now();
+    const int error = nobody.Wait();
+    return std::pair{error, Clock::now() - start};
+  };
+  {
+    test::OtherCopyLockHolder root("Mill.dat");
+    ASSERT_TRUE(root.Held());
+    std::thread letGo([&root] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      root.Release();
+    });
+    const auto [error, took] = tryAsNobody();
+    letGo.join();
+    EXPECT_EQ(error, static_cast<int>(FileError::Unwritable));
+    EXPECT_GE(took, std::chrono::milliseconds(300));
+    EXPECT_LT(took, kAtOnce);
+  }
+  const auto [error, took] = tryAsNobody();
+  EXPECT_EQ(error, static_cast<int>(FileError::Unwritable));
+  EXPECT_LT(took, std::chrono::milliseconds(300));
+  EXPECT_EQ(FilesIn("."), std::vector<std::string>{"Mill.dat"});
 }
 
 // The lines of the system's list of held locks, and what is read of them.

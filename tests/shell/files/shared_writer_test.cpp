@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -877,6 +878,49 @@ TEST_F(SharedFolderOfUsers, ASaveWithinABlockKilledAtEveryChangeLeavesAWholeFile
   }
 }
 
+// A save that meets another user's lock file that no one holds (one that
+// user, who may write the file, made under a private umask), and replaces
+// it, killed right after each call of the system that changes something:
+// its scratch files, and the other user's lock file that the kill left
+// under a scratch name, are gone once its user and then the other user
+// have saved the file a minute later. Only the lock file the killed save
+// put in the other's place may stay, which later saves take.
+TEST_F(SharedFolderOfUsers, AReplaceOfAStaleLockFileKilledAtEveryChangeLeavesNothingForGood) {
+  int kills = 0;
+  for (int count = 1;; ++count) {
+    SCOPED_TRACE("killed after change " + std::to_string(count));
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    Put("Mill.dat", "old one\r\nold two\r\n");
+    ASSERT_EQ(::chown("Mill.dat", kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod("Mill.dat", 0666), 0);
+    Put("Mill.dat.lock", "");
+    ASSERT_EQ(::chown("Mill.dat.lock", kAnotherUser, kAnotherUser), 0);
+    ASSERT_EQ(::chmod("Mill.dat.lock", 0600), 0);
+    const int killed = KilledAfterChange(count, [] { WriteTextFile("Mill.dat", {"new"}); }, kNobody);
+    if (killed == kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+    ASSERT_NE(killed, -1) << "the save could not be traced";
+    if (killed == 0) break;
+    ++kills;
+    // A minute later.
+    for (const auto& entry : fs::directory_iterator(".")) {
+      if (entry.path().extension() != ".tmp") continue;
+      const struct timespec before[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), before, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    EXPECT_EQ(SaveAs(kNobody, {"new"}), kSaved);
+    EXPECT_EQ(SaveAs(kAnotherUser, {"newer"}), kSaved);
+    EXPECT_EQ(Bytes("Mill.dat"), "newer\r\n");
+    std::vector<std::string> left = Others("Mill.dat");
+    std::erase_if(left, [](const std::string& name) {
+      return name == "Mill.dat.lock" && OwnerOf(name).uid == kNobody;
+    });
+    EXPECT_TRUE(left.empty()) << left.front() << " of " << OwnerOf(left.front()).uid;
+  }
+  // The replace's own steps at least: the fresh lock file made and given its
+  // mode, the two exchanged, the stale one removed.
+  EXPECT_GE(kills, 4);
+}
+
 // --- A read while another user's save writes into the file ------------------
 
 // The owner opens the file while nobody's save writes into it: its read
@@ -922,6 +966,50 @@ TEST_F(SharedFolderOfUsers, AReadWhileASaveWritesIntoTheFileIsWhole) {
     EXPECT_EQ(saver.Wait(), 0);
     EXPECT_TRUE(Bytes("Mill.dat") == later);
   }
+}
+
+// --- A lock that changed hands -----------------------------------------------
+
+// daemon, who may write the folder, puts a file of theirs at the lock
+// file's name while nobody's save writes into another user's file: the
+// save writes it, and says that its lock changed hands, leaving daemon's
+// file where it is. The messages of a file and of a settings file say that
+// it was written and may have been changed by another user meanwhile.
+TEST_F(SharedFolderOfUsers, ASaveWhoseLockFileIsReplacedMeanwhileSaysSo) {
+  OthersFile(0666);
+  test::Signal atStep, goOn;
+  test::ChildProcess saver(
+      [&] {
+        SetInPlaceStepHook([&](std::string_view at) {
+          if (at != "kept") return;
+          atStep.Say('s');
+          goOn.Hear();
+        });
+        return static_cast<int>(WriteTextFile("Mill.dat", {"new"}));
+      },
+      kNobody);
+  ASSERT_EQ(atStep.Hear(), 's');
+  test::ChildProcess daemon(
+      [] {
+        Put("theirs", "");
+        return ::rename("theirs", "Mill.dat.lock") == 0 ? 0 : 1;
+      },
+      test::kDaemon);
+  EXPECT_EQ(daemon.Wait(), 0);
+  const Owner theirs = OwnerOf("Mill.dat.lock");
+  goOn.Say('g');
+  EXPECT_EQ(saver.Wait(), static_cast<int>(FileError::LockLost));
+  EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+  EXPECT_EQ(OwnerOf("Mill.dat.lock"), theirs);
+  EXPECT_EQ(theirs.uid, test::kDaemon);
+  EXPECT_EQ(FileErrorMessage(FileError::LockLost, "Mill.dat"),
+            "The file \"Mill.dat\" was written, but its lock file \"Mill.dat.lock\" was replaced or removed while it "
+            "was saved, as any user who may write the folder can do: the file may have been changed by another user "
+            "meanwhile, and this save may have undone that change. Check the file.");
+  EXPECT_EQ(SettingsErrorMessage(FileError::LockLost, "aleno.ini"),
+            "The settings file \"aleno.ini\" was written, but its lock file \"aleno.ini.lock\" was replaced or "
+            "removed while it was saved, as any user who may write the folder can do: the file may have been changed "
+            "by another user meanwhile, and this save may have undone that change. Check the file.");
 }
 
 // --- A second name of a third user's file ------------------------------------
@@ -1037,6 +1125,81 @@ TEST_F(SmallDisk, ACopyWithoutRoomIsToldAsAFullDisk) {
     EXPECT_EQ(saver.Wait(), 0);
     EXPECT_TRUE(Bytes("Mill.dat") == earlier);
     EXPECT_EQ(test::LeftBySaves(), std::vector<std::string>{});
+  }
+}
+
+// --- A file system that can't exchange two names -------------------------------
+
+// A folder open to all on a FUSE file system (bindfs, over a folder here)
+// that can't exchange two names in one step, of a kind whose locks the
+// system can't tell the holders of. Skipped where bindfs is missing or the
+// system mounts no FUSE file system.
+class FileSystemWithoutExchange : public MountedFolder {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directory("below");
+    fs::permissions("below", fs::perms(0777));
+    MountHere("bindfs below mnt >/dev/null 2>&1", "bindfs is missing, or this machine mounts no FUSE file system");
+    if (IsSkipped()) return;
+    Put("one", "");
+    Put("two", "");
+    const bool exchanges = ::renameat2(AT_FDCWD, "one", AT_FDCWD, "two", RENAME_EXCHANGE) == 0;
+    fs::remove("one");
+    fs::remove("two");
+    if (exchanges) GTEST_SKIP() << "this FUSE file system exchanges two names";
+  }
+};
+
+// A lock file in the way that the file system can't replace, in a folder
+// that nobody may write: that of another user who may write the file, which
+// nobody may not open (held by no one, but the system can't tell), and one
+// of a user who may not change the file. nobody's save is refused at once; the message says that it
+// stands, whose it is, that the file system can't replace it and that it
+// has to be removed. Nothing else is left beside the file.
+TEST_F(FileSystemWithoutExchange, ALockFileInTheWayIsToldAtOnceWithTheFileSystemAsTheCause) {
+  struct Case {
+    const char* name;
+    mode_t file;  // root's, of nobody's group
+    uid_t owner;  // of the lock file
+    mode_t mode;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"one the saver may not open", 0666, kAnotherUser, 0600,
+       "its lock file \"Mill.dat.lock\", which belongs to the user number 54321, stands in the way: you may not open "
+       "it, and the file system this folder is on can't replace it in one step; it has to be removed"},
+      {"one of a user who may not change the file", 0664, test::kDaemon, 0666,
+       "its lock file \"Mill.dat.lock\", which belongs to the user \"daemon\", who may not change the file, stands "
+       "in the way, and the file system this folder is on can't replace it in one step; it has to be removed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("Mill.dat", "old one\r\nold two\r\n");
+    ASSERT_EQ(::chown("Mill.dat", 0, kNobody), 0);
+    ASSERT_EQ(::chmod("Mill.dat", c.file), 0);
+    Put("Mill.dat.lock", "");
+    ASSERT_EQ(::chown("Mill.dat.lock", c.owner, c.owner), 0);
+    ASSERT_EQ(::chmod("Mill.dat.lock", c.mode), 0);
+    const std::string expected =
+        "The file \"Mill.dat\" was not written: " + c.why + ". Any earlier file of that name is unchanged.";
+    test::ChildProcess saver(
+        [expected] {
+          SetFileLockWait(std::chrono::seconds(5));
+          const auto start = std::chrono::steady_clock::now();
+          const FileError error = WriteTextFile("Mill.dat", {"new"});
+          if (error != FileError::StaleLock) return 10 + static_cast<int>(error);
+          if (std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) return 2;
+          const std::string told = FileErrorMessage(FileError::StaleLock, "Mill.dat");
+          if (told == expected) return 0;
+          std::fprintf(stderr, "%s\n", told.c_str());
+          return 3;
+        },
+        kNobody);
+    EXPECT_EQ(saver.Wait(), 0);
+    EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
+    EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{"Mill.dat.lock"});
   }
 }
 

@@ -410,6 +410,16 @@ TEST(Writer, TellsWhyASettingsFileCouldNotBeWritten) {
   });
   EXPECT_EQ(other.Wait(), 0);
   fs::permissions("theirs", fs::perms(0755));
+  // A file of another user's that nobody may neither read nor write: a save
+  // that could not read it is told that they may not change it.
+  if (test::MayBeAnotherUser()) {
+    Put("alent.ini", "");
+    fs::permissions("alent.ini", fs::perms(0600));
+    test::ChildProcess nobody([] {
+      return WriteFailureReason(FileError::Unreadable, "alent.ini") == "you may not change the file" ? 0 : 1;
+    });
+    EXPECT_EQ(nobody.Wait(), 0);
+  }
 }
 
 TEST_F(WriterLock, NoLockBesideAFileInAFolderThatCantBeWritten) {
