@@ -112,10 +112,8 @@ bool CalcWindow::SaveInputFile(bool resultsShown, const char* filter, const std:
   const QString path = ChooseSaveFile(this, QString::fromLatin1(filter));
   if (path.isEmpty()) return false;
   const FileError error = WriteInputFile(path.toStdString(), lines);
-  if (error != FileError::None) {
-    BeepAndShow(this, Q(FileErrorMessage(error, path.toStdString())), MsgIcon::Exclamation);
-    return false;
-  }
+  if (error != FileError::None) BeepAndShow(this, Q(FileErrorMessage(error, path.toStdString())), MsgIcon::Exclamation);
+  if (!Written(error)) return false;
   pendingPath_ = path;
   return true;
 }

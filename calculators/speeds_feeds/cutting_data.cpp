@@ -46,7 +46,7 @@ FileChange Write(const std::filesystem::path& file, const std::vector<std::strin
     return {false, "The file \"" + Quoted(file) +
                        "\" can't take this cutting data: it would grow past 1 MiB. Delete some data first."};
   const FileError error = write(file, lines);
-  if (error != FileError::None) return {false, SaveErrorMessage(error, file)};
+  if (error != FileError::None) return {Written(error), SaveErrorMessage(error, file)};
   return {true, {}};
 }
 

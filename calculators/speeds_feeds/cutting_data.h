@@ -83,7 +83,9 @@ std::optional<std::vector<std::string>> LinesAfterDelete(const std::vector<std::
 // Rewrites of the file, each checked whole before anything is written: the
 // file read whole, the new contents written to a fresh scratch file and
 // renamed over it. On any failure the file stays as it was and `message`
-// tells the user why. A save refuses a record that breaks its line.
+// tells the user why; a change that was written may come with a message
+// too (another user may have changed the file meanwhile). A save refuses a
+// record that breaks its line.
 struct FileChange {
   bool ok = false;
   std::string message;

@@ -650,6 +650,7 @@ void Form19::SaveStep(char unit) {
     T(17)->setFocus();
   }
   convDat_->setEnabled(true);
+  if (!saved.message.empty()) BeepAndShow(this, Q(saved.message), MsgIcon::Exclamation);
 }
 
 void Form19::ConvDat() {
@@ -701,6 +702,7 @@ void Form19::DelDat() {
   for (int n : {1, 2, 17, 18, 19}) T(n)->clear();
   FilCmbos();
   delDat_->setEnabled(false);
+  if (!deleted.message.empty()) BeepAndShow(this, Q(deleted.message), MsgIcon::Exclamation);
 }
 
 void RegisterSpeedsFeedsWindows() {

@@ -112,13 +112,15 @@ bool Form17::SaveDrawing() {
     return false;
   }
   const Drawing drawing{mm_->isChecked() ? Unit::Millimeters : Unit::Inches, records.value()};
-  if (const Outcome<> written = WriteDrawingFile(target, drawing); !written) {
+  const Outcome<std::string> written = WriteDrawingFile(target, drawing);
+  if (!written) {
     ShowRefusal(written.refusal());
     return false;
   }
   keptRecords_ = drawing.records;
   keptUnit_ = drawing.unit;
   ShowDrawingCaption(path);
+  if (!written.value().empty()) ShowRefusal(Refusal{written.value(), MessageIcon::Exclamation});
   return true;
 }
 

@@ -91,10 +91,11 @@ std::vector<std::string> DrawingLines(const Drawing& drawing) {
   return lines;
 }
 
-Outcome<> WriteDrawingFile(const std::filesystem::path& path, const Drawing& drawing) {
+Outcome<std::string> WriteDrawingFile(const std::filesystem::path& path, const Drawing& drawing) {
   const FileError error = WriteTextFile(path, DrawingLines(drawing));
-  if (error != FileError::None) return Refusal{FileErrorMessage(error, path.string()), MessageIcon::Exclamation};
-  return {};
+  if (error == FileError::None) return std::string();
+  if (Written(error)) return FileErrorMessage(error, path.string());
+  return Refusal{FileErrorMessage(error, path.string()), MessageIcon::Exclamation};
 }
 
 }  // namespace corvalen::geometry

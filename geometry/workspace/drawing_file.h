@@ -39,8 +39,11 @@ Outcome<Drawing> ReadDrawingFile(const std::filesystem::path& path, bool* mayBeT
 
 // The file's lines: the units line, then the records.
 std::vector<std::string> DrawingLines(const Drawing& drawing);
-// Writes the drawing whole (a fresh scratch file, then one rename).
-Outcome<> WriteDrawingFile(const std::filesystem::path& path, const Drawing& drawing);
+// Writes the drawing whole (a fresh scratch file, then one rename). Done,
+// its value is a message for the user where there is a word to say of a
+// file that was written (another user may have changed it meanwhile), and
+// empty otherwise.
+Outcome<std::string> WriteDrawingFile(const std::filesystem::path& path, const Drawing& drawing);
 
 // True when the diameter window of a record (columns 14 to 40) holds one
 // number and nothing but blanks besides.

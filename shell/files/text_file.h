@@ -73,6 +73,10 @@ enum class FileError {
   LockLost,    // written, but the file's lock file no longer bore its name at the end: the lock changed hands
 };
 
+// True when a write left the file holding the new bytes: done, or done
+// with a word for the user (LockLost, told by FileErrorMessage).
+inline bool Written(FileError error) { return error == FileError::None || error == FileError::LockLost; }
+
 struct TextFile {
   FileError error = FileError::None;
   std::vector<std::string> lines;  // without their line ends

@@ -168,6 +168,33 @@ inline int SaveKilledAt(std::string_view step, const std::string& file, std::vec
   return killed.Wait();
 }
 
+// Until this goes, the first time a save comes to `step`, the daemon puts a
+// file of its own at the lock file's name of `file`, as any user who may
+// write the folder can do; Taken() tells whether it did.
+class LockTakenAt {
+ public:
+  LockTakenAt(std::string step, std::string file) {
+    SetInPlaceStepHook([this, step = std::move(step), file = std::move(file)](std::string_view at) {
+      if (at != step || taken_) return;
+      ChildProcess daemon(
+          [&file] {
+            const std::string theirs = file + ".theirs";
+            Put(theirs, "");
+            return ::rename(theirs.c_str(), (file + ".lock").c_str()) == 0 ? 0 : 1;
+          },
+          kDaemon);
+      taken_ = daemon.Wait() == 0;
+    });
+  }
+  ~LockTakenAt() { SetInPlaceStepHook({}); }
+  LockTakenAt(const LockTakenAt&) = delete;
+  LockTakenAt& operator=(const LockTakenAt&) = delete;
+  bool Taken() const { return taken_; }
+
+ private:
+  bool taken_ = false;
+};
+
 // A case of a table, by its name.
 struct NamedCase {
   const char* name;

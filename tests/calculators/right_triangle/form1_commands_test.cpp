@@ -8,6 +8,8 @@
 #include "shell/platform/system.h"
 #include "shell/program_state.h"
 #include "tests/calculators/right_triangle/form1_fixture.h"
+#include "tests/support/other_user.h"
+#include "tests/support/shared_files.h"
 
 namespace corvalen::test {
 namespace {
@@ -162,6 +164,37 @@ TEST_F(Form1Test, AFailedSaveIsReported) {
   EXPECT_TRUE(Messages().LastText().contains(QStringLiteral("could not be written")));
   Click(form, "Command1");
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- Solutions To Right Triangles"));
+}
+
+// A user who may write the folder puts a file at the lock file's name while
+// the save writes into another user's file: the file is saved, the window
+// goes on as after a save, and the user is told that the file may have been
+// changed meanwhile.
+TEST_F(Form1Test, ASaveWhoseLockIsTakenMeanwhileIsDoneAndSaysSo) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  namespace fs = std::filesystem;
+  Open();
+  Solve("Side c and side b", "5", "3");
+  fs::permissions(".", fs::perms(0777));
+  const std::string file = Path("t.rgt").toStdString();
+  Put(file, "old\r\n");
+  fs::permissions(file, fs::perms(0666));
+  Messages().Clear();
+  {
+    const LockTakenAt lockTaken("kept", file);
+    const ActingAs nobody(kNobody);
+    ASSERT_TRUE(nobody.Acting());
+    Dialogs().saveAnswers << Path("t.rgt");
+    Trigger(form, "SaveFileAs");
+    EXPECT_TRUE(lockTaken.Taken());
+  }
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Messages().LastText().startsWith(
+      QString::fromStdString("The file \"" + file + "\" was written, but its lock file \"" + file + ".lock\"")))
+      << Messages().LastText().toStdString();
+  EXPECT_EQ(Bytes(file), "Side c and side b\r\n5\r\n3\r\n");
+  Click(form, "Command1");
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvalen 3.0.5- ") + Path("t.rgt"));
 }
 
 TEST_F(Form1Test, InchesToMillimetresAndBack) {

@@ -324,6 +324,7 @@ TEST_F(Form19FileTest, ASaveWhoseLockIsTakenMeanwhileSaysSo) {
                            "have been changed by another user meanwhile, and this save may have undone that change. "
                            "Check the file."));
   EXPECT_EQ(Mill(), kRecords + kNewRecord);
+  EXPECT_TRUE(BoxText("Text17").isEmpty()) << "the record saved, the window goes on as after a save";
 }
 
 // The window and another copy each saving 200 records into one file at once.

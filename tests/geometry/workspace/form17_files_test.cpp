@@ -61,6 +61,36 @@ TEST_F(Form17Files, ADrawingBesideACopyThatCantBeTrustedOpensAsItStandsAndIsSaid
   EXPECT_TRUE(fs::exists("part.geo.corvalen-kept"));
 }
 
+// A user who may write the folder puts a file at the lock file's name while
+// the save writes into another user's drawing: the drawing is saved, its
+// name shows in the caption, and the user is told that the file may have
+// been changed meanwhile.
+TEST_F(Form17Files, ASaveWhoseLockIsTakenMeanwhileIsDoneAndSaysSo) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  namespace fs = std::filesystem;
+  Open();
+  Circle("2", "1", "-1");
+  const QByteArray store = Store();
+  fs::permissions(".", fs::perms(0777));
+  const std::string file = Path("part.geo").toStdString();
+  Put(file, "I\r\n");
+  fs::permissions(file, fs::perms(0666));
+  Messages().Clear();
+  {
+    const LockTakenAt lockTaken("kept", file);
+    const ActingAs nobody(kNobody);
+    ASSERT_TRUE(nobody.Acting());
+    SaveFile(Path("part.geo"));
+    EXPECT_TRUE(lockTaken.Taken());
+  }
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_TRUE(Messages().LastText().startsWith(
+      QString::fromStdString("The file \"" + file + "\" was written, but its lock file \"" + file + ".lock\"")))
+      << Messages().LastText().toStdString();
+  EXPECT_EQ(QByteArray::fromStdString(Bytes(file)), "I\r\n" + store);
+  EXPECT_EQ(form->windowTitle(), Caption("part.geo"));
+}
+
 TEST_F(Form17Files, SaveAsWritesTheUnitsLineAndTheStore) {
   Open();
   Circle("2", "1", "-1");
