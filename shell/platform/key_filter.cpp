@@ -225,23 +225,45 @@ void InsertLine(QLineEdit* edit, const QString& line) {
   EndUndoStep(edit);
 }
 
-// Inserts over the selection at the caret, as the line edit's own paste
-// does; false, with a beep, when the box refuses it.
-bool InsertAtCaret(QLineEdit* edit, const QString& text) {
+// Selects the characters from `from` to `to` of the box, or puts its caret
+// at `from`, where they are not so already. What watches the box's caret is
+// not told: a box that shows a written text from its start while it has no
+// focus would put the caret back there, and the text judged for this place
+// would go in at another.
+void PlaceEntry(QLineEdit* edit, qsizetype from, qsizetype to) {
+  const bool placed = edit->hasSelectedText() ? edit->selectionStart() == from && edit->selectionEnd() == to
+                                              : from == to && edit->cursorPosition() == from;
+  if (placed) return;
+  const QSignalBlocker quiet(edit);
+  if (from == to) {
+    edit->setCursorPosition(static_cast<int>(from));
+  } else {
+    edit->setSelection(static_cast<int>(from), static_cast<int>(to - from));
+  }
+}
+
+// Enters `text` over the characters from `from` to `to`, as one step of the
+// box's undo; nothing, with a beep, when the box refuses it there.
+std::optional<Entry> EnterOver(QLineEdit* edit, qsizetype from, qsizetype to, const QString& text) {
   const QString line = EnteredLine(edit, text);
-  const qsizetype from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-  const qsizetype to = edit->hasSelectedText() ? edit->selectionEnd() : from;
   const std::optional<Entry> entry = EntryOf(edit, from, to, line);
   if (!entry) {
     Beep();
-    return false;
-  }
-  if (entry->asTyped) {
+  } else if (entry->asTyped) {
     EnterAsTyped(edit, *entry);
-  } else if (!line.isEmpty() || edit->hasSelectedText()) {
+  } else if (!line.isEmpty() || from != to) {
+    PlaceEntry(edit, from, to);
     InsertLine(edit, line);
   }
-  return true;
+  return entry;
+}
+
+// Inserts over the selection at the caret, as the line edit's own paste
+// does; false, with a beep, when the box refuses it.
+bool InsertAtCaret(QLineEdit* edit, const QString& text) {
+  const qsizetype from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  const qsizetype to = edit->hasSelectedText() ? edit->selectionEnd() : from;
+  return EnterOver(edit, from, to, text).has_value();
 }
 
 // A key that a menu item of the window has: the window's command takes it.
@@ -363,12 +385,16 @@ class TextEntryRule : public QObject {
   }
 
   // A drag over the box: the line edit shows the caret where the text would
-  // go in, and the box answers what the drop will do.
+  // go in (what watches its caret is not told, as for an entry's place), and
+  // the box answers what the drop will do.
   bool Hover(QObject* watched, QDragMoveEvent* drag) {
     QLineEdit* edit = hovering_ ? nullptr : DropTarget(watched, drag);
     if (!edit) return false;
     hovering_ = true;
-    QCoreApplication::sendEvent(edit, drag);
+    {
+      const QSignalBlocker quiet(edit);
+      QCoreApplication::sendEvent(edit, drag);
+    }
     hovering_ = false;
     const Qt::DropAction answer = Answer(edit, drag);
     if (answer == Qt::IgnoreAction) {
@@ -404,8 +430,8 @@ class TextEntryRule : public QObject {
     QMetaObject::invokeMethod(
         edit,
         [edit, at, text] {
-          edit->setCursorPosition(at);
-          InsertAtCaret(edit, text);
+          const qsizetype place = std::min<qsizetype>(at, edit->text().size());
+          EnterOver(edit, place, place, text);
         },
         Qt::QueuedConnection);
     return true;

@@ -9,11 +9,13 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <vector>
 
 #include "shell/calc_window.h"
 #include "shell/program_state.h"
 #include "tests/shell/shell_support.h"
+#include "tests/support/foreign_drag.h"
 #include "tests/support/test_env.h"
 #include "tests/support/text_entry.h"
 #include "tests/support/window_driver.h"
@@ -197,6 +199,113 @@ TEST_P(DraggedText, IsMovedOnlyWhenTakenWhole) {
 
 INSTANTIATE_TEST_SUITE_P(RightTriangle, DraggedText, testing::ValuesIn(kDragCases),
                          [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+// A text dragged from another program and dropped on a box goes in where it
+// is dropped, as Ctrl+V with the caret there puts it, at every place before,
+// between and after the box's characters; the answer the source saw while
+// the drag hovered there is what the drop did. The window is not active
+// then: the press that began the drag went to the source.
+struct ForeignDropCase {
+  const char* window;
+  const char* box;
+  const char* holds;    // as the program writes it
+  const char* dragged;
+  const char* offered;  // by the source
+};
+
+void PrintTo(const ForeignDropCase& c, std::ostream* os) {
+  *os << c.window << " " << c.box << " holding \"" << c.holds << "\", \"" << c.dragged << "\" dragged";
+}
+
+// The points of a box to drop on, at half its height: its first and last
+// pixel, and the middle of the pixels that put the caret at each place of
+// its text.
+QList<QPoint> DropPoints(QLineEdit* edit) {
+  const int y = edit->height() / 2;
+  QList<QPoint> points{QPoint(0, y)};
+  int from = 0;
+  for (int x = 1; x <= edit->width(); ++x) {
+    if (x < edit->width() && edit->cursorPositionAt(QPoint(x, y)) == edit->cursorPositionAt(QPoint(from, y))) continue;
+    points << QPoint((from + x - 1) / 2, y);
+    from = x;
+  }
+  points << QPoint(edit->width() - 1, y);
+  return points;
+}
+
+class DropFromAnotherProgram : public testing::TestWithParam<ForeignDropCase> {};
+
+TEST_P(DropFromAnotherProgram, GoesInWhereCtrlVAtThatPlacePutsIt) {
+  const ForeignDropCase& c = GetParam();
+  if (const QString missing = ForeignDragMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  const QString holds = QString::fromLatin1(c.holds);
+  const QString dragged = QString::fromLatin1(c.dragged);
+  QWidget* box = BoxHolding(c.window, c.box, holds);
+  ASSERT_NE(box, nullptr);
+  QLineEdit* edit = LineEditOf(box);
+  QSet<int> places;
+  for (const QPoint at : DropPoints(edit)) {
+    Write(box, holds);
+    const int place = edit->cursorPositionAt(at);
+    places << place;
+    SCOPED_TRACE(testing::Message() << "dropped at x " << at.x() << ", before character " << place);
+    // By Ctrl+V with the caret there, in the active window.
+    box->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+    box->setFocus();
+    QApplication::processEvents();  // the box's selection on focus
+    edit->setCursorPosition(place);
+    QGuiApplication::clipboard()->setText(dragged);
+    Messages().Clear();
+    PressKey(box, Qt::Key_V, Qt::ControlModifier);
+    const QString pasted = edit->text();
+    const int pasteBeeps = Messages().beeps;
+    // Dropped there, from another program.
+    Write(box, holds);
+    Messages().Clear();
+    // While it hovers there, the box shows the caret where it would go in.
+    int caretWhileHovering = -1;
+    const ForeignDrag drop =
+        DragFromAnotherProgram(edit, at, dragged, c.offered, [&] { caretWhileHovering = edit->cursorPosition(); });
+    ASSERT_TRUE(drop.failure.isEmpty()) << drop.failure.toStdString();
+    EXPECT_EQ(caretWhileHovering, place);
+    EXPECT_EQ(edit->text(), pasted);
+    const bool taken = pasted != holds;
+    const Qt::DropAction answer = !taken                                  ? Qt::IgnoreAction
+                                  : QByteArray(c.offered).contains("copy") ? Qt::CopyAction
+                                                                           : Qt::MoveAction;
+    EXPECT_EQ(drop.ended, answer);
+    // A drag the box refuses is refused while it hovers, and never dropped.
+    EXPECT_EQ(drop.drops, taken ? 1 : 0);
+    EXPECT_EQ(Messages().beeps, taken ? pasteBeeps : 0);
+    EXPECT_TRUE(Messages().shown.isEmpty());
+  }
+  EXPECT_EQ(places.size(), holds.size() + 1) << "not every place of the text was dropped on";
+}
+
+const ForeignDropCase kForeignDrops[] = {
+    {"Form1", "Text1", "12", "5", "copy"},
+    {"Form1", "Text2", "12", "5", "copy,move"},
+    {"Form2", "Text2", "12", "5", "copy"},
+    {"Form8", "Text1", "12", "5", "copy"},
+    {"Form12", "Text1", "12", "5", "copy"},
+    {"Form16", "Text1", "12", "5", "copy"},
+    {"Form19", "Text4", "12", "5", "copy"},
+    {"Form17", "Text3", "12", "5", "copy"},
+    // The polygon's list of sides (up to 36).
+    {"Form16", "Combo1", "1", "2", "copy"},
+    // A feed range takes a second "." only after its "-": the place of the
+    // drop decides, and a source that offers only to move its text keeps it
+    // where it is refused.
+    {"Form19", "Text2", ".1-2", ".5", "move"},
+};
+
+// The cases run under a virtual X server with the test
+// TextEntry.DropsFromAnotherProgramUnderAVirtualXServer.
+INSTANTIATE_TEST_SUITE_P(EveryCalculator, DropFromAnotherProgram, testing::ValuesIn(kForeignDrops),
+                         [](const testing::TestParamInfo<ForeignDropCase>& info) {
+                           return std::string(info.param.window) + "_" + info.param.box + "_ForeignDrag";
+                         });
 
 // A text longer than the box holds (a line edit holds 32,767 characters) is
 // refused whole by every way in, never cut to what fits: the source of a
