@@ -581,18 +581,11 @@ bool HoldsWholeNumber(const QLineEdit* box) {
 
 bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole) {
   if (!whole) return InsertAtCaret(box, text);
-  const QString line = EnteredLine(box, text);
-  const std::optional<Entry> entry = EntryOf(box, 0, box->text().size(), line);
-  if (!entry) {
-    Beep();
-    return false;
-  }
-  box->setText(entry->text);
-  if (entry->asTyped) {
-    box->setCursorPosition(static_cast<int>(entry->caret));
-    if (entry->minusMoved) Beep();
-  }
-  return true;
+  const std::optional<Entry> entry = EnterOver(box, 0, box->text().size(), text);
+  // The box then shows its new text from the start, as a text written into
+  // it; where it went in as typed, the caret stays where typing leaves it.
+  if (entry && !entry->asTyped) box->setCursorPosition(0);
+  return entry.has_value();
 }
 
 }  // namespace corvalen

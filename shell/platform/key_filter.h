@@ -83,9 +83,11 @@ void InstallTextEntryRule();
 // number, its command reads.
 bool HoldsWholeNumber(const QLineEdit* box);
 
-// Pastes `text` into `box` under that rule: its first line, over the whole
-// text when `whole` (the windows' Paste command), otherwise over the
-// selection at the caret. False, with a beep, when the box refuses it.
+// Pastes `text` into `box` under that rule, as one step of the box's undo:
+// its first line, over the whole text when `whole` (the windows' Paste
+// command, after which the box shows its text from the start), otherwise
+// over the selection at the caret. False, with a beep, when the box refuses
+// it.
 bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole);
 
 }  // namespace corvalen

@@ -517,6 +517,63 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, PastedUndo, testing::ValuesIn(UndoParams()
                                   WayName(info.param.way);
                          });
 
+// Edit > Paste, chosen with the mouse, puts the clipboard's first line in
+// place of the focused box's whole text as one step of the box's undo, as
+// Ctrl+V does: one Ctrl+Z gives back what the box held, an empty box
+// included, and Ctrl+Y the paste again.
+struct MenuPasteCase {
+  const char* name;
+  const char* window;
+  const char* box;
+  const char* typed;  // into the box before the paste
+  const char* clipboard;
+  const char* after;
+};
+
+void PrintTo(const MenuPasteCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuPaste : public testing::TestWithParam<MenuPasteCase> {};
+
+TEST_P(MenuPaste, IsOneStepOfTheBoxsUndo) {
+  const MenuPasteCase& c = GetParam();
+  CalcWindow* form = ShowActive(c.window);
+  ASSERT_NE(form, nullptr);
+  QLineEdit* box = Box(form, c.box);
+  ASSERT_NE(box, nullptr);
+  QTest::mouseClick(box, Qt::LeftButton);
+  QTest::keyClicks(box, QString::fromLatin1(c.typed));
+  ASSERT_EQ(box->text(), QString::fromLatin1(c.typed));
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+
+  QMenuBar* bar = form->menuBar();
+  QMenu* edit = form->MenuNamed(QStringLiteral("Edit"));
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+  QAction* paste = Item(form, "Paste");
+  ASSERT_TRUE(paste->isEnabled());
+  QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(paste).center());
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+  QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWindow, MenuPaste,
+    testing::Values(MenuPasteCase{"SinePlateAngleEmpty", "Form12", "Text1", "", "30", "30"},
+                    MenuPasteCase{"RightTriangleSideEmpty", "Form1", "Text1", "", "5", "5"},
+                    MenuPasteCase{"BoltCircleDiameterEmpty", "Form8", "Text3", "", "10", "10"},
+                    MenuPasteCase{"ObliqueTriangleAngleEmpty", "Form2", "Text1", "", "60", "60"},
+                    // Over a typed text: its first line; a "-" behind the
+                    // digits goes in front, as typed.
+                    MenuPasteCase{"RightTriangleSideTyped", "Form1", "Text2", "12", "3.5\r\n7", "3.5"},
+                    MenuPasteCase{"BoltCircleCentreMinusTyped", "Form8", "Text1", "12", "5-", "-5"}),
+    [](const testing::TestParamInfo<MenuPasteCase>& info) { return std::string(info.param.name); });
+
 // Values carried from one calculator to another: a value box's text copied
 // by the window's Copy, then put into an input box of another window by
 // every way in. A box takes what its reader reads, and Calculate then gives
