@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QVariant>
 #include <algorithm>
@@ -281,6 +282,9 @@ class TextEntryRule : public QObject {
       case QEvent::KeyPress:
         return ModifiedKeyInAList(watched, static_cast<QKeyEvent*>(event)) ||
                PasteKey(watched, static_cast<QKeyEvent*>(event));
+      case QEvent::MouseButtonPress:
+        SelectionPress(watched, static_cast<QMouseEvent*>(event));
+        return false;
       case QEvent::MouseButtonRelease:
         return SelectionPaste(watched, static_cast<QMouseEvent*>(event));
       case QEvent::ContextMenu:
@@ -326,13 +330,27 @@ class TextEntryRule : public QObject {
     return true;
   }
 
+  // The box and the place in its text where the middle button was pressed,
+  // taken before the press moves the caret: a box that gets the focus then
+  // selects its text, and one of a window that is not active puts the caret
+  // back at the start of a text the program wrote.
+  void SelectionPress(QObject* watched, const QMouseEvent* mouse) {
+    if (mouse->button() != Qt::MiddleButton) return;
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    pressed_ = edit;
+    if (edit) pressedAt_ = edit->cursorPositionAt(mouse->position().toPoint());
+  }
+
   // The middle button pastes the X11 selection where it was pressed.
-  static bool SelectionPaste(QObject* watched, QMouseEvent* mouse) {
+  bool SelectionPaste(QObject* watched, QMouseEvent* mouse) {
     if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit || edit->isReadOnly() || !edit->isEnabled()) return false;
-    edit->deselect();
-    InsertAtCaret(edit, QGuiApplication::clipboard()->text(QClipboard::Selection));
+    const qsizetype place =
+        std::min<qsizetype>(pressed_ == edit ? pressedAt_ : edit->cursorPositionAt(mouse->position().toPoint()),
+                            edit->text().size());
+    pressed_ = nullptr;
+    EnterOver(edit, place, place, QGuiApplication::clipboard()->text(QClipboard::Selection));
     return true;
   }
 
@@ -466,6 +484,8 @@ class TextEntryRule : public QObject {
   }
 
   bool hovering_ = false;  // the line edit has the drag for itself
+  QPointer<QLineEdit> pressed_;  // where the middle button was pressed last
+  qsizetype pressedAt_ = 0;
 };
 
 class KeyRuleFilter : public QObject {

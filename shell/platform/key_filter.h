@@ -63,8 +63,11 @@ void InstallTypedTextRule(QLineEdit* box, KeyTyping typing);
 // stays as it was and beeps. A text with a "-" entered into a box that
 // puts a typed "-" in front of its text goes in as its characters typed there
 // would, unless it replaces the whole text with a number the program writes.
-// A drop is entered as a paste at the place it is dropped, and answered so
-// already while the drag hovers there: refused where the box refuses it, a
+// A drop is entered as a paste at the place it is dropped, and the X11
+// selection at the place the middle button was pressed, whatever the box
+// does with its caret meanwhile (on getting the focus, say). A drop is
+// answered so already while the drag hovers there, where the box shows the
+// caret: refused where the box refuses it, a
 // copy where only part of it comes in or where the window puts aside the
 // text it makes (refused when the source offers no copy), a move only for a
 // text taken whole. A drop is answered before its text goes in, so that

@@ -1,4 +1,4 @@
-// Another program that a text is dragged from: a small window that begins a
+// Another program, which a text is dragged from: a small window that begins a
 // drag of its text as soon as a button is pressed on it. Its arguments: the
 // text, the actions it offers ("copy", "move" or "copy,move"), and the place
 // of its window on the screen (left, top).
