@@ -67,14 +67,13 @@ void InstallTypedTextRule(QLineEdit* box, KeyTyping typing);
 // selection at the place the middle button was pressed, whatever the box
 // does with its caret meanwhile (on getting the focus, say). A drop is
 // answered so already while the drag hovers there, where the box shows the
-// caret: refused where the box refuses it, a
-// copy where only part of it comes in or where the window puts aside the
-// text it makes (refused when the source offers no copy), a move only for a
-// text taken whole. A drop is answered before its text goes in, so that
-// what the window then says of it keeps no drag waiting. No box takes a
-// text longer than it holds. Entered at the caret or dropped, a text is one
-// step of the box's undo, as the line edit's own paste is, into an empty
-// box too.
+// caret: refused where the box refuses it, a copy where only part of it
+// comes in or where the window puts aside the text it makes (refused when
+// the source offers no copy), a move only for a text taken whole. A drop
+// is answered before its text goes in, so that what the window then says of
+// it keeps no drag waiting. No box takes a text longer than it holds.
+// Entered at the caret or dropped, a text is one step of the box's undo, as
+// the line edit's own paste is, into an empty box too.
 // The same rule keeps a key with Alt, AltGr or Meta that no menu took from
 // choosing an item of a list.
 void InstallTextEntryRule();

@@ -1,4 +1,5 @@
-// Another program, which a text is dragged from: a small window that begins a
+// Another program, which a text is dragged from, or which has the focus
+// while a test clicks on a window of its own: a small window that begins a
 // drag of its text as soon as a button is pressed on it. Its arguments: the
 // text, the actions it offers ("copy", "move" or "copy,move"), and the place
 // of its window on the screen (left, top).
