@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
-          fonts-dejavu-core fonts-liberation2 poppler-utils xvfb xauth bindfs ${EXTRA_PACKAGES:-})
+          fonts-dejavu-core fonts-liberation2 poppler-utils xvfb xauth ${EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -13,7 +13,9 @@ if ! may_build; then
   exit 1
 fi
 cd "$source_dir"
-BUILD_DIR="$build_dir" scripts/setup.sh
+# The tests also move the pointer (xdotool) and mount a FUSE file system
+# (bindfs).
+BUILD_DIR="$build_dir" EXTRA_PACKAGES="xdotool bindfs ${EXTRA_PACKAGES:-}" scripts/setup.sh
 cmake --build "$build_dir"
 cd "$build_dir"
 ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 300

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QVariant>
 #include <algorithm>
@@ -225,23 +226,45 @@ void InsertLine(QLineEdit* edit, const QString& line) {
   EndUndoStep(edit);
 }
 
-// Inserts over the selection at the caret, as the line edit's own paste
-// does; false, with a beep, when the box refuses it.
-bool InsertAtCaret(QLineEdit* edit, const QString& text) {
+// Selects the characters from `from` to `to` of the box, or puts its caret
+// at `from`, where they are not so already. What watches the box's caret is
+// not told: a box that shows a written text from its start while it has no
+// focus would put the caret back there, and the text judged for this place
+// would go in at another.
+void PlaceEntry(QLineEdit* edit, qsizetype from, qsizetype to) {
+  const bool placed = edit->hasSelectedText() ? edit->selectionStart() == from && edit->selectionEnd() == to
+                                              : from == to && edit->cursorPosition() == from;
+  if (placed) return;
+  const QSignalBlocker quiet(edit);
+  if (from == to) {
+    edit->setCursorPosition(static_cast<int>(from));
+  } else {
+    edit->setSelection(static_cast<int>(from), static_cast<int>(to - from));
+  }
+}
+
+// Enters `text` over the characters from `from` to `to`, as one step of the
+// box's undo; nothing, with a beep, when the box refuses it there.
+std::optional<Entry> EnterOver(QLineEdit* edit, qsizetype from, qsizetype to, const QString& text) {
   const QString line = EnteredLine(edit, text);
-  const qsizetype from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-  const qsizetype to = edit->hasSelectedText() ? edit->selectionEnd() : from;
   const std::optional<Entry> entry = EntryOf(edit, from, to, line);
   if (!entry) {
     Beep();
-    return false;
-  }
-  if (entry->asTyped) {
+  } else if (entry->asTyped) {
     EnterAsTyped(edit, *entry);
-  } else if (!line.isEmpty() || edit->hasSelectedText()) {
+  } else if (!line.isEmpty() || from != to) {
+    PlaceEntry(edit, from, to);
     InsertLine(edit, line);
   }
-  return true;
+  return entry;
+}
+
+// Inserts over the selection at the caret, as the line edit's own paste
+// does; false, with a beep, when the box refuses it.
+bool InsertAtCaret(QLineEdit* edit, const QString& text) {
+  const qsizetype from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  const qsizetype to = edit->hasSelectedText() ? edit->selectionEnd() : from;
+  return EnterOver(edit, from, to, text).has_value();
 }
 
 // A key that a menu item of the window has: the window's command takes it.
@@ -259,6 +282,9 @@ class TextEntryRule : public QObject {
       case QEvent::KeyPress:
         return ModifiedKeyInAList(watched, static_cast<QKeyEvent*>(event)) ||
                PasteKey(watched, static_cast<QKeyEvent*>(event));
+      case QEvent::MouseButtonPress:
+        SelectionPress(watched, static_cast<QMouseEvent*>(event));
+        return false;
       case QEvent::MouseButtonRelease:
         return SelectionPaste(watched, static_cast<QMouseEvent*>(event));
       case QEvent::ContextMenu:
@@ -304,13 +330,27 @@ class TextEntryRule : public QObject {
     return true;
   }
 
+  // The box and the place in its text where the middle button was pressed,
+  // taken before the press moves the caret: a box that gets the focus then
+  // selects its text, and one of a window that is not active puts the caret
+  // back at the start of a text the program wrote.
+  void SelectionPress(QObject* watched, const QMouseEvent* mouse) {
+    if (mouse->button() != Qt::MiddleButton) return;
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    pressed_ = edit;
+    if (edit) pressedAt_ = edit->cursorPositionAt(mouse->position().toPoint());
+  }
+
   // The middle button pastes the X11 selection where it was pressed.
-  static bool SelectionPaste(QObject* watched, QMouseEvent* mouse) {
+  bool SelectionPaste(QObject* watched, QMouseEvent* mouse) {
     if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit || edit->isReadOnly() || !edit->isEnabled()) return false;
-    edit->deselect();
-    InsertAtCaret(edit, QGuiApplication::clipboard()->text(QClipboard::Selection));
+    const qsizetype place =
+        std::min<qsizetype>(pressed_ == edit ? pressedAt_ : edit->cursorPositionAt(mouse->position().toPoint()),
+                            edit->text().size());
+    pressed_ = nullptr;
+    EnterOver(edit, place, place, QGuiApplication::clipboard()->text(QClipboard::Selection));
     return true;
   }
 
@@ -363,12 +403,16 @@ class TextEntryRule : public QObject {
   }
 
   // A drag over the box: the line edit shows the caret where the text would
-  // go in, and the box answers what the drop will do.
+  // go in (what watches its caret is not told, as for an entry's place), and
+  // the box answers what the drop will do.
   bool Hover(QObject* watched, QDragMoveEvent* drag) {
     QLineEdit* edit = hovering_ ? nullptr : DropTarget(watched, drag);
     if (!edit) return false;
     hovering_ = true;
-    QCoreApplication::sendEvent(edit, drag);
+    {
+      const QSignalBlocker quiet(edit);
+      QCoreApplication::sendEvent(edit, drag);
+    }
     hovering_ = false;
     const Qt::DropAction answer = Answer(edit, drag);
     if (answer == Qt::IgnoreAction) {
@@ -404,8 +448,8 @@ class TextEntryRule : public QObject {
     QMetaObject::invokeMethod(
         edit,
         [edit, at, text] {
-          edit->setCursorPosition(at);
-          InsertAtCaret(edit, text);
+          const qsizetype place = std::min<qsizetype>(at, edit->text().size());
+          EnterOver(edit, place, place, text);
         },
         Qt::QueuedConnection);
     return true;
@@ -440,6 +484,8 @@ class TextEntryRule : public QObject {
   }
 
   bool hovering_ = false;  // the line edit has the drag for itself
+  QPointer<QLineEdit> pressed_;  // where the middle button was pressed last
+  qsizetype pressedAt_ = 0;
 };
 
 class KeyRuleFilter : public QObject {
@@ -555,18 +601,11 @@ bool HoldsWholeNumber(const QLineEdit* box) {
 
 bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole) {
   if (!whole) return InsertAtCaret(box, text);
-  const QString line = EnteredLine(box, text);
-  const std::optional<Entry> entry = EntryOf(box, 0, box->text().size(), line);
-  if (!entry) {
-    Beep();
-    return false;
-  }
-  box->setText(entry->text);
-  if (entry->asTyped) {
-    box->setCursorPosition(static_cast<int>(entry->caret));
-    if (entry->minusMoved) Beep();
-  }
-  return true;
+  const std::optional<Entry> entry = EnterOver(box, 0, box->text().size(), text);
+  // The box then shows its new text from the start, as a text written into
+  // it; where it went in as typed, the caret stays where typing leaves it.
+  if (entry && !entry->asTyped) box->setCursorPosition(0);
+  return entry.has_value();
 }
 
 }  // namespace corvalen

@@ -63,15 +63,17 @@ void InstallTypedTextRule(QLineEdit* box, KeyTyping typing);
 // stays as it was and beeps. A text with a "-" entered into a box that
 // puts a typed "-" in front of its text goes in as its characters typed there
 // would, unless it replaces the whole text with a number the program writes.
-// A drop is entered as a paste at the place it is dropped, and answered so
-// already while the drag hovers there: refused where the box refuses it, a
-// copy where only part of it comes in or where the window puts aside the
-// text it makes (refused when the source offers no copy), a move only for a
-// text taken whole. A drop is answered before its text goes in, so that
-// what the window then says of it keeps no drag waiting. No box takes a
-// text longer than it holds. Entered at the caret or dropped, a text is one
-// step of the box's undo, as the line edit's own paste is, into an empty
-// box too.
+// A drop is entered as a paste at the place it is dropped, and the X11
+// selection at the place the middle button was pressed, whatever the box
+// does with its caret meanwhile (on getting the focus, say). A drop is
+// answered so already while the drag hovers there, where the box shows the
+// caret: refused where the box refuses it, a copy where only part of it
+// comes in or where the window puts aside the text it makes (refused when
+// the source offers no copy), a move only for a text taken whole. A drop
+// is answered before its text goes in, so that what the window then says of
+// it keeps no drag waiting. No box takes a text longer than it holds.
+// Entered at the caret or dropped, a text is one step of the box's undo, as
+// the line edit's own paste is, into an empty box too.
 // The same rule keeps a key with Alt, AltGr or Meta that no menu took from
 // choosing an item of a list.
 void InstallTextEntryRule();
@@ -83,9 +85,11 @@ void InstallTextEntryRule();
 // number, its command reads.
 bool HoldsWholeNumber(const QLineEdit* box);
 
-// Pastes `text` into `box` under that rule: its first line, over the whole
-// text when `whole` (the windows' Paste command), otherwise over the
-// selection at the caret. False, with a beep, when the box refuses it.
+// Pastes `text` into `box` under that rule, as one step of the box's undo:
+// its first line, over the whole text when `whole` (the windows' Paste
+// command, after which the box shows its text from the start), otherwise
+// over the selection at the caret. False, with a beep, when the box refuses
+// it.
 bool PasteIntoBox(QLineEdit* box, const QString& text, bool whole);
 
 }  // namespace corvalen

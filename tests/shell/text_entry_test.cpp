@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <vector>
 
 #include "shell/calc_window.h"
@@ -17,6 +18,7 @@
 #include "tests/support/test_env.h"
 #include "tests/support/text_entry.h"
 #include "tests/support/window_driver.h"
+#include "tests/support/x_pointer.h"
 
 namespace corvalen::test {
 namespace {
@@ -197,6 +199,158 @@ TEST_P(DraggedText, IsMovedOnlyWhenTakenWhole) {
 
 INSTANTIATE_TEST_SUITE_P(RightTriangle, DraggedText, testing::ValuesIn(kDragCases),
                          [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+// A text dragged from another program and dropped on a box, or pasted from
+// the X11 selection by the middle button, goes in where the pointer puts it,
+// as Ctrl+V with the caret there puts it, at every place before, between and
+// after the box's characters, the pointer moved by the X server. The answer
+// the source of a drag saw while it hovered there is what the drop did. The
+// window is not active while a drag goes on (the press that began it went
+// to the source), nor where the middle button comes from another program;
+// otherwise another box of the window has the focus.
+struct PointedCase {
+  const char* window;
+  const char* box;
+  const char* holds;    // as the program writes it
+  const char* entered;  // dragged, or the X11 selection
+  const char* offered;  // by the source of a drag
+  bool clicked;         // pasted by the middle button too
+};
+
+struct PointedParam {
+  const PointedCase* entry;
+  Way way;                  // a drop, or the X11 selection
+  bool fromAnotherProgram;  // which has the focus until then
+};
+
+std::string PointedName(const PointedParam& p) {
+  return WayName(p.way) + (p.way == Way::Drop ? "" : p.fromAnotherProgram ? "FromAnotherProgram" : "InTheWindow");
+}
+
+void PrintTo(const PointedParam& p, std::ostream* os) {
+  *os << p.entry->window << " " << p.entry->box << " holding \"" << p.entry->holds << "\", \"" << p.entry->entered
+      << "\" by " << PointedName(p);
+}
+
+// The points of a box to drop or click on, at half its height: its first and
+// last pixel, and the middle of the pixels that put the caret at each place
+// of its text.
+QList<QPoint> PointsOf(QLineEdit* edit) {
+  const int y = edit->height() / 2;
+  QList<QPoint> points{QPoint(0, y)};
+  int from = 0;
+  for (int x = 1; x <= edit->width(); ++x) {
+    if (x < edit->width() && edit->cursorPositionAt(QPoint(x, y)) == edit->cursorPositionAt(QPoint(from, y))) continue;
+    points << QPoint((from + x - 1) / 2, y);
+    from = x;
+  }
+  points << QPoint(edit->width() - 1, y);
+  return points;
+}
+
+// Another box of the window, which the focus may go to.
+QLineEdit* AnotherBox(QLineEdit* edit) {
+  for (QLineEdit* other : edit->window()->findChildren<QLineEdit*>())
+    if (other != edit && other->isVisible() && other->isEnabled() && (other->focusPolicy() & Qt::ClickFocus))
+      return other;
+  return nullptr;
+}
+
+class PointedText : public testing::TestWithParam<PointedParam> {};
+
+TEST_P(PointedText, GoesInWhereCtrlVAtThatPlacePutsIt) {
+  const PointedCase& c = *GetParam().entry;
+  const Way way = GetParam().way;
+  if (const QString missing = XPointerMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  const QString holds = QString::fromLatin1(c.holds);
+  const QString entered = QString::fromLatin1(c.entered);
+  QWidget* box = BoxHolding(c.window, c.box, holds);
+  ASSERT_NE(box, nullptr);
+  QLineEdit* edit = LineEditOf(box);
+  QSet<int> places;
+  for (const QPoint at : PointsOf(edit)) {
+    Write(box, holds);
+    const int place = edit->cursorPositionAt(at);
+    places << place;
+    SCOPED_TRACE(testing::Message() << "at x " << at.x() << ", before character " << place);
+    // By Ctrl+V with the caret there, in the active window.
+    box->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+    box->setFocus();
+    QApplication::processEvents();  // the box's selection on focus
+    edit->setCursorPosition(place);
+    QGuiApplication::clipboard()->setText(entered);
+    Messages().Clear();
+    PressKey(box, Qt::Key_V, Qt::ControlModifier);
+    const QString pasted = edit->text();
+    const bool taken = pasted != holds;
+    const int pasteBeeps = Messages().beeps;
+    Write(box, holds);
+    Messages().Clear();
+    if (way == Way::Drop) {
+      // While it hovers there, the box shows the caret where it would go in.
+      int caretWhileHovering = -1;
+      const ForeignDrag drop =
+          DragFromAnotherProgram(edit, at, entered, c.offered, [&] { caretWhileHovering = edit->cursorPosition(); });
+      ASSERT_TRUE(drop.failure.isEmpty()) << drop.failure.toStdString();
+      EXPECT_EQ(caretWhileHovering, place);
+      const Qt::DropAction answer = !taken                                  ? Qt::IgnoreAction
+                                    : QByteArray(c.offered).contains("copy") ? Qt::CopyAction
+                                                                             : Qt::MoveAction;
+      EXPECT_EQ(drop.ended, answer);
+      // A drag the box refuses is refused while it hovers, and never dropped.
+      EXPECT_EQ(drop.drops, taken ? 1 : 0);
+      EXPECT_EQ(Messages().beeps, taken ? pasteBeeps : 0);
+    } else {
+      QGuiApplication::clipboard()->setText(entered, QClipboard::Selection);
+      QLineEdit* other = AnotherBox(edit);
+      ASSERT_NE(other, nullptr);
+      other->setFocus();
+      QApplication::processEvents();
+      const QString failure = MiddleClick(edit, at, GetParam().fromAnotherProgram);
+      ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+      EXPECT_EQ(Messages().beeps, pasteBeeps);
+    }
+    EXPECT_EQ(edit->text(), pasted);
+    EXPECT_TRUE(Messages().shown.isEmpty());
+  }
+  EXPECT_EQ(places.size(), holds.size() + 1) << "not every place of the text was pointed at";
+}
+
+const PointedCase kPointedCases[] = {
+    {"Form1", "Text1", "12", "5", "copy", true},
+    {"Form1", "Text2", "12", "5", "copy,move", false},
+    {"Form2", "Text2", "12", "5", "copy", false},
+    {"Form8", "Text1", "12", "5", "copy", false},
+    {"Form12", "Text1", "12", "5", "copy", false},
+    {"Form16", "Text1", "12", "5", "copy", false},
+    {"Form19", "Text4", "12", "5", "copy", false},
+    {"Form17", "Text3", "12", "5", "copy", true},
+    // The polygon's list of sides (up to 36).
+    {"Form16", "Combo1", "1", "2", "copy", true},
+    // A feed range takes a second "." only after its "-": the place decides,
+    // and a source that offers only to move its text keeps it where it is
+    // refused.
+    {"Form19", "Text2", ".1-2", ".5", "move", true},
+};
+
+std::vector<PointedParam> PointedParams() {
+  std::vector<PointedParam> out;
+  for (const PointedCase& c : kPointedCases) {
+    out.push_back({&c, Way::Drop, true});
+    if (!c.clicked) continue;
+    for (bool fromAnotherProgram : {true, false}) out.push_back({&c, Way::Selection, fromAnotherProgram});
+  }
+  return out;
+}
+
+// The cases (named *_XPointer) run under a virtual X server with the test
+// TextEntry.XPointerUnderAVirtualXServer.
+INSTANTIATE_TEST_SUITE_P(EveryCalculator, PointedText, testing::ValuesIn(PointedParams()),
+                         [](const testing::TestParamInfo<PointedParam>& info) {
+                           return std::string(info.param.entry->window) + "_" + info.param.entry->box + "_" +
+                                  PointedName(info.param) + "_XPointer";
+                         });
 
 // A text longer than the box holds (a line edit holds 32,767 characters) is
 // refused whole by every way in, never cut to what fits: the source of a
@@ -407,6 +561,63 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, PastedUndo, testing::ValuesIn(UndoParams()
                            return std::string(info.param.undo->window) + "_" + info.param.undo->name + "_" +
                                   WayName(info.param.way);
                          });
+
+// Edit > Paste, chosen with the mouse, puts the clipboard's first line in
+// place of the focused box's whole text as one step of the box's undo, as
+// Ctrl+V does: one Ctrl+Z gives back what the box held, an empty box
+// included, and Ctrl+Y the paste again.
+struct MenuPasteCase {
+  const char* name;
+  const char* window;
+  const char* box;
+  const char* typed;  // into the box before the paste
+  const char* clipboard;
+  const char* after;
+};
+
+void PrintTo(const MenuPasteCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuPaste : public testing::TestWithParam<MenuPasteCase> {};
+
+TEST_P(MenuPaste, IsOneStepOfTheBoxsUndo) {
+  const MenuPasteCase& c = GetParam();
+  CalcWindow* form = ShowActive(c.window);
+  ASSERT_NE(form, nullptr);
+  QLineEdit* box = Box(form, c.box);
+  ASSERT_NE(box, nullptr);
+  QTest::mouseClick(box, Qt::LeftButton);
+  QTest::keyClicks(box, QString::fromLatin1(c.typed));
+  ASSERT_EQ(box->text(), QString::fromLatin1(c.typed));
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+
+  QMenuBar* bar = form->menuBar();
+  QMenu* edit = form->MenuNamed(QStringLiteral("Edit"));
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+  QAction* paste = Item(form, "Paste");
+  ASSERT_TRUE(paste->isEnabled());
+  QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(paste).center());
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+  QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWindow, MenuPaste,
+    testing::Values(MenuPasteCase{"SinePlateAngleEmpty", "Form12", "Text1", "", "30", "30"},
+                    MenuPasteCase{"RightTriangleSideEmpty", "Form1", "Text1", "", "5", "5"},
+                    MenuPasteCase{"BoltCircleDiameterEmpty", "Form8", "Text3", "", "10", "10"},
+                    MenuPasteCase{"ObliqueTriangleAngleEmpty", "Form2", "Text1", "", "60", "60"},
+                    // Over a typed text: its first line; a "-" behind the
+                    // digits goes in front, as typed.
+                    MenuPasteCase{"RightTriangleSideTyped", "Form1", "Text2", "12", "3.5\r\n7", "3.5"},
+                    MenuPasteCase{"BoltCircleCentreMinusTyped", "Form8", "Text1", "12", "5-", "-5"}),
+    [](const testing::TestParamInfo<MenuPasteCase>& info) { return std::string(info.param.name); });
 
 // Values carried from one calculator to another: a value box's text copied
 // by the window's Copy, then put into an input box of another window by
