@@ -729,7 +729,15 @@ FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool& mayBeTo
     // reads the file it writes) takes it again at once.
     const FileLock lock(target);
     kept = JudgeKeptCopy(target);
-    if (lock) restored = RestoreKept(target, true, kept);
+    if (lock) {
+      restored = RestoreKept(target, true, kept);
+    } else if (kept.state == KeptCopy::State::Stale && kept.copy.st_uid == ::geteuid() &&
+               MayRemove(KeptPathOf(target), kept.copy)) {
+      // This user's own copy of a file that no longer bears the name goes
+      // where they may not change the file that does, and so take no lock:
+      // no save of theirs can need it.
+      static_cast<void>(RemoveJudgedCopy(KeptPathOf(target), kept.copy));
+    }
     if (kept.state == KeptCopy::State::Trusted && restored != FileError::None) {
       // A copy this user can't put back: the earlier bytes are read from
       // it where the file is torn.

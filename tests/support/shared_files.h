@@ -195,6 +195,11 @@ class LockTakenAt {
   bool taken_ = false;
 };
 
+// The start of what a save of `file` whose lock changed hands says.
+inline std::string LockLostWords(const std::string& file) {
+  return "The file \"" + file + "\" was written, but its lock file \"" + file + ".lock\"";
+}
+
 // A case of a table, by its name.
 struct NamedCase {
   const char* name;

@@ -189,8 +189,7 @@ TEST_F(Form1Test, ASaveWhoseLockIsTakenMeanwhileIsDoneAndSaysSo) {
     EXPECT_TRUE(lockTaken.Taken());
   }
   ASSERT_EQ(Messages().shown.size(), 1);
-  EXPECT_TRUE(Messages().LastText().startsWith(
-      QString::fromStdString("The file \"" + file + "\" was written, but its lock file \"" + file + ".lock\"")))
+  EXPECT_TRUE(Messages().LastText().toStdString().starts_with(LockLostWords(file)))
       << Messages().LastText().toStdString();
   EXPECT_EQ(Bytes(file), "Side c and side b\r\n5\r\n3\r\n");
   Click(form, "Command1");

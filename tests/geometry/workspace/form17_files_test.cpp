@@ -84,8 +84,7 @@ TEST_F(Form17Files, ASaveWhoseLockIsTakenMeanwhileIsDoneAndSaysSo) {
     EXPECT_TRUE(lockTaken.Taken());
   }
   ASSERT_EQ(Messages().shown.size(), 1);
-  EXPECT_TRUE(Messages().LastText().startsWith(
-      QString::fromStdString("The file \"" + file + "\" was written, but its lock file \"" + file + ".lock\"")))
+  EXPECT_TRUE(Messages().LastText().toStdString().starts_with(LockLostWords(file)))
       << Messages().LastText().toStdString();
   EXPECT_EQ(QByteArray::fromStdString(Bytes(file)), "I\r\n" + store);
   EXPECT_EQ(form->windowTitle(), Caption("part.geo"));
