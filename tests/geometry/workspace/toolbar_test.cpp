@@ -97,6 +97,12 @@ class ToolbarTest : public Form17Test {
                 auto* dialog = qobject_cast<QDialog*>(m);
                 ASSERT_NE(dialog, nullptr);
                 ASSERT_EQ(dialog->objectName(), QStringLiteral("CustomizeToolbar"));
+                // Keys go where the focus is once the dialog is active and
+                // has it, which on a busy machine may be a moment after it
+                // shows.
+                ASSERT_TRUE(QTest::qWaitFor([dialog] {
+                  return QApplication::activeWindow() == dialog && dialog->isAncestorOf(QApplication::focusWidget());
+                }));
                 steps(dialog);
                 if (dialog->isVisible()) dialog->reject();
               });
