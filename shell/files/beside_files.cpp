@@ -198,6 +198,14 @@ KeptVerdict JudgeFileBeside(std::string_view file, std::string_view earlier, std
   return KeptVerdict::Cut;
 }
 
+bool RemoveWhereJudged(const fs::path& path, const std::function<bool(const struct stat&)>& judge) {
+  const Descriptor found(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (found.fd < 0 || ::fstat(found.fd, &st) != 0 || !judge(st)) return false;
+  struct stat named {};
+  return ::lstat(path.c_str(), &named) == 0 && SameFile(named, st) && ::unlink(path.c_str()) == 0;
+}
+
 bool ReadAllOf(int fd, std::string& bytes, std::uintmax_t most) {
   bytes.clear();
   char buffer[65536];

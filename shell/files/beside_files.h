@@ -37,6 +37,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,13 @@ inline bool SameFile(const struct stat& a, const struct stat& b) {
 // only the first part of the rule applies (a lock file, which any user of
 // the folder may make).
 bool TrustedBesideFile(const struct stat& found, const struct stat* file = nullptr, const std::string& fileAcl = {});
+
+// Removes what bears `path` where `judge` takes it, judged on what was
+// opened there (the name not followed, no pipe waited on) and held open
+// until it is removed, so that no other file takes its number meanwhile;
+// and only while the name still bears it just before. True when it was
+// removed.
+bool RemoveWhereJudged(const std::filesystem::path& path, const std::function<bool(const struct stat&)>& judge);
 
 // Reads an open file to its end; false where it could not be read or holds
 // more than `most` bytes.

@@ -673,19 +673,19 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
 bool ExchangesNames(const fs::path& lockPath) {
 #ifdef RENAME_EXCHANGE
   fs::path first, second;
-  const int one = MakeScratchFile(lockPath, 0600, first);
-  const int two = one >= 0 ? MakeScratchFile(lockPath, 0600, second) : -1;
-  bool exchanges = true;
-  if (two >= 0) {
-    exchanges = ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0 ||
-                !ExchangeUnknownHere(errno);
-    ::close(two);
-    ::unlink(second.c_str());
-  }
-  if (one >= 0) {
-    ::close(one);
-    ::unlink(first.c_str());
-  }
+  const Descriptor one(MakeScratchFile(lockPath, 0600, first));
+  const Descriptor two(one.fd >= 0 ? MakeScratchFile(lockPath, 0600, second) : -1);
+  struct stat made[2] {};
+  const bool knownOne = one.fd >= 0 && ::fstat(one.fd, &made[0]) == 0;
+  const bool known = two.fd >= 0 && ::fstat(two.fd, &made[1]) == 0 && knownOne;
+  const bool exchanges = !known ||
+                         ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0 ||
+                         !ExchangeUnknownHere(errno);
+  // Either name bears either file by now; what another user may have put
+  // there meanwhile stays.
+  const auto ours = [&made](const struct stat& st) { return SameFile(st, made[0]) || SameFile(st, made[1]); };
+  for (const fs::path* name : {&first, &second})
+    if (!name->empty()) RemoveWhereJudged(*name, ours);
   return exchanges;
 #else
   static_cast<void>(lockPath);

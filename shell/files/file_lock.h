@@ -28,17 +28,17 @@
 // there is never removed. A replace killed meanwhile leaves the fresh lock
 // file, or the stale one, under a scratch name beside it (the lock file's
 // name, a dot, six hexadecimal digits and ".tmp"): the writer's next save of
-// the file removes its user's own a minute later, as its scratch files. Where it can't give way (a sticky folder and
-// another user's file, a folder this user may not write, a file system that
-// can't exchange two names) the change is refused at once
-// (FileError::StaleLock). On a network file system, where a lock may be held
-// from another machine, such a lock file is waited for all the same; but one
-// that this user may not open, on a file system that can't exchange two
-// names, could never be replaced: it is refused once it has stood half a
-// second (a holder's fresh lock file is shut to others for a moment under a
-// private umask). Every
-// holder makes sure, once it has the lock, that the lock file's name still
-// names the file it locked, and takes the lock again when not. A user who
+// the file removes its user's own a minute later, as its scratch files.
+// Where it can't give way (a sticky folder and another user's file, a
+// folder this user may not write, a file system that can't exchange two
+// names) the change is refused at once (FileError::StaleLock). On a network
+// file system, where a lock may be held from another machine, such a lock
+// file is waited for all the same; but one that this user may not open, on
+// a file system that can't exchange two names, could never be replaced: it
+// is refused once it has stood half a second (a holder's fresh lock file is
+// shut to others for a moment under a private umask). Every holder makes
+// sure, once it has the lock, that the lock file's name still names the
+// file it locked, and takes the lock again when not. A user who
 // may write the folder can still put another file at that name, or remove
 // it, while the lock is held (and the file itself as well): no lock stops
 // them, and two holders may then change the file at once. A save looks at

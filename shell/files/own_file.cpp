@@ -168,13 +168,8 @@ bool CopyCanHaveLeft(const struct stat& found) {
 }
 
 bool RemoveLeftOwnFile(const fs::path& path) {
-  // Kept open until the removal, so that no other file takes its number
-  // meanwhile.
-  const Descriptor found(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st {};
-  if (found.fd < 0 || ::fstat(found.fd, &st) != 0) return false;
-  if (!CopyCanHaveLeft(st) || st.st_uid != ::geteuid()) return false;
-  return RemoveWhileBorne(path, st);
+  return RemoveWhereJudged(path,
+                           [](const struct stat& st) { return CopyCanHaveLeft(st) && st.st_uid == ::geteuid(); });
 }
 
 bool ClearLeftOwnFile(const fs::path& path) {
@@ -212,10 +207,10 @@ NameBearer JudgeNameBearer(const fs::path& path, const std::optional<struct stat
 }
 
 bool ClearName(const fs::path& path) {
+  if (RemoveWhereJudged(path, [](const struct stat& st) { return !S_ISDIR(st.st_mode) && st.st_uid == ::geteuid(); }))
+    return true;
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-  if (S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 }  // namespace corvalen

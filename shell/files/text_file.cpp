@@ -173,15 +173,13 @@ fs::path OwnScratchPath(const fs::path& target) {
 }
 
 // True when `path` bore a scratch file of this user's that a killed write
-// left a minute ago or more, and it was removed: a plain file of one name,
-// judged by its name not followed just before it is removed.
+// left a minute ago or more, and it was removed: a plain file of one name.
 bool RemovedOwnStaleScratch(const fs::path& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid())
-    return false;
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return now.tv_sec - st.st_mtim.tv_sec >= 60 && ::unlink(path.c_str()) == 0;
+  return RemoveWhereJudged(path, [](const struct stat& st) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() && now.tv_sec - st.st_mtim.tv_sec >= 60;
+  });
 }
 
 // A fresh scratch file of a write of `target`, as MakeScratchFile makes
@@ -372,11 +370,18 @@ bool PutEarlierBack(int fd, std::string_view now, std::string_view earlier) {
 // is passed over. KeptUnreadable when a copy of this file stands that this
 // user may not read; KeptCopy when one that has to go back can't be put
 // back or removed by this user.
-FileError RestoreKept(const fs::path& target, bool durable, const KeptCopy& kept) {
+// A copy of an earlier file of the name (Stale) goes where this user may
+// remove it, as it was judged.
+void RemoveStaleCopy(const fs::path& target, const KeptCopy& kept) {
   const fs::path keptPath = KeptPathOf(target);
   if (kept.state == KeptCopy::State::Stale && MayRemove(keptPath, kept.copy))
     static_cast<void>(RemoveJudgedCopy(keptPath, kept.copy));
+}
+
+FileError RestoreKept(const fs::path& target, bool durable, const KeptCopy& kept) {
+  RemoveStaleCopy(target, kept);
   if (kept.state != KeptCopy::State::Trusted) return FileError::None;
+  const fs::path keptPath = KeptPathOf(target);
   if (!kept.readable) return FileError::KeptUnreadable;
   const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? FileError::None : FileError::KeptCopy;
@@ -731,12 +736,11 @@ FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool& mayBeTo
     kept = JudgeKeptCopy(target);
     if (lock) {
       restored = RestoreKept(target, true, kept);
-    } else if (kept.state == KeptCopy::State::Stale && kept.copy.st_uid == ::geteuid() &&
-               MayRemove(KeptPathOf(target), kept.copy)) {
+    } else if (kept.copy.st_uid == ::geteuid()) {
       // This user's own copy of a file that no longer bears the name goes
       // where they may not change the file that does, and so take no lock:
       // no save of theirs can need it.
-      static_cast<void>(RemoveJudgedCopy(KeptPathOf(target), kept.copy));
+      RemoveStaleCopy(target, kept);
     }
     if (kept.state == KeptCopy::State::Trusted && restored != FileError::None) {
       // A copy this user can't put back: the earlier bytes are read from

@@ -78,17 +78,22 @@ bool Become(const ListedUser& user, std::optional<gid_t> extra = std::nullopt) {
 }
 
 // The users of a shared folder: `a` owns Mill.dat and `b` is in its group;
-// `c` is in neither. None where the system lists no such users.
+// `c` is in neither. A test that calls ListThreeUsers goes on only where
+// `users` is set: it fails where the system lists no user nobody or daemon,
+// or daemon is in nobody's group, and is skipped where it lists no user who
+// shares nobody's group, or where it may not act as another user.
 struct ThreeUsers {
   ListedUser a, b, c;
 };
-std::optional<ThreeUsers> ListedThreeUsers() {
+void ListThreeUsers(std::optional<ThreeUsers>& users) {
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can act as three users";
   const std::optional<ListedUser> a = Listed(::getpwuid(test::kNobody));
   const std::optional<ListedUser> c = Listed(::getpwuid(test::kDaemon));
-  if (!a || !c) return std::nullopt;
+  ASSERT_TRUE(a && c) << "the system lists no user nobody or daemon";
   const std::optional<ListedUser> b = SharingTheGroupOf(*a);
-  if (!b || c->gid == a->gid) return std::nullopt;
-  return ThreeUsers{*a, *b, *c};
+  if (!b) GTEST_SKIP() << "the system lists no user who shares nobody's group";
+  ASSERT_NE(c->gid, a->gid);
+  users = ThreeUsers{*a, *b, *c};
 }
 
 // Mill.dat, empty, of `a` and a's group, which may write it (0664).
@@ -153,9 +158,9 @@ int SaveRecords(const ListedUser& user, const std::string& who) {
 }
 
 TEST(CuttingDataOfTwoUsers, LosesNoRecordToTheLockFilesOfAUserWhoMayNotWriteIt) {
-  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can act as three users";
-  const std::optional<ThreeUsers> users = ListedThreeUsers();
-  if (!users) GTEST_SKIP() << "the system lists no user nobody, daemon, or one who shares nobody's group";
+  std::optional<ThreeUsers> users;
+  ListThreeUsers(users);
+  if (!users) return;
   const ListedUser *a = &users->a, *b = &users->b;
   ASSERT_EQ(::chmod(".", 01777), 0);
   ASSERT_TRUE(PutMillOf(*a));
@@ -197,9 +202,9 @@ int RefusedOf(const ListedUser& user, const std::string& who) {
 // saves are, at once, as the saves of a user who may not change the file,
 // and never make its lock file.
 TEST(CuttingDataOfTwoUsers, AreNeverRefusedWhileAUserWhoMayNotChangeItSaves) {
-  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can act as three users";
-  const std::optional<ThreeUsers> users = ListedThreeUsers();
-  if (!users) GTEST_SKIP() << "the system lists no user nobody, daemon, or one who shares nobody's group";
+  std::optional<ThreeUsers> users;
+  ListThreeUsers(users);
+  if (!users) return;
   ASSERT_EQ(::chmod(".", 01777), 0);
   ASSERT_TRUE(PutMillOf(users->a));
   test::FolderWatch made;
@@ -302,9 +307,9 @@ class AFolderWriterBreakingTheLock : public testing::TestWithParam<FolderWriters
 // that said it was done, with no save that said so under way, lost its
 // record.
 TEST_P(AFolderWriterBreakingTheLock, EverySaveThatCouldHaveLostARecordSaysSo) {
-  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can act as three users";
-  const std::optional<ThreeUsers> users = ListedThreeUsers();
-  if (!users) GTEST_SKIP() << "the system lists no user nobody, daemon, or one who shares nobody's group";
+  std::optional<ThreeUsers> users;
+  ListThreeUsers(users);
+  if (!users) return;
   switch (GetParam()) {
     case FolderWriters::OpenToAll:
       ASSERT_EQ(::chmod(".", 0777), 0);
