@@ -197,7 +197,8 @@ void CalcWindow::PasteAtCaret(QLineEdit* box) {
 }
 
 bool CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
-                                const char* pattern, const QList<QLineEdit*>& mustHold) {
+                                const char* pattern, const QList<QLineEdit*>& mustHold,
+                                std::optional<int> inchPlaces) {
   if (toMillimeters ? units.inMillimeters : units.inInches) {
     Beep();
     return true;
@@ -217,7 +218,11 @@ bool CalcWindow::ConvertLengths(UnitsState& units, bool toMillimeters, const QLi
       return false;
     }
   }
-  for (qsizetype i = 0; i < lengths.size(); ++i) lengths[i]->setText(Q(PatternText(converted[i], pattern)));
+  for (qsizetype i = 0; i < lengths.size(); ++i) {
+    const std::string text = !toMillimeters && inchPlaces ? RoundTrim(SignText(converted[i]), *inchPlaces)
+                                                          : PatternText(converted[i], pattern);
+    lengths[i]->setText(Q(text));
+  }
   // The writes above reset the state; the conversion's own state comes after.
   if (toMillimeters) {
     units.ConvertedToMillimeters();

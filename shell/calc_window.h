@@ -212,9 +212,13 @@ class CalcWindow : public Form {
   // `pattern` writes the converted values; `mustHold` names the boxes that
   // must hold text (every input box when empty). A length whose conversion
   // is past the range of a number converts nothing: the user is told, and
-  // the result is false, for the caller not to calculate.
+  // the result is false, for the caller not to calculate. With
+  // `inchPlaces`, millimetres to inches writes the quotient as the window's
+  // display rounding does (RoundTrim of its sign-position text to that many
+  // places: "1." for 25.4 mm at 4 places) instead of after `pattern`.
   bool ConvertLengths(UnitsState& units, bool toMillimeters, const QList<QLineEdit*>& lengths,
-                      const char* pattern = ".000000000000000", const QList<QLineEdit*>& mustHold = {});
+                      const char* pattern = ".000000000000000", const QList<QLineEdit*>& mustHold = {},
+                      std::optional<int> inchPlaces = std::nullopt);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

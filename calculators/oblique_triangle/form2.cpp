@@ -720,11 +720,13 @@ void Form2::OpenFile() {
 // --- Units ---------------------------------------------------------------------------
 
 void Form2::ConvertUnits(bool toMillimeters) {
-  // Lengths only, at full precision both ways; angles stay as they are.
+  // Lengths only; angles stay as they are. To millimetres at full
+  // precision; to inches rounded as the results are shown, to the window's
+  // places, trailing zeros cut.
   QList<QLineEdit*> lengths;
   for (int i : {2, 0, 1})
     if (CurrentCase().InputIsLength(i)) lengths << inputs_[static_cast<size_t>(i)];
-  if (ConvertLengths(units_, toMillimeters, lengths)) command1_->click();
+  if (ConvertLengths(units_, toMillimeters, lengths, ".000000000000000", {}, Places())) command1_->click();
 }
 
 void RegisterObliqueTriangleWindows() {

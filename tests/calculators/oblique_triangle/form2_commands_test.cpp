@@ -135,7 +135,7 @@ TEST_F(Form2Test, ASaveThatFailsIsReported) {
   EXPECT_EQ(form->windowTitle(), kTitle);
 }
 
-TEST_F(Form2Test, UnitConversionTouchesLengthsOnlyAndIsExactBothWays) {
+TEST_F(Form2Test, UnitConversionTouchesLengthsOnly) {
   Open();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   Choose(form, "Combo1", QStringLiteral("Angle A, side a, side b"));
@@ -165,23 +165,22 @@ TEST_F(Form2Test, UnitConversionTouchesLengthsOnlyAndIsExactBothWays) {
   Box(form, "Text1")->setText(QStringLiteral("40") + kDeg);
   PressKey(form, Qt::Key_I, Qt::ControlModifier);
   EXPECT_EQ(BoxText("Text1"), QStringLiteral(" 40"));
-  EXPECT_EQ(BoxText("Text2"), QStringLiteral("1.500000000000000"));
-  EXPECT_EQ(BoxText("Text3"), QStringLiteral("2.000000000000000"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("1.5"));
+  EXPECT_EQ(BoxText("Text3"), QStringLiteral("2."));
   EXPECT_TRUE(Pane(2)->text().endsWith(QStringLiteral(" IN")));
   EXPECT_TRUE(form->UnitState().inInches);
 
-  // Millimetres to inches keeps every digit (10 mm is not ".3937").
   Retype(Box(form, "Text2"), QStringLiteral("10"));
   Retype(Box(form, "Text3"), QStringLiteral("20"));
   Trigger(form, "Millimeters2Inches");
-  EXPECT_EQ(BoxText("Text2"), QStringLiteral(".393700787401575"));
-  EXPECT_EQ(BoxText("Text3"), QStringLiteral(".787401574803150"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral(".3937"));
+  EXPECT_EQ(BoxText("Text3"), QStringLiteral(".7874"));
 
   // An empty input: nothing converted, the calculation asks for it.
   Box(form, "Text3")->clear();
   Messages().Clear();
   Trigger(form, "Inches2Millimeters");
-  EXPECT_EQ(BoxText("Text2"), QStringLiteral(".393700787401575"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral(".3937"));
   EXPECT_FALSE(form->UnitState().inMillimeters);
   EXPECT_EQ(Messages().LastText(), QStringLiteral("What is Side b"));
 
@@ -192,6 +191,49 @@ TEST_F(Form2Test, UnitConversionTouchesLengthsOnlyAndIsExactBothWays) {
   QMenu* units = form->MenuNamed(QStringLiteral("Units"));
   EXPECT_TRUE(units->isVisible());
   units->hide();
+}
+
+// Millimetres to inches writes each length as the results are rounded, to
+// the window's places with trailing zeros cut; inches to millimetres keeps
+// fifteen decimals.
+TEST_F(Form2Test, MillimetresToInchesRoundsToTheWindowsPlaces) {
+  Open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  struct Case {
+    const char* places;
+    const char* a;
+    const char* b;
+    const char* c;
+  };
+  for (const Case& c : {Case{"4", "1.", ".3937", "1.1811"}, Case{"2", "1.", ".39", "1.18"},
+                        Case{"0", "1.", ".", "1."}}) {
+    SCOPED_TRACE(c.places);
+    OblRounding() = QString::fromLatin1(c.places);
+    Choose(form, "Combo1", QStringLiteral("Side a, side b, side c"));
+    Retype(Box(form, "Text1"), QStringLiteral("25.4"));
+    Retype(Box(form, "Text2"), QStringLiteral("10"));
+    Retype(Box(form, "Text3"), QStringLiteral("30"));
+    PressKey(form, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(BoxText("Text1"), QString::fromLatin1(c.a));
+    EXPECT_EQ(BoxText("Text2"), QString::fromLatin1(c.b));
+    EXPECT_EQ(BoxText("Text3"), QString::fromLatin1(c.c));
+    EXPECT_TRUE(form->UnitState().inInches);
+  }
+  OblRounding() = QStringLiteral("4");
+
+  // An angle stays as typed; back to millimetres, fifteen decimals.
+  Choose(form, "Combo1", QStringLiteral("Angle A, side b, side c"));
+  Retype(Box(form, "Text1"), QStringLiteral("33.33333"));
+  Retype(Box(form, "Text2"), QStringLiteral("10"));
+  Retype(Box(form, "Text3"), QStringLiteral("25.4"));
+  PressKey(form, Qt::Key_I, Qt::ControlModifier);
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("33.33333"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral(".3937"));
+  EXPECT_EQ(BoxText("Text3"), QStringLiteral("1."));
+  PressKey(form, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("33.33333"));
+  EXPECT_EQ(BoxText("Text2"), QStringLiteral("9.999980000000000"));
+  EXPECT_EQ(BoxText("Text3"), QStringLiteral("25.400000000000000"));
 }
 
 TEST_F(Form2Test, CopyAndPasteThroughTheirKeys) {
