@@ -159,6 +159,10 @@ void SetFileLockWait(std::chrono::milliseconds wait);
 // followed only when it is this user's or the folder owner's; otherwise
 // UntrustedLink, and `target` is that link.
 FileError FollowLinks(const std::filesystem::path& path, std::filesystem::path& target);
+// The file a read of the path opens: its links followed, whoever's they are
+// (the reader opens what a link leads to, and judges that file as a read of
+// it would). Unwritable for links in a circle or too deep.
+FileError FollowLinksToRead(const std::filesystem::path& path, std::filesystem::path& target);
 
 // What stands where the lock file of `file` belongs (locked as `guards` and
 // `beside` say) and can't give way (FileError::StaleLock), in a few words

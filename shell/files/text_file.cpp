@@ -693,7 +693,7 @@ ReadTry TryReadWhole(const fs::path& path, fs::path& target, std::string& bytes,
   error = ReadFileBytes(path, bytes);
   Step("read");
   tried.done = (error != FileError::None && error != FileError::Unreadable) ||
-               FollowLinks(path, target) != FileError::None;
+               FollowLinksToRead(path, target) != FileError::None;
   if (tried.done) return tried;
   struct stat st {};
   tried.copyStood = ::lstat(KeptPathOf(target).c_str(), &st) == 0;
@@ -923,7 +923,7 @@ constexpr const char* kNotPutBack = " was not put back, as that user may not wri
 // back; or what stands under its name, which this user may not replace.
 std::string KeptCopyReason(const fs::path& path) {
   fs::path target;
-  if (FollowLinks(path, target) != FileError::None) target = path;
+  if (FollowLinksToRead(path, target) != FileError::None) target = path;
   const fs::path keptPath = KeptPathOf(target);
   const std::string quoted = "\"" + keptPath.string() + "\"";
   struct stat st {};
@@ -961,7 +961,7 @@ std::string KeptCopyReason(const fs::path& path) {
 // none such stands, the writes into the file while it was read.
 std::string TornReason(const fs::path& path) {
   fs::path target;
-  if (FollowLinks(path, target) != FileError::None) target = path;
+  if (FollowLinksToRead(path, target) != FileError::None) target = path;
   const KeptCopy judged = JudgeKeptCopy(target);
   if (judged.state != KeptCopy::State::Unvouched || judged.verdict != KeptVerdict::Cut)
     return "it was written into each time it was read, and its lock could not be had to read it whole";

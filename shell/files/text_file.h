@@ -41,10 +41,13 @@
 // tries, one save after another, under the file's lock, which every save
 // holds while it writes; where that lock is not to be had, a file that is
 // still written into each time it is read is read as it stands, and said to
-// be maybe torn); CR LF or LF, UTF-8 or Windows-1252; files over 1 MiB are
-// refused. The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
-// 0x90, 0x9D: letters in other code pages) are read as the control
-// characters of the same number and written back as the bytes they were.
+// be maybe torn). A read follows every link, another user's
+// too, and judges the file it leads to (its lock and kept copy beside it)
+// as a read of that file does; CR LF or LF, UTF-8 or Windows-1252; files
+// over 1 MiB are refused. The five bytes Windows-1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D: letters in other code pages) are read as
+// the control characters of the same number and written back as the bytes
+// they were.
 // Inside the program every text is UTF-8.
 #pragma once
 

@@ -23,8 +23,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "shell/files/beside_files.h"
 #include "shell/files/file_lock.h"
@@ -966,6 +968,104 @@ TEST_F(SharedFolderOfUsers, AReadWhileASaveWritesIntoTheFileIsWhole) {
     EXPECT_EQ(saver.Wait(), 0);
     EXPECT_TRUE(Bytes("Mill.dat") == later);
   }
+}
+
+// --- Reads through another user's link --------------------------------------
+
+// Nobody's link Mill.dat in the shared folder, to data/Mill.dat: a file of
+// the other user's that nobody may write (a member of its group) and the
+// third user may only read. The link is nobody's: its owner and the third
+// user would not save through it, but they open what it leads to.
+class LinkOfAnotherUser : public SharedFolderOfUsers {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directory("data");
+    fs::permissions("data", fs::perms(0777));
+    fs::create_symlink("data/Mill.dat", "Mill.dat");
+    ASSERT_EQ(::lchown("Mill.dat", kNobody, kNobody), 0);
+  }
+  static void Holding(const std::string& bytes) {
+    Put("data/Mill.dat", bytes);
+    ASSERT_EQ(::chown("data/Mill.dat", kAnotherUser, kNobody), 0);
+    ASSERT_EQ(::chmod("data/Mill.dat", 0664), 0);
+  }
+};
+
+// Nobody saves through the link over and over, one text and then the other,
+// each save dwelling a moment between its two pieces. The owner and the
+// third user read through the link meanwhile, each read slowed between its
+// read of the file and its look beside it: every read has the one text or
+// the other whole, or says the file may be torn.
+TEST_F(LinkOfAnotherUser, ReadsRacingSavesThroughItAreWholeOrSaidToBeTorn) {
+  const std::string drilling = RecordsOf(20000, "Drill"), reaming = RecordsOf(20000, "Ream");
+  Holding(drilling);
+  test::ChildProcess saver(
+      [&] {
+        SetInPlaceStepHook([](std::string_view at) {
+          if (at == "half written") std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        for (int i = 0;; ++i) WriteTextFile("Mill.dat", TextLines(i % 2 ? drilling : reaming));
+        return 0;
+      },
+      kNobody);
+  // The reads torn without a word (at most 99); 100 where none was whole,
+  // 200 and the error where one failed.
+  const auto reader = [&](uid_t uid) {
+    return std::make_unique<test::ChildProcess>(
+        [&] {
+          SetFileLockWait(std::chrono::milliseconds(50));
+          SetInPlaceStepHook([](std::string_view at) {
+            if (at == "read") std::this_thread::sleep_for(std::chrono::microseconds(500));
+          });
+          int whole = 0, unsaid = 0;
+          for (int i = 0; i < 300; ++i) {
+            const TextFile read = ReadTextFile("Mill.dat");
+            if (!read.ok()) return 200 + static_cast<int>(read.error);
+            if (read.lines == TextLines(drilling) || read.lines == TextLines(reaming))
+              ++whole;
+            else if (!read.mayBeTorn)
+              ++unsaid;
+          }
+          return whole == 0 ? 100 : std::min(unsaid, 99);
+        },
+        uid);
+  };
+  const auto owner = reader(kAnotherUser), readOnly = reader(kThirdUser);
+  EXPECT_EQ(owner->Wait(std::chrono::minutes(3)), 0) << "the owner's reads torn without a word";
+  EXPECT_EQ(readOnly->Wait(std::chrono::minutes(3)), 0) << "the third user's reads torn without a word";
+  saver.Kill();
+}
+
+// Nobody's save through the link killed by the system between its two
+// pieces, a thousand lines: the third user, who may not put the earlier
+// bytes back, reads them from the copy; the owner's read puts them back,
+// as a read of data/Mill.dat does.
+TEST_F(LinkOfAnotherUser, AfterASaveThroughItKilledInItsSecondWriteReadsAreWhole) {
+  const std::string earlier = RecordsOf(42000, "Drill"), later = RecordsOf(42000, "Ream");
+  ASSERT_GE(TextLines(earlier).size(), 1000u);
+  Holding(earlier);
+  ASSERT_TRUE(test::SaveKilledBySystemAt("half written", "Mill.dat", TextLines(later), kNobody));
+  const std::string torn = Bytes("data/Mill.dat");
+  ASSERT_EQ(JudgeFileBeside(torn, earlier, later), KeptVerdict::Cut);
+  const auto readsEarlier = [&earlier](uid_t uid) {
+    test::ChildProcess reader(
+        [&earlier] {
+          const TextFile read = ReadTextFile("Mill.dat");
+          if (!read.ok()) return 10 + static_cast<int>(read.error);
+          return read.lines == TextLines(earlier) && !read.mayBeTorn ? 0 : 1;
+        },
+        uid);
+    return reader.Wait();
+  };
+  EXPECT_EQ(readsEarlier(kThirdUser), 0);
+  EXPECT_TRUE(Bytes("data/Mill.dat") == torn);
+  EXPECT_TRUE(fs::exists("data/Mill.dat.corvalen-kept"));
+  EXPECT_EQ(readsEarlier(kAnotherUser), 0);
+  EXPECT_TRUE(Bytes("data/Mill.dat") == earlier);
+  EXPECT_FALSE(fs::exists("data/Mill.dat.corvalen-kept"));
+  EXPECT_TRUE(fs::is_symlink("Mill.dat"));
 }
 
 // --- A lock that changed hands -----------------------------------------------
