@@ -460,6 +460,18 @@ bool ThisUserMayChange(const Guarded& guarded) {
   return !StatusOfGuarded(guarded, st, acl) || UserMayChange(::geteuid(), st, acl);
 }
 
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+// True while a program of a user who may change what the lock guards holds
+// the lock file at `lockPath` (one whose lock counts), or one whose holder
+// can't be told.
+bool AWriterHoldsNow(const fs::path& lockPath, const Guarded& guarded) {
+  const Descriptor found(::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  return found.fd >= 0 && ::fstat(found.fd, &st) == 0 && TrustedBesideFile(st) && OwnerMayWrite(st, guarded) &&
+         HoldersOf(lockPath, st, guarded) == Holders::Writer;
+}
+#endif
+
 // A lock that a user who may change what it guards holds is waited for, up
 // to `deadline`, by a user who may not, who takes nothing: what they read of
 // the file then is no save's under way. Where the holders can't be told, it
@@ -468,14 +480,8 @@ void WaitWhileAWriterHolds(const fs::path& lockPath, const Guarded& guarded,
                            std::chrono::steady_clock::time_point deadline) {
 #ifdef CORVALEN_HAVE_PROC_LOCKS
   if (!LocksKeptHere(lockPath)) return;
-  for (;;) {
-    const Descriptor found(::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (found.fd < 0 || ::fstat(found.fd, &st) != 0 || !TrustedBesideFile(st) || !OwnerMayWrite(st, guarded) ||
-        HoldersOf(lockPath, st, guarded) != Holders::Writer || std::chrono::steady_clock::now() >= deadline)
-      return;
+  while (AWriterHoldsNow(lockPath, guarded) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
-  }
 #else
   static_cast<void>(lockPath);
   static_cast<void>(guarded);
@@ -904,6 +910,18 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   const std::lock_guard<std::mutex> guard(gHeldMutex);
   HeldLocks()[key_] = {ThisThread(), fd_};
   owner_ = true;
+}
+
+bool AWriterHoldsTheLock(const fs::path& file) {
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+  fs::path target = file;
+  if (FollowLinksToRead(file, target) != FileError::None) return true;
+  const fs::path lockPath = LockPathOf(target);
+  return !LocksKeptHere(lockPath) || AWriterHoldsNow(lockPath, Guarded{target, LockGuards::TheFile});
+#else
+  static_cast<void>(file);
+  return true;
+#endif
 }
 
 bool FileLock::Kept() const {

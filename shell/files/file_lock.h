@@ -164,6 +164,12 @@ FileError FollowLinks(const std::filesystem::path& path, std::filesystem::path& 
 // it would). Unwritable for links in a circle or too deep.
 FileError FollowLinksToRead(const std::filesystem::path& path, std::filesystem::path& target);
 
+// True while a program of a user who may change the file (its links
+// followed as a read does) holds its lock, or where that can't be told (a
+// file system whose locks may be held from another machine, a holder the
+// system hides); false where no lock file stands, or none whose lock counts.
+bool AWriterHoldsTheLock(const std::filesystem::path& file);
+
 // What stands where the lock file of `file` belongs (locked as `guards` and
 // `beside` say) and can't give way (FileError::StaleLock), in a few words
 // for a message: a lock file that no program of a user who may change what

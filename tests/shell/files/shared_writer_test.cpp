@@ -1068,6 +1068,83 @@ TEST_F(LinkOfAnotherUser, AfterASaveThroughItKilledInItsSecondWriteReadsAreWhole
   EXPECT_TRUE(fs::is_symlink("Mill.dat"));
 }
 
+// --- A cut save's copy beside a file changed since ---------------------------
+
+// Nobody's save into the other user's file (nobody may write it by its
+// group; the third user may only read it) killed by the system in its first
+// write leaves its copy; the owner then adds a record by hand. The third
+// user's reads have the file as it stands, with no word, while no one holds
+// its lock. Where a writer holds the lock and writes into the file each
+// time it is read, the read still says it may be torn.
+TEST_F(SharedFolderOfUsers, ACutSavesCopyBesideAFileChangedSinceByHandIsNoSaveUnderWay) {
+  const std::string record = "I_Tap!HSS@Brass#50$.01%^\r\n";
+  for (const mode_t folder : {0777, 01777}) {
+    SCOPED_TRACE(folder);
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    for (const char* left : {"Mill.dat.corvalen-kept", "Mill.dat.lock"}) ::unlink(left);
+    const std::string earlier = RecordsOf(9000, "Drill");
+    Put("Mill.dat", earlier);
+    ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kNobody), 0);
+    ASSERT_EQ(::chmod("Mill.dat", 0664), 0);
+    ASSERT_EQ(::chmod(".", folder), 0);
+    ASSERT_TRUE(test::SaveKilledBySystemAt("kept", "Mill.dat", TextLines(RecordsOf(9000, "Ream")), kNobody));
+    ASSERT_TRUE(fs::exists("Mill.dat.corvalen-kept"));
+    test::ChildProcess edit(
+        [&record] {
+          std::ofstream("Mill.dat", std::ios::binary | std::ios::app) << record;
+          return 0;
+        },
+        kAnotherUser);
+    ASSERT_EQ(edit.Wait(), 0);
+    const std::string edited = earlier + record;
+    ASSERT_TRUE(Bytes("Mill.dat") == edited);
+    // Every open alike.
+    for (int open = 0; open < 2; ++open) {
+      test::ChildProcess reader(
+          [&edited] {
+            const TextFile read = ReadTextFile("Mill.dat");
+            if (!read.ok()) return 10 + static_cast<int>(read.error);
+            if (read.lines != TextLines(edited)) return 1;
+            return read.mayBeTorn ? 2 : 0;
+          },
+          kThirdUser);
+      EXPECT_EQ(reader.Wait(), 0) << "open " << open;
+    }
+    EXPECT_TRUE(Bytes("Mill.dat") == edited);
+    EXPECT_TRUE(fs::exists("Mill.dat.corvalen-kept"));
+    // The owner holds the lock, and writes a record into the file each time
+    // the third user's read of it has looked beside it.
+    test::Signal held, ask, done;
+    test::ChildProcess writer(
+        [&] {
+          const FileLock lock("Mill.dat");
+          held.Say(lock ? 'h' : 'n');
+          while (ask.Hear() == 'a') {
+            std::ofstream("Mill.dat", std::ios::binary | std::ios::app) << record;
+            done.Say('d');
+          }
+          return 0;
+        },
+        kAnotherUser);
+    ASSERT_EQ(held.Hear(), 'h');
+    test::ChildProcess reader(
+        [&] {
+          SetFileLockWait(std::chrono::milliseconds(100));
+          SetInPlaceStepHook([&](std::string_view at) {
+            if (at != "looked") return;
+            ask.Say('a');
+            done.HearWithin(std::chrono::seconds(5));
+          });
+          const TextFile read = ReadTextFile("Mill.dat");
+          if (!read.ok()) return 10 + static_cast<int>(read.error);
+          return read.mayBeTorn ? 0 : 1;
+        },
+        kThirdUser);
+    EXPECT_EQ(reader.Wait(), 0) << "a file written into at each read, its lock held, said to be whole";
+    writer.Kill();
+  }
+}
+
 // --- A lock that changed hands -----------------------------------------------
 
 // daemon, who may write the folder, puts a file of theirs at the lock
