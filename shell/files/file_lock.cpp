@@ -103,9 +103,10 @@ bool MayFollow(const fs::path& link, const struct stat& own) {
 // One step along a path: what bears the name `p`, opened without following
 // it and judged on that descriptor, so that a link another user puts there
 // meanwhile is neither taken for the one judged nor followed unjudged.
-// `next` is where a link leads.
+// `next` is where a link leads. `anyLink`: every link is followed, as a read
+// does.
 enum class Step { NoLink, Link, Untrusted, Failed };
-Step StepAlong(const fs::path& p, fs::path& next) {
+Step StepAlong(const fs::path& p, fs::path& next, bool anyLink) {
   const int fd = ::open(p.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Step::NoLink : Step::Failed;
   struct stat own {};
@@ -113,7 +114,7 @@ Step StepAlong(const fs::path& p, fs::path& next) {
   if (::fstat(fd, &own) == 0) {
     if (!S_ISLNK(own.st_mode)) {
       step = Step::NoLink;
-    } else if (!MayFollow(p, own)) {
+    } else if (!anyLink && !MayFollow(p, own)) {
       step = Step::Untrusted;
     } else {
       std::string to(4096, '\0');
@@ -191,13 +192,16 @@ void SetFileLockWait(std::chrono::milliseconds wait) {
   gWaitMs = wait.count() > 0 ? wait.count() : kDefaultWait.count();
 }
 
-FileError FollowLinks(const fs::path& path, fs::path& target) {
+namespace {
+
+// The links of `path` followed; with `anyLink`, another user's as well.
+FileError Follow(const fs::path& path, fs::path& target, bool anyLink) {
   fs::path p = path;
   // As the system does: at most 40 links on the way.
   for (int hops = 0; hops <= 40; ++hops) {
     fs::path next;
 #ifdef CORVALEN_HAVE_FLOCK
-    const Step step = StepAlong(p, next);
+    const Step step = StepAlong(p, next, anyLink);
     if (step == Step::Failed) return FileError::Unwritable;
     if (step != Step::Link) {
       target = p;
@@ -213,11 +217,18 @@ FileError FollowLinks(const fs::path& path, fs::path& target) {
     }
     next = fs::read_symlink(p, ec);
     if (ec) return FileError::Unwritable;
+    static_cast<void>(anyLink);
 #endif
     p = next.is_absolute() ? next : p.parent_path() / next;
   }
   return FileError::Unwritable;
 }
+
+}  // namespace
+
+FileError FollowLinks(const fs::path& path, fs::path& target) { return Follow(path, target, false); }
+
+FileError FollowLinksToRead(const fs::path& path, fs::path& target) { return Follow(path, target, true); }
 
 #ifdef CORVALEN_HAVE_FLOCK
 namespace {
@@ -449,6 +460,18 @@ bool ThisUserMayChange(const Guarded& guarded) {
   return !StatusOfGuarded(guarded, st, acl) || UserMayChange(::geteuid(), st, acl);
 }
 
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+// True while a program of a user who may change what the lock guards holds
+// the lock file at `lockPath` (one whose lock counts), or one whose holder
+// can't be told.
+bool AWriterHoldsNow(const fs::path& lockPath, const Guarded& guarded) {
+  const Descriptor found(::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  return found.fd >= 0 && ::fstat(found.fd, &st) == 0 && TrustedBesideFile(st) && OwnerMayWrite(st, guarded) &&
+         HoldersOf(lockPath, st, guarded) == Holders::Writer;
+}
+#endif
+
 // A lock that a user who may change what it guards holds is waited for, up
 // to `deadline`, by a user who may not, who takes nothing: what they read of
 // the file then is no save's under way. Where the holders can't be told, it
@@ -457,14 +480,8 @@ void WaitWhileAWriterHolds(const fs::path& lockPath, const Guarded& guarded,
                            std::chrono::steady_clock::time_point deadline) {
 #ifdef CORVALEN_HAVE_PROC_LOCKS
   if (!LocksKeptHere(lockPath)) return;
-  for (;;) {
-    const Descriptor found(::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (found.fd < 0 || ::fstat(found.fd, &st) != 0 || !TrustedBesideFile(st) || !OwnerMayWrite(st, guarded) ||
-        HoldersOf(lockPath, st, guarded) != Holders::Writer || std::chrono::steady_clock::now() >= deadline)
-      return;
+  while (AWriterHoldsNow(lockPath, guarded) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
-  }
 #else
   static_cast<void>(lockPath);
   static_cast<void>(guarded);
@@ -893,6 +910,18 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   const std::lock_guard<std::mutex> guard(gHeldMutex);
   HeldLocks()[key_] = {ThisThread(), fd_};
   owner_ = true;
+}
+
+bool AWriterHoldsTheLock(const fs::path& file) {
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+  fs::path target = file;
+  if (FollowLinksToRead(file, target) != FileError::None) return true;
+  const fs::path lockPath = LockPathOf(target);
+  return !LocksKeptHere(lockPath) || AWriterHoldsNow(lockPath, Guarded{target, LockGuards::TheFile});
+#else
+  static_cast<void>(file);
+  return true;
+#endif
 }
 
 bool FileLock::Kept() const {

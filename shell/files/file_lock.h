@@ -159,6 +159,16 @@ void SetFileLockWait(std::chrono::milliseconds wait);
 // followed only when it is this user's or the folder owner's; otherwise
 // UntrustedLink, and `target` is that link.
 FileError FollowLinks(const std::filesystem::path& path, std::filesystem::path& target);
+// The file a read of the path opens: its links followed, whoever's they are
+// (the reader opens what a link leads to, and judges that file as a read of
+// it would). Unwritable for links in a circle or too deep.
+FileError FollowLinksToRead(const std::filesystem::path& path, std::filesystem::path& target);
+
+// True while a program of a user who may change the file (its links
+// followed as a read does) holds its lock, or where that can't be told (a
+// file system whose locks may be held from another machine, a holder the
+// system hides); false where no lock file stands, or none whose lock counts.
+bool AWriterHoldsTheLock(const std::filesystem::path& file);
 
 // What stands where the lock file of `file` belongs (locked as `guards` and
 // `beside` say) and can't give way (FileError::StaleLock), in a few words

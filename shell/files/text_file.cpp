@@ -672,6 +672,13 @@ bool SameState(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+// True while the name bears the file of the status `st`, unchanged since.
+bool StillStands(const fs::path& path, const struct stat& st) {
+  struct stat now {};
+  return ::lstat(path.c_str(), &now) == 0 && SameFile(now, st) && now.st_ctim.tv_sec == st.st_ctim.tv_sec &&
+         now.st_ctim.tv_nsec == st.st_ctim.tv_nsec;
+}
+
 // How often a read tries for bytes that no save wrote into meanwhile, before
 // it waits for the file's lock; and, where the lock is not to be had, before
 // it gives the file as it stands.
@@ -693,7 +700,7 @@ ReadTry TryReadWhole(const fs::path& path, fs::path& target, std::string& bytes,
   error = ReadFileBytes(path, bytes);
   Step("read");
   tried.done = (error != FileError::None && error != FileError::Unreadable) ||
-               FollowLinks(path, target) != FileError::None;
+               FollowLinksToRead(path, target) != FileError::None;
   if (tried.done) return tried;
   struct stat st {};
   tried.copyStood = ::lstat(KeptPathOf(target).c_str(), &st) == 0;
@@ -757,9 +764,11 @@ FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool& mayBeTo
   // The lock not had (another holder kept it past the wait, or none can be
   // had here): read as the file stands, once it is unchanged while it is
   // read, and no save of a user who may write it is under way beside it (its
-  // copy stands, and the file holds neither its earlier nor its new bytes
-  // whole). A file that never settles is given as last read, and said to be
-  // maybe torn.
+  // copy stands, the file holds neither its earlier nor its new bytes whole,
+  // and a writer holds the lock). A copy whose save is over (no writer holds
+  // the lock) beside bytes that no cut of it can leave (another tool's edit
+  // since) is no save under way: the file is read as it stands. A file that
+  // never settles is given as last read, and said to be maybe torn.
   for (int attempt = 0; attempt < kReadTries; ++attempt) {
     const ReadTry tried = TryReadWhole(path, target, bytes, error);
     if (tried.done) return error;
@@ -768,6 +777,12 @@ FileError ReadWholeBytes(const fs::path& path, std::string& bytes, bool& mayBeTo
     const KeptCopy beside = JudgeKeptCopy(target);
     if (beside.state != KeptCopy::State::Trusted ||
         (beside.readable && (bytes == beside.earlier || bytes == beside.later)))
+      return error;
+    // Judged after the bytes were read: a save that wrote into them meanwhile
+    // still holds the lock, or was cut and left this copy, which they are a
+    // cut of; a later save would have taken this copy's place.
+    if (beside.readable && JudgeFileBeside(bytes, beside.earlier, beside.later) == KeptVerdict::Other &&
+        !AWriterHoldsTheLock(target) && StillStands(KeptPathOf(target), beside.copy))
       return error;
   }
   mayBeTorn = true;
@@ -923,7 +938,7 @@ constexpr const char* kNotPutBack = " was not put back, as that user may not wri
 // back; or what stands under its name, which this user may not replace.
 std::string KeptCopyReason(const fs::path& path) {
   fs::path target;
-  if (FollowLinks(path, target) != FileError::None) target = path;
+  if (FollowLinksToRead(path, target) != FileError::None) target = path;
   const fs::path keptPath = KeptPathOf(target);
   const std::string quoted = "\"" + keptPath.string() + "\"";
   struct stat st {};
@@ -961,7 +976,7 @@ std::string KeptCopyReason(const fs::path& path) {
 // none such stands, the writes into the file while it was read.
 std::string TornReason(const fs::path& path) {
   fs::path target;
-  if (FollowLinks(path, target) != FileError::None) target = path;
+  if (FollowLinksToRead(path, target) != FileError::None) target = path;
   const KeptCopy judged = JudgeKeptCopy(target);
   if (judged.state != KeptCopy::State::Unvouched || judged.verdict != KeptVerdict::Cut)
     return "it was written into each time it was read, and its lock could not be had to read it whole";

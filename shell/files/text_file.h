@@ -41,10 +41,15 @@
 // tries, one save after another, under the file's lock, which every save
 // holds while it writes; where that lock is not to be had, a file that is
 // still written into each time it is read is read as it stands, and said to
-// be maybe torn); CR LF or LF, UTF-8 or Windows-1252; files over 1 MiB are
-// refused. The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
-// 0x90, 0x9D: letters in other code pages) are read as the control
-// characters of the same number and written back as the bytes they were.
+// be maybe torn; a cut save's copy beside a file changed since by another
+// tool is no save under way once no writer holds the lock: the file is read
+// as it stands, without a word). A read follows every link, another user's
+// too, and judges the file it leads to (its lock and kept copy beside it)
+// as a read of that file does; CR LF or LF, UTF-8 or Windows-1252; files
+// over 1 MiB are refused. The five bytes Windows-1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D: letters in other code pages) are read as
+// the control characters of the same number and written back as the bytes
+// they were.
 // Inside the program every text is UTF-8.
 #pragma once
 
@@ -83,8 +88,9 @@ struct TextFile {
   // Read as it stands beside the copy of its earlier bytes that a save cut
   // short left, which was not put back (its user may not write the file),
   // while the file holds what that cut can leave; or read as it stands
-  // though it was written into each time it was read, its lock not to be
-  // had: it may be torn (TornFileMessage).
+  // though it was written into each time it was read (or stood beside a cut
+  // save's copy while a writer held its lock), its lock not to be had: it
+  // may be torn (TornFileMessage).
   bool mayBeTorn = false;
   bool ok() const { return error == FileError::None; }
 };

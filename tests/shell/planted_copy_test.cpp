@@ -584,6 +584,31 @@ TEST_F(AfterACutSave, ACopyOfAFileThatAnotherToolReplacedGoesAtItsMakersNextOpen
   }
 }
 
+// Nobody's save killed by the system in its first write; the owner then
+// adds a record by hand. Daemon, who may only read the file, opens the
+// window, and again: the file as it stands, with no word, the copy left for
+// those who may write the file.
+TEST_F(AfterACutSave, ARecordAddedByHandBesideACutSavesCopyIsShownWithoutAWord) {
+  OnlyNobodyMayWrite();
+  ASSERT_TRUE(SaveKilledBySystemAt("kept", "Mill.dat", {"I_Ream!HSS@Brass#50$.01%^"}, kNobody));
+  ASSERT_TRUE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
+  const QByteArray edited = kMill.mine + kMill.planted;
+  Put("Mill.dat", edited.toStdString());
+  const ActingAs daemon(kDaemon);
+  ASSERT_TRUE(daemon.Acting());
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open);
+    auto* form = ShowWindow<CalcWindow>("Form19");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Told(0);
+    EXPECT_EQ(Operations(form), QStringLiteral("Drill,Tap"));
+    form->close();
+    Settle();
+  }
+  EXPECT_EQ(File(), edited);
+  EXPECT_TRUE(QFile::exists(QStringLiteral("Mill.dat.corvalen-kept")));
+}
+
 // A copy that can't be read by the one who opens the file: the message
 // names the copy and its user.
 TEST_F(AfterACutSave, ACopyThatCantBeReadIsNamedWithItsUser) {

@@ -168,6 +168,30 @@ inline int SaveKilledAt(std::string_view step, const std::string& file, std::vec
   return killed.Wait();
 }
 
+// A save of `lines` into `file` as `uid`, killed by the system at `step` of
+// writing into the file itself: the saver stops itself there, and is sent
+// SIGKILL. True when it came to that step.
+inline bool SaveKilledBySystemAt(std::string_view step, const std::string& file, std::vector<std::string> lines,
+                                 uid_t uid) {
+  Signal there;
+  ChildProcess saver(
+      [&there, step, file, lines] {
+        there.CloseRead();
+        SetInPlaceStepHook([&there, step](std::string_view at) {
+          if (at != step) return;
+          there.Say('s');
+          ::raise(SIGSTOP);
+        });
+        WriteTextFile(file, lines);
+        return 0;
+      },
+      uid);
+  there.CloseWrite();
+  const bool came = there.Hear() == 's';
+  saver.Kill();
+  return came;
+}
+
 // Until this goes, the first time a save comes to `step`, the daemon puts a
 // file of its own at the lock file's name of `file`, as any user who may
 // write the folder can do; Taken() tells whether it did.

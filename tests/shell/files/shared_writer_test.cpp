@@ -23,8 +23,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "shell/files/beside_files.h"
 #include "shell/files/file_lock.h"
@@ -965,6 +967,181 @@ TEST_F(SharedFolderOfUsers, AReadWhileASaveWritesIntoTheFileIsWhole) {
     EXPECT_TRUE(read == 1 || read == 2) << read;
     EXPECT_EQ(saver.Wait(), 0);
     EXPECT_TRUE(Bytes("Mill.dat") == later);
+  }
+}
+
+// --- Reads through another user's link --------------------------------------
+
+// Nobody's link Mill.dat in the shared folder, to data/Mill.dat: a file of
+// the other user's that nobody may write (a member of its group) and the
+// third user may only read. The link is nobody's: its owner and the third
+// user would not save through it, but they open what it leads to.
+class LinkOfAnotherUser : public SharedFolderOfUsers {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directory("data");
+    fs::permissions("data", fs::perms(0777));
+    fs::create_symlink("data/Mill.dat", "Mill.dat");
+    ASSERT_EQ(::lchown("Mill.dat", kNobody, kNobody), 0);
+  }
+  static void Holding(const std::string& bytes) {
+    Put("data/Mill.dat", bytes);
+    ASSERT_EQ(::chown("data/Mill.dat", kAnotherUser, kNobody), 0);
+    ASSERT_EQ(::chmod("data/Mill.dat", 0664), 0);
+  }
+};
+
+// Nobody saves through the link over and over, one text and then the other,
+// each save dwelling a moment between its two pieces. The owner and the
+// third user read through the link meanwhile, each read slowed between its
+// read of the file and its look beside it: every read has the one text or
+// the other whole, or says the file may be torn.
+TEST_F(LinkOfAnotherUser, ReadsRacingSavesThroughItAreWholeOrSaidToBeTorn) {
+  const std::string drilling = RecordsOf(20000, "Drill"), reaming = RecordsOf(20000, "Ream");
+  Holding(drilling);
+  test::ChildProcess saver(
+      [&] {
+        SetInPlaceStepHook([](std::string_view at) {
+          if (at == "half written") std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        for (int i = 0;; ++i) WriteTextFile("Mill.dat", TextLines(i % 2 ? drilling : reaming));
+        return 0;
+      },
+      kNobody);
+  // The reads torn without a word (at most 99); 100 where none was whole,
+  // 200 and the error where one failed.
+  const auto reader = [&](uid_t uid) {
+    return std::make_unique<test::ChildProcess>(
+        [&] {
+          SetFileLockWait(std::chrono::milliseconds(50));
+          SetInPlaceStepHook([](std::string_view at) {
+            if (at == "read") std::this_thread::sleep_for(std::chrono::microseconds(500));
+          });
+          int whole = 0, unsaid = 0;
+          for (int i = 0; i < 300; ++i) {
+            const TextFile read = ReadTextFile("Mill.dat");
+            if (!read.ok()) return 200 + static_cast<int>(read.error);
+            if (read.lines == TextLines(drilling) || read.lines == TextLines(reaming))
+              ++whole;
+            else if (!read.mayBeTorn)
+              ++unsaid;
+          }
+          return whole == 0 ? 100 : std::min(unsaid, 99);
+        },
+        uid);
+  };
+  const auto owner = reader(kAnotherUser), readOnly = reader(kThirdUser);
+  EXPECT_EQ(owner->Wait(std::chrono::minutes(3)), 0) << "the owner's reads torn without a word";
+  EXPECT_EQ(readOnly->Wait(std::chrono::minutes(3)), 0) << "the third user's reads torn without a word";
+  saver.Kill();
+}
+
+// Nobody's save through the link killed by the system between its two
+// pieces, a thousand lines: the third user, who may not put the earlier
+// bytes back, reads them from the copy; the owner's read puts them back,
+// as a read of data/Mill.dat does.
+TEST_F(LinkOfAnotherUser, AfterASaveThroughItKilledInItsSecondWriteReadsAreWhole) {
+  const std::string earlier = RecordsOf(42000, "Drill"), later = RecordsOf(42000, "Ream");
+  ASSERT_GE(TextLines(earlier).size(), 1000u);
+  Holding(earlier);
+  ASSERT_TRUE(test::SaveKilledBySystemAt("half written", "Mill.dat", TextLines(later), kNobody));
+  const std::string torn = Bytes("data/Mill.dat");
+  ASSERT_EQ(JudgeFileBeside(torn, earlier, later), KeptVerdict::Cut);
+  const auto readsEarlier = [&earlier](uid_t uid) {
+    test::ChildProcess reader(
+        [&earlier] {
+          const TextFile read = ReadTextFile("Mill.dat");
+          if (!read.ok()) return 10 + static_cast<int>(read.error);
+          return read.lines == TextLines(earlier) && !read.mayBeTorn ? 0 : 1;
+        },
+        uid);
+    return reader.Wait();
+  };
+  EXPECT_EQ(readsEarlier(kThirdUser), 0);
+  EXPECT_TRUE(Bytes("data/Mill.dat") == torn);
+  EXPECT_TRUE(fs::exists("data/Mill.dat.corvalen-kept"));
+  EXPECT_EQ(readsEarlier(kAnotherUser), 0);
+  EXPECT_TRUE(Bytes("data/Mill.dat") == earlier);
+  EXPECT_FALSE(fs::exists("data/Mill.dat.corvalen-kept"));
+  EXPECT_TRUE(fs::is_symlink("Mill.dat"));
+}
+
+// --- A cut save's copy beside a file changed since ---------------------------
+
+// Nobody's save into the other user's file (nobody may write it by its
+// group; the third user may only read it) killed by the system in its first
+// write leaves its copy; the owner then adds a record by hand. The third
+// user's reads have the file as it stands, with no word, while no one holds
+// its lock. Where a writer holds the lock and writes into the file each
+// time it is read, the read still says it may be torn.
+TEST_F(SharedFolderOfUsers, ACutSavesCopyBesideAFileChangedSinceByHandIsNoSaveUnderWay) {
+  const std::string record = "I_Tap!HSS@Brass#50$.01%^\r\n";
+  for (const mode_t folder : {0777, 01777}) {
+    SCOPED_TRACE(folder);
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    for (const char* left : {"Mill.dat.corvalen-kept", "Mill.dat.lock"}) ::unlink(left);
+    const std::string earlier = RecordsOf(9000, "Drill");
+    Put("Mill.dat", earlier);
+    ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kNobody), 0);
+    ASSERT_EQ(::chmod("Mill.dat", 0664), 0);
+    ASSERT_EQ(::chmod(".", folder), 0);
+    ASSERT_TRUE(test::SaveKilledBySystemAt("kept", "Mill.dat", TextLines(RecordsOf(9000, "Ream")), kNobody));
+    ASSERT_TRUE(fs::exists("Mill.dat.corvalen-kept"));
+    test::ChildProcess edit(
+        [&record] {
+          std::ofstream("Mill.dat", std::ios::binary | std::ios::app) << record;
+          return 0;
+        },
+        kAnotherUser);
+    ASSERT_EQ(edit.Wait(), 0);
+    const std::string edited = earlier + record;
+    ASSERT_TRUE(Bytes("Mill.dat") == edited);
+    // Every open alike.
+    for (int open = 0; open < 2; ++open) {
+      test::ChildProcess reader(
+          [&edited] {
+            const TextFile read = ReadTextFile("Mill.dat");
+            if (!read.ok()) return 10 + static_cast<int>(read.error);
+            if (read.lines != TextLines(edited)) return 1;
+            return read.mayBeTorn ? 2 : 0;
+          },
+          kThirdUser);
+      EXPECT_EQ(reader.Wait(), 0) << "open " << open;
+    }
+    EXPECT_TRUE(Bytes("Mill.dat") == edited);
+    EXPECT_TRUE(fs::exists("Mill.dat.corvalen-kept"));
+    // The owner holds the lock, and writes a record into the file each time
+    // the third user's read of it has looked beside it.
+    test::Signal held, ask, done;
+    test::ChildProcess writer(
+        [&] {
+          const FileLock lock("Mill.dat");
+          held.Say(lock ? 'h' : 'n');
+          while (ask.Hear() == 'a') {
+            std::ofstream("Mill.dat", std::ios::binary | std::ios::app) << record;
+            done.Say('d');
+          }
+          return 0;
+        },
+        kAnotherUser);
+    ASSERT_EQ(held.Hear(), 'h');
+    test::ChildProcess reader(
+        [&] {
+          SetFileLockWait(std::chrono::milliseconds(100));
+          SetInPlaceStepHook([&](std::string_view at) {
+            if (at != "looked") return;
+            ask.Say('a');
+            done.HearWithin(std::chrono::seconds(5));
+          });
+          const TextFile read = ReadTextFile("Mill.dat");
+          if (!read.ok()) return 10 + static_cast<int>(read.error);
+          return read.mayBeTorn ? 0 : 1;
+        },
+        kThirdUser);
+    EXPECT_EQ(reader.Wait(), 0) << "a file written into at each read, its lock held, said to be whole";
+    writer.Kill();
   }
 }
 
