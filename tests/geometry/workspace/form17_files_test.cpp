@@ -581,10 +581,18 @@ TEST_F(Form17Files, ADrawingWhoseFiguresPassTheBoundSaysSo) {
                     Columns({{2, "3"}, {15, " 1E+30"}, {43, " 1E+30"}, {71, " 0"}, {99, "Circle"}}),
                     Columns({{2, "4"}, {15, " 1E+30"}, {43, " 1E+30"}, {71, "Point"}})}));
   Open();
+  const QtWarnings warnings;
   OpenFile(Path("big.geo"));
   ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
   const QByteArray store = Store();
   EXPECT_EQ(NotANumberShown(), QStringList());
+  // Drawn as the view comes closest to it, and fitted.
+  for (int i = 0; i < 16; ++i) form->ToolbarButton(QStringLiteral("Zoom"))->trigger();
+  EXPECT_LT(Find<geometry::Canvas>(form, "Picture1")->ViewWidth(), 0.01f);
+  form->ToolbarButton(QStringLiteral("Fit"))->trigger();
+  Settle();
+  EXPECT_EQ(warnings.Containing(QStringLiteral("NaN")), QStringList());
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
   QComboBox* crossings = Find<QComboBox>(form, "Combo1");
   ASSERT_EQ(crossings->count(), 1);
   EXPECT_TRUE(crossings->itemText(0).endsWith(QStringLiteral("/ 0\\ 0"))) << crossings->itemText(0).toStdString();
