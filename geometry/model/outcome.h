@@ -27,8 +27,9 @@ struct Refusal {
   bool operator==(const Refusal&) const = default;
 };
 
-// A construction whose figures pass the range of a number, in the words of
-// the calculators' overflow message.
+// A construction whose figures pass the range of a number, or what the
+// view holds (IsDrawingNumber), in the words of the calculators' overflow
+// message.
 inline Refusal OverflowRefusal(std::string_view solving = "Geometry Constructions.") {
   return Refusal{NotValidMessage(solving), MessageIcon::Exclamation};
 }

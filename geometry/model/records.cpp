@@ -97,6 +97,14 @@ EntityRecord CircleTangentRecord(std::string diameter, std::string x, std::strin
           {std::move(item), "", std::move(points)}};
 }
 
+bool IsDrawingNumber(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestDrawingNumber; }
+
+bool HoldsDrawingNumbers(const RecordFields& record) {
+  for (size_t k = 0; k < record.FieldCount(); ++k)
+    if (!IsDrawingNumber(record.field[k])) return false;
+  return true;
+}
+
 RecordFields ReadEntityRecord(std::string_view record) {
   RecordFields r;
   const double number = NumberAt(record.substr(0, static_cast<size_t>(kZoneWidth)));

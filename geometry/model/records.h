@@ -108,6 +108,26 @@ struct RecordFields {
 
 RecordFields ReadEntityRecord(std::string_view record);
 
+// The largest size of a number that a drawing holds (a coordinate, a
+// diameter): 1E+30, in every unit. Within it the view's arithmetic stays
+// finite: it draws circles and takes the drawing's extent in single
+// precision (finite up to 3.4E+38), where a centre with its radius comes to
+// 1.5E+30; it places a pixel at such a figure over the 0.002 units a view
+// spans at the least, about 1E+36; and the constructions' squares of
+// differences (up to 1E+61) and products of those (1E+122) stay far inside
+// a double. Far above any shop drawing, and above every number a box takes
+// as typed digits (twenty of them, 1E+20), twice that as a diameter from a
+// radius and 25.4 times that in millimetres.
+inline constexpr double kLargestDrawingNumber = 1e30;
+
+// True for a number a drawing may hold: finite, and no larger in size than
+// kLargestDrawingNumber.
+bool IsDrawingNumber(double value);
+// True when the numbers of the kind the record names (FieldCount) are all
+// numbers a drawing may hold. The readers of the workspace's store and of
+// drawing files take no other record, and the store adds none.
+bool HoldsDrawingNumbers(const RecordFields& record);
+
 // Print-zone building blocks for the rewrites that keep part of a record.
 // ZoneStep pads `text` with blanks to the next zone start after its end.
 void ZoneStep(std::string& text);

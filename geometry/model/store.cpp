@@ -259,11 +259,11 @@ bool GeometryStore::HoldsEmptyLine() const {
 
 namespace {
 
-// A typed value beyond the range of a double can't be drawn nor written
-// back as a number.
+// A typed value beyond what the view holds (or beyond the range of a
+// double, which can't be written back as a number) can't be drawn.
 std::optional<Refusal> Unbounded(std::initializer_list<double> values) {
   for (double v : values)
-    if (!std::isfinite(v)) return Refusal{"That Number Is Too Large!", MessageIcon::Exclamation};
+    if (!IsDrawingNumber(v)) return Refusal{"That Number Is Too Large!", MessageIcon::Exclamation};
   return std::nullopt;
 }
 
@@ -324,8 +324,13 @@ Outcome<std::vector<int>> GeometryStore::AddRecords(std::vector<EntityRecord> re
   for (auto& record : records) {
     record.number = highest + 1 + static_cast<int>(numbers.size());
     std::string text = WriteEntityRecord(record);
-    if (!ReadEntityRecord(text).IsEntity())
+    const RecordFields read = ReadEntityRecord(text);
+    if (!read.IsEntity())
       return Refusal{"\"" + record.kindWord + "\" is no kind of entity.", MessageIcon::Stop};
+    // A construction that reaches past what the view holds (a tangent
+    // point beyond a circle at the bound) would make a drawing no reader
+    // takes back.
+    if (!HoldsDrawingNumbers(read)) return OverflowRefusal();
     numbers.push_back(record.number);
     added.push_back(std::move(text));
   }
@@ -348,6 +353,9 @@ Outcome<> GeometryStore::Extend(std::string_view item, Shift shift) {
   if (!lines) return lines.refusal();
   auto extended = ExtendLines(lines.value(), item);
   if (!extended) return extended.refusal();
+  // Two lines that meet past what the view holds are not extended there.
+  for (const auto& text : extended.value())
+    if (!HoldsDrawingNumbers(ReadEntityRecord(text))) return OverflowRefusal();
   if (auto written = Write(extended.value()); !written) return written;
   const ParsedItem p = ParseIntersectionItem(item);
   for (const auto& text : extended.value()) {
@@ -422,12 +430,14 @@ Outcome<> GeometryStore::ConvertStuff(Unit to, Shift shift) {
   auto lines = ReadForChange(lock);
   if (!lines) return lines.refusal();
   // A coordinate that the new unit can't hold would be written as no number
-  // (the largest ones, written with 15 digits, read back past the range).
+  // (the largest ones, written with 15 digits, read back past the range),
+  // or as one past what the view holds.
   const double factor = RescaleFactor(to);
   for (const auto& text : lines.value()) {
     const RecordFields r = ReadEntityRecord(text);
     for (size_t k = 0; k < r.FieldCount(); ++k)
-      if (!ReadsBackAsNumber(r.field[k] * factor))
+      if (!ReadsBackAsNumber(r.field[k] * factor) ||
+          !IsDrawingNumber(LeadingNumber(NumberField(r.field[k] * factor))))
         return Refusal{"Entity " + std::to_string(r.number) + " is too large to be converted.",
                        MessageIcon::Exclamation};
     // A circle too small for the new unit would become one of no size.

@@ -1,7 +1,6 @@
 #include "geometry/model/tables.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "geometry/model/records.h"
@@ -21,11 +20,9 @@ Outcome<> CheckStoreLines(const std::vector<std::string>& lines, const std::stri
     if (r.number <= last)
       return Refusal{file + "holds entity numbers out of order or twice.", MessageIcon::Exclamation};
     last = r.number;
-    // A number of the entity beyond the range of a double would be drawn
-    // nowhere and written back as another value.
-    for (size_t k = 0; k < r.FieldCount(); ++k)
-      if (!std::isfinite(r.field[k]))
-        return Refusal{file + "holds a number too large to draw.", MessageIcon::Exclamation};
+    // A number of the entity beyond what the view holds would be drawn
+    // nowhere (and one beyond a double written back as another value).
+    if (!HoldsDrawingNumbers(r)) return Refusal{file + "holds a number too large to draw.", MessageIcon::Exclamation};
     // A circle has a size: one of diameter 0 or below would be connected by
     // lines of no length or by lines that touch nothing.
     if (r.circle && !(r.field[0] > 0))

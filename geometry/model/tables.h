@@ -68,7 +68,8 @@ enum class LoadRule { FromZero, KeepFloor };
 // Checks the records of a store or drawing whole: at most 12 circles, 14
 // lines and 14 points; every record that names a kind names exactly one, with
 // an entity number from 1 to 32767, the numbers strictly increasing, the
-// numbers of its kind finite and a circle's diameter above 0. Lines
+// numbers of its kind ones a drawing holds (HoldsDrawingNumbers) and a
+// circle's diameter above 0. Lines
 // that name no kind (an empty line) are passed over. `fileName` goes into the
 // message ("geometry.dat", or the drawing's name).
 Outcome<> CheckStoreLines(const std::vector<std::string>& lines, const std::string& fileName);

@@ -1,7 +1,5 @@
 #include "geometry/workspace/drawing_file.h"
 
-#include <cmath>
-
 #include "geometry/model/records.h"
 #include "geometry/model/tables.h"
 
@@ -38,13 +36,6 @@ bool OneNumberBetweenBlanks(std::string_view text) {
   return i == text.size();
 }
 
-bool UsedFieldsFinite(const RecordFields& r) {
-  const size_t used = r.circle ? 3 : r.line ? 4 : 2;
-  for (size_t k = 0; k < used; ++k)
-    if (!std::isfinite(r.field[k])) return false;
-  return true;
-}
-
 }  // namespace
 
 bool DiameterWindowIsOneNumber(const std::string& record) {
@@ -66,7 +57,8 @@ Outcome<Drawing> ReadDrawingLines(const std::vector<std::string>& lines, const s
     // A control character (a NUL in a number) is none the program writes.
     if (!r.NamesKind() || HoldsControlCharacter(line))
       return Refusal{file + "holds a line that is no drawing record.", MessageIcon::Exclamation};
-    if (r.IsEntity() && !UsedFieldsFinite(r))
+    // A number past the range of a double, or past what the view holds.
+    if (r.IsEntity() && !HoldsDrawingNumbers(r))
       return Refusal{file + "holds a record with a number out of range.", MessageIcon::Exclamation};
     if (r.circle && !r.line && !r.point && !DiameterWindowIsOneNumber(line))
       return Refusal{file + "holds a circle whose diameter is not one number.", MessageIcon::Exclamation};

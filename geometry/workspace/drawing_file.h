@@ -7,7 +7,8 @@
 // "Point", with their tangent forms), its entity number lies from 1 to 32767
 // and above the record before it, a circle's diameter window holds one
 // number above 0 and nothing but blanks besides, the numbers the kind uses
-// are finite; at most 12 circles, 14 lines and 14 points. The last units
+// are ones a drawing holds (finite, and up to 1E+30 in size:
+// HoldsDrawingNumbers); at most 12 circles, 14 lines and 14 points. The last units
 // line gives the drawing's unit, wherever it stands; without one it is in
 // inches.
 #pragma once

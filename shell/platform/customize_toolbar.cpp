@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -60,8 +59,7 @@ void ChooseWhatLooksChosen(QListWidget* list) {
 // windows, by the dialog's frame (until it is shown, one like the window's).
 void PlaceBy(QWidget* dialog, const QWidget* bar) {
   const QRect at(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-  const QScreen* screen = bar->screen();
-  const QRect area = screen ? screen->availableGeometry() : at;
+  const QRect area = WindowArea(bar);
   const QWidget* framed = dialog->isVisible() ? dialog : bar->window();
   const QRect outer = framed->frameGeometry(), inner = framed->geometry();
   const QSize size = dialog->size().grownBy(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
@@ -79,17 +77,17 @@ void PlaceBy(QWidget* dialog, const QWidget* bar) {
   dialog->move(x, std::max(area.top(), y));
 }
 
-// Places the dialog again when it grows over the toolbar (by the line that
-// tells of an arrangement not kept).
-class KeepsOffTheToolbar : public QObject {
+// Places the dialog again each time it grows or shrinks (by the line that
+// tells of an arrangement not kept), as when it opened: a dialog grown where
+// it stood could run past the screen's edge or over the toolbar, and one
+// shrunk may have room below the toolbar again.
+class KeepsPlaced : public QObject {
  public:
-  KeepsOffTheToolbar(QWidget* dialog, const QWidget* bar) : QObject(dialog), dialog_(dialog), bar_(bar) {
+  KeepsPlaced(QWidget* dialog, const QWidget* bar) : QObject(dialog), dialog_(dialog), bar_(bar) {
     dialog->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == dialog_ && event->type() == QEvent::Resize && dialog_->isVisible() &&
-        dialog_->frameGeometry().intersects(QRect(bar_->mapToGlobal(QPoint(0, 0)), bar_->size())))
-      PlaceBy(dialog_, bar_);
+    if (watched == dialog_ && event->type() == QEvent::Resize && dialog_->isVisible()) PlaceBy(dialog_, bar_);
     return QObject::eventFilter(watched, event);
   }
 
@@ -409,7 +407,7 @@ void ArrangedToolbar::Customize() {
       window());
   dialog.adjustSize();
   PlaceBy(&dialog, this);
-  new KeepsOffTheToolbar(&dialog, this);
+  new KeepsPlaced(&dialog, this);
   dialog.exec();
 }
 

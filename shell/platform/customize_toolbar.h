@@ -110,7 +110,8 @@ class ArrangedToolbar : public QToolBar {
   // when it did), for the dialog to say.
   void SetChangeHandler(std::function<QString()> handler) { changeHandler_ = std::move(handler); }
   // Opens the dialog, modal, below the toolbar (above it where the screen
-  // has no room below), and returns when it is closed.
+  // has no room below), whole on the screen's area for windows, placed so
+  // again each time it grows or shrinks; returns when it is closed.
   void Customize();
 
   // The arrangement kept in the user's settings of `application` under

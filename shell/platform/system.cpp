@@ -35,6 +35,7 @@ namespace corvalen {
 namespace {
 
 int gScreenHeightOverride = 0;
+QRect gWindowAreaOverride;
 
 class RealSystem : public SystemSeam {
  public:
@@ -61,6 +62,14 @@ QRect ScreenArea() {
 }
 
 void SetScreenHeightForTests(int pixels) { gScreenHeightOverride = pixels; }
+
+QRect WindowArea(const QWidget* on) {
+  if (!gWindowAreaOverride.isEmpty()) return gWindowAreaOverride;
+  const QScreen* s = on ? on->screen() : QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void SetWindowAreaForTests(const QRect& area) { gWindowAreaOverride = area; }
 
 namespace {
 QString gInstanceLockFolder;

@@ -19,6 +19,10 @@ int ScreenHeightPixels();
 // The area of the primary screen in which windows are placed.
 QRect ScreenArea();
 void SetScreenHeightForTests(int pixels);  // 0 restores the real screen
+// The area for windows (without the desktop's panels) of the screen that
+// `on` stands on; tests set one.
+QRect WindowArea(const QWidget* on);
+void SetWindowAreaForTests(const QRect& area);  // an empty one restores the screen's
 
 // --- Single instance ----------------------------------------------------------
 // The folder of the running copy's lock: one per user, whatever the

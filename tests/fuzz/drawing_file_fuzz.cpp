@@ -1,7 +1,7 @@
 // The geometry drawing file "*.geo", judged as the workspace's Open judges
-// it: refused with a message, or a drawing that the store takes whole, that
-// saves and reads back the same, and that both unit commands keep a drawing
-// or refuse and leave it as it was.
+// it: refused with a message, or a drawing of numbers the view holds that
+// the store takes whole, that saves and reads back the same, and that both
+// unit commands keep a drawing or refuse and leave it as it was.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines += r.line;
     points += r.point;
     for (double v : r.field) FUZZ_CHECK(!std::isnan(v), Shown(record));
+    FUZZ_CHECK(HoldsDrawingNumbers(r), Shown(record));
     if (r.circle) FUZZ_CHECK(DiameterWindowIsOneNumber(record), Shown(record));
   }
   FUZZ_CHECK(circles <= kMaxCircles && lines <= kMaxLines && points <= kMaxPoints, Shown(bytes));

@@ -133,6 +133,7 @@ void ResetEnvironment() {
   BoltRounding() = QStringLiteral("4");
   Program().scrHeight = 768;
   SetScreenHeightForTests(768);
+  SetWindowAreaForTests(QRect());
   Messages().Clear();
   Dialogs().Clear();
   System().started.clear();

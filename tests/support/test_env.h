@@ -86,7 +86,8 @@ RecordingSystem& System();
 
 // Installs the stand-ins (once, from the test main) and resets them and the
 // program (before and after every test): no window loaded, the windows
-// registered, AppTitle set, a screen 768 pixels high.
+// registered, AppTitle set, a screen 768 pixels high, the screen's own area
+// for windows.
 void InstallEnvironment();
 void ResetEnvironment();
 

@@ -244,15 +244,16 @@ TEST_F(MoreAngTest, RefusalsChangeNothing) {
   }
 }
 
-// Lines that cross, whose circles' figures pass the range of a number: the
-// overflow message, and nothing added.
+// Lines that cross, whose circles' figures pass what the view holds (a
+// circle of the largest size in an angle of a thousandth: its centre lies
+// 1E+33 from the corner): the overflow message, and nothing added.
 TEST_F(MoreAngTest, FiguresPastTheRangeAreRefused) {
-  const int first = Line("-1E+300", "-1E+300", "1E+300", "1E+300");
-  const int second = Line("-1E+300", "1E+300", "1E+300", "-1E+300");
+  const int first = Line("0", "0", "1", "0");
+  const int second = Line("0", "0", "1", ".001");
   const auto before = StoreLines();
   const Tables tables = store.tables();
   const AngleCirclesRun run =
-      MoreAng(store, IntersectionItemText(first, second, 0, 0), ".5", SizeIs::Diameter, kShift);
+      MoreAng(store, IntersectionItemText(first, second, 0, 0), "1E+30", SizeIs::Diameter, kShift);
   ASSERT_FALSE(run.outcome);
   EXPECT_EQ(run.outcome.refusal(),
             (Refusal{"These Values Are Not Valid For Calculating\rGeometry Constructions.\rError: OVERFLOW",

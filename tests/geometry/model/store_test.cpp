@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "geometry/model/store.h"
 #include "geometry/model/tangent_refs.h"
@@ -310,6 +311,58 @@ TEST(GeometryStore, FindAngAndExtend) {
   const auto before = StoreLines();
   ASSERT_TRUE(store.Extend(crossings.beyond[0], kShift).ok());
   EXPECT_EQ(StoreLines(), before);
+}
+
+// Nothing past what the view holds (1E+30 in size) comes into the store: a
+// typed number, a candidate, two lines extended to a crossing, a
+// conversion; each is refused and leaves the store and the tables as they
+// were. Up to the bound each is taken.
+TEST(GeometryStore, NothingPastWhatTheViewHoldsIsAdded) {
+  const std::vector<std::string> drawing = {LineAt(1, "0", "0", "1", "0"),
+                                            // Falls by a tenth of its run: it meets line 1 at 2E+30.
+                                            LineAt(2, "0", "2E+29", "1E+29", "1.9E+29"), PointAt(3, "1E+30", "0")};
+  const std::string tooLarge = "That Number Is Too Large!";
+  const std::string overflow = OverflowRefusal().message;
+  const auto done = [](const auto& outcome) { return outcome ? Outcome<>() : Outcome<>(outcome.refusal()); };
+  struct Case {
+    const char* what;
+    std::function<Outcome<>(GeometryStore&)> change;
+    std::string refusal;  // empty: taken
+  };
+  const Case cases[] = {
+      {"a point at the bound", [&](GeometryStore& s) { return done(s.AddPoint("-1E+30", "1E+30", kShift)); }, ""},
+      {"a point past it", [&](GeometryStore& s) { return done(s.AddPoint("1.1E+30", "0", kShift)); }, tooLarge},
+      {"a line past it", [&](GeometryStore& s) { return done(s.AddLine("0", "0", "0", "-2E+30", kShift)); },
+       tooLarge},
+      {"a circle whose diameter is at the bound",
+       [&](GeometryStore& s) { return done(s.AddCircle(5E+29, "0", "0", kShift)); }, ""},
+      {"a circle whose diameter is past it",
+       [&](GeometryStore& s) { return done(s.AddCircle(6E+29, "0", "0", kShift)); }, tooLarge},
+      {"a candidate past it",
+       [&](GeometryStore& s) {
+         return done(s.AddRecords({PointRecord(" 1", " 1"), PointRecord(" 1.5E+30", " 0")}, kShift));
+       },
+       overflow},
+      {"two lines extended to their crossing past it",
+       [&](GeometryStore& s) { return done(s.Extend(s.FindAng().beyond.at(0), kShift)); }, overflow},
+      {"millimetres", [&](GeometryStore& s) { return s.ConvertStuff(Unit::Millimeters, kMmShift); },
+       "Entity 2 is too large to be converted."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GeometryStore store = Loaded(drawing);
+    const Tables tables = store.tables();
+    const Outcome<> outcome = c.change(store);
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(outcome.ok()) << outcome.refusal().message;
+      EXPECT_EQ(StoreLines().size(), drawing.size() + 1);
+      continue;
+    }
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.refusal().message, c.refusal);
+    EXPECT_EQ(StoreLines(), drawing);
+    EXPECT_EQ(store.tables(), tables);
+  }
 }
 
 TEST(GeometryStore, AFailedWriteLeavesStoreAndTablesWhole) {

@@ -83,7 +83,19 @@ TEST(CheckStoreLines, EachBoundAtItsLastEntityAndOnePast) {
       {"empty lines and other text pass", {"", "hello", PointAt(1, "1", "1"), ""}, ""},
       // Found by fuzzing: blanks inside a number join its parts.
       {"a number beyond a double", {PointAt(1, "1", "6666666      e6666")}, file + "holds a number too large to draw."},
-      {"the largest double", {PointAt(1, "1.7976931348623E+308", "1")}, ""},
+      // The view holds numbers up to 1E+30 in size; beyond, its figures
+      // would not stay finite.
+      {"the largest double", {PointAt(1, "1.7976931348623E+308", "1")}, file + "holds a number too large to draw."},
+      {"coordinates at the bound", {PointAt(1, " 1E+30", "-1E+30"), LineAt(2, "-1E+30", " 1E+30", " 0", "-1E+30")},
+       ""},
+      {"a circle at the bound", {CircleAt(1, " 1E+30", "-1E+30", " 1E+30")}, ""},
+      {"a circle far beyond", {CircleAt(1, " 1E+300", " 1E+300", " 1E+300"), PointAt(3, "-1E+300", "-1E+300")},
+       file + "holds a number too large to draw."},
+      {"a diameter past the bound", {CircleAt(1, " 1.00000000000001E+30", " 0", " 0")},
+       file + "holds a number too large to draw."},
+      {"a line's end past the bound", {LineAt(1, " 0", " 0", " 0", "-1.00000000000001E+30")},
+       file + "holds a number too large to draw."},
+      {"a point past the bound", {PointAt(1, " 2E+30", " 0")}, file + "holds a number too large to draw."},
       {"a circle of diameter 0", {PointAt(1, "1", "1"), CircleAt(3, " 0", "1", "1")},
        file + "holds circle 3 with a diameter of 0 or below."},
       {"a circle of diameter -1", {CircleAt(2, "-1", "1", "1")}, file + "holds circle 2 with a diameter of 0 or below."},

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QRadioButton>
 #include <filesystem>
@@ -244,6 +246,109 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"ThirteenCircles", Circles(13)}, BadFileCase{"FifteenPoints", Points(15)}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
+// Qt's warnings while it lives, passed on as well.
+class QtWarnings {
+ public:
+  QtWarnings() {
+    seen_ = &said_;
+    previous_ = qInstallMessageHandler(&QtWarnings::Handle);
+  }
+  ~QtWarnings() {
+    qInstallMessageHandler(previous_);
+    seen_ = nullptr;
+  }
+  QStringList Containing(const QString& word) const { return said_.filter(word); }
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (seen_) seen_->append(message);
+    if (previous_) previous_(type, context, message);
+  }
+  QStringList said_;
+  static inline QStringList* seen_ = nullptr;
+  static inline QtMessageHandler previous_ = nullptr;
+};
+
+// A drawing whose figures lie far beyond what the view can hold (a circle
+// at 1E+300 of that diameter, a point at -1E+300) is refused before
+// anything of it is drawn: the workspace keeps its drawing, units and
+// caption, and the view is never asked to draw what is no number.
+TEST_F(Form17Files, ADrawingBeyondWhatTheViewHoldsIsRefused) {
+  WriteBytes(Path("far.geo"),
+             Lines({"I", Columns({{2, "1"}, {15, " 1E+300"}, {43, " 1E+300"}, {71, " 1E+300"}, {99, "Circle"}}),
+                    Columns({{2, "3"}, {15, "-1E+300"}, {43, "-1E+300"}, {71, "Point"}})}));
+  Open();
+  Circle("2", "1", "-1");
+  Trigger(form, "MM");
+  SaveFile(Path("good.geo"));
+  const QByteArray store = Store();
+  const geometry::Tables tables = form->Store().tables();
+  const QString caption = form->windowTitle();
+  Messages().Clear();
+  const QtWarnings warnings;
+  OpenFile(Path("far.geo"));
+  Settle();
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(),
+            QStringLiteral("The file \"%1\" holds a record with a number out of range.").arg(Path("far.geo")));
+  EXPECT_EQ(Store(), store);
+  EXPECT_EQ(form->Store().tables(), tables);
+  EXPECT_TRUE(Checked("MM"));
+  EXPECT_EQ(form->windowTitle(), caption);
+  EXPECT_EQ(warnings.Containing(QStringLiteral("NaN")), QStringList());
+}
+
+// The largest numbers the boxes take, typed (twenty digits, as a diameter
+// and as a radius) and pasted in the form the program writes ("1E+30"),
+// make a drawing that is saved and opens again whole; a pasted number past
+// what the view can hold is refused as it is entered.
+TEST_F(Form17Files, ADrawingOfTheLargestNumbersTheBoxesTakeOpensAgain) {
+  Open();
+  const QString nines = QString(20, QLatin1Char('9'));
+  const QString minusNines = QLatin1Char('-') + QString(19, QLatin1Char('9'));
+  Circle(nines, minusNines, nines);
+  Mode("Circle");
+  QTest::mouseClick(Find<QCheckBox>(form, "Check2"), Qt::LeftButton);
+  ASSERT_TRUE(Find<QCheckBox>(form, "Check2")->isChecked());
+  Circle(nines, nines, minusNines);
+  Line(minusNines, nines, nines, minusNines);
+  const auto paste = [&](const char* box, const char* text) {
+    Enter(box, QString());
+    QApplication::clipboard()->setText(QString::fromLatin1(text));
+    QTest::keyClick(Box(form, box), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(BoxText(box), QString::fromLatin1(text));
+  };
+  Mode("Point");
+  paste("Text10", "-1E+30");
+  paste("Text11", "1E+30");
+  PlaceIt();
+  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  ASSERT_EQ(form->Store().tables().EntityTotal(), 4);
+  const QByteArray store = Store();
+  SaveFile(Path("large.geo"));
+
+  Trigger(form, "NewGeo");
+  ASSERT_EQ(form->Store().tables().EntityTotal(), 0);
+  const QtWarnings warnings;
+  OpenFile(Path("large.geo"));
+  form->ToolbarButton(QStringLiteral("Fit"))->trigger();
+  Settle();
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  EXPECT_EQ(Store(), store);
+  EXPECT_EQ(form->Store().tables().EntityTotal(), 4);
+  EXPECT_EQ(form->windowTitle(), Caption("large.geo"));
+  EXPECT_EQ(warnings.Containing(QStringLiteral("NaN")), QStringList());
+
+  // A number past the bound: refused as it is entered, nothing added.
+  Mode("Point");
+  paste("Text10", "1.1E+30");
+  paste("Text11", "0");
+  PlaceIt();
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("That Number Is Too Large!"));
+  EXPECT_EQ(Store(), store);
+}
+
 TEST_F(Form17Files, OpenCancelledKeepsTheDrawing) {
   Open();
   Circle("1", "0", "0");
@@ -442,7 +547,7 @@ TEST_F(Form17Files, AUnitCommandThatFailsKeepsItsMarksAndView) {
 
   // A coordinate too large for millimetres is refused the same way.
   form->Store().SetWriter({});
-  WriteBytes(Path("big.geo"), Lines({"I", Columns({{2, "1"}, {15, "1e308"}, {43, "1"}, {71, "Point"}})}));
+  WriteBytes(Path("big.geo"), Lines({"I", Columns({{2, "1"}, {15, "1e30"}, {43, "1"}, {71, "Point"}})}));
   Messages().answers = {MsgAnswer::No};
   OpenFile(Path("big.geo"));
   const QByteArray big = Store();
@@ -462,59 +567,53 @@ TEST_F(Form17Files, AUnitCommandThatFailsKeepsItsMarksAndView) {
   EXPECT_EQ(Store(), store + "\r\n");
 }
 
-// A drawing whose figures pass the range of a number, as a file can hold
-// one: it opens and its crossings are listed as numbers; each construction,
-// the report and the unit command that would pass the range says so in one
-// message and adds nothing; no text anywhere shows "inf" or "nan".
-TEST_F(Form17Files, ADrawingWhoseFiguresPassTheRangeSaysSo) {
+// A drawing at the bound of what the view holds, as a file can hold one: it
+// opens and its crossings are listed as numbers; a construction and the
+// unit command whose figures would pass the bound say so in one message
+// and add nothing; no text anywhere shows "inf" or "nan".
+TEST_F(Form17Files, ADrawingWhoseFiguresPassTheBoundSaysSo) {
   WriteBytes(Path("big.geo"),
-             Lines({"I", Columns({{2, "1"}, {15, " 1E+200"}, {43, " 0"}, {71, " 0"}, {99, "Circle"}}),
-                    Columns({{2, "2"}, {15, "-1E+300"}, {43, "-1E+300"}, {71, " 1E+300"}, {99, " 1E+300"},
+             Lines({"I",
+                    Columns({{2, "1"}, {15, "-1E+30"}, {43, "-1E+30"}, {71, " 1E+30"}, {99, " 1E+30"},
                              {127, "Line"}}),
-                    Columns({{2, "3"}, {15, "-1E+300"}, {43, " 1E+300"}, {71, " 1E+300"}, {99, "-1E+300"},
+                    Columns({{2, "2"}, {15, "-1E+30"}, {43, " 1E+30"}, {71, " 1E+30"}, {99, "-1E+30"},
                              {127, "Line"}}),
-                    Columns({{2, "4"}, {15, " 2"}, {43, "-1E+308"}, {71, "-1E+308"}, {99, "Circle"}}),
-                    Columns({{2, "5"}, {15, " 1E+308"}, {43, " 1E+308"}, {71, "Point"}})}));
+                    Columns({{2, "3"}, {15, " 1E+30"}, {43, " 1E+30"}, {71, " 0"}, {99, "Circle"}}),
+                    Columns({{2, "4"}, {15, " 1E+30"}, {43, " 1E+30"}, {71, "Point"}})}));
   Open();
+  const QtWarnings warnings;
   OpenFile(Path("big.geo"));
   ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
   const QByteArray store = Store();
   EXPECT_EQ(NotANumberShown(), QStringList());
+  // Drawn as the view comes closest to it, and fitted.
+  for (int i = 0; i < 16; ++i) form->ToolbarButton(QStringLiteral("Zoom"))->trigger();
+  EXPECT_LT(Find<geometry::Canvas>(form, "Picture1")->ViewWidth(), 0.01f);
+  form->ToolbarButton(QStringLiteral("Fit"))->trigger();
+  Settle();
+  EXPECT_EQ(warnings.Containing(QStringLiteral("NaN")), QStringList());
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
   QComboBox* crossings = Find<QComboBox>(form, "Combo1");
   ASSERT_EQ(crossings->count(), 1);
   EXPECT_TRUE(crossings->itemText(0).endsWith(QStringLiteral("/ 0\\ 0"))) << crossings->itemText(0).toStdString();
 
-  const QString overflow =
-      QStringLiteral("These Values Are Not Valid For Calculating\rGeometry Constructions.\rError: OVERFLOW");
-  const QString reportOverflow =
-      QStringLiteral("These Values Are Not Valid For Calculating\rA Geometry Report.\rError: OVERFLOW");
   const struct {
     const char* what;
     std::function<void()> command;
     QString message;
   } steps[] = {
-      {"the tangents of circle 4 to point 5",
+      // They touch the circle 1.43E+30 from the centre's X.
+      {"the tangents of circle 3 to point 4",
        [&] {
          Mode("Connect");
          QTest::mouseClick(Find<QRadioButton>(form, "Option1"), Qt::LeftButton);
-         Enter("Text12", QStringLiteral("4"));
+         Enter("Text12", QStringLiteral("3"));
          QTest::mouseClick(Find<QRadioButton>(form, "Option6"), Qt::LeftButton);
-         Enter("Text17", QStringLiteral("5"));
+         Enter("Text17", QStringLiteral("4"));
          PlaceIt();
        },
-       overflow},
-      {"the area of circle 1 in the report",
-       [&] {
-         bool opened = false;
-         WithModal([&] { Trigger(form, "GeoRpt"); },
-                   [&](QWidget* report) {
-                     opened = true;
-                     report->close();
-                   });
-         EXPECT_FALSE(opened) << "a report beside the message";
-       },
-       reportOverflow},
-      {"millimetres", [&] { Trigger(form, "MM"); }, QStringLiteral("Entity 4 is too large to be converted.")},
+       QStringLiteral("These Values Are Not Valid For Calculating\rGeometry Constructions.\rError: OVERFLOW")},
+      {"millimetres", [&] { Trigger(form, "MM"); }, QStringLiteral("Entity 1 is too large to be converted.")},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);

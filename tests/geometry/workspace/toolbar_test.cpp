@@ -16,9 +16,11 @@
 #include <QToolButton>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 
+#include "shell/platform/system.h"
 #include "shell/program_state.h"
 #include "tests/geometry/workspace/form17_fixture.h"
 #include "tests/support/other_user.h"
@@ -502,6 +504,82 @@ TEST_F(ToolbarTest, TheDialogLeavesTheToolbarInSight) {
       EXPECT_FALSE(d->frameGeometry().intersects(bar)) << "the toolbar is covered";
       EXPECT_TRUE(screen.contains(d->frameGeometry())) << "the dialog is not whole on the screen";
     });
+  }
+}
+
+// The line that tells of an arrangement not kept grows the dialog after it
+// was placed, and a change kept again takes the line away: each time the
+// dialog is placed again, whole on the screen's area for windows, and clear
+// of the toolbar wherever the screen has room for it above or below. On
+// screens of three sizes, with the window at every height of the screen
+// from its top to as low as it goes, in steps smaller than the line.
+TEST_F(ToolbarTest, TheDialogStaysOnTheScreenAsItsLineComesAndGoes) {
+  OpenRestored();
+  const QString file = SettingsFile();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+  struct Case {
+    QRect screen;
+    int x;
+    std::vector<int> heights;  // of the window's top, besides the steps
+  };
+  const Case cases[] = {
+      {QRect(0, 0, 800, 600), 0, {60}},
+      {QRect(0, 0, 1280, 1024), 300, {496}},
+      {QRect(0, 0, 1024, 768), 100, {}},
+  };
+  // Whole on the screen; off the toolbar where it has room.
+  const auto check = [&](QDialog* d, const QRect& screen, const char* when) {
+    SCOPED_TRACE(when);
+    const QRect dialog = d->frameGeometry();
+    const QRect bar(Bar()->mapToGlobal(QPoint(0, 0)), Bar()->size());
+    EXPECT_TRUE(screen.contains(dialog)) << "the dialog runs from y " << dialog.top() << " to " << dialog.bottom()
+                                         << ", x " << dialog.left() << " to " << dialog.right();
+    const bool room = dialog.height() <= screen.bottom() - bar.bottom() || dialog.height() <= bar.top() - screen.top();
+    if (room) {
+      EXPECT_FALSE(dialog.intersects(bar)) << "the toolbar is covered";
+    }
+  };
+  for (const Case& c : cases) {
+    SetWindowAreaForTests(c.screen);
+    const int lowest = c.screen.bottom() + 1 - form->frameGeometry().height();
+    std::vector<int> heights = c.heights;
+    for (int y = c.screen.top(); y < lowest; y += 16) heights.push_back(y);
+    heights.push_back(lowest);
+    for (const int y : heights) {
+      SCOPED_TRACE(QStringLiteral("%1 x %2, the window at (%3, %4)")
+                       .arg(c.screen.width())
+                       .arg(c.screen.height())
+                       .arg(c.x)
+                       .arg(y)
+                       .toStdString());
+      form->move(c.x, y);
+      Settle();
+      ASSERT_TRUE(c.screen.contains(form->frameGeometry()));
+      // The settings file can't be written: a folder stands at its name.
+      QFile::remove(file);
+      ASSERT_TRUE(QDir().mkpath(file));
+      Customize([&](QDialog* d) {
+        auto* line = d->findChild<QLabel*>(QStringLiteral("NotKept"));
+        ASSERT_NE(line, nullptr);
+        check(d, c.screen, "as it opens");
+        const int opened = d->frameGeometry().height();
+        Pick(d, "Current", QStringLiteral("Fit In Window"));
+        Click(d, "MoveUp");
+        Settle();
+        ASSERT_TRUE(line->isVisible());
+        ASSERT_GT(d->frameGeometry().height(), opened);
+        check(d, c.screen, "grown by the line");
+        // The file can be written again: the next change is kept, and the
+        // line goes.
+        ASSERT_TRUE(QDir(file).removeRecursively());
+        Click(d, "MoveDown");
+        Settle();
+        ASSERT_FALSE(line->isVisible());
+        ASSERT_EQ(d->frameGeometry().height(), opened);
+        check(d, c.screen, "without the line again");
+      });
+      EXPECT_EQ(Kept(), kCreated);
+    }
   }
 }
 
