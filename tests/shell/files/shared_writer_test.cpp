@@ -974,7 +974,8 @@ TEST_F(SharedFolderOfUsers, AReadWhileASaveWritesIntoTheFileIsWhole) {
 // file's name while nobody's save writes into another user's file: the
 // save writes it, and says that its lock changed hands, leaving daemon's
 // file where it is. The messages of a file and of a settings file say that
-// it was written and may have been changed by another user meanwhile.
+// it was written, may have been changed by another user meanwhile, and that
+// either change may be lost.
 TEST_F(SharedFolderOfUsers, ASaveWhoseLockFileIsReplacedMeanwhileSaysSo) {
   OthersFile(0666);
   test::Signal atStep, goOn;
@@ -1005,11 +1006,75 @@ TEST_F(SharedFolderOfUsers, ASaveWhoseLockFileIsReplacedMeanwhileSaysSo) {
   EXPECT_EQ(FileErrorMessage(FileError::LockLost, "Mill.dat"),
             "The file \"Mill.dat\" was written, but its lock file \"Mill.dat.lock\" was replaced or removed while it "
             "was saved, as any user who may write the folder can do: the file may have been changed by another user "
-            "meanwhile, and this save may have undone that change. Check the file.");
+            "meanwhile, and either that change or this save may be lost. Check the file.");
   EXPECT_EQ(SettingsErrorMessage(FileError::LockLost, "aleno.ini"),
             "The settings file \"aleno.ini\" was written, but its lock file \"aleno.ini.lock\" was replaced or "
             "removed while it was saved, as any user who may write the folder can do: the file may have been changed "
-            "by another user meanwhile, and this save may have undone that change. Check the file.");
+            "by another user meanwhile, and either that change or this save may be lost. Check the file.");
+}
+
+// --- A file replaced while it is saved ---------------------------------------
+
+// nobody's save into another user's file is held by the system (stopped)
+// halfway through its write, or once it is written; meanwhile the file's
+// owner puts a new file in its place, as an editor saves. The save is not
+// done: it says that the file was replaced while it was saved, and to save
+// again. The owner's new file stands untouched, nothing of the save is left
+// beside it, and the save made again writes the new file.
+TEST_F(SharedFolderOfUsers, ASaveIntoAFileReplacedMeanwhileIsNotDone) {
+  const std::string folder = fs::current_path().string();
+  for (const char* step : {"half written", "written"}) {
+    SCOPED_TRACE(step);
+    OthersFile(0666);
+    test::ChildProcess saver(
+        [step, folder] {
+          SetInPlaceStepHook([step](std::string_view at) {
+            if (at == step) ::raise(SIGSTOP);
+          });
+          const FileError error = WriteTextFile("Mill.dat", {"new"});
+          if (error != FileError::ReplacedMeanwhile) return 10 + static_cast<int>(error);
+          const std::string why = "\"Mill.dat\" could not be written in the folder \"" + folder +
+                                  "\": the file was replaced by another program while it was being saved. ";
+          const std::string told = SaveErrorMessage(error, "Mill.dat");
+          if (told != "The file " + why + "The file that now bears its name was left as it is; save again.") {
+            std::fprintf(stderr, "%s\n", told.c_str());
+            return 2;
+          }
+          const std::string settings = SettingsErrorMessage(error, "Mill.dat");
+          if (settings != "The settings file " + why +
+                              "The program goes on with the settings it has; the file that now bears its name was "
+                              "left as it is.") {
+            std::fprintf(stderr, "%s\n", settings.c_str());
+            return 3;
+          }
+          return 0;
+        },
+        kNobody);
+    ASSERT_TRUE(saver.WaitStopped());
+    test::ChildProcess owner(
+        [] {
+          Put("Mill.dat.new", "the owner's\r\n");
+          return ::chmod("Mill.dat.new", 0666) == 0 && ::rename("Mill.dat.new", "Mill.dat") == 0 ? 0 : 1;
+        },
+        kAnotherUser);
+    EXPECT_EQ(owner.Wait(), 0);
+    const struct stat theirs = [] {
+      struct stat st {};
+      ::lstat("Mill.dat", &st);
+      return st;
+    }();
+    saver.Continue();
+    EXPECT_EQ(saver.Wait(), 0);
+    EXPECT_EQ(Bytes("Mill.dat"), "the owner's\r\n");
+    struct stat now {};
+    ASSERT_EQ(::lstat("Mill.dat", &now), 0);
+    EXPECT_TRUE(now.st_ino == theirs.st_ino && now.st_mtim.tv_nsec == theirs.st_mtim.tv_nsec &&
+                now.st_mtim.tv_sec == theirs.st_mtim.tv_sec);
+    EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{});
+    EXPECT_EQ(SaveAs(kNobody, {"new"}), kSaved);
+    EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+    EXPECT_EQ(OwnerOf("Mill.dat").uid, kAnotherUser);
+  }
 }
 
 // --- A second name of a third user's file ------------------------------------
