@@ -1217,36 +1217,65 @@ class FileSystemWithoutExchange : public MountedFolder {
   }
 };
 
-// A lock file in the way that the file system can't replace, in a folder
-// that nobody may write: that of another user who may write the file, which
-// nobody may not open (held by no one, but the system can't tell), and one
-// of a user who may not change the file. nobody's save is refused at once; the message says that it
-// stands, whose it is, that the file system can't replace it and that it
-// has to be removed. Nothing else is left beside the file.
-TEST_F(FileSystemWithoutExchange, ALockFileInTheWayIsToldAtOnceWithTheFileSystemAsTheCause) {
+// What stands at the lock file's name and the file system can't replace,
+// in a folder that nobody may write: a lock file of another user who may
+// write the file, which nobody may not open (held by no one, but the system
+// can't tell); and, put there by daemon, who may not change the file, a lock
+// file, a pipe, a link, and a second name of a file of theirs. nobody's save
+// is refused at once; the message says what stands there, whose it is, that
+// the file system can't replace it and that it has to be removed. Nothing
+// else is left beside the file.
+TEST_F(FileSystemWithoutExchange, WhatStandsInTheLockFilesPlaceIsToldAtOnceWithTheFileSystemAsTheCause) {
   struct Case {
     const char* name;
-    mode_t file;  // root's, of nobody's group
-    uid_t owner;  // of the lock file
-    mode_t mode;
+    mode_t file;                // root's, of nobody's group
+    uid_t owner;                // of what stands at the lock file's name
+    std::function<bool()> put;  // run as that owner
     std::string why;
   };
+  const auto lockFile = [](mode_t mode) {
+    return [mode] {
+      Put("Mill.dat.lock", "");
+      return ::chmod("Mill.dat.lock", mode) == 0;
+    };
+  };
+  const std::string cantReplace =
+      "the file system this folder is on can't replace it in one step; it has to be removed";
   const Case cases[] = {
-      {"one the saver may not open", 0666, kAnotherUser, 0600,
+      {"a lock file the saver may not open", 0666, kAnotherUser, lockFile(0600),
        "its lock file \"Mill.dat.lock\", which belongs to the user number 54321, stands in the way: you may not open "
-       "it, and the file system this folder is on can't replace it in one step; it has to be removed"},
-      {"one of a user who may not change the file", 0664, test::kDaemon, 0666,
+       "it, and " + cantReplace},
+      {"a lock file of a user who may not change the file", 0664, test::kDaemon, lockFile(0666),
        "its lock file \"Mill.dat.lock\", which belongs to the user \"daemon\", who may not change the file, stands "
-       "in the way, and the file system this folder is on can't replace it in one step; it has to be removed"},
+       "in the way, and " + cantReplace},
+      {"a pipe", 0664, test::kDaemon, [] { return ::mkfifo("Mill.dat.lock", 0666) == 0; },
+       "\"Mill.dat.lock\" of the user \"daemon\", which is no lock file, stands where its lock file belongs, and " +
+           cantReplace},
+      {"a link", 0664, test::kDaemon, [] { return ::symlink("daemon.txt", "Mill.dat.lock") == 0; },
+       "a link \"Mill.dat.lock\" of the user \"daemon\" to \"daemon.txt\" stands where its lock file belongs, and " +
+           cantReplace},
+      {"a second name of a file", 0664, test::kDaemon,
+       [] {
+         Put("daemon.txt", "");
+         return ::chmod("daemon.txt", 0666) == 0 && ::link("daemon.txt", "Mill.dat.lock") == 0;
+       },
+       "\"Mill.dat.lock\" of the user \"daemon\", which is no lock file, stands where its lock file belongs, and " +
+           cantReplace},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
     Put("Mill.dat", "old one\r\nold two\r\n");
     ASSERT_EQ(::chown("Mill.dat", 0, kNobody), 0);
     ASSERT_EQ(::chmod("Mill.dat", c.file), 0);
-    Put("Mill.dat.lock", "");
-    ASSERT_EQ(::chown("Mill.dat.lock", c.owner, c.owner), 0);
-    ASSERT_EQ(::chmod("Mill.dat.lock", c.mode), 0);
+    test::ChildProcess putter([&c] { return c.put() ? 0 : 1; }, c.owner);
+    ASSERT_EQ(putter.Wait(), 0);
+    const auto besides = [] {
+      std::vector<std::string> names = Others("Mill.dat");
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = besides();
     const std::string expected =
         "The file \"Mill.dat\" was not written: " + c.why + ". Any earlier file of that name is unchanged.";
     test::ChildProcess saver(
@@ -1264,7 +1293,7 @@ TEST_F(FileSystemWithoutExchange, ALockFileInTheWayIsToldAtOnceWithTheFileSystem
         kNobody);
     EXPECT_EQ(saver.Wait(), 0);
     EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
-    EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{"Mill.dat.lock"});
+    EXPECT_EQ(besides(), before);
   }
 }
 
