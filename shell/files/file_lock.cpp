@@ -458,8 +458,9 @@ bool OwnerMayWrite(const struct stat& lockFile, const Guarded& guarded) {
 // such a user makes or takes its lock. What can't be looked at is looked at
 // again a moment later (on a FUSE file system the file that another save
 // renames away can't be, while its name passes to the new one); where it
-// still can't be, they may not change it. Nor may they change a file that
-// the system itself says they may not write, unless it is their own.
+// still can't be, they may change it only where the system says they may
+// write it. Nor may they change a file that the system itself says they may
+// not write, unless it is their own.
 bool ThisUserMayChange(const Guarded& guarded) {
   struct stat st {};
   std::string acl;
@@ -468,7 +469,7 @@ bool ThisUserMayChange(const Guarded& guarded) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     looked = StatusOfGuarded(guarded, st, acl);
   }
-  if (!looked) return false;
+  if (!looked) return ::faccessat(AT_FDCWD, guarded.file.c_str(), W_OK, AT_EACCESS) == 0;
   const uid_t me = ::geteuid();
   if (me == 0 || me == st.st_uid) return true;
   if (guarded.guards == LockGuards::TheFile && S_ISREG(st.st_mode) &&
