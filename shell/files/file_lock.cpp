@@ -961,11 +961,9 @@ std::string LockInTheWayReason(const fs::path& file, LockGuards guards, LockBesi
   // the folder.
   const StaleRefusal& refusal = LastStaleRefusal();
   const bool told = refusal.key == KeyOf(lockPath);
-  const std::string belongs = "stands where its lock file belongs" +
-                              std::string(told && refusal.fileSystem
-                                              ? ", and the file system this folder is on can't replace it in one step"
-                                              : "") +
-                              "; it has to be removed";
+  const std::string cause =
+      told && refusal.fileSystem ? ", and the file system this folder is on can't replace it in one step" : "";
+  const std::string belongs = "stands where its lock file belongs" + cause + "; it has to be removed";
   if (S_ISLNK(st.st_mode)) {
     std::error_code ec;
     return "a link " + quoted + " of " + whose + " to \"" + fs::read_symlink(lockPath, ec).string() + "\" " + belongs;
