@@ -104,14 +104,23 @@ bool MayFollow(const fs::path& link, const struct stat& own) {
 // it and judged on that descriptor, so that a link another user puts there
 // meanwhile is neither taken for the one judged nor followed unjudged.
 // `next` is where a link leads. `anyLink`: every link is followed, as a read
-// does.
+// does. What was opened may have gone by the time it is looked at (on a FUSE
+// file system, a file that another save renames a new one over): the name
+// is opened again.
 enum class Step { NoLink, Link, Untrusted, Failed };
 Step StepAlong(const fs::path& p, fs::path& next, bool anyLink) {
-  const int fd = ::open(p.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Step::NoLink : Step::Failed;
+  int fd = -1;
   struct stat own {};
+  bool looked = false;
+  for (int look = 0; look < 3 && !looked; ++look) {
+    if (fd >= 0) ::close(fd);
+    fd = ::open(p.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Step::NoLink : Step::Failed;
+    looked = ::fstat(fd, &own) == 0;
+    if (!looked && errno != ENOENT && errno != ESTALE) break;
+  }
   Step step = Step::Failed;
-  if (::fstat(fd, &own) == 0) {
+  if (looked) {
     if (!S_ISLNK(own.st_mode)) {
       step = Step::NoLink;
     } else if (!anyLink && !MayFollow(p, own)) {
@@ -279,6 +288,10 @@ Opened OpenLockFile(const fs::path& lockPath, mode_t mode, int& fd, bool& made, 
   found.kept.fd = ::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (found.kept.fd < 0) return errno == ENOENT && stood ? Opened::Vanished : Opened::NoFolder;
   if (::fstat(found.kept.fd, &found.st) != 0) return Opened::NotToBe;
+  // Removed since it was opened (its holder let go of it): no name bears it.
+  // (On a FUSE file system what is kept this way does not keep its inode
+  // from the next file made there, which would then be taken for it.)
+  if (S_ISREG(found.st.st_mode) && found.st.st_nlink == 0) return stood ? Opened::Vanished : Opened::NoFolder;
   // A second name of another file is no lock file: a waiter's byte and its
   // holder's cut would go into that file.
   if (!TrustedBesideFile(found.st)) return Opened::NoLock;
@@ -293,7 +306,7 @@ Opened OpenLockFile(const fs::path& lockPath, mode_t mode, int& fd, bool& made, 
   // Judged again on what was opened.
   struct stat held {};
   const bool looked = ::fstat(fd, &held) == 0;
-  const bool same = looked && SameFile(held, found.st);
+  const bool same = looked && SameFile(held, found.st) && held.st_nlink != 0;
   if (!same || !TrustedBesideFile(held)) {
     ::close(fd);
     fd = -1;
@@ -453,11 +466,27 @@ bool OwnerMayWrite(const struct stat& lockFile, const Guarded& guarded) {
 }
 
 // True where this user may change what a lock guards (UserMayChange): only
-// such a user makes or takes its lock. Where it can't be looked at, they may.
+// such a user makes or takes its lock. What can't be looked at is looked at
+// again a moment later (on a FUSE file system the file that another save
+// renames away can't be, while its name passes to the new one); where it
+// still can't be, they may change it only where the system says they may
+// write it. Nor may they change a file that the system itself says they may
+// not write, unless it is their own.
 bool ThisUserMayChange(const Guarded& guarded) {
   struct stat st {};
   std::string acl;
-  return !StatusOfGuarded(guarded, st, acl) || UserMayChange(::geteuid(), st, acl);
+  bool looked = StatusOfGuarded(guarded, st, acl);
+  for (int look = 1; look < 3 && !looked; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    looked = StatusOfGuarded(guarded, st, acl);
+  }
+  if (!looked) return ::faccessat(AT_FDCWD, guarded.file.c_str(), W_OK, AT_EACCESS) == 0;
+  const uid_t me = ::geteuid();
+  if (me == 0 || me == st.st_uid) return true;
+  if (guarded.guards == LockGuards::TheFile && S_ISREG(st.st_mode) &&
+      ::faccessat(AT_FDCWD, guarded.file.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+    return false;
+  return UserMayWrite(me, st, acl);
 }
 
 #ifdef CORVALEN_HAVE_PROC_LOCKS
@@ -957,18 +986,19 @@ std::string LockInTheWayReason(const fs::path& file, LockGuards guards, LockBesi
   if (::lstat(lockPath.c_str(), &st) != 0) return "its lock file " + quoted + " stood in the way";
   if (S_ISDIR(st.st_mode))
     return "a folder " + quoted + " of " + whose + " stands where its lock file belongs; it has to be removed";
-  if (S_ISLNK(st.st_mode)) {
-    std::error_code ec;
-    return "a link " + quoted + " of " + whose + " to \"" + fs::read_symlink(lockPath, ec).string() +
-           "\" stands where its lock file belongs; it has to be removed";
-  }
-  if (!TrustedBesideFile(st))
-    return quoted + " of " + whose + ", which is no lock file, stands where its lock file belongs; it has to be removed";
-  const std::string mayWrite = guards == LockGuards::TheFolder ? "write in this folder" : "change the file";
   // Where the file system can't exchange two names, it is the cause, not
   // the folder.
   const StaleRefusal& refusal = LastStaleRefusal();
   const bool told = refusal.key == KeyOf(lockPath);
+  const std::string cause =
+      told && refusal.fileSystem ? ", and the file system this folder is on can't replace it in one step" : "";
+  const std::string belongs = "stands where its lock file belongs" + cause + "; it has to be removed";
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    return "a link " + quoted + " of " + whose + " to \"" + fs::read_symlink(lockPath, ec).string() + "\" " + belongs;
+  }
+  if (!TrustedBesideFile(st)) return quoted + " of " + whose + ", which is no lock file, " + belongs;
+  const std::string mayWrite = guards == LockGuards::TheFolder ? "write in this folder" : "change the file";
   if (told && refusal.unknownHolders)
     return "its lock file " + quoted + ", which belongs to " + whose + ", stands in the way: you may not open it, " +
            "and the file system this folder is on can't replace it in one step; it has to be removed";

@@ -45,7 +45,10 @@
 // its end, while it holds the lock, whether its lock file still bears the
 // name (Kept), and says so where not (FileError::LockLost).
 // A user who may not change the file (by its mode, group and ACL, nor as
-// its owner) makes no lock file and takes none: such a change is refused at
+// its owner; nor where the system says they may not write it, or the file
+// can't be looked at, as on a FUSE file system for a moment while another
+// save renames a new file in its place) makes no lock file and takes none:
+// such a change is refused at
 // once (FileError::Unwritable), after a lock that a user who may change it
 // holds is let go of, so that what they read meanwhile is no save's under
 // way; nothing is made beside the file.

@@ -475,11 +475,20 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
     ::close(fd);
     return FileError::Unwritable;  // the kept copy stays, for the next open to put back
   }
+  // The name bears the file written still? Another program (the owner's
+  // editor, which saves by a rename) may have put a new file in its place
+  // meanwhile: then the bytes went into a file that no one opens by that
+  // name, and the save is not done. Looked at while the file is open, so
+  // that no new file takes its inode.
+  struct stat named {};
+  const bool replaced = ok && (::lstat(target.c_str(), &named) != 0 || !SameFile(named, st));
   ::close(fd);
   Step("synced");
-  // Its own copy, and no file that took its name meanwhile.
+  // Its own copy, and no file that took its name meanwhile: it belongs to
+  // the file it was made for, whether or not that file still bears the name.
   static_cast<void>(RemoveJudgedCopy(keptPath, copy));
   if (durable) SyncFolder(FolderOf(target));
+  if (replaced) return FileError::ReplacedMeanwhile;
   return ok ? FileError::None : FileError::Unwritable;
 }
 
@@ -1030,7 +1039,8 @@ std::string LockLostMessage(const std::string& what, const std::string& path) {
   if (FollowLinks(path, target) != FileError::None) target = path;
   return what + " \"" + path + "\" was written, but its lock file \"" + LockPathOf(target).string() +
          "\" was replaced or removed while it was saved, as any user who may write the folder can do: the file may "
-         "have been changed by another user meanwhile, and this save may have undone that change. Check the file.";
+         "have been changed by another user meanwhile, and either that change or this save may be lost. Check the "
+         "file.";
 }
 
 }  // namespace
@@ -1100,6 +1110,8 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
       return "The file " + quoted + " could not be read: " + KeptCopyReason(path) + ".";
     case FileError::LockLost:
       return LockLostMessage("The file", path);
+    case FileError::ReplacedMeanwhile:
+      return NotWritten("The file", path, error) + ". The file that now bears its name was left as it is; save again.";
   }
   return {};
 }
@@ -1116,6 +1128,8 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
   if (error == FileError::StaleLock) return LockInTheWayReason(path);
   if (error == FileError::UntrustedLink) return UntrustedLinkReason(path);
   if (error == FileError::KeptCopy || error == FileError::KeptUnreadable) return KeptCopyReason(path);
+  if (error == FileError::ReplacedMeanwhile)
+    return "the file was replaced by another program while it was being saved";
   const std::string unreadable = "the file can't be read to keep its earlier bytes";
 #ifdef CORVALEN_HAVE_POSIX
   fs::path target;
@@ -1167,6 +1181,9 @@ std::string SaveErrorMessage(FileError error, const std::filesystem::path& path)
 
 std::string SettingsErrorMessage(FileError error, const std::filesystem::path& path) {
   if (error == FileError::LockLost) return LockLostMessage("The settings file", path.string());
+  if (error == FileError::ReplacedMeanwhile)
+    return NotWritten("The settings file", path, error) +
+           ". The program goes on with the settings it has; the file that now bears its name was left as it is.";
   return NotWritten("The settings file", path, error) +
          ". The program goes on with the settings it has; any earlier file of that name is unchanged.";
 }

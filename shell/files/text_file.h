@@ -23,7 +23,11 @@
 //   the name since, or written into by a later save or another tool, is read
 //   as it stands, and the copy removed. Anything under that name that such
 //   a save can't have left is passed over; a copy of the file whose user may
-//   not write it is passed over and told of (beside_files.h). In a folder
+//   not write it is passed over and told of (beside_files.h). Where
+//   another program put a new file in its place meanwhile (an editor that
+//   saves by a rename), the bytes went into a file that no longer bears the
+//   name: the save is not done (FileError::ReplacedMeanwhile), the new file
+//   is left as it is, and the copy goes with the file it was made for. In a folder
 //   other users may write, it writes into no file that has another name
 //   besides (a second name of a third user's file, maybe);
 // - follows a symbolic link and replaces the file it names, in that file's
@@ -76,6 +80,7 @@ enum class FileError {
   KeptCopy,    // a killed save's copy of the old bytes that this user can't put back or remove
   KeptUnreadable,  // a killed save's copy of the old bytes that this user may not read
   LockLost,    // written, but the file's lock file no longer bore its name at the end: the lock changed hands
+  ReplacedMeanwhile,  // written into the file itself, which another program replaced meanwhile: not saved
 };
 
 // True when a write left the file holding the new bytes: done, or done
@@ -158,7 +163,10 @@ std::string FullFolderOf(const std::filesystem::path& file);
 // file not written is told with why (WriteFailureReason); one named from the
 // current folder is named with the full path of its folder besides. A file
 // written whose lock changed hands meanwhile (LockLost) is told as written,
-// and that another user may have changed it meanwhile.
+// and that another user may have changed it meanwhile and either change may
+// be lost. A save into a file that another program replaced meanwhile
+// (ReplacedMeanwhile) is told as not written, the file that bears the name
+// now left as it is, and to be saved again.
 std::string FileErrorMessage(FileError error, const std::string& path);
 
 // A message for the user about a file that was read as it stands though it

@@ -95,6 +95,32 @@ class ChildProcess {
     ended_ = true;
   }
 
+  // True once the child is stopped (by a signal it raised at a step, as the
+  // system holds a process), within `limit`; it is killed where it ended or
+  // was not stopped by then.
+  bool WaitStopped(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    if (pid_ <= 0 || ended_) return false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+      const pid_t seen = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
+      if (seen == pid_ && WIFSTOPPED(status)) return true;
+      if (seen == pid_ || seen < 0) {
+        ended_ = true;
+        return false;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        Kill();
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  // A stopped child goes on.
+  void Continue() {
+    if (pid_ > 0 && !ended_) ::kill(pid_, SIGCONT);
+  }
+
   // The child's exit code once it has ended; -1 when it was killed, or did
   // not end within `limit` (it is then killed: it hung).
   int Wait(std::chrono::milliseconds limit = std::chrono::seconds(20)) {

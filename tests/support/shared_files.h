@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -223,6 +224,37 @@ class LockTakenAt {
 inline std::string LockLostWords(const std::string& file) {
   return "The file \"" + file + "\" was written, but its lock file \"" + file + ".lock\"";
 }
+
+// A folder open to all on a FUSE file system (bindfs over the folder "below"
+// here, mounted on "mnt" here), the current folder until this goes.
+// Mounted() is false where bindfs is missing or the system mounts no FUSE
+// file system.
+class BindfsFolder {
+ public:
+  BindfsFolder() : home_(std::filesystem::current_path()) {
+    namespace fs = std::filesystem;
+    fs::create_directory("below");
+    fs::create_directory("mnt");
+    fs::permissions("below", fs::perms(0777));
+    if (std::system("bindfs below mnt >/dev/null 2>&1") != 0) return;
+    mounted_ = true;
+    fs::permissions("mnt", fs::perms(0777));
+    fs::current_path("mnt");
+  }
+  ~BindfsFolder() {
+    std::filesystem::current_path(home_);
+    if (mounted_) {
+      EXPECT_EQ(std::system("umount mnt"), 0);
+    }
+  }
+  BindfsFolder(const BindfsFolder&) = delete;
+  BindfsFolder& operator=(const BindfsFolder&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::filesystem::path home_;
+  bool mounted_ = false;
+};
 
 // A case of a table, by its name.
 struct NamedCase {

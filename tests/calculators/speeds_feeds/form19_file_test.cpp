@@ -24,6 +24,7 @@ const QByteArray kRecords =
     "I_Drill!Carbide@Steel#200-300$.001-.003%1.5^\r\n"
     "I_Drill!HSS@Steel#60-90$.002-.004%^\r\n";
 const QByteArray kNewRecord = "I_Tap!HSS@Brass#50$.01%^\r\n";
+const QByteArray kTheOwnersRecord = "I_Ream!HSS@Steel#40$.005%^\r\n";
 
 class Form19FileTest : public Form19Test {
  protected:
@@ -294,7 +295,7 @@ TEST_F(Form19FileTest, ASaveGoesPastTheLockOfAUserWhoMayNotWriteTheFile) {
 // daemon, who may write the folder, puts a file of theirs at the lock file's
 // name while the window's save reads the file: the record is saved, and
 // the window says that the file may have been changed by another user
-// meanwhile.
+// meanwhile, and that either change may be lost.
 TEST_F(Form19FileTest, ASaveWhoseLockIsTakenMeanwhileSaysSo) {
   if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can act as another user";
   fs::permissions(".", fs::perms(0777));
@@ -321,10 +322,50 @@ TEST_F(Form19FileTest, ASaveWhoseLockIsTakenMeanwhileSaysSo) {
   EXPECT_EQ(Messages().LastText(),
             QStringLiteral("The file \"Mill.dat\" was written, but its lock file \"Mill.dat.lock\" was replaced or "
                            "removed while it was saved, as any user who may write the folder can do: the file may "
-                           "have been changed by another user meanwhile, and this save may have undone that change. "
-                           "Check the file."));
+                           "have been changed by another user meanwhile, and either that change or this save may be "
+                           "lost. Check the file."));
   EXPECT_EQ(Mill(), kRecords + kNewRecord);
   EXPECT_TRUE(BoxText("Text17").isEmpty()) << "the record saved, the window goes on as after a save";
+}
+
+// nobody's save of a record writes into another user's file; halfway
+// through, the file's owner puts a new file in its place, as an editor
+// saves. The window says that the file was replaced while it was saved and
+// to save again, and keeps the record typed; the owner's file stays as
+// they saved it.
+TEST_F(Form19FileTest, ASaveIntoAFileReplacedMeanwhileKeepsWhatWasTyped) {
+  if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  fs::permissions(".", fs::perms(0777));
+  Open(kRecords);
+  ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kAnotherUser), 0);
+  fs::permissions("Mill.dat", fs::perms(0666));
+  Messages().Clear();
+  bool replaced = false;
+  SetInPlaceStepHook([&replaced](std::string_view step) {
+    if (step != "half written" || replaced) return;
+    ChildProcess owner(
+        [] {
+          Put("Mill.dat.new", (kRecords + kTheOwnersRecord).toStdString());
+          return ::chmod("Mill.dat.new", 0666) == 0 && ::rename("Mill.dat.new", "Mill.dat") == 0 ? 0 : 1;
+        },
+        kAnotherUser);
+    replaced = owner.Wait() == 0;
+  });
+  {
+    const ActingAs nobody(kNobody);
+    ASSERT_TRUE(nobody.Acting());
+    SaveNewRecord();
+  }
+  SetInPlaceStepHook({});
+  EXPECT_TRUE(replaced);
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(),
+            Q("The file \"Mill.dat\" could not be written in the folder \"" + fs::current_path().string() +
+              "\": the file was replaced by another program while it was being saved. The file that now bears its "
+              "name was left as it is; save again."));
+  EXPECT_EQ(Mill(), kRecords + kTheOwnersRecord);
+  EXPECT_EQ(BoxText("Text17"), QStringLiteral("Tap")) << "what was typed stays, to be saved again";
+  EXPECT_EQ(LeftBySaves(), std::vector<std::string>{});
 }
 
 // The window and another copy each saving 200 records into one file at once.

@@ -181,31 +181,49 @@ TEST(CuttingDataOfTwoUsers, LosesNoRecordToTheLockFilesOfAUserWhoMayNotWriteIt) 
   EXPECT_EQ(records, doneA + doneB) << "saves reported done: " << doneA << " of A's, " << doneB << " of B's";
 }
 
-constexpr int kEach = 200;
-
-// `user` saves kEach records once each: the number refused.
-int RefusedOf(const ListedUser& user, const std::string& who) {
+// `user` saves `each` records once each: the number refused.
+int RefusedOf(const ListedUser& user, const std::string& who, int each) {
   if (!Become(user)) return 254;
   int refused = 0;
-  for (int i = 0; i < kEach; ++i) {
+  for (int i = 0; i < each; ++i) {
     const FileChange saved = SaveToolData("Mill.dat", Record(who, i));
     if (!saved.ok) {
       if (refused == 0) std::fprintf(stderr, "%s: %s\n", who.c_str(), saved.message.c_str());
       ++refused;
     }
   }
-  return refused;
+  return std::min(refused, 250);
 }
 
-// The two writers save 200 records each while the third user saves the file
+// Where the file is shared: a sticky folder open to all, or a folder open to
+// all on a FUSE file system (bindfs, which can't exchange two names, and
+// whose locks the system can't tell the holders of); and how many records
+// each writer saves there.
+struct SharedPlace {
+  const char* name;
+  bool fuse;
+  mode_t folder;
+  int each;
+};
+void PrintTo(const SharedPlace& p, std::ostream* os) { *os << p.name; }
+
+class AreNeverRefused : public testing::TestWithParam<SharedPlace> {};
+
+// The two writers save their records while the third user saves the file
 // again and again: none of their saves is refused, and the third user's
 // saves are, at once, as the saves of a user who may not change the file,
-// and never make its lock file.
-TEST(CuttingDataOfTwoUsers, AreNeverRefusedWhileAUserWhoMayNotChangeItSaves) {
+// and never make a file beside it.
+TEST_P(AreNeverRefused, WhileAUserWhoMayNotChangeItSaves) {
+  const SharedPlace& place = GetParam();
   std::optional<ThreeUsers> users;
   ListThreeUsers(users);
   if (!users) return;
-  ASSERT_EQ(::chmod(".", 01777), 0);
+  std::optional<test::BindfsFolder> fuse;
+  if (place.fuse) {
+    fuse.emplace();
+    if (!fuse->Mounted()) GTEST_SKIP() << "bindfs is missing, or this machine mounts no FUSE file system";
+  }
+  ASSERT_EQ(::chmod(".", place.folder), 0);
   ASSERT_TRUE(PutMillOf(users->a));
   test::FolderWatch made;
   ASSERT_TRUE(made.Watching());
@@ -226,27 +244,32 @@ TEST(CuttingDataOfTwoUsers, AreNeverRefusedWhileAUserWhoMayNotChangeItSaves) {
         return saves > 0 ? 0 : 2;
       },
       0);
-  test::ChildProcess saverA([&users] { return RefusedOf(users->a, "A"); }, 0);
-  test::ChildProcess saverB([&users] { return RefusedOf(users->b, "B"); }, 0);
+  test::ChildProcess saverA([&users, &place] { return RefusedOf(users->a, "A", place.each); }, 0);
+  test::ChildProcess saverB([&users, &place] { return RefusedOf(users->b, "B", place.each); }, 0);
   EXPECT_EQ(saverA.Wait(std::chrono::seconds(240)), 0) << "of A's saves refused";
   EXPECT_EQ(saverB.Wait(std::chrono::seconds(240)), 0) << "of B's saves refused";
   test::Put("stop", "");
   EXPECT_EQ(outsider.Wait(), 0);
-  int lockFiles = 0, theThirdUsers = 0;
+  int lockFiles = 0;
+  std::vector<std::string> theThirdUsers;
   for (const test::FolderWatch::Made& file : made.Stop()) {
-    if (file.name != "Mill.dat.lock") continue;
-    ++lockFiles;
-    theThirdUsers += file.looked && file.owner == users->c.uid;
+    lockFiles += file.name == "Mill.dat.lock";
+    if (file.looked && file.owner == users->c.uid) theThirdUsers.push_back(file.name);
   }
   EXPECT_GT(lockFiles, 0);
-  EXPECT_EQ(theThirdUsers, 0) << "lock files the third user made, of " << lockFiles;
+  EXPECT_EQ(theThirdUsers, std::vector<std::string>{}) << "files the third user made";
 
   const TextFile read = ReadTextFile("Mill.dat");
   ASSERT_TRUE(read.ok());
   int records = 0;
   for (const std::string& line : read.lines) records += ParseToolData(line).has_value();
-  EXPECT_EQ(records, 2 * kEach);
+  EXPECT_EQ(records, 2 * place.each);
 }
+
+INSTANTIATE_TEST_SUITE_P(CuttingDataOfTwoUsers, AreNeverRefused,
+                         testing::Values(SharedPlace{"InAStickyFolder", false, 01777, 200},
+                                         SharedPlace{"OnAFuseFileSystem", true, 0777, 300}),
+                         [](const testing::TestParamInfo<SharedPlace>& info) { return std::string(info.param.name); });
 
 // --- A user who may write the folder ------------------------------------------
 

@@ -1151,7 +1151,8 @@ TEST_F(SharedFolderOfUsers, ACutSavesCopyBesideAFileChangedSinceByHandIsNoSaveUn
 // file's name while nobody's save writes into another user's file: the
 // save writes it, and says that its lock changed hands, leaving daemon's
 // file where it is. The messages of a file and of a settings file say that
-// it was written and may have been changed by another user meanwhile.
+// it was written, may have been changed by another user meanwhile, and that
+// either change may be lost.
 TEST_F(SharedFolderOfUsers, ASaveWhoseLockFileIsReplacedMeanwhileSaysSo) {
   OthersFile(0666);
   test::Signal atStep, goOn;
@@ -1182,11 +1183,75 @@ TEST_F(SharedFolderOfUsers, ASaveWhoseLockFileIsReplacedMeanwhileSaysSo) {
   EXPECT_EQ(FileErrorMessage(FileError::LockLost, "Mill.dat"),
             "The file \"Mill.dat\" was written, but its lock file \"Mill.dat.lock\" was replaced or removed while it "
             "was saved, as any user who may write the folder can do: the file may have been changed by another user "
-            "meanwhile, and this save may have undone that change. Check the file.");
+            "meanwhile, and either that change or this save may be lost. Check the file.");
   EXPECT_EQ(SettingsErrorMessage(FileError::LockLost, "aleno.ini"),
             "The settings file \"aleno.ini\" was written, but its lock file \"aleno.ini.lock\" was replaced or "
             "removed while it was saved, as any user who may write the folder can do: the file may have been changed "
-            "by another user meanwhile, and this save may have undone that change. Check the file.");
+            "by another user meanwhile, and either that change or this save may be lost. Check the file.");
+}
+
+// --- A file replaced while it is saved ---------------------------------------
+
+// nobody's save into another user's file is held by the system (stopped)
+// halfway through its write, or once it is written; meanwhile the file's
+// owner puts a new file in its place, as an editor saves. The save is not
+// done: it says that the file was replaced while it was saved, and to save
+// again. The owner's new file stands untouched, nothing of the save is left
+// beside it, and the save made again writes the new file.
+TEST_F(SharedFolderOfUsers, ASaveIntoAFileReplacedMeanwhileIsNotDone) {
+  const std::string folder = fs::current_path().string();
+  for (const char* step : {"half written", "written"}) {
+    SCOPED_TRACE(step);
+    OthersFile(0666);
+    test::ChildProcess saver(
+        [step, folder] {
+          SetInPlaceStepHook([step](std::string_view at) {
+            if (at == step) ::raise(SIGSTOP);
+          });
+          const FileError error = WriteTextFile("Mill.dat", {"new"});
+          if (error != FileError::ReplacedMeanwhile) return 10 + static_cast<int>(error);
+          const std::string why = "\"Mill.dat\" could not be written in the folder \"" + folder +
+                                  "\": the file was replaced by another program while it was being saved. ";
+          const std::string told = SaveErrorMessage(error, "Mill.dat");
+          if (told != "The file " + why + "The file that now bears its name was left as it is; save again.") {
+            std::fprintf(stderr, "%s\n", told.c_str());
+            return 2;
+          }
+          const std::string settings = SettingsErrorMessage(error, "Mill.dat");
+          if (settings != "The settings file " + why +
+                              "The program goes on with the settings it has; the file that now bears its name was "
+                              "left as it is.") {
+            std::fprintf(stderr, "%s\n", settings.c_str());
+            return 3;
+          }
+          return 0;
+        },
+        kNobody);
+    ASSERT_TRUE(saver.WaitStopped());
+    test::ChildProcess owner(
+        [] {
+          Put("Mill.dat.new", "the owner's\r\n");
+          return ::chmod("Mill.dat.new", 0666) == 0 && ::rename("Mill.dat.new", "Mill.dat") == 0 ? 0 : 1;
+        },
+        kAnotherUser);
+    EXPECT_EQ(owner.Wait(), 0);
+    const struct stat theirs = [] {
+      struct stat st {};
+      ::lstat("Mill.dat", &st);
+      return st;
+    }();
+    saver.Continue();
+    EXPECT_EQ(saver.Wait(), 0);
+    EXPECT_EQ(Bytes("Mill.dat"), "the owner's\r\n");
+    struct stat now {};
+    ASSERT_EQ(::lstat("Mill.dat", &now), 0);
+    EXPECT_TRUE(now.st_ino == theirs.st_ino && now.st_mtim.tv_nsec == theirs.st_mtim.tv_nsec &&
+                now.st_mtim.tv_sec == theirs.st_mtim.tv_sec);
+    EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{});
+    EXPECT_EQ(SaveAs(kNobody, {"new"}), kSaved);
+    EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+    EXPECT_EQ(OwnerOf("Mill.dat").uid, kAnotherUser);
+  }
 }
 
 // --- A second name of a third user's file ------------------------------------
@@ -1329,36 +1394,65 @@ class FileSystemWithoutExchange : public MountedFolder {
   }
 };
 
-// A lock file in the way that the file system can't replace, in a folder
-// that nobody may write: that of another user who may write the file, which
-// nobody may not open (held by no one, but the system can't tell), and one
-// of a user who may not change the file. nobody's save is refused at once; the message says that it
-// stands, whose it is, that the file system can't replace it and that it
-// has to be removed. Nothing else is left beside the file.
-TEST_F(FileSystemWithoutExchange, ALockFileInTheWayIsToldAtOnceWithTheFileSystemAsTheCause) {
+// What stands at the lock file's name and the file system can't replace,
+// in a folder that nobody may write: a lock file of another user who may
+// write the file, which nobody may not open (held by no one, but the system
+// can't tell); and, put there by daemon, who may not change the file, a lock
+// file, a pipe, a link, and a second name of a file of theirs. nobody's save
+// is refused at once; the message says what stands there, whose it is, that
+// the file system can't replace it and that it has to be removed. Nothing
+// else is left beside the file.
+TEST_F(FileSystemWithoutExchange, WhatStandsInTheLockFilesPlaceIsToldAtOnceWithTheFileSystemAsTheCause) {
   struct Case {
     const char* name;
-    mode_t file;  // root's, of nobody's group
-    uid_t owner;  // of the lock file
-    mode_t mode;
+    mode_t file;                // root's, of nobody's group
+    uid_t owner;                // of what stands at the lock file's name
+    std::function<bool()> put;  // run as that owner
     std::string why;
   };
+  const auto lockFile = [](mode_t mode) {
+    return [mode] {
+      Put("Mill.dat.lock", "");
+      return ::chmod("Mill.dat.lock", mode) == 0;
+    };
+  };
+  const std::string cantReplace =
+      "the file system this folder is on can't replace it in one step; it has to be removed";
   const Case cases[] = {
-      {"one the saver may not open", 0666, kAnotherUser, 0600,
+      {"a lock file the saver may not open", 0666, kAnotherUser, lockFile(0600),
        "its lock file \"Mill.dat.lock\", which belongs to the user number 54321, stands in the way: you may not open "
-       "it, and the file system this folder is on can't replace it in one step; it has to be removed"},
-      {"one of a user who may not change the file", 0664, test::kDaemon, 0666,
+       "it, and " + cantReplace},
+      {"a lock file of a user who may not change the file", 0664, test::kDaemon, lockFile(0666),
        "its lock file \"Mill.dat.lock\", which belongs to the user \"daemon\", who may not change the file, stands "
-       "in the way, and the file system this folder is on can't replace it in one step; it has to be removed"},
+       "in the way, and " + cantReplace},
+      {"a pipe", 0664, test::kDaemon, [] { return ::mkfifo("Mill.dat.lock", 0666) == 0; },
+       "\"Mill.dat.lock\" of the user \"daemon\", which is no lock file, stands where its lock file belongs, and " +
+           cantReplace},
+      {"a link", 0664, test::kDaemon, [] { return ::symlink("daemon.txt", "Mill.dat.lock") == 0; },
+       "a link \"Mill.dat.lock\" of the user \"daemon\" to \"daemon.txt\" stands where its lock file belongs, and " +
+           cantReplace},
+      {"a second name of a file", 0664, test::kDaemon,
+       [] {
+         Put("daemon.txt", "");
+         return ::chmod("daemon.txt", 0666) == 0 && ::link("daemon.txt", "Mill.dat.lock") == 0;
+       },
+       "\"Mill.dat.lock\" of the user \"daemon\", which is no lock file, stands where its lock file belongs, and " +
+           cantReplace},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
     Put("Mill.dat", "old one\r\nold two\r\n");
     ASSERT_EQ(::chown("Mill.dat", 0, kNobody), 0);
     ASSERT_EQ(::chmod("Mill.dat", c.file), 0);
-    Put("Mill.dat.lock", "");
-    ASSERT_EQ(::chown("Mill.dat.lock", c.owner, c.owner), 0);
-    ASSERT_EQ(::chmod("Mill.dat.lock", c.mode), 0);
+    test::ChildProcess putter([&c] { return c.put() ? 0 : 1; }, c.owner);
+    ASSERT_EQ(putter.Wait(), 0);
+    const auto besides = [] {
+      std::vector<std::string> names = Others("Mill.dat");
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = besides();
     const std::string expected =
         "The file \"Mill.dat\" was not written: " + c.why + ". Any earlier file of that name is unchanged.";
     test::ChildProcess saver(
@@ -1376,7 +1470,7 @@ TEST_F(FileSystemWithoutExchange, ALockFileInTheWayIsToldAtOnceWithTheFileSystem
         kNobody);
     EXPECT_EQ(saver.Wait(), 0);
     EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
-    EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{"Mill.dat.lock"});
+    EXPECT_EQ(besides(), before);
   }
 }
 
