@@ -1,8 +1,9 @@
 // Times a save of one record into a cutting-data file of 1,000 records: the
 // file the user's own (a new file renamed over it), and, when run as root,
 // another user's file in a shared folder saved by the user nobody (written
-// into the file itself, its old bytes kept aside meanwhile). Not a test: run
-// it by hand,
+// into the file itself, its old bytes kept aside meanwhile); and a read of
+// that file whole, by its name and, as nobody, through another user's link.
+// Not a test: run it by hand,
 //   build/tests/calculators/speeds_feeds/cutting_data_bench [rounds]
 // It works in a temporary folder of its own.
 #include <sys/stat.h>
@@ -61,6 +62,20 @@ void TimeSaves(const char* name, int rounds) {
   std::fflush(stdout);
 }
 
+// The median and fastest of `rounds` reads of the file whole, in milliseconds.
+void TimeReads(const char* name, const char* path, int rounds) {
+  std::vector<double> ms;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const TextFile read = ReadTextFile(path);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    Check(read.ok() && !read.mayBeTorn, "the read");
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("%-40s %10.3f %10.3f\n", name, ms[ms.size() / 2], ms.front());
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,11 +93,16 @@ int main(int argc, char** argv) {
               rounds);
   std::printf("%-40s %10s %10s\n", "save", "median ms", "fastest ms");
   TimeSaves("the user's own file", rounds);
+  TimeReads("read: the user's own file", "Mill.dat", rounds);
   if (test::MayBeAnotherUser()) {
     Check(::chown("Mill.dat", test::kAnotherUser, test::kAnotherUser) == 0, "giving the file away");
     Check(::chmod("Mill.dat", 0666) == 0, "sharing the file");
+    Check(::symlink("Mill.dat", "Link.dat") == 0 && ::lchown("Link.dat", test::kAnotherUser, test::kAnotherUser) == 0,
+          "linking the file");
     test::ChildProcess nobody([rounds] {
       TimeSaves("another user's file, saved by nobody", rounds);
+      TimeReads("read: another user's file, by nobody", "Mill.dat", rounds);
+      TimeReads("read: through another user's link", "Link.dat", rounds);
       return 0;
     });
     Check(nobody.Wait(std::chrono::minutes(10)) == 0, "the saves as nobody");
