@@ -7,10 +7,10 @@
 // none of theirs. In a folder without the sticky bit, where that user may
 // put files at the lock file's name whatever the lock (and replace the file
 // itself), a save whose lock changed hands meanwhile says so.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -225,13 +225,16 @@ TEST_P(AreNeverRefused, WhileAUserWhoMayNotChangeItSaves) {
   }
   ASSERT_EQ(::chmod(".", place.folder), 0);
   ASSERT_TRUE(PutMillOf(users->a));
-  test::FolderWatch made;
-  ASSERT_TRUE(made.Watching());
+  // The three start once the folder is watched. They are forked before the
+  // watch's thread runs: a child forked while that thread holds a lock of
+  // the allocator (ASan's has no fork handler) would wait for it for ever.
+  test::Signal go;
 
   // The third user: saves until "stop" stands; 0 when each was refused as
   // one of a user who may not change the file, 1 at the first that was not.
   test::ChildProcess outsider(
-      [&users] {
+      [&users, &go] {
+        if (go.Hear() != 'g') return 253;
         if (!Become(users->c)) return 254;
         int saves = 0;
         while (::access("stop", F_OK) != 0) {
@@ -244,8 +247,13 @@ TEST_P(AreNeverRefused, WhileAUserWhoMayNotChangeItSaves) {
         return saves > 0 ? 0 : 2;
       },
       0);
-  test::ChildProcess saverA([&users, &place] { return RefusedOf(users->a, "A", place.each); }, 0);
-  test::ChildProcess saverB([&users, &place] { return RefusedOf(users->b, "B", place.each); }, 0);
+  test::ChildProcess saverA(
+      [&users, &place, &go] { return go.Hear() == 'g' ? RefusedOf(users->a, "A", place.each) : 253; }, 0);
+  test::ChildProcess saverB(
+      [&users, &place, &go] { return go.Hear() == 'g' ? RefusedOf(users->b, "B", place.each) : 253; }, 0);
+  test::FolderWatch made;
+  ASSERT_TRUE(made.Watching());
+  for (int child = 0; child < 3; ++child) go.Say('g');
   EXPECT_EQ(saverA.Wait(std::chrono::seconds(240)), 0) << "of A's saves refused";
   EXPECT_EQ(saverB.Wait(std::chrono::seconds(240)), 0) << "of B's saves refused";
   test::Put("stop", "");
