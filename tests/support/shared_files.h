@@ -225,35 +225,46 @@ inline std::string LockLostWords(const std::string& file) {
   return "The file \"" + file + "\" was written, but its lock file \"" + file + ".lock\"";
 }
 
-// A folder open to all on a FUSE file system (bindfs over the folder "below"
-// here, mounted on "mnt" here), the current folder until this goes.
-// Mounted() is false where bindfs is missing or the system mounts no FUSE
-// file system.
-class BindfsFolder {
+// A file system mounted on "mnt" here by `command` (run here), the current
+// folder until this goes, when it is unmounted. Mounted() is false where the
+// system refused it (the current folder stays then).
+class MountedHere {
  public:
-  BindfsFolder() : home_(std::filesystem::current_path()) {
+  explicit MountedHere(const char* command) : home_(std::filesystem::current_path()) {
     namespace fs = std::filesystem;
-    fs::create_directory("below");
     fs::create_directory("mnt");
-    fs::permissions("below", fs::perms(0777));
-    if (std::system("bindfs below mnt >/dev/null 2>&1") != 0) return;
+    if (std::system(command) != 0) return;
     mounted_ = true;
     fs::permissions("mnt", fs::perms(0777));
     fs::current_path("mnt");
   }
-  ~BindfsFolder() {
+  ~MountedHere() {
     std::filesystem::current_path(home_);
     if (mounted_) {
       EXPECT_EQ(std::system("umount mnt"), 0);
     }
   }
-  BindfsFolder(const BindfsFolder&) = delete;
-  BindfsFolder& operator=(const BindfsFolder&) = delete;
+  MountedHere(const MountedHere&) = delete;
+  MountedHere& operator=(const MountedHere&) = delete;
   bool Mounted() const { return mounted_; }
 
  private:
   std::filesystem::path home_;
   bool mounted_ = false;
+};
+
+// A folder open to all on a FUSE file system: bindfs over the folder "below"
+// here, mounted on "mnt" here, as MountedHere.
+class BindfsFolder : public MountedHere {
+ public:
+  BindfsFolder() : MountedHere(Below()) {}
+
+ private:
+  static const char* Below() {
+    std::filesystem::create_directory("below");
+    std::filesystem::permissions("below", std::filesystem::perms(0777));
+    return "bindfs below mnt >/dev/null 2>&1";
+  }
 };
 
 // A case of a table, by its name.

@@ -32,6 +32,23 @@ class Form17Files : public Form17Test {
     Trigger(form, "SaveAs");
   }
   QString Caption(const char* file) { return QStringLiteral("Corvalen 3.0.5- Geometry- ") + Path(file); }
+
+  // What the workspace holds before a file is refused, which it keeps.
+  struct Held {
+    QByteArray store;
+    geometry::Tables tables;
+    QString caption;
+  };
+  // The workspace opened with a circle in millimetres, saved as "good.geo".
+  Held OpenADrawing() {
+    Open();
+    Circle("2", "1", "-1");
+    Trigger(form, "MM");
+    SaveFile(Path("good.geo"));
+    Held held{Store(), form->Store().tables(), form->windowTitle()};
+    Messages().Clear();
+    return held;
+  }
 };
 
 // A drawing whose save by another user was cut short, and whose saver may
@@ -192,22 +209,15 @@ class Form17BadFiles : public Form17Files, public testing::WithParamInterface<Ba
 TEST_P(Form17BadFiles, ARefusedFileKeepsDrawingUnitsAndCaption) {
   const BadFileCase& c = GetParam();
   if (c.bytes != "<none>") WriteBytes(Path("bad.geo"), c.bytes);
-  Open();
-  Circle("2", "1", "-1");
-  Trigger(form, "MM");
-  SaveFile(Path("good.geo"));
-  const QByteArray store = Store();
-  const geometry::Tables tables = form->Store().tables();
-  const QString caption = form->windowTitle();
-  Messages().Clear();
+  const Held held = OpenADrawing();
   OpenFile(Path("bad.geo"));
   ASSERT_EQ(Messages().shown.size(), 1);
   EXPECT_TRUE(Messages().shown[0].text.contains(QStringLiteral("bad.geo"))) << Messages().LastText().toStdString();
-  EXPECT_EQ(Store(), store);
-  EXPECT_EQ(form->Store().tables(), tables);
+  EXPECT_EQ(Store(), held.store);
+  EXPECT_EQ(form->Store().tables(), held.tables);
   EXPECT_TRUE(Checked("MM"));
   EXPECT_EQ(Text(form, "Label26"), QStringLiteral("Millimeters"));
-  EXPECT_EQ(form->windowTitle(), caption);
+  EXPECT_EQ(form->windowTitle(), held.caption);
   EXPECT_TRUE(Enabled("SaveAs"));
 }
 
@@ -277,24 +287,17 @@ TEST_F(Form17Files, ADrawingBeyondWhatTheViewHoldsIsRefused) {
   WriteBytes(Path("far.geo"),
              Lines({"I", Columns({{2, "1"}, {15, " 1E+300"}, {43, " 1E+300"}, {71, " 1E+300"}, {99, "Circle"}}),
                     Columns({{2, "3"}, {15, "-1E+300"}, {43, "-1E+300"}, {71, "Point"}})}));
-  Open();
-  Circle("2", "1", "-1");
-  Trigger(form, "MM");
-  SaveFile(Path("good.geo"));
-  const QByteArray store = Store();
-  const geometry::Tables tables = form->Store().tables();
-  const QString caption = form->windowTitle();
-  Messages().Clear();
+  const Held held = OpenADrawing();
   const QtWarnings warnings;
   OpenFile(Path("far.geo"));
   Settle();
   ASSERT_EQ(Messages().shown.size(), 1);
   EXPECT_EQ(Messages().LastText(),
             QStringLiteral("The file \"%1\" holds a record with a number out of range.").arg(Path("far.geo")));
-  EXPECT_EQ(Store(), store);
-  EXPECT_EQ(form->Store().tables(), tables);
+  EXPECT_EQ(Store(), held.store);
+  EXPECT_EQ(form->Store().tables(), held.tables);
   EXPECT_TRUE(Checked("MM"));
-  EXPECT_EQ(form->windowTitle(), caption);
+  EXPECT_EQ(form->windowTitle(), held.caption);
   EXPECT_EQ(warnings.Containing(QStringLiteral("NaN")), QStringList());
 }
 

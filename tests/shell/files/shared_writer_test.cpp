@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -600,21 +601,11 @@ class MountedFolder : public SharedFolderOfUsers {
   // Mounts by `command` (run here); where the system refuses, the test is
   // skipped, saying `refused`.
   void MountHere(const char* command, const char* refused) {
-    home_ = fs::current_path();
-    fs::create_directory("mnt");
-    if (std::system(command) != 0) GTEST_SKIP() << refused;
-    mounted_ = true;
-    fs::permissions("mnt", fs::perms(0777));
-    fs::current_path("mnt");
+    mount_.emplace(command);
+    if (!mount_->Mounted()) GTEST_SKIP() << refused;
   }
-  void TearDown() override {
-    if (!home_.empty()) fs::current_path(home_);
-    if (mounted_) {
-      EXPECT_EQ(std::system("umount mnt"), 0);
-    }
-  }
-  fs::path home_;
-  bool mounted_ = false;
+  void TearDown() override { mount_.reset(); }
+  std::optional<test::MountedHere> mount_;
 };
 
 class FileSystemWithoutBirthTimes : public MountedFolder {
