@@ -215,9 +215,10 @@ FileError CheckReplaced(const fs::path& target, Replaced& old) {
   return FileError::None;
 }
 
-// The new file's rights as the old file's: its mode, and its access ACL.
-// Where the ACL can't be copied the owning group keeps its own rights (never
-// the ACL's mask), so that a save never widens them.
+// The new file's rights as the old file's: its mode, and its access ACL;
+// false where the system refused either. The mode gives the owning group
+// its own rights (never the ACL's mask) until the ACL is set, so that the
+// new file never has wider rights than the old.
 bool KeepRights(int fd, const fs::path& target, mode_t mode) {
   const AccessAcl acl = AccessAclOf(target);
   if (!acl.value.empty()) {
@@ -228,8 +229,7 @@ bool KeepRights(int fd, const fs::path& target, mode_t mode) {
   // Sets the mask, and with it the group bits, as the old file had them; or
   // removes an ACL the new file took from its folder's default, which the
   // old file did not have.
-  if (!acl.value.empty() || acl.known) static_cast<void>(SetAccessAcl(fd, acl.value));
-  return true;
+  return (acl.value.empty() && !acl.known) || SetAccessAcl(fd, acl.value);
 }
 
 // Why the system refused a write of this thread last (its errno; 0 where
@@ -273,10 +273,11 @@ void SyncFolder(const fs::path& folder) {
 }
 
 // --- Writing into the file itself ------------------------------------------
-// Where a replace can't keep the file's owner and group (another user's
-// file, or a group the user is no member of), or the folder forbids it (a
-// sticky folder and another user's file), the new bytes go into the file
-// itself: its owner, group, mode and ACL stay as they are. The old bytes are
+// Where a replace can't keep the file's owner, group, mode or ACL (another
+// user's file, a group the user is no member of, a mount that shows every
+// file as one user's), or the folder forbids it (a sticky folder and another
+// user's file), the new bytes go into the file itself: its owner, group,
+// mode and ACL stay as they are. Never into a file that has another name. The old bytes are
 // first kept aside, in a copy beside the file under its name and
 // ".corvalen-kept" (written under a scratch name, synced and renamed into
 // place, so it stands only whole), and the copy is removed once the new bytes
@@ -412,19 +413,13 @@ FileError RestoreKept(const fs::path& target, bool durable, const KeptCopy& kept
   return error;
 }
 
-// True when users other than its owner may write the folder of `file`.
-bool OthersMayWriteFolderOf(const fs::path& file) {
-  struct stat dir {};
-  return ::stat(FolderOf(file).c_str(), &dir) != 0 || OthersMayWrite(dir);
-}
-
 // True when a save may not write into the file of the status `file`: one
-// with another name besides, in a folder other users may write, where any
-// of them may have put a second name of a third user's file under the name
-// this user saves.
-bool SecondNameBarred(const struct stat& file, const fs::path& target) {
-  return file.st_nlink > 1 && OthersMayWriteFolderOf(target);
-}
+// with another name besides, in any folder. Its other names are read and
+// saved without this save's lock and never see its kept copy: a read by one
+// of them would get the file torn without a word, and a save cut short would
+// leave it torn for them. (In a folder others may write, the name may also
+// be a second name of a third user's file put there.)
+bool SecondNameBarred(const struct stat& file) { return file.st_nlink > 1; }
 
 // Writes the new bytes into the file itself, the old ones kept aside.
 FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::string& bytes, bool durable) {
@@ -432,7 +427,7 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
   if (fd < 0) return FileError::Unwritable;
   struct stat st {};
   std::string before;
-  bool ok = ::fstat(fd, &st) == 0 && SameFile(st, old.st) && !SecondNameBarred(st, target) && ReadAllOf(fd, before);
+  bool ok = ::fstat(fd, &st) == 0 && SameFile(st, old.st) && !SecondNameBarred(st) && ReadAllOf(fd, before);
   // The old bytes aside, whole before the file is touched.
   fs::path scratch;
   const int keptFd = ok ? MakeWriteScratchFile(target, 0600, scratch) : -1;
@@ -511,19 +506,21 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool durable
   bool ok = true;
   if (old.exists) {
     // The owner where the user may give it (root; the group for a member
-    // of it). Where the new file can't have the old one's owner and group,
-    // the bytes go into the old file itself.
+    // of it); then the mode, which a change of owner may have cut, and the
+    // ACL. Where the new file can't have the old one's owner, group, mode or
+    // ACL (another user's file; a mount that shows every file as one user's
+    // and lets no one else change that), the bytes go into the old file
+    // itself.
     const bool owned =
         ::fchown(fd, old.st.st_uid, old.st.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st.st_gid) == 0;
     static_cast<void>(owned);
     struct stat made {};
-    if (::fstat(fd, &made) != 0 || made.st_uid != old.st.st_uid || made.st_gid != old.st.st_gid) {
+    if (::fstat(fd, &made) != 0 || made.st_uid != old.st.st_uid || made.st_gid != old.st.st_gid ||
+        !KeepRights(fd, target, old.st.st_mode & 07777)) {
       ::close(fd);
       ::unlink(scratch.c_str());
       return WriteInPlace(target, old, bytes, durable);
     }
-    // Then the mode, which a change of owner may have cut.
-    ok = KeepRights(fd, target, old.st.st_mode & 07777);
   }
   ok = ok && WriteAll(fd, bytes);
   if (ok && durable) ok = Told(::fsync(fd) == 0);
@@ -1152,9 +1149,10 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
   if (std::string barred = FolderBarredReason(target); !barred.empty()) return barred;
   if (NameTooLong(ScratchPath(target))) return name + " is too long for the scratch file written beside it";
   if (exists && SavedInPlace(st, folder)) {
-    if (SecondNameBarred(st, target))
+    if (SecondNameBarred(st))
       return "the file has another name besides and belongs to the user " + UserName(st.st_uid) +
-             "; in a folder other users may write, a save writes into no file that has another name";
+             "; a save writes into no file that has another name, as its other names are read and saved without "
+             "this save's lock";
     if (::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) != 0) return unreadable;
     if (NameTooLong(KeptPathOf(target))) return name + " is too long for the copy of its earlier bytes kept beside it";
   }

@@ -9,11 +9,11 @@
 // - refuses a file the user may not write, or that has no write bit at all
 //   (a file marked as not to be changed, for root too);
 // - gives the new file the old one's mode and access ACL, and its owner
-//   where it may (where the ACL can't be copied, the owning group keeps its
-//   own rights, never more); a new file gets the default mode;
-// - where the new file can't have the old one's owner and group (another
-//   user's file in a shared folder, a sticky folder among them), writes the
-//   new bytes into the file itself instead, so that its owner, group, mode
+//   where it may; a new file gets the default mode;
+// - where the new file can't have the old one's owner, group, mode or ACL
+//   (another user's file in a shared folder, a sticky folder among them; a
+//   mount that shows every file as one user's), writes the new bytes into
+//   the file itself instead, so that its owner, group, mode
 //   and ACL stay: the old bytes are kept aside first, in a copy beside it
 //   (its name and ".corvalen-kept", headed by the file's identity), which
 //   goes once the new bytes are synced. A save killed meanwhile leaves that
@@ -27,9 +27,11 @@
 //   another program put a new file in its place meanwhile (an editor that
 //   saves by a rename), the bytes went into a file that no longer bears the
 //   name: the save is not done (FileError::ReplacedMeanwhile), the new file
-//   is left as it is, and the copy goes with the file it was made for. In a folder
-//   other users may write, it writes into no file that has another name
-//   besides (a second name of a third user's file, maybe);
+//   is left as it is, and the copy goes with the file it was made for. It
+//   writes into no file that has another name besides, in any folder: its
+//   other names are read and saved without this save's lock (and in a
+//   folder others may write, the name may be a second name of a third
+//   user's file);
 // - follows a symbolic link and replaces the file it names, in that file's
 //   folder: the link stays; in a folder that other users may write, only a
 //   link of this user's or of the folder's owner (UntrustedLink);

@@ -28,6 +28,7 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+#include <tuple>
 
 #include "shell/files/beside_files.h"
 #include "shell/files/file_lock.h"
@@ -963,6 +964,46 @@ TEST_F(SharedFolderOfUsers, AReadWhileASaveWritesIntoTheFileIsWhole) {
 
 // --- Reads through another user's link --------------------------------------
 
+// nobody saves `name` over and over, one text and then the other, each save
+// dwelling a moment between its two pieces, until this goes.
+std::unique_ptr<test::ChildProcess> SavingOverAndOver(std::string name, std::string one, std::string other) {
+  return std::make_unique<test::ChildProcess>(
+      [name, one, other] {
+        SetInPlaceStepHook([](std::string_view at) {
+          if (at == "half written") std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        for (int i = 0;; ++i) WriteTextFile(name, TextLines(i % 2 ? one : other));
+        return 0;
+      },
+      kNobody);
+}
+
+// `uid` reads `name` `reads` times, each read slowed between its read of the
+// file and its look beside it. Its exit code: the reads that had neither
+// text whole and said nothing (at most 99); 100 where none was whole, 200
+// and the error where one failed.
+std::unique_ptr<test::ChildProcess> ReadingOverAndOver(std::string name, uid_t uid, int reads, std::string one,
+                                                       std::string other) {
+  return std::make_unique<test::ChildProcess>(
+      [name, reads, one, other] {
+        SetFileLockWait(std::chrono::milliseconds(50));
+        SetInPlaceStepHook([](std::string_view at) {
+          if (at == "read") std::this_thread::sleep_for(std::chrono::microseconds(500));
+        });
+        int whole = 0, unsaid = 0;
+        for (int i = 0; i < reads; ++i) {
+          const TextFile read = ReadTextFile(name);
+          if (!read.ok()) return 200 + static_cast<int>(read.error);
+          if (read.lines == TextLines(one) || read.lines == TextLines(other))
+            ++whole;
+          else if (!read.mayBeTorn)
+            ++unsaid;
+        }
+        return whole == 0 ? 100 : std::min(unsaid, 99);
+      },
+      uid);
+}
+
 // Nobody's link Mill.dat in the shared folder, to data/Mill.dat: a file of
 // the other user's that nobody may write (a member of its group) and the
 // third user may only read. The link is nobody's: its owner and the third
@@ -992,41 +1033,12 @@ class LinkOfAnotherUser : public SharedFolderOfUsers {
 TEST_F(LinkOfAnotherUser, ReadsRacingSavesThroughItAreWholeOrSaidToBeTorn) {
   const std::string drilling = RecordsOf(20000, "Drill"), reaming = RecordsOf(20000, "Ream");
   Holding(drilling);
-  test::ChildProcess saver(
-      [&] {
-        SetInPlaceStepHook([](std::string_view at) {
-          if (at == "half written") std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        });
-        for (int i = 0;; ++i) WriteTextFile("Mill.dat", TextLines(i % 2 ? drilling : reaming));
-        return 0;
-      },
-      kNobody);
-  // The reads torn without a word (at most 99); 100 where none was whole,
-  // 200 and the error where one failed.
-  const auto reader = [&](uid_t uid) {
-    return std::make_unique<test::ChildProcess>(
-        [&] {
-          SetFileLockWait(std::chrono::milliseconds(50));
-          SetInPlaceStepHook([](std::string_view at) {
-            if (at == "read") std::this_thread::sleep_for(std::chrono::microseconds(500));
-          });
-          int whole = 0, unsaid = 0;
-          for (int i = 0; i < 300; ++i) {
-            const TextFile read = ReadTextFile("Mill.dat");
-            if (!read.ok()) return 200 + static_cast<int>(read.error);
-            if (read.lines == TextLines(drilling) || read.lines == TextLines(reaming))
-              ++whole;
-            else if (!read.mayBeTorn)
-              ++unsaid;
-          }
-          return whole == 0 ? 100 : std::min(unsaid, 99);
-        },
-        uid);
-  };
+  const auto saver = SavingOverAndOver("Mill.dat", drilling, reaming);
+  const auto reader = [&](uid_t uid) { return ReadingOverAndOver("Mill.dat", uid, 300, drilling, reaming); };
   const auto owner = reader(kAnotherUser), readOnly = reader(kThirdUser);
   EXPECT_EQ(owner->Wait(std::chrono::minutes(3)), 0) << "the owner's reads torn without a word";
   EXPECT_EQ(readOnly->Wait(std::chrono::minutes(3)), 0) << "the third user's reads torn without a word";
-  saver.Kill();
+  saver->Kill();
 }
 
 // Nobody's save through the link killed by the system between its two
@@ -1285,6 +1297,112 @@ TEST_F(SharedFolderOfUsers, NoSaveWritesIntoAnotherUsersFileThroughASecondName) 
   }
 }
 
+// --- A second name in the saver's own folder ----------------------------------
+
+// The other user's Mill.dat, 0664 of nobody's group, in a folder "shared" of
+// that group (2775); nobody, a member of it, gives it a second name in
+// nobody's own folder "own" (0755), which no other user may write, as the
+// system lets a user who may read and write a file do. The third user may
+// only read it.
+class SecondNameInTheSaversFolder : public SharedFolderOfUsers {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    for (const auto& [folder, owner, mode] : {std::tuple{"shared", kAnotherUser, 02775}, {"own", kNobody, 0755}}) {
+      fs::create_directory(folder);
+      ASSERT_EQ(::chown(folder, owner, kNobody), 0);
+      ASSERT_EQ(::chmod(folder, static_cast<mode_t>(mode)), 0);
+    }
+  }
+  static void Holding(const std::string& bytes) {
+    ::unlink("own/Mill.dat");
+    Put("shared/Mill.dat", bytes);
+    ASSERT_EQ(::chown("shared/Mill.dat", kAnotherUser, kNobody), 0);
+    ASSERT_EQ(::chmod("shared/Mill.dat", 0664), 0);
+    test::ChildProcess linker([] { return ::link("shared/Mill.dat", "own/Mill.dat"); }, kNobody);
+    ASSERT_EQ(linker.Wait(), 0);
+  }
+  // A read of shared/Mill.dat as `uid`: 0 when it has `bytes` whole, 1 when
+  // it says it may be torn, 2 for anything else, 10 and more for an error.
+  static int ReadsWhole(uid_t uid, const std::string& bytes) {
+    test::ChildProcess reader(
+        [&bytes] {
+          const TextFile read = ReadTextFile("shared/Mill.dat");
+          if (!read.ok()) return 10 + static_cast<int>(read.error);
+          return read.lines == TextLines(bytes) && !read.mayBeTorn ? 0 : read.mayBeTorn ? 1 : 2;
+        },
+        uid);
+    return reader.Wait();
+  }
+};
+
+// nobody saves through the second name: the save is refused, names the
+// file, its owner and why, and leaves nothing beside it; the file holds what
+// it held. Its owner's save by its first name puts a new file there, and the
+// second name keeps the earlier bytes.
+TEST_F(SecondNameInTheSaversFolder, ASaveThroughItIsRefusedAndSaysWhy) {
+  Holding("old one\r\nold two\r\n");
+  const std::string expected = "The file \"Mill.dat\" could not be written in the folder \"" +
+                               fs::absolute("own").string() +
+                               "\": the file has another name besides and belongs to the user number 54321; a save "
+                               "writes into no file that has another name, as its other names are read and saved "
+                               "without this save's lock. Any earlier file of that name is unchanged.";
+  test::ChildProcess saver(
+      [&expected] {
+        if (const FileError error = WriteTextFile("own/Mill.dat", {"new"}); error != FileError::Unwritable)
+          return 10 + static_cast<int>(error);
+        const std::string told = SaveErrorMessage(FileError::Unwritable, "own/Mill.dat");
+        if (told == expected) return 0;
+        std::fprintf(stderr, "%s\n", told.c_str());
+        return 1;
+      },
+      kNobody);
+  EXPECT_EQ(saver.Wait(), 0);
+  EXPECT_EQ(Bytes("shared/Mill.dat"), "old one\r\nold two\r\n");
+  for (const char* folder : {"own", "shared"}) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"Mill.dat"}) << folder;
+  }
+  EXPECT_EQ(SaveAs(kAnotherUser, {"new"}, "shared/Mill.dat"), kSaved);
+  EXPECT_EQ(Bytes("shared/Mill.dat"), "new\r\n");
+  EXPECT_EQ(OwnerOf("shared/Mill.dat"), (Owner{kAnotherUser, kNobody, 0664}));
+  EXPECT_EQ(Bytes("own/Mill.dat"), "old one\r\nold two\r\n");
+}
+
+// nobody saves through the second name over and over, one text and then the
+// other, each save dwelling a moment between its two pieces, while the third
+// user reads the first name 400 times, each read slowed between its read of
+// the file and its look beside it: no read is torn without a word.
+TEST_F(SecondNameInTheSaversFolder, ReadsByTheFirstNameWhileSavesGoThroughItAreWhole) {
+  const std::string drilling = RecordsOf(20000, "Drill"), reaming = RecordsOf(20000, "Ream");
+  Holding(drilling);
+  const auto saver = SavingOverAndOver("own/Mill.dat", drilling, reaming);
+  const auto reader = ReadingOverAndOver("shared/Mill.dat", kThirdUser, 400, drilling, reaming);
+  EXPECT_EQ(reader->Wait(std::chrono::minutes(3)), 0) << "reads torn without a word";
+  saver->Kill();
+  EXPECT_TRUE(Bytes("shared/Mill.dat") == drilling);
+}
+
+// A save through the second name held by the system where it would have
+// kept the earlier bytes aside or written the first piece, then killed:
+// it never wrote, and every read by the first name has the earlier bytes
+// whole.
+TEST_F(SecondNameInTheSaversFolder, ASaveThroughItKilledBySystemLeavesTheFileWhole) {
+  const std::string earlier = RecordsOf(42000, "Drill"), later = RecordsOf(42000, "Ream");
+  for (const char* step : {"kept", "half written"}) {
+    SCOPED_TRACE(step);
+    Holding(earlier);
+    EXPECT_FALSE(test::SaveKilledBySystemAt(step, "own/Mill.dat", TextLines(later), kNobody))
+        << "the save came to that step";
+    EXPECT_EQ(ReadsWhole(kThirdUser, earlier), 0);
+    EXPECT_EQ(ReadsWhole(kAnotherUser, earlier), 0);
+    EXPECT_TRUE(Bytes("shared/Mill.dat") == earlier);
+    EXPECT_EQ(test::LeftBySaves("own"), std::vector<std::string>{});
+  }
+}
+
 // --- Leftovers of a killed save -----------------------------------------------
 
 // A save into another user's file killed while it made the copy of the
@@ -1463,6 +1581,48 @@ TEST_F(FileSystemWithoutExchange, WhatStandsInTheLockFilesPlaceIsToldAtOnceWithT
     EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
     EXPECT_EQ(besides(), before);
   }
+}
+
+// --- A mount that shows every file as one user's ------------------------------
+
+// The other user's folder "below" (2775, of nobody's group) mounted by
+// bindfs, which shows every file as the other user's, of nobody's group, as
+// some sites mount shared folders. Skipped where bindfs is missing or the
+// system mounts no FUSE file system.
+class MountShowingOneOwner : public MountedFolder {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directory("below");
+    Put("below/Mill.dat", "old one\r\nold two\r\n");
+    for (const char* name : {"below", "below/Mill.dat"}) ASSERT_EQ(::chown(name, kAnotherUser, kNobody), 0);
+    ASSERT_EQ(::chmod("below/Mill.dat", 0664), 0);
+    MountHere("bindfs --force-user=54321 --force-group=65534 below mnt >/dev/null 2>&1",
+              "bindfs is missing, or this machine mounts no FUSE file system");
+    if (IsSkipped()) return;
+    ASSERT_EQ(::chmod(".", 02775), 0);
+  }
+};
+
+// nobody, who may write Mill.dat by its group, saves it 20 times: the mount
+// refuses to give a new file the owner, group and mode shown, and every save
+// writes into the file itself. All are done; the file below keeps its owner,
+// group and mode, and nothing is left beside it.
+TEST_F(MountShowingOneOwner, AGroupWritersSavesAreDone) {
+  test::ChildProcess saver(
+      [] {
+        int done = 0;
+        for (int i = 0; i < 20; ++i)
+          done += WriteTextFile("Mill.dat", {"save " + std::to_string(i)}) == FileError::None;
+        return done;
+      },
+      kNobody);
+  EXPECT_EQ(saver.Wait(std::chrono::minutes(3)), 20) << "saves done";
+  const fs::path below = fs::path("..") / "below";
+  EXPECT_EQ(Bytes(below / "Mill.dat"), "save 19\r\n");
+  EXPECT_EQ(OwnerOf(below / "Mill.dat"), (Owner{kAnotherUser, kNobody, 0664}));
+  EXPECT_EQ(test::LeftBySaves(below), std::vector<std::string>{});
 }
 
 }  // namespace
