@@ -1608,8 +1608,18 @@ class MountShowingOneOwner : public MountedFolder {
 // nobody, who may write Mill.dat by its group, saves it 20 times: the mount
 // refuses to give a new file the owner, group and mode shown, and every save
 // writes into the file itself. All are done; the file below keeps its owner,
-// group and mode, and nothing is left beside it.
+// group and mode, and nothing is left beside it. daemon, who may only read
+// it, is refused as anywhere.
 TEST_F(MountShowingOneOwner, AGroupWritersSavesAreDone) {
+  test::ChildProcess daemon(
+      [] {
+        if (const FileError error = WriteTextFile("Mill.dat", {"daemon's"}); error != FileError::Unwritable)
+          return 10 + static_cast<int>(error);
+        const std::string told = SaveErrorMessage(FileError::Unwritable, "Mill.dat");
+        return told.find(": you may not change the file.") != std::string::npos ? 0 : 1;
+      },
+      test::kDaemon);
+  EXPECT_EQ(daemon.Wait(), 0);
   test::ChildProcess saver(
       [] {
         int done = 0;
