@@ -1056,14 +1056,15 @@ std::string NotWritten(const std::string& what, const fs::path& path, FileError 
 
 // The file a save wrote into that no longer bears the name `path`, where
 // what it held could not be put back: the copy of that beside the name
-// stays, until a save or open of the name finds it of another file.
+// stays, until an open or save of the name finds it of another file and
+// removes it.
 std::string WrittenElsewhereAccount(const std::string& path) {
   std::string account = "That file, which no longer bears the name, was changed by this save";
 #ifdef CORVALEN_HAVE_POSIX
   fs::path target;
   if (FollowLinks(path, target) != FileError::None) target = path;
-  account += "; what it held is kept in \"" + KeptPathOf(target).string() + "\" until the next open or save of \"" +
-             path + "\"";
+  account += "; what it held is kept in \"" + KeptPathOf(target).string() + "\", until an open or save of \"" + path +
+             "\" removes it";
 #endif
   return account + ".";
 }

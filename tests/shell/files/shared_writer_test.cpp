@@ -1427,8 +1427,8 @@ TEST_F(SmallDisk, ASaveThatCantPutBackWhatAReplacedFileHeldSaysItChangedThatFile
         if (told != "The file \"Mill.dat\" could not be written in the folder \"" + folder +
                         "\": another program moved the file away from its name while it was being saved, and what "
                         "it held could not be put back into it. That file, which no longer bears the name, was "
-                        "changed by this save; what it held is kept in \"Mill.dat.corvalen-kept\" until the next "
-                        "open or save of \"Mill.dat\". Save again.") {
+                        "changed by this save; what it held is kept in \"Mill.dat.corvalen-kept\", until an open "
+                        "or save of \"Mill.dat\" removes it. Save again.") {
           std::fprintf(stderr, "%s\n", told.c_str());
           return 2;
         }
