@@ -85,10 +85,10 @@ enum class FileError {
   KeptUnreadable,  // a killed save's copy of the old bytes that this user may not read
   LockLost,    // written, but the file's lock file no longer bore its name at the end: the lock changed hands
   // Written into the file itself, which another program took away from its name meanwhile; what it held put
-  // back: not saved.
+  // back into it: not saved.
   ReplacedMeanwhile,  // another file bears the name now
   RemovedMeanwhile,   // nothing bears the name now
-  WrittenElsewhere,   // as those, but what it held could not be put back: it holds this save's bytes
+  WrittenElsewhere,   // as those, but what it held could not be put back into it, which has a name still
 };
 
 // True when a write left the file holding the new bytes: done, or done

@@ -1423,14 +1423,21 @@ TEST_F(SmallDisk, ASaveThatCantPutBackWhatAReplacedFileHeldSaysItChangedThatFile
         const FileError error = WriteTextFile("Mill.dat", {"new"});
         if (error != FileError::WrittenElsewhere) return 10 + static_cast<int>(error);
         if (Written(error)) return 4;
+        const std::string why = "\"Mill.dat\" could not be written in the folder \"" + folder +
+                                "\": another program moved the file away from its name while it was being saved, "
+                                "and what it held could not be put back into it. ";
+        const std::string changed = "That file, which no longer bears the name, was changed by this save; what it "
+                                    "held is kept in \"Mill.dat.corvalen-kept\", until an open or save of "
+                                    "\"Mill.dat\" removes it.";
         const std::string told = SaveErrorMessage(error, "Mill.dat");
-        if (told != "The file \"Mill.dat\" could not be written in the folder \"" + folder +
-                        "\": another program moved the file away from its name while it was being saved, and what "
-                        "it held could not be put back into it. That file, which no longer bears the name, was "
-                        "changed by this save; what it held is kept in \"Mill.dat.corvalen-kept\", until an open "
-                        "or save of \"Mill.dat\" removes it. Save again.") {
+        if (told != "The file " + why + changed + " Save again.") {
           std::fprintf(stderr, "%s\n", told.c_str());
           return 2;
+        }
+        const std::string settings = SettingsErrorMessage(error, "Mill.dat");
+        if (settings != "The settings file " + why + "The program goes on with the settings it has. " + changed) {
+          std::fprintf(stderr, "%s\n", settings.c_str());
+          return 3;
         }
         return 0;
       },
