@@ -421,6 +421,24 @@ FileError RestoreKept(const fs::path& target, bool durable, const KeptCopy& kept
 // be a second name of a third user's file put there.)
 bool SecondNameBarred(const struct stat& file) { return file.st_nlink > 1; }
 
+// What the file open as `fd` held before a save (`earlier`) goes back into
+// it, whatever it holds now; synced.
+bool PutAllBack(int fd, std::string_view earlier) {
+  std::string now;
+  return ::lseek(fd, 0, SEEK_SET) == 0 && ReadAllOf(fd, now) && PutEarlierBack(fd, now, earlier);
+}
+
+// A save wrote into the file open as `fd`, which another program took away
+// from its name meanwhile: what it held goes back into it, and the save is
+// not done. ReplacedMeanwhile where another file bears the name now
+// (`borne`), RemovedMeanwhile where none does; WrittenElsewhere where what
+// it held could not be put back into a file that still has a name.
+FileError TakenAwayMeanwhile(int fd, std::string_view earlier, bool borne) {
+  struct stat st {};
+  if (!PutAllBack(fd, earlier) && !(::fstat(fd, &st) == 0 && st.st_nlink == 0)) return FileError::WrittenElsewhere;
+  return borne ? FileError::ReplacedMeanwhile : FileError::RemovedMeanwhile;
+}
+
 // Writes the new bytes into the file itself, the old ones kept aside.
 FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::string& bytes, bool durable) {
   const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -465,26 +483,30 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
   Step("kept");
   ok = Overwrite(fd, bytes);
   // A write that failed part way: the old bytes go back at once.
-  std::string now;
-  if (!ok && !(::lseek(fd, 0, SEEK_SET) == 0 && ReadAllOf(fd, now) && PutEarlierBack(fd, now, before))) {
+  if (!ok && !PutAllBack(fd, before)) {
     ::close(fd);
     return FileError::Unwritable;  // the kept copy stays, for the next open to put back
   }
   // The name bears the file written still? Another program (the owner's
-  // editor, which saves by a rename) may have put a new file in its place
-  // meanwhile: then the bytes went into a file that no one opens by that
-  // name, and the save is not done. Looked at while the file is open, so
-  // that no new file takes its inode.
-  struct stat named {};
-  const bool replaced = ok && (::lstat(target.c_str(), &named) != 0 || !SameFile(named, st));
+  // editor, which saves by a rename and keeps the file as its backup) may
+  // have taken the file away from it meanwhile: then the bytes went into a
+  // file that no one opens by that name; what it held goes back, and the
+  // save is not done. Looked at while the file is open, so that no new file
+  // takes its inode.
+  FileError error = ok ? FileError::None : FileError::Unwritable;
+  if (ok) {
+    struct stat named {};
+    const bool borne = ::lstat(target.c_str(), &named) == 0 || errno != ENOENT;
+    if (!borne || !SameFile(named, st)) error = TakenAwayMeanwhile(fd, before, borne);
+  }
   ::close(fd);
   Step("synced");
   // Its own copy, and no file that took its name meanwhile: it belongs to
   // the file it was made for, whether or not that file still bears the name.
-  static_cast<void>(RemoveJudgedCopy(keptPath, copy));
+  // Where what that file held could not be put back, the copy keeps it.
+  if (error != FileError::WrittenElsewhere) static_cast<void>(RemoveJudgedCopy(keptPath, copy));
   if (durable) SyncFolder(FolderOf(target));
-  if (replaced) return FileError::ReplacedMeanwhile;
-  return ok ? FileError::None : FileError::Unwritable;
+  return error;
 }
 
 FileError Replace(const fs::path& target, const std::string& bytes, bool durable) {
@@ -1029,6 +1051,21 @@ std::string NotWritten(const std::string& what, const fs::path& path, FileError 
   return what + " " + named + ": " + WriteFailureReason(error, path);
 }
 
+// The file a save wrote into that no longer bears the name `path`, where
+// what it held could not be put back: the copy of that beside the name
+// stays, until an open or save of the name finds it of another file and
+// removes it.
+std::string WrittenElsewhereAccount(const std::string& path) {
+  std::string account = "That file, which no longer bears the name, was changed by this save";
+#ifdef CORVALEN_HAVE_POSIX
+  fs::path target;
+  if (FollowLinks(path, target) != FileError::None) target = path;
+  account += "; what it held is kept in \"" + KeptPathOf(target).string() + "\", until an open or save of \"" + path +
+             "\" removes it";
+#endif
+  return account + ".";
+}
+
 // "<what> "<path>" was written, but ...": a save whose lock file no longer
 // bore its name at its end.
 std::string LockLostMessage(const std::string& what, const std::string& path) {
@@ -1109,6 +1146,10 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
       return LockLostMessage("The file", path);
     case FileError::ReplacedMeanwhile:
       return NotWritten("The file", path, error) + ". The file that now bears its name was left as it is; save again.";
+    case FileError::RemovedMeanwhile:
+      return NotWritten("The file", path, error) + ". Saving again makes it anew.";
+    case FileError::WrittenElsewhere:
+      return NotWritten("The file", path, error) + ". " + WrittenElsewhereAccount(path) + " Save again.";
   }
   return {};
 }
@@ -1127,6 +1168,10 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
   if (error == FileError::KeptCopy || error == FileError::KeptUnreadable) return KeptCopyReason(path);
   if (error == FileError::ReplacedMeanwhile)
     return "the file was replaced by another program while it was being saved";
+  if (error == FileError::RemovedMeanwhile) return "another program removed the file while it was being saved";
+  if (error == FileError::WrittenElsewhere)
+    return "another program moved the file away from its name while it was being saved, and what it held could not "
+           "be put back into it";
   const std::string unreadable = "the file can't be read to keep its earlier bytes";
 #ifdef CORVALEN_HAVE_POSIX
   fs::path target;
@@ -1182,6 +1227,12 @@ std::string SettingsErrorMessage(FileError error, const std::filesystem::path& p
   if (error == FileError::ReplacedMeanwhile)
     return NotWritten("The settings file", path, error) +
            ". The program goes on with the settings it has; the file that now bears its name was left as it is.";
+  if (error == FileError::RemovedMeanwhile)
+    return NotWritten("The settings file", path, error) +
+           ". The program goes on with the settings it has, and its next save of them makes the file anew.";
+  if (error == FileError::WrittenElsewhere)
+    return NotWritten("The settings file", path, error) + ". The program goes on with the settings it has. " +
+           WrittenElsewhereAccount(path.string());
   return NotWritten("The settings file", path, error) +
          ". The program goes on with the settings it has; any earlier file of that name is unchanged.";
 }

@@ -24,14 +24,17 @@
 //   as it stands, and the copy removed. Anything under that name that such
 //   a save can't have left is passed over; a copy of the file whose user may
 //   not write it is passed over and told of (beside_files.h). Where
-//   another program put a new file in its place meanwhile (an editor that
-//   saves by a rename), the bytes went into a file that no longer bears the
-//   name: the save is not done (FileError::ReplacedMeanwhile), the new file
-//   is left as it is, and the copy goes with the file it was made for. It
-//   writes into no file that has another name besides, in any folder: its
-//   other names are read and saved without this save's lock (and in a
-//   folder others may write, the name may be a second name of a third
-//   user's file);
+//   another program took the file away from its name meanwhile (an editor
+//   that saves by a rename and keeps the file as its backup, or a removal),
+//   the bytes went into a file that no longer bears the name: what that file
+//   held goes back into it, and the save is not done
+//   (FileError::ReplacedMeanwhile, or RemovedMeanwhile where nothing bears
+//   the name); a new file at the name is left as it is, and the copy goes
+//   with the file it was made for. Where what the file held can't be put
+//   back (WrittenElsewhere), the copy stays beside the name. It writes into
+//   no file that has another name besides, in any folder: its other names
+//   are read and saved without this save's lock (and in a folder others may
+//   write, the name may be a second name of a third user's file);
 // - follows a symbolic link and replaces the file it names, in that file's
 //   folder: the link stays; in a folder that other users may write, only a
 //   link of this user's or of the folder's owner (UntrustedLink);
@@ -82,7 +85,11 @@ enum class FileError {
   KeptCopy,    // a killed save's copy of the old bytes that this user can't put back or remove
   KeptUnreadable,  // a killed save's copy of the old bytes that this user may not read
   LockLost,    // written, but the file's lock file no longer bore its name at the end: the lock changed hands
-  ReplacedMeanwhile,  // written into the file itself, which another program replaced meanwhile: not saved
+  // Written into the file itself, which another program took away from its name meanwhile; what it held put
+  // back into it: not saved.
+  ReplacedMeanwhile,  // another file bears the name now
+  RemovedMeanwhile,   // nothing bears the name now
+  WrittenElsewhere,   // as those, but what it held could not be put back into it, which has a name still
 };
 
 // True when a write left the file holding the new bytes: done, or done
@@ -168,7 +175,12 @@ std::string FullFolderOf(const std::filesystem::path& file);
 // and that another user may have changed it meanwhile and either change may
 // be lost. A save into a file that another program replaced meanwhile
 // (ReplacedMeanwhile) is told as not written, the file that bears the name
-// now left as it is, and to be saved again.
+// now left as it is, and to be saved again; one into a file that another
+// program removed meanwhile (RemovedMeanwhile), as not written, and that a
+// save makes it anew; one whose file was taken away from its name and could
+// not be given back what it held (WrittenElsewhere), as not written, that
+// the file that no longer bears the name was changed by it, where what it
+// held is kept, and to be saved again.
 std::string FileErrorMessage(FileError error, const std::string& path);
 
 // A message for the user about a file that was read as it stands though it

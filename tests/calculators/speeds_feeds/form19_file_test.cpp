@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -328,28 +329,36 @@ TEST_F(Form19FileTest, ASaveWhoseLockIsTakenMeanwhileSaysSo) {
   EXPECT_TRUE(BoxText("Text17").isEmpty()) << "the record saved, the window goes on as after a save";
 }
 
+// What the owner of the file does while a save writes into it.
+struct Meanwhile {
+  const char* name;
+  std::function<bool()> owner;
+  std::string told;  // the message after the folder
+};
+void PrintTo(const Meanwhile& c, std::ostream* os) { *os << c.name; }
+
+class Form19TakenAway : public Form19FileTest, public testing::WithParamInterface<Meanwhile> {};
+
 // nobody's save of a record writes into another user's file; halfway
-// through, the file's owner puts a new file in its place, as an editor
-// saves. The window says that the file was replaced while it was saved and
-// to save again, and keeps the record typed; the owner's file stays as
-// they saved it.
-TEST_F(Form19FileTest, ASaveIntoAFileReplacedMeanwhileKeepsWhatWasTyped) {
+// through, the file's owner keeps the file as a backup and puts a new file
+// in its place, as an editor saves, or removes it. (A hook of the save
+// stands in for the owner's program, as the window is in the test's own
+// process.) The window says that the file was replaced, or removed, while it
+// was saved, and keeps the record typed; the owner's new file stays as they
+// saved it, their backup holds what it held, and nothing is made anew.
+TEST_P(Form19TakenAway, ASaveIntoAFileTakenAwayMeanwhileKeepsWhatWasTyped) {
   if (!MayBeAnotherUser()) GTEST_SKIP() << "only root can make files of other users and act as them";
+  const Meanwhile& c = GetParam();
   fs::permissions(".", fs::perms(0777));
   Open(kRecords);
   ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kAnotherUser), 0);
   fs::permissions("Mill.dat", fs::perms(0666));
   Messages().Clear();
-  bool replaced = false;
-  SetInPlaceStepHook([&replaced](std::string_view step) {
-    if (step != "half written" || replaced) return;
-    ChildProcess owner(
-        [] {
-          Put("Mill.dat.new", (kRecords + kTheOwnersRecord).toStdString());
-          return ::chmod("Mill.dat.new", 0666) == 0 && ::rename("Mill.dat.new", "Mill.dat") == 0 ? 0 : 1;
-        },
-        kAnotherUser);
-    replaced = owner.Wait() == 0;
+  bool done = false;
+  SetInPlaceStepHook([&done, &c](std::string_view step) {
+    if (step != "half written" || done) return;
+    ChildProcess owner([&c] { return c.owner() ? 0 : 1; }, kAnotherUser);
+    done = owner.Wait() == 0;
   });
   {
     const ActingAs nobody(kNobody);
@@ -357,16 +366,34 @@ TEST_F(Form19FileTest, ASaveIntoAFileReplacedMeanwhileKeepsWhatWasTyped) {
     SaveNewRecord();
   }
   SetInPlaceStepHook({});
-  EXPECT_TRUE(replaced);
+  EXPECT_TRUE(done);
   ASSERT_EQ(Messages().shown.size(), 1);
-  EXPECT_EQ(Messages().LastText(),
-            Q("The file \"Mill.dat\" could not be written in the folder \"" + fs::current_path().string() +
-              "\": the file was replaced by another program while it was being saved. The file that now bears its "
-              "name was left as it is; save again."));
-  EXPECT_EQ(Mill(), kRecords + kTheOwnersRecord);
+  EXPECT_EQ(Messages().LastText(), Q("The file \"Mill.dat\" could not be written in the folder \"" +
+                                     fs::current_path().string() + "\": " + c.told));
   EXPECT_EQ(BoxText("Text17"), QStringLiteral("Tap")) << "what was typed stays, to be saved again";
+  if (fs::exists("Mill.dat~")) {
+    EXPECT_EQ(Mill(), kRecords + kTheOwnersRecord);
+    EXPECT_EQ(FileBytes(QStringLiteral("Mill.dat~")), kRecords) << "the backup holds what it held";
+  } else {
+    EXPECT_FALSE(fs::exists("Mill.dat"));
+  }
   EXPECT_EQ(LeftBySaves(), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Form19, Form19TakenAway,
+    testing::Values(
+        Meanwhile{"Replaced",
+                  [] {
+                    Put("Mill.dat.new", (kRecords + kTheOwnersRecord).toStdString());
+                    return ::chmod("Mill.dat.new", 0666) == 0 && ::rename("Mill.dat", "Mill.dat~") == 0 &&
+                           ::rename("Mill.dat.new", "Mill.dat") == 0;
+                  },
+                  "the file was replaced by another program while it was being saved. The file that now bears its "
+                  "name was left as it is; save again."},
+        Meanwhile{"Removed", [] { return ::unlink("Mill.dat") == 0; },
+                  "another program removed the file while it was being saved. Saving again makes it anew."}),
+    [](const testing::TestParamInfo<Meanwhile>& info) { return std::string(info.param.name); });
 
 // The window and another copy each saving 200 records into one file at once.
 TEST_F(Form19FileTest, SavesOfTwoCopiesAtOnceLoseNoRecord) {

@@ -1193,67 +1193,109 @@ TEST_F(SharedFolderOfUsers, ASaveWhoseLockFileIsReplacedMeanwhileSaysSo) {
             "by another user meanwhile, and either that change or this save may be lost. Check the file.");
 }
 
-// --- A file replaced while it is saved ---------------------------------------
+// --- A file replaced or removed while it is saved ---------------------------
+
+// The file and its identity: its inode and when it was last changed.
+struct Identity {
+  ino_t inode = 0;
+  timespec changed{};
+  bool operator==(const Identity& o) const {
+    return inode == o.inode && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+Identity IdentityOf(const char* name) {
+  struct stat st {};
+  if (::lstat(name, &st) != 0) return {};
+  return {st.st_ino, st.st_mtim};
+}
 
 // nobody's save into another user's file is held by the system (stopped)
 // halfway through its write, or once it is written; meanwhile the file's
-// owner puts a new file in its place, as an editor saves. The save is not
-// done: it says that the file was replaced while it was saved, and to save
-// again. The owner's new file stands untouched, nothing of the save is left
-// beside it, and the save made again writes the new file.
-TEST_F(SharedFolderOfUsers, ASaveIntoAFileReplacedMeanwhileIsNotDone) {
+// owner takes the file away from its name: as an editor saves, keeping it
+// as its backup under another name and putting a new file in its place (or
+// not yet), or removing it. The save is not done and says why: the file was
+// replaced, and the new one left as it is; or it was removed, and a save
+// makes it anew. The file it wrote into holds what it held before, as it
+// did, and nothing of the save is left beside it; the save made again
+// writes the file that bears the name, or makes one.
+TEST_F(SharedFolderOfUsers, ASaveIntoAFileReplacedOrRemovedMeanwhileIsNotDone) {
   const std::string folder = fs::current_path().string();
-  for (const char* step : {"half written", "written"}) {
-    SCOPED_TRACE(step);
-    OthersFile(0666);
-    test::ChildProcess saver(
-        [step, folder] {
-          SetInPlaceStepHook([step](std::string_view at) {
-            if (at == step) ::raise(SIGSTOP);
-          });
-          const FileError error = WriteTextFile("Mill.dat", {"new"});
-          if (error != FileError::ReplacedMeanwhile) return 10 + static_cast<int>(error);
-          const std::string why = "\"Mill.dat\" could not be written in the folder \"" + folder +
-                                  "\": the file was replaced by another program while it was being saved. ";
-          const std::string told = SaveErrorMessage(error, "Mill.dat");
-          if (told != "The file " + why + "The file that now bears its name was left as it is; save again.") {
-            std::fprintf(stderr, "%s\n", told.c_str());
-            return 2;
-          }
-          const std::string settings = SettingsErrorMessage(error, "Mill.dat");
-          if (settings != "The settings file " + why +
-                              "The program goes on with the settings it has; the file that now bears its name was "
-                              "left as it is.") {
-            std::fprintf(stderr, "%s\n", settings.c_str());
-            return 3;
-          }
-          return 0;
-        },
-        kNobody);
-    ASSERT_TRUE(saver.WaitStopped());
-    test::ChildProcess owner(
-        [] {
-          Put("Mill.dat.new", "the owner's\r\n");
-          return ::chmod("Mill.dat.new", 0666) == 0 && ::rename("Mill.dat.new", "Mill.dat") == 0 ? 0 : 1;
-        },
-        kAnotherUser);
-    EXPECT_EQ(owner.Wait(), 0);
-    const struct stat theirs = [] {
-      struct stat st {};
-      ::lstat("Mill.dat", &st);
-      return st;
-    }();
-    saver.Continue();
-    EXPECT_EQ(saver.Wait(), 0);
-    EXPECT_EQ(Bytes("Mill.dat"), "the owner's\r\n");
-    struct stat now {};
-    ASSERT_EQ(::lstat("Mill.dat", &now), 0);
-    EXPECT_TRUE(now.st_ino == theirs.st_ino && now.st_mtim.tv_nsec == theirs.st_mtim.tv_nsec &&
-                now.st_mtim.tv_sec == theirs.st_mtim.tv_sec);
-    EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{});
-    EXPECT_EQ(SaveAs(kNobody, {"new"}), kSaved);
-    EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
-    EXPECT_EQ(OwnerOf("Mill.dat").uid, kAnotherUser);
+  const std::string replaced = "the file was replaced by another program while it was being saved. ";
+  const std::string removed = "another program removed the file while it was being saved. ";
+  struct Meanwhile {
+    const char* name;
+    std::function<bool()> owner;  // what the file's owner does meanwhile
+    FileError error;
+    std::string why, file, settings;  // the message: why, then what follows for a file and for settings
+    bool backup;                      // the file stands as "Mill.dat~" after
+    bool theirs;                      // a new file of the owner's bears the name
+  };
+  const auto keep = [] { return ::rename("Mill.dat", "Mill.dat~") == 0; };
+  const std::vector<Meanwhile> cases = {
+      {"kept as a backup and a new file put in its place",
+       [keep] {
+         Put("Mill.dat.new", "the owner's\r\n");
+         return ::chmod("Mill.dat.new", 0666) == 0 && keep() && ::rename("Mill.dat.new", "Mill.dat") == 0;
+       },
+       FileError::ReplacedMeanwhile, replaced, "The file that now bears its name was left as it is; save again.",
+       "The program goes on with the settings it has; the file that now bears its name was left as it is.", true,
+       true},
+      {"kept as a backup, nothing in its place yet", keep, FileError::RemovedMeanwhile, removed,
+       "Saving again makes it anew.",
+       "The program goes on with the settings it has, and its next save of them makes the file anew.", true, false},
+      {"removed", [] { return ::unlink("Mill.dat") == 0; }, FileError::RemovedMeanwhile, removed,
+       "Saving again makes it anew.",
+       "The program goes on with the settings it has, and its next save of them makes the file anew.", false, false},
+  };
+  for (const Meanwhile& c : cases) {
+    for (const char* step : {"half written", "written"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + step);
+      fs::remove("Mill.dat~");
+      OthersFile(0666);
+      const Identity written = IdentityOf("Mill.dat");
+      test::ChildProcess saver(
+          [&c, step, folder] {
+            SetInPlaceStepHook([step](std::string_view at) {
+              if (at == step) ::raise(SIGSTOP);
+            });
+            const FileError error = WriteTextFile("Mill.dat", {"new"});
+            if (error != c.error) return 10 + static_cast<int>(error);
+            if (Written(error)) return 4;
+            const std::string why = "\"Mill.dat\" could not be written in the folder \"" + folder + "\": " + c.why;
+            const std::string told = SaveErrorMessage(error, "Mill.dat");
+            if (told != "The file " + why + c.file) {
+              std::fprintf(stderr, "%s\n", told.c_str());
+              return 2;
+            }
+            const std::string settings = SettingsErrorMessage(error, "Mill.dat");
+            if (settings != "The settings file " + why + c.settings) {
+              std::fprintf(stderr, "%s\n", settings.c_str());
+              return 3;
+            }
+            return 0;
+          },
+          kNobody);
+      ASSERT_TRUE(saver.WaitStopped());
+      test::ChildProcess owner([&c] { return c.owner() ? 0 : 1; }, kAnotherUser);
+      EXPECT_EQ(owner.Wait(), 0);
+      const Identity theirs = IdentityOf("Mill.dat");
+      saver.Continue();
+      EXPECT_EQ(saver.Wait(), 0);
+      if (c.backup) {
+        EXPECT_EQ(Bytes("Mill.dat~"), "old one\r\nold two\r\n") << "the backup holds what it held";
+        EXPECT_EQ(IdentityOf("Mill.dat~").inode, written.inode);
+      }
+      if (c.theirs) {
+        EXPECT_EQ(Bytes("Mill.dat"), "the owner's\r\n");
+        EXPECT_TRUE(IdentityOf("Mill.dat") == theirs) << "the owner's new file is left as it is";
+      } else {
+        EXPECT_FALSE(fs::exists("Mill.dat")) << "a file removed is not made again";
+      }
+      EXPECT_EQ(Others("Mill.dat"), c.backup ? std::vector<std::string>{"Mill.dat~"} : std::vector<std::string>{});
+      EXPECT_EQ(SaveAs(kNobody, {"new"}), kSaved);
+      EXPECT_EQ(Bytes("Mill.dat"), "new\r\n");
+      EXPECT_EQ(OwnerOf("Mill.dat").uid, c.theirs ? kAnotherUser : kNobody);
+    }
   }
 }
 
@@ -1477,6 +1519,65 @@ TEST_F(SmallDisk, ACopyWithoutRoomIsToldAsAFullDisk) {
     EXPECT_TRUE(Bytes("Mill.dat") == earlier);
     EXPECT_EQ(test::LeftBySaves(), std::vector<std::string>{});
   }
+}
+
+// Another user's file of 17,600 bytes that nobody saves with five: held
+// once the new bytes are written, the owner keeps the file as a backup and
+// puts a new file in its place, and the disk fills up meanwhile. What the
+// backup held can't be put back into it: the save is not done, and the
+// message says that the file that bore the name was changed by this save,
+// and where its earlier bytes are kept, which stay there, whole.
+TEST_F(SmallDisk, ASaveThatCantPutBackWhatAReplacedFileHeldSaysItChangedThatFile) {
+  const std::string earlier = RecordsOf(17600, "Drill");
+  Put("Mill.dat", earlier);
+  ASSERT_EQ(::chown("Mill.dat", kAnotherUser, kAnotherUser), 0);
+  ASSERT_EQ(::chmod("Mill.dat", 0666), 0);
+  const std::string folder = fs::current_path().string();
+  test::ChildProcess saver(
+      [folder] {
+        SetInPlaceStepHook([](std::string_view at) {
+          if (at == "written") ::raise(SIGSTOP);
+        });
+        const FileError error = WriteTextFile("Mill.dat", {"new"});
+        if (error != FileError::WrittenElsewhere) return 10 + static_cast<int>(error);
+        if (Written(error)) return 4;
+        const std::string why = "\"Mill.dat\" could not be written in the folder \"" + folder +
+                                "\": another program moved the file away from its name while it was being saved, "
+                                "and what it held could not be put back into it. ";
+        const std::string changed = "That file, which no longer bears the name, was changed by this save; what it "
+                                    "held is kept in \"Mill.dat.corvalen-kept\", until an open or save of "
+                                    "\"Mill.dat\" removes it.";
+        const std::string told = SaveErrorMessage(error, "Mill.dat");
+        if (told != "The file " + why + changed + " Save again.") {
+          std::fprintf(stderr, "%s\n", told.c_str());
+          return 2;
+        }
+        const std::string settings = SettingsErrorMessage(error, "Mill.dat");
+        if (settings != "The settings file " + why + "The program goes on with the settings it has. " + changed) {
+          std::fprintf(stderr, "%s\n", settings.c_str());
+          return 3;
+        }
+        return 0;
+      },
+      kNobody);
+  ASSERT_TRUE(saver.WaitStopped());
+  test::ChildProcess owner(
+      [] {
+        Put("Mill.dat.new", "the owner's\r\n");
+        return ::chmod("Mill.dat.new", 0666) == 0 && ::rename("Mill.dat", "Mill.dat~") == 0 &&
+                       ::rename("Mill.dat.new", "Mill.dat") == 0
+                   ? 0
+                   : 1;
+      },
+      kAnotherUser);
+  ASSERT_EQ(owner.Wait(), 0);
+  LeaveFree(0);
+  saver.Continue();
+  EXPECT_EQ(saver.Wait(), 0);
+  EXPECT_TRUE(Bytes("Mill.dat~") != earlier) << "the disk had no room to put back what it held";
+  EXPECT_EQ(Bytes("Mill.dat"), "the owner's\r\n");
+  const std::string kept = Bytes("Mill.dat.corvalen-kept");
+  EXPECT_NE(kept.find("\r\n" + earlier + "new\r\n"), std::string::npos) << "what the backup held is kept, whole";
 }
 
 // --- A file system that can't exchange two names -------------------------------
