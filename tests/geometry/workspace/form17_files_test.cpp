@@ -311,7 +311,7 @@ TEST_F(Form17Files, ADrawingBeyondWhatTheViewHoldsIsRefused) {
 // The largest numbers the boxes take, typed (twenty digits, as a diameter
 // and as a radius) and pasted in the form the program writes ("1E+30"),
 // make a drawing that is saved and opens again whole; a pasted number past
-// what the view can hold is refused as it is entered.
+// what the view can hold is refused at Place It.
 TEST_F(Form17Files, ADrawingOfTheLargestNumbersTheBoxesTakeOpensAgain) {
   Open();
   const QString nines = QString(20, QLatin1Char('9'));
@@ -343,7 +343,7 @@ TEST_F(Form17Files, ADrawingOfTheLargestNumbersTheBoxesTakeOpensAgain) {
   EXPECT_EQ(form->windowTitle(), Caption("large.geo"));
   EXPECT_EQ(warnings.Containing(QStringLiteral("NaN")), QStringList());
 
-  // A number past the bound: refused as it is entered, nothing added.
+  // A number past the bound: refused at Place It, nothing added.
   Mode("Point");
   Paste("Text10", "1.1E+30");
   Paste("Text11", "0");
