@@ -24,6 +24,11 @@ constexpr double kMarkerHalfSizeInches = 0.0884;
 // Pixels kept free along every edge, so that no line of the drawing lies on
 // the canvas's border.
 constexpr double kRoomForLines = 3;
+// Pixels beyond the canvas's edges within which an entity or a number is
+// still drawn, as near ones are: far more than a number's size, and well
+// inside the reach of the painter, which places a figure in fixed-point
+// pixels (to about 8 million) and a text no further than it can count.
+constexpr double kNearTheCanvas = 1e6;
 
 std::string P(double value, const char* pattern) { return PatternText(value, pattern); }
 // A value of a hover readout; nothing for one past the range of a number.
@@ -115,6 +120,7 @@ void Canvas::ApplyScale() {
     SetScale(left, top, left + width() * unitX, top + height() * unitY);
   else
     SetScale(left, top, left + w, top + h);
+  resolves_ = ScaleResolvesPixels();
 }
 
 void Canvas::resizeEvent(QResizeEvent* event) {
@@ -128,6 +134,13 @@ void Canvas::SetDefaultInchView() { SetView(0, 0, 4.475, -2.391667); }
 
 void Canvas::SetDefaultMillimeterView() { SetView(0, 0, 113.665, -60.7483418); }
 
+void Canvas::SetDefaultView() {
+  if (host_.MillimetersChecked())
+    SetDefaultMillimeterView();
+  else
+    SetDefaultInchView();
+}
+
 double Canvas::MarkerHalfSize() const {
   if (host_.InchesChecked()) return kMarkerHalfSizeInches;
   if (host_.MillimetersChecked()) return kMarkerHalfSizeInches * kMillimetersPerInch;
@@ -138,6 +151,8 @@ double Canvas::MarkerHalfSize() const {
 
 void Canvas::CrossHairs() {
   const QColor axis(kAxisColor.r, kAxisColor.g, kAxisColor.b);
+  // A scale that tells no points apart has no place for the axes.
+  if (!ScaleHasArea()) return;
   const double w = width_ / 2.0;
   const double h = height_ / 2.0;
   drawStyle = LineStyle::DashDotDot;
@@ -246,8 +261,27 @@ void Canvas::TakePick(Kind kind, int number) {
 
 QColor Canvas::DrawQColor() const { return QColor(state_.DrawColor.r, state_.DrawColor.g, state_.DrawColor.b); }
 
+bool Canvas::Shows(double x1, double y1, double x2, double y2) const {
+  if (!resolves_) return false;
+  const QPointF a = ToPixels({x1, y1});
+  const QPointF b = ToPixels({x2, y2});
+  if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return false;
+  return std::min(a.x(), b.x()) <= width() + kNearTheCanvas && std::max(a.x(), b.x()) >= -kNearTheCanvas &&
+         std::min(a.y(), b.y()) <= height() + kNearTheCanvas && std::max(a.y(), b.y()) >= -kNearTheCanvas;
+}
+
+bool Canvas::ShowsCircle(double x, double y, double radius) const {
+  if (!Shows(x - radius, y - radius, x + radius, y + radius)) return false;
+  // The canvas's corner farthest from the centre lies inside the outline:
+  // the outline runs round the canvas.
+  const QPointF centre = ToPixels({x, y});
+  const double dx = std::max(std::fabs(centre.x()), std::fabs(centre.x() - width()));
+  const double dy = std::max(std::fabs(centre.y()), std::fabs(centre.y() - height()));
+  return std::hypot(dx, dy) + kNearTheCanvas >= LengthToPixels(radius);
+}
+
 template <class DrawShape>
-void Canvas::FinishEntity(int number, double labelX, double labelY, const DrawShape& draw) {
+void Canvas::FinishEntity(int number, bool shows, double labelX, double labelY, const DrawShape& draw) {
   // An entity named in a Connect or To box is the pick's colour whatever else
   // holds, and lets another entity be hovered later in the repaint.
   for (const QString& text : host_.ConnectBoxTexts()) {
@@ -267,11 +301,11 @@ void Canvas::FinishEntity(int number, double labelX, double labelY, const DrawSh
       return !t.isEmpty() && LeadingNumber(t.toStdString()) == number;
     });
     label = host_.ShowOnlyChosen() ? listed : !listed;
-    if (label) draw();
-  } else {
+    if (label && shows) draw();
+  } else if (shows) {
     draw();
   }
-  if (label && !host_.NoNumbersChecked()) {
+  if (label && shows && !host_.NoNumbersChecked() && Shows(labelX, labelY, labelX, labelY)) {
     currentX = labelX;
     currentY = labelY;
     PrintInline(Q(SignText(number)));
@@ -303,9 +337,8 @@ void Canvas::CircleStuff() {
       });
     }
     OutlineSteps(Kind::Circle, at, c.number, under);
-    FinishEntity(c.number, c.x - c.radius, c.y, [&] {
-      Circle(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.radius), DrawQColor());
-    });
+    const float x = static_cast<float>(c.x), y = static_cast<float>(c.y), r = static_cast<float>(c.radius);
+    FinishEntity(c.number, ShowsCircle(x, y, r), c.x - c.radius, c.y, [&] { Circle(x, y, r, DrawQColor()); });
   }
 }
 
@@ -359,10 +392,10 @@ void Canvas::LineStuff() {
       if (flatTest) hovered();
     }
     OutlineSteps(Kind::Line, at, l.number, under);
-    FinishEntity(l.number, l.x1 - (l.x1 - l.x2) / 2, l.y1 - (l.y1 - l.y2) / 2, [&] {
-      Line(static_cast<float>(l.x1), static_cast<float>(l.y1), static_cast<float>(l.x2), static_cast<float>(l.y2),
-           DrawQColor());
-    });
+    const float x1 = static_cast<float>(l.x1), y1 = static_cast<float>(l.y1);
+    const float x2 = static_cast<float>(l.x2), y2 = static_cast<float>(l.y2);
+    FinishEntity(l.number, Shows(x1, y1, x2, y2), l.x1 - (l.x1 - l.x2) / 2, l.y1 - (l.y1 - l.y2) / 2,
+                 [&] { Line(x1, y1, x2, y2, DrawQColor()); });
   }
 }
 
@@ -389,13 +422,13 @@ void Canvas::PointStuff() {
               [&] { return "Point " + SignText(p.number) + "  X = " + P(px, ".0000") + " Y = " + P(py, ".0000"); });
     }
     OutlineSteps(Kind::Point, at, p.number, under);
-    FinishEntity(p.number, p.x, p.y, [&] {
-      const double half = MarkerHalfSize();
+    const double half = MarkerHalfSize();
+    const float left = static_cast<float>(p.x - half), right = static_cast<float>(p.x + half);
+    const float bottom = static_cast<float>(p.y - half), top = static_cast<float>(p.y + half);
+    FinishEntity(p.number, Shows(left, bottom, right, top), p.x, p.y, [&] {
       const QColor color = DrawQColor();
-      Line(static_cast<float>(p.x - half), static_cast<float>(p.y + half), static_cast<float>(p.x + half),
-           static_cast<float>(p.y - half), color);
-      Line(static_cast<float>(p.x + half), static_cast<float>(p.y + half), static_cast<float>(p.x - half),
-           static_cast<float>(p.y - half), color);
+      Line(left, top, right, bottom, color);
+      Line(right, top, left, bottom, color);
     });
   }
 }
@@ -455,6 +488,9 @@ void Canvas::FitIt() {
   top_ = static_cast<float>(e.minY + tall / 2);
   left_ = static_cast<float>(e.minX + (static_cast<double>(e.maxX) - e.minX) / 2);
   ApplyScale();
+  // Far out, single precision may give the view's sides one number: no view
+  // to draw by.
+  if (!ScaleHasArea()) SetDefaultView();
   setFocus();
   if (!ReDraw()) {
     // The drawing and the view stay as they were.

@@ -53,6 +53,8 @@ class Canvas : public PictureBox {
   // (0, 0)-(4.475, -2.391667) and (0, 0)-(113.665, -60.7483418).
   void SetDefaultInchView();
   void SetDefaultMillimeterView();
+  // The default view of the checked unit.
+  void SetDefaultView();
 
   // --- Redraw ---
   void CrossHairs();
@@ -71,7 +73,9 @@ class Canvas : public PictureBox {
   void GetExtents();
   void ExtentsZero();
   // Fits the view to the extents in the canvas's proportion and reloads; a
-  // fitted width outside 0.002 to 31000 leaves the view. An error while
+  // fitted width outside 0.002 to 31000 leaves the view. A fitted view whose
+  // sides single precision makes one number (a small drawing far out) can't
+  // be drawn by: the default view is taken instead. An error while
   // reloading keeps view, tables and store as they were.
   void FitIt();
   // GetExtents, FitIt, ExtentsZero.
@@ -114,10 +118,19 @@ class Canvas : public PictureBox {
   // connect drag.
   void OutlineSteps(Kind kind, int at, int number, bool under);
   void Mark(Kind kind, int position);
+  // True when the box from (x1, y1) to (x2, y2) in the canvas's scale shows
+  // on the canvas: the scale places points to the pixel, and the box reaches
+  // the canvas or lies near it. What does not show is not drawn: far outside
+  // the canvas (or where the scale can't tell it from the view's corner) its
+  // pixels would be no place the drawing has.
+  bool Shows(double x1, double y1, double x2, double y2) const;
+  // The same for a circle's outline: also not where it runs round the whole
+  // canvas.
+  bool ShowsCircle(double x, double y, double radius) const;
   // Steps 8 to 11 of a pass for one entity: the boxes, the filter, the shape
-  // and the label.
+  // (where it shows) and the label (where its entity and it show).
   template <class DrawShape>
-  void FinishEntity(int number, double labelX, double labelY, const DrawShape& draw);
+  void FinishEntity(int number, bool shows, double labelX, double labelY, const DrawShape& draw);
   void TakePick(Kind kind, int number);
   QColor DrawQColor() const;
   void ShowZoom(const QString& text);
@@ -126,6 +139,8 @@ class Canvas : public PictureBox {
   GeometryStore& store_;
   CanvasHost& host_;
   float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  // ScaleResolvesPixels of the scale last applied.
+  bool resolves_ = false;
   QLabel* zoomReadout_ = nullptr;
   QLabel* centreXReadout_ = nullptr;
   QLabel* centreYReadout_ = nullptr;

@@ -107,6 +107,25 @@ double PictureBox::LengthToPixels(double length) const {
   return w == 0 ? 0 : std::fabs(length * width() / w);
 }
 
+bool PictureBox::ScaleHasArea() const {
+  if (twipsScale_) return true;
+  for (double side : {scaleLeft_, scaleTop_, scaleRight_, scaleBottom_})
+    if (!std::isfinite(side)) return false;
+  return scaleLeft_ != scaleRight_ && scaleTop_ != scaleBottom_;
+}
+
+bool PictureBox::ScaleResolvesPixels() const {
+  if (twipsScale_) return true;
+  if (!ScaleHasArea() || width() <= 0 || height() <= 0) return false;
+  // The distance from a number to the next one up, at the larger side.
+  const auto spacing = [](double a, double b) {
+    const double size = std::max(std::fabs(a), std::fabs(b));
+    return std::nextafter(size, HUGE_VAL) - size;
+  };
+  return spacing(scaleLeft_, scaleRight_) <= std::fabs(scaleRight_ - scaleLeft_) / width() &&
+         spacing(scaleTop_, scaleBottom_) <= std::fabs(scaleBottom_ - scaleTop_) / height();
+}
+
 void PictureBox::SetFontBold(bool bold) { font_.setBold(bold); }
 void PictureBox::SetFontSize(double points) { font_.setPointSizeF(points); }
 void PictureBox::SetFontName(const QString& family) { font_.setFamily(family); }

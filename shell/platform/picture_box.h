@@ -60,6 +60,14 @@ class PictureBox : public QWidget {
   QPointF ToScale(QPointF pixels) const;
   // A length along x in the scale of the box, in pixels.
   double LengthToPixels(double length) const;
+  // True when the user scale tells points apart: its sides are finite, and
+  // left and right are two numbers, and so are top and bottom (far from the
+  // origin a narrow scale's sides may round to one number).
+  bool ScaleHasArea() const;
+  // True when the user scale places every point it shows to the pixel: it
+  // has an area, and the numbers at its sides lie no further apart, at
+  // their size, than a pixel's width and height.
+  bool ScaleResolvesPixels() const;
 
   // --- Drawing state -------------------------------------------------------
   QColor foreColor = Qt::black;

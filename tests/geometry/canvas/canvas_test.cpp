@@ -243,6 +243,121 @@ TEST_F(CanvasTest, FitOfAnEmptyOrHugeDrawingKeepsTheView) {
   EXPECT_NEAR(canvas->ViewLeft(), 0, 1e-6);
 }
 
+// The views a fit gives drawings near the origin and far from it, out to
+// 1E+15, as the canvas's single precision places them (a view far out
+// stands off the drawing's centre by what single precision loses there, or
+// is left as it was where the drawing's extent comes to nothing); and the
+// default view of the unit where the fitted view's sides would be one
+// number. A fit that leaves the view leaves its readouts too.
+TEST_F(CanvasTest, FitsOfDrawingsNearAndFarGiveTheirViews) {
+  struct Drawing {
+    const char* name;
+    bool inches;
+    std::function<void(CanvasTest&)> draw;
+    float left, top, width, height;
+    double scaleLeft, scaleTop, scaleWidth, scaleHeight;
+    const char *centreX, *centreY;
+  };
+  const Drawing cases[] = {
+      {"circle at the origin", true, [](CanvasTest& t) { t.Circle(2, "0", "0"); },
+       0, 0, 3.7391305f, -2, -0.089327740440509396, 0.028339483394833949, 4.0619926199261993, -2.1726937269372697,
+       ".0000", ".0000"},
+      {"line 4 by 3", true, [](CanvasTest& t) { t.Line("0", "0", "4", "3"); },
+       2, 1.5f, 5.60869551f, -3, 1.8660082701299463, 1.542509225092251, 6.0929889298892999, -3.2590405904059043,
+       "2.0000", "1.5000"},
+      {"point", true, [](CanvasTest& t) { t.Point("1", "1"); },
+       1, 1, 0.330539167f, -0.176800013f, 0.99210343091250341, 1.002505210510479, 0.35908017316867502,
+       -0.19206613913673309, "1.0000", "1.0000"},
+      {"a circle, a line and a point in millimetres", false,
+       [](CanvasTest& t) {
+         t.Circle(10, "-20", "5");
+         t.Line("0", "0", "30", "-12");
+         t.Point("7", "8");
+       },
+       2.5f, -0.877319813f, 55, -29.4186039f, 1.1860515409378114, -0.46046579445420155, 59.749075959265447,
+       -31.958808071235012, "2.5000", "-.8773"},
+      {"circle at 1E+6", true, [](CanvasTest& t) { t.Circle(1, "1E+6", "0"); },
+       1000000, 0, 1.86956525f, -1, 999999.95533612987, 0.014169741697416974, 2.0309963099425659,
+       -1.0863468634686348, "1000000.0000", ".0000"},
+      {"circle at 1E+12", true, [](CanvasTest& t) { t.Circle(1, "1E+12", "-1E+12"); },
+       0, 0, 4.4749999f, -2.39166689f, -0.10500979822940049, 0.033889302046096637, 4.8574666266071844,
+       -2.5981798235340756, "-", "-"},
+      {"line at 1E+12", true, [](CanvasTest& t) { t.Line("1E+12", "0", "1E+12", "30"); },
+       9.99999996e+11f, 15, 56.086956f, -30, 999999995902.66016, 15.425092250922509, 60.929931640625,
+       -32.59040590405904, "999999995904.0000", "15.0000"},
+      {"circle at 1E+15", true, [](CanvasTest& t) { t.Circle(1, "1E+15", "0"); },
+       9.99999987e+14f, 0, 1.86956525f, -1, 999999986991103.88, 0.014169741697416974, 2, -1.0863468634686348,
+       "999999986991104.0000", ".0000"},
+      {"point at -1E+15 in millimetres", false, [](CanvasTest& t) { t.Point("-1E+15", "1E+15"); },
+       0, 0, 4.4749999f, -2.39166689f, -0.10500979822940049, 0.033889302046096637, 4.8574666266071844,
+       -2.5981798235340756, "-", "-"},
+      {"line at 1E+15", true, [](CanvasTest& t) { t.Line("1E+15", "1", "1000000000000010", "1"); },
+       0, 0, 4.4749999f, -2.39166689f, -0.10500979822940049, 0.033889302046096637, 4.8574666266071844,
+       -2.5981798235340756, "-", "-"},
+      {"circle at 1E+30", true, [](CanvasTest& t) { t.Circle(1, "1E+30", "0"); },
+       0, 0, 4.4749999f, -2.39166689f, -0.10500979822940049, 0.033889302046096637, 4.8574666266071844,
+       -2.5981798235340756, ".0000", ".0000"},
+      {"circle at 1E+30 in millimetres", false, [](CanvasTest& t) { t.Circle(1, "1E+30", "0"); },
+       0, 0, 113.665f, -60.7483418f, -2.6672487940207645, 0.86078829494349618, 123.37965560856782,
+       -65.993769279001384, ".0000", ".0000"},
+  };
+  for (const Drawing& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.inches = c.inches;
+    ASSERT_NO_FATAL_FAILURE(DrawAfresh(c.draw));
+    centreX.setText(QStringLiteral("-"));
+    centreY.setText(QStringLiteral("-"));
+    canvas->FitAll();
+    EXPECT_EQ(canvas->ViewLeft(), c.left);
+    EXPECT_EQ(canvas->ViewTop(), c.top);
+    EXPECT_EQ(canvas->ViewWidth(), c.width);
+    EXPECT_EQ(canvas->ViewHeight(), c.height);
+    EXPECT_EQ(canvas->ScaleLeft(), c.scaleLeft);
+    EXPECT_EQ(canvas->ScaleTop(), c.scaleTop);
+    EXPECT_EQ(canvas->ScaleWidth(), c.scaleWidth);
+    EXPECT_EQ(canvas->ScaleHeight(), c.scaleHeight);
+    EXPECT_EQ(centreX.text(), c.centreX);
+    EXPECT_EQ(centreY.text(), c.centreY);
+  }
+}
+
+// A drawing far from the view, or a view far out whose scale can't tell
+// points apart to the pixel: nothing is drawn where no entity lies, neither
+// a shape nor a number.
+TEST_F(CanvasTest, NothingIsDrawnWhereNoEntityLies) {
+  struct FarCase {
+    const char* name;
+    std::function<void(CanvasTest&)> draw;
+    bool fit;
+  };
+  const FarCase nothing[] = {
+      {"a small circle at 1E+30, fitted", [](CanvasTest& t) { t.Circle(1, "1E+30", "0"); }, true},
+      {"a small circle at -1E+20, 1E+20, fitted", [](CanvasTest& t) { t.Circle(1, "-1E+20", "1E+20"); }, true},
+      {"a point at 1E+15, fitted", [](CanvasTest& t) { t.Point("1E+15", "0"); }, true},
+      {"a point at 1E+17, fitted", [](CanvasTest& t) { t.Point("1E+17", "0"); }, true},
+      {"a circle, a line and a point at 1E+8", [](CanvasTest& t) {
+         t.Circle(1, "1E+8", "0");
+         t.Line("1E+8", "1E+8", "100000001", "100000001");
+         t.Point("0", "-1E+8");
+       }, false},
+      {"a circle, a line and a point at 1E+30", [](CanvasTest& t) {
+         t.Circle(1, "1E+30", "-1E+30");
+         t.Line("1E+30", "0", "1E+30", "1");
+         t.Point("-1E+30", "0");
+       }, false},
+      {"a circle round the whole canvas", [](CanvasTest& t) { t.Circle(2E+20, "0", "0"); }, false},
+  };
+  for (const FarCase& c : nothing) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(DrawAfresh(c.draw));
+    if (c.fit) canvas->FitAll();
+    canvas->ReDraw();
+    const QRect drawn = DrawingPixels(canvas->Image());
+    EXPECT_TRUE(drawn.isEmpty()) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+    EXPECT_EQ(Labels(), std::vector<QString>());
+  }
+}
+
 TEST_F(CanvasTest, ZoomStepsStopAtTheirLimits) {
   canvas->SetView(0, 0, 0.004, -0.002);
   EXPECT_FALSE(canvas->ZoomIn());

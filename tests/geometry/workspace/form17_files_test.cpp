@@ -32,6 +32,13 @@ class Form17Files : public Form17Test {
     Trigger(form, "SaveAs");
   }
   QString Caption(const char* file) { return QStringLiteral("Corvalen 3.0.5- Geometry- ") + Path(file); }
+  // Pastes `text` into the emptied box by the clipboard and Ctrl+V.
+  void Paste(const char* box, const char* text) {
+    Enter(box, QString());
+    QApplication::clipboard()->setText(QString::fromLatin1(text));
+    QTest::keyClick(Box(form, box), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(BoxText(box), QString::fromLatin1(text));
+  }
 
   // What the workspace holds before a file is refused, which it keeps.
   struct Held {
@@ -304,7 +311,7 @@ TEST_F(Form17Files, ADrawingBeyondWhatTheViewHoldsIsRefused) {
 // The largest numbers the boxes take, typed (twenty digits, as a diameter
 // and as a radius) and pasted in the form the program writes ("1E+30"),
 // make a drawing that is saved and opens again whole; a pasted number past
-// what the view can hold is refused as it is entered.
+// what the view can hold is refused at Place It.
 TEST_F(Form17Files, ADrawingOfTheLargestNumbersTheBoxesTakeOpensAgain) {
   Open();
   const QString nines = QString(20, QLatin1Char('9'));
@@ -315,15 +322,9 @@ TEST_F(Form17Files, ADrawingOfTheLargestNumbersTheBoxesTakeOpensAgain) {
   ASSERT_TRUE(Find<QCheckBox>(form, "Check2")->isChecked());
   Circle(nines, nines, minusNines);
   Line(minusNines, nines, nines, minusNines);
-  const auto paste = [&](const char* box, const char* text) {
-    Enter(box, QString());
-    QApplication::clipboard()->setText(QString::fromLatin1(text));
-    QTest::keyClick(Box(form, box), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(BoxText(box), QString::fromLatin1(text));
-  };
   Mode("Point");
-  paste("Text10", "-1E+30");
-  paste("Text11", "1E+30");
+  Paste("Text10", "-1E+30");
+  Paste("Text11", "1E+30");
   PlaceIt();
   ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
   ASSERT_EQ(form->Store().tables().EntityTotal(), 4);
@@ -342,14 +343,100 @@ TEST_F(Form17Files, ADrawingOfTheLargestNumbersTheBoxesTakeOpensAgain) {
   EXPECT_EQ(form->windowTitle(), Caption("large.geo"));
   EXPECT_EQ(warnings.Containing(QStringLiteral("NaN")), QStringList());
 
-  // A number past the bound: refused as it is entered, nothing added.
+  // A number past the bound: refused at Place It, nothing added.
   Mode("Point");
-  paste("Text10", "1.1E+30");
-  paste("Text11", "0");
+  Paste("Text10", "1.1E+30");
+  Paste("Text11", "0");
   PlaceIt();
   ASSERT_EQ(Messages().shown.size(), 1);
   EXPECT_EQ(Messages().LastText(), QStringLiteral("That Number Is Too Large!"));
   EXPECT_EQ(Store(), store);
+}
+
+// The canvas as it shows after each step: what lies in it besides the white
+// ground and the grey cross hairs (lines, circles, markers and numbers).
+struct Shown {
+  QRect drawn;  // the box of those pixels, in the image's pixels
+  QStringList labels;
+  size_t circles = 0;
+};
+
+// A circle of diameter 1 far out (X = 1E+30, pasted), where single precision
+// gives the fitted view's sides one number: the view is the default one and
+// nothing is drawn where no entity lies, neither the circle nor its number,
+// after Place It, Fit, the Home key and Open. A pasted number past the bound
+// shows in its box and is refused at Place It.
+TEST_F(Form17Files, ASmallCircleFarOutIsDrawnNowhereItDoesNotLie) {
+  Open();
+  Trigger(form, "NewGeo");
+  geometry::Canvas* canvas = form->Picture1();
+  const auto shown = [&] {
+    Settle();
+    Shown out;
+    const QImage image = canvas->Image();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c != Qt::white && c != QColor(150, 150, 150)) out.drawn |= QRect(x, y, 1, 1);
+      }
+    for (const auto& text : canvas->Texts()) out.labels << text.text;
+    out.circles = canvas->Circles().size();
+    return out;
+  };
+  const auto expectNothingDrawnInTheDefaultView = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const Shown now = shown();
+    EXPECT_TRUE(now.drawn.isEmpty()) << now.drawn.x() << "," << now.drawn.y() << " " << now.drawn.width() << "x"
+                                     << now.drawn.height();
+    EXPECT_EQ(now.labels, QStringList());
+    EXPECT_EQ(now.circles, 0u);
+    EXPECT_FLOAT_EQ(canvas->ViewWidth(), 4.475f);
+    EXPECT_FLOAT_EQ(canvas->ViewLeft(), 0);
+    EXPECT_EQ(Text(form, "Label16"), QStringLiteral("0"));
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  };
+
+  Mode("Circle");
+  Enter("Text3", QStringLiteral("1"));
+  Paste("Text1", "1E+30");
+  Enter("Text2", QStringLiteral("0"));
+  PlaceIt();
+  ASSERT_EQ(form->Store().tables().EntityTotal(), 1);
+  expectNothingDrawnInTheDefaultView("Place It");
+  form->ToolbarButton(QStringLiteral("Fit"))->trigger();
+  expectNothingDrawnInTheDefaultView("the toolbar's Fit");
+  canvas->setFocus();
+  QTest::keyClick(canvas, Qt::Key_Home);
+  expectNothingDrawnInTheDefaultView("the Home key");
+  const QByteArray store = Store();
+  SaveFile(Path("far.geo"));
+  Trigger(form, "NewGeo");
+  OpenFile(Path("far.geo"));
+  ASSERT_EQ(Store(), store);
+  expectNothingDrawnInTheDefaultView("Open");
+
+  // A circle near the origin beside it: it shows, with its number, where it lies.
+  Circle(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"));
+  const Shown near = shown();
+  EXPECT_EQ(near.labels, QStringList{QStringLiteral(" 2")});
+  EXPECT_EQ(near.circles, 1u);
+  const QPointF centre = canvas->ToPixels(QPointF(canvas->ViewWidth() / 2.0, canvas->ViewHeight() / 2.0));
+  const double radius = canvas->LengthToPixels(0.5);
+  EXPECT_TRUE(QRectF(centre.x() - radius - 1, centre.y() - radius - 1, 2 * radius + 40, 2 * radius + 40)
+                  .contains(near.drawn))
+      << near.drawn.x() << "," << near.drawn.y() << " " << near.drawn.width() << "x" << near.drawn.height();
+
+  // Past the bound: shown in its box as pasted, refused at Place It.
+  Mode("Circle");
+  Enter("Text3", QStringLiteral("1"));
+  Paste("Text1", "1E+31");
+  Enter("Text2", QStringLiteral("0"));
+  const QByteArray two = Store();
+  PlaceIt();
+  ASSERT_EQ(Messages().shown.size(), 1);
+  EXPECT_EQ(Messages().LastText(), QStringLiteral("That Number Is Too Large!"));
+  EXPECT_EQ(Store(), two);
+  EXPECT_EQ(BoxText("Text1"), QStringLiteral("1E+31"));
 }
 
 TEST_F(Form17Files, OpenCancelledKeepsTheDrawing) {
