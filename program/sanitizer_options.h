@@ -3,7 +3,16 @@
 // file of an executable that holds its main.
 #pragma once
 
+// g++ says so by __SANITIZE_ADDRESS__, clang only by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define CORVALEN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVALEN_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(CORVALEN_ADDRESS_SANITIZER)
 // The leak checker of this compiler's runtime follows each thread's dynamic
 // TLS blocks through its hook on __tls_get_addr, and with the plugins Qt
 // loads for printing (and this C library) it can record a block from a wrong

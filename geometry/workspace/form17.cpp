@@ -83,8 +83,6 @@ constexpr double kTwipsPerInch = 1440;
 constexpr int kCoordinateLength = 20;
 constexpr int kEntityNumberLength = 5;
 
-const char* const kModeFrames[] = {"Frame1", "Frame2", "Frame3", "Frame4", "Frame8", "Frame10", "Frame12"};
-
 // Places a control of the client area, given in twips from its top.
 void Place(QWidget* w, double left, double top, double width, double height) {
   PlaceTwips(w, left, top - kToolbarHeight, width, height);

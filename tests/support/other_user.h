@@ -7,14 +7,17 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -71,6 +74,33 @@ class ActingAs {
   bool acting_ = false;
 };
 
+// The rounds a child process has done, counted where the test sees them
+// (memory shared across the fork): a child of many rounds is told hung by
+// none done for a long time, not by how long all of them took, which a busy
+// machine may make long. Made before the child is started.
+class Progress {
+ public:
+  Progress() {
+    void* shared = ::mmap(nullptr, sizeof(Count), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared != MAP_FAILED) count_ = new (shared) Count(0);
+  }
+  ~Progress() {
+    if (count_) ::munmap(count_, sizeof(Count));
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  // A round done (by the child).
+  void Step() {
+    if (count_) count_->fetch_add(1, std::memory_order_relaxed);
+  }
+  unsigned long Rounds() const { return count_ ? count_->load(std::memory_order_relaxed) : 0; }
+
+ private:
+  using Count = std::atomic<unsigned long>;
+  Count* count_ = nullptr;
+};
+
 // `body` in a child process as `uid` (as this user when not root) with
 // `mask` as its umask; its value is the child's exit code.
 class ChildProcess {
@@ -124,11 +154,33 @@ class ChildProcess {
   // The child's exit code once it has ended; -1 when it was killed, or did
   // not end within `limit` (it is then killed: it hung).
   int Wait(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    if (pid_ <= 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    return WaitWhile([&] { return std::chrono::steady_clock::now() < deadline; });
+  }
+  // The same for a child that counts its rounds in `progress`: it hung when
+  // it did none for `stall`, however long it takes in all.
+  int Wait(const Progress& progress, std::chrono::milliseconds stall = std::chrono::seconds(60)) {
+    unsigned long seen = progress.Rounds();
+    auto since = std::chrono::steady_clock::now();
+    return WaitWhile([&] {
+      const auto now = std::chrono::steady_clock::now();
+      if (const unsigned long rounds = progress.Rounds(); rounds != seen) {
+        seen = rounds;
+        since = now;
+      }
+      return now - since < stall;
+    });
+  }
+
+ private:
+  // The child's exit code once it has ended, waiting while `goOn` holds;
+  // -1 when it was killed, or when `goOn` stopped holding first (it is then
+  // killed).
+  int WaitWhile(const std::function<bool()>& goOn) {
+    if (pid_ <= 0) return -1;
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() >= deadline) {
+      if (!goOn()) {
         Kill();
         return -1;
       }
@@ -138,7 +190,6 @@ class ChildProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
- private:
   pid_t pid_ = -1;
   bool ended_ = false;
 };

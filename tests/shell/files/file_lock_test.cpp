@@ -86,16 +86,20 @@ struct Saved {
 // Saves "new" into Mill.dat in a child process as nobody, waiting `wait` for
 // the lock at most; `before` runs in the child, as nobody, first.
 Saved SaveAsNobody(std::chrono::milliseconds wait, std::function<void()> before = {}) {
-  test::Signal ready;
+  test::Signal ready, go;
   test::ChildProcess saver([&] {
     if (before) before();
     SetFileLockWait(wait);
     ready.Say('s');
+    go.Hear();
     return static_cast<int>(WriteTextFile("Mill.dat", {"new"}));
   });
   ready.CloseWrite();
   ready.Hear();
+  // The save starts after the clock does, however the two processes are
+  // run: the time taken is never less than the save's.
   const auto start = Clock::now();
+  go.Say('g');
   Saved saved;
   saved.error = saver.Wait();
   saved.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
@@ -406,31 +410,32 @@ TEST(FileLock, AUserWhoMayNotChangeTheFileWaitsForAWriterAndTakesNothing) {
   fs::permissions(".", fs::perms(0777));
   Put("Mill.dat", "old\r\n");
   fs::permissions("Mill.dat", fs::perms(0644));
-  const auto tryAsNobody = [] {
+  // The time from `start` until nobody has the lock's answer.
+  const auto tryAsNobody = [](Clock::time_point start) {
     test::ChildProcess nobody([] {
       const FileLock lock("Mill.dat", kLongWait);
       return static_cast<int>(lock.error());
     });
-    const auto start = Clock::now();
     const int error = nobody.Wait();
     return std::pair{error, Clock::now() - start};
   };
   {
     test::OtherCopyLockHolder root("Mill.dat");
     ASSERT_TRUE(root.Held());
+    const auto start = Clock::now();
     std::thread letGo([&root] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       root.Release();
     });
-    const auto [error, took] = tryAsNobody();
+    const auto [error, took] = tryAsNobody(start);
     letGo.join();
     EXPECT_EQ(error, static_cast<int>(FileError::Unwritable));
     EXPECT_GE(took, std::chrono::milliseconds(300));
     EXPECT_LT(took, kAtOnce);
   }
-  const auto [error, took] = tryAsNobody();
+  const auto [error, took] = tryAsNobody(Clock::now());
   EXPECT_EQ(error, static_cast<int>(FileError::Unwritable));
-  EXPECT_LT(took, std::chrono::milliseconds(300));
+  EXPECT_LT(took, kAtOnce);
   EXPECT_EQ(FilesIn("."), std::vector<std::string>{"Mill.dat"});
 }
 
@@ -589,7 +594,7 @@ TEST_P(AWaitForAnotherUsersLock, LeavesNoSignInTheirLockFile) {
     return static_cast<int>(WriteTextFile("Mill.dat", {"new"}));
   });
   bool signed_ = false;
-  for (int look = 0; look < 200 && !signed_; ++look) {
+  for (const auto until = Clock::now() + kAtOnce; !signed_ && Clock::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     signed_ = WaiterSignStands("Mill.dat.lock");
   }

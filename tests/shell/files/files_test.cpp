@@ -150,8 +150,10 @@ TEST(KeptCopy, EveryShapeACutLeavesGoesBackAndNoOtherLength) {
       {"growing past its first piece", RecordsOf(3000, "Drill"), RecordsOf(14000, "Ream")},
       {"within a block", RecordsOf(1200, "Drill"), RecordsOf(900, "Ream")},
   };
-  for (const auto& [name, earlier, later] : saves) {
-    SCOPED_TRACE(name);
+  for (const auto& save : saves) {
+    // Named references, not structured bindings: a lambda below captures them.
+    const std::string &earlier = save.earlier, &later = save.later;
+    SCOPED_TRACE(save.name);
     const size_t e = earlier.size(), n = later.size();
     std::vector<size_t> lengths = {e, n};
     for (size_t page = kKeptBlock; page < std::max(e, n); page += kKeptBlock)

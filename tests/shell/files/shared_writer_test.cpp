@@ -282,17 +282,21 @@ TEST_F(PlantedLink, NamesChangingHandsMeanwhileAreJudgedAsOpened) {
         return 0;
       },
       kThirdUser);
+  test::Progress rounds;
   test::ChildProcess opener(
-      [] {
+      [&rounds] {
         for (int i = 0; i < 3000; ++i) {
           CreateIfMissing("Mill.dat");
           ReadTextFile("Mill.dat");
           WriteTextFile(i % 2 ? "alenr.ini" : "boltcirc.ini", {"DMS=0"});
+          rounds.Step();
         }
         return 0;
       },
       kNobody);
-  EXPECT_EQ(opener.Wait(std::chrono::seconds(60)), 0) << "an open waited on a pipe";
+  // An open that waits on a pipe waits for good: no round ends any more.
+  EXPECT_EQ(opener.Wait(rounds, std::chrono::seconds(60)), 0)
+      << "an open waited on a pipe: no round ended for 60 s after " << rounds.Rounds() << " of 3000";
   planter.Kill();
   EXPECT_EQ(Notes(), "my notes\n");
   EXPECT_FALSE(fs::exists("private/made.txt"));
@@ -309,17 +313,19 @@ TEST_F(PlantedLink, ALinkSwappedWhileItIsJudgedIsNotFollowed) {
         return 0;
       },
       kThirdUser);
+  test::Progress rounds;
   test::ChildProcess follower(
-      [] {
+      [&rounds] {
         for (int i = 0; i < 200000; ++i) {
           fs::path target;
           const FileError error = FollowLinks("alenr.ini", target);
           if (error == FileError::None && target != "safe.txt") return 1;
+          rounds.Step();
         }
         return 0;
       },
       kNobody);
-  EXPECT_EQ(follower.Wait(std::chrono::seconds(60)), 0);
+  EXPECT_EQ(follower.Wait(rounds, std::chrono::seconds(60)), 0);
 }
 
 // --- A save into the file, killed at each step --------------------------------------

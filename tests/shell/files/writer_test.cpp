@@ -297,7 +297,6 @@ class SharedFolder : public test::SharedMillFolder {};
 TEST_P(SharedFolder, SavesNeitherFailNorHang) { GetParam().run(); }
 
 constexpr int kNone = static_cast<int>(FileError::None);
-constexpr int kLocked = static_cast<int>(FileError::Locked);
 constexpr std::chrono::milliseconds kShortWait{300};
 
 INSTANTIATE_TEST_SUITE_P(
