@@ -120,7 +120,6 @@ void Canvas::ApplyScale() {
     SetScale(left, top, left + width() * unitX, top + height() * unitY);
   else
     SetScale(left, top, left + w, top + h);
-  resolves_ = ScaleResolvesPixels();
 }
 
 void Canvas::resizeEvent(QResizeEvent* event) {
@@ -262,7 +261,7 @@ void Canvas::TakePick(Kind kind, int number) {
 QColor Canvas::DrawQColor() const { return QColor(state_.DrawColor.r, state_.DrawColor.g, state_.DrawColor.b); }
 
 bool Canvas::Shows(double x1, double y1, double x2, double y2) const {
-  if (!resolves_) return false;
+  if (!ScaleResolvesPixels()) return false;
   const QPointF a = ToPixels({x1, y1});
   const QPointF b = ToPixels({x2, y2});
   if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return false;

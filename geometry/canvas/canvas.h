@@ -139,8 +139,6 @@ class Canvas : public PictureBox {
   GeometryStore& store_;
   CanvasHost& host_;
   float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  // ScaleResolvesPixels of the scale last applied.
-  bool resolves_ = false;
   QLabel* zoomReadout_ = nullptr;
   QLabel* centreXReadout_ = nullptr;
   QLabel* centreYReadout_ = nullptr;

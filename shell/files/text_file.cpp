@@ -1040,6 +1040,13 @@ std::string TornReason(const fs::path&) { return "the copy of its earlier bytes 
 std::string UntrustedLinkReason(const fs::path&) { return "its name is a link that is not followed"; }
 #endif
 
+// The file a name leads to, its links followed; the name itself where they
+// can't be.
+fs::path NamedFile(const fs::path& path) {
+  fs::path target;
+  return FollowLinks(path, target) == FileError::None ? target : path;
+}
+
 // "<what> "<path>" could not be written: <why>". A file named by its full
 // path keeps it, as the user chose it; one named from the current folder,
 // which the user may not know, is named by its name and the full path of its
@@ -1058,10 +1065,8 @@ std::string NotWritten(const std::string& what, const fs::path& path, FileError 
 std::string WrittenElsewhereAccount(const std::string& path) {
   std::string account = "That file, which no longer bears the name, was changed by this save";
 #ifdef CORVALEN_HAVE_POSIX
-  fs::path target;
-  if (FollowLinks(path, target) != FileError::None) target = path;
-  account += "; what it held is kept in \"" + KeptPathOf(target).string() + "\", until an open or save of \"" + path +
-             "\" removes it";
+  account += "; what it held is kept in \"" + KeptPathOf(NamedFile(path)).string() + "\", until an open or save of \"" +
+             path + "\" removes it";
 #endif
   return account + ".";
 }
@@ -1069,9 +1074,7 @@ std::string WrittenElsewhereAccount(const std::string& path) {
 // "<what> "<path>" was written, but ...": a save whose lock file no longer
 // bore its name at its end.
 std::string LockLostMessage(const std::string& what, const std::string& path) {
-  fs::path target;
-  if (FollowLinks(path, target) != FileError::None) target = path;
-  return what + " \"" + path + "\" was written, but its lock file \"" + LockPathOf(target).string() +
+  return what + " \"" + path + "\" was written, but its lock file \"" + LockPathOf(NamedFile(path)).string() +
          "\" was replaced or removed while it was saved, as any user who may write the folder can do: the file may "
          "have been changed by another user meanwhile, and either that change or this save may be lost. Check the "
          "file.";

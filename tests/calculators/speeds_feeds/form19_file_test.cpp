@@ -333,7 +333,8 @@ TEST_F(Form19FileTest, ASaveWhoseLockIsTakenMeanwhileSaysSo) {
 struct Meanwhile {
   const char* name;
   std::function<bool()> owner;
-  std::string told;  // the message after the folder
+  std::string told;     // the message after the folder
+  bool backup = false;  // the owner kept the file as "Mill.dat~"
 };
 void PrintTo(const Meanwhile& c, std::ostream* os) { *os << c.name; }
 
@@ -371,7 +372,7 @@ TEST_P(Form19TakenAway, ASaveIntoAFileTakenAwayMeanwhileKeepsWhatWasTyped) {
   EXPECT_EQ(Messages().LastText(), Q("The file \"Mill.dat\" could not be written in the folder \"" +
                                      fs::current_path().string() + "\": " + c.told));
   EXPECT_EQ(BoxText("Text17"), QStringLiteral("Tap")) << "what was typed stays, to be saved again";
-  if (fs::exists("Mill.dat~")) {
+  if (c.backup) {
     EXPECT_EQ(Mill(), kRecords + kTheOwnersRecord);
     EXPECT_EQ(FileBytes(QStringLiteral("Mill.dat~")), kRecords) << "the backup holds what it held";
   } else {
@@ -390,7 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
                            ::rename("Mill.dat.new", "Mill.dat") == 0;
                   },
                   "the file was replaced by another program while it was being saved. The file that now bears its "
-                  "name was left as it is; save again."},
+                  "name was left as it is; save again.",
+                  true},
         Meanwhile{"Removed", [] { return ::unlink("Mill.dat") == 0; },
                   "another program removed the file while it was being saved. Saving again makes it anew."}),
     [](const testing::TestParamInfo<Meanwhile>& info) { return std::string(info.param.name); });
