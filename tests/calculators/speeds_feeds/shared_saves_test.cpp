@@ -134,14 +134,15 @@ constexpr int kSaves = 50;
 // `user` saves kSaves records, each tried again while it is refused (as a
 // user told "Please try again" would): the number saved, or 255 where a
 // save was refused for another reason than the lock file that stands in
-// the way or a wait for the lock.
-int SaveRecords(const ListedUser& user, const std::string& who) {
+// the way or a wait for the lock. Each try counts in `tries`.
+int SaveRecords(const ListedUser& user, const std::string& who, test::Progress& tries) {
   if (!Become(user)) return 254;
   SetFileLockWait(std::chrono::seconds(2));
   int done = 0;
   for (int i = 0; i < kSaves; ++i) {
     for (int attempt = 0; attempt < 400; ++attempt) {
       const FileChange saved = SaveToolData("Mill.dat", Record(who, i));
+      tries.Step();
       if (saved.ok) {
         ++done;
         break;
@@ -165,10 +166,11 @@ TEST(CuttingDataOfTwoUsers, LosesNoRecordToTheLockFilesOfAUserWhoMayNotWriteIt) 
   ASSERT_EQ(::chmod(".", 01777), 0);
   ASSERT_TRUE(PutMillOf(*a));
   test::ChildProcess renamer([&users] { return RenameOverTheLockFile(users->c); }, 0);
-  test::ChildProcess saverA([&a] { return SaveRecords(*a, "A"); }, 0);
-  test::ChildProcess saverB([&b] { return SaveRecords(*b, "B"); }, 0);
-  const int doneA = saverA.Wait(std::chrono::seconds(240));
-  const int doneB = saverB.Wait(std::chrono::seconds(240));
+  test::Progress triesA, triesB;
+  test::ChildProcess saverA([&a, &triesA] { return SaveRecords(*a, "A", triesA); }, 0);
+  test::ChildProcess saverB([&b, &triesB] { return SaveRecords(*b, "B", triesB); }, 0);
+  const int doneA = saverA.Wait(triesA);
+  const int doneB = saverB.Wait(triesB);
   renamer.Kill();
   ASSERT_TRUE(doneA >= 0 && doneA <= kSaves) << doneA;
   ASSERT_TRUE(doneB >= 0 && doneB <= kSaves) << doneB;
@@ -181,12 +183,14 @@ TEST(CuttingDataOfTwoUsers, LosesNoRecordToTheLockFilesOfAUserWhoMayNotWriteIt) 
   EXPECT_EQ(records, doneA + doneB) << "saves reported done: " << doneA << " of A's, " << doneB << " of B's";
 }
 
-// `user` saves `each` records once each: the number refused.
-int RefusedOf(const ListedUser& user, const std::string& who, int each) {
+// `user` saves `each` records once each, each save counted in `saves`: the
+// number refused.
+int RefusedOf(const ListedUser& user, const std::string& who, int each, test::Progress& saves) {
   if (!Become(user)) return 254;
   int refused = 0;
   for (int i = 0; i < each; ++i) {
     const FileChange saved = SaveToolData("Mill.dat", Record(who, i));
+    saves.Step();
     if (!saved.ok) {
       if (refused == 0) std::fprintf(stderr, "%s: %s\n", who.c_str(), saved.message.c_str());
       ++refused;
@@ -247,15 +251,18 @@ TEST_P(AreNeverRefused, WhileAUserWhoMayNotChangeItSaves) {
         return saves > 0 ? 0 : 2;
       },
       0);
+  test::Progress savesA, savesB;
   test::ChildProcess saverA(
-      [&users, &place, &go] { return go.Hear() == 'g' ? RefusedOf(users->a, "A", place.each) : 253; }, 0);
+      [&users, &place, &go, &savesA] { return go.Hear() == 'g' ? RefusedOf(users->a, "A", place.each, savesA) : 253; },
+      0);
   test::ChildProcess saverB(
-      [&users, &place, &go] { return go.Hear() == 'g' ? RefusedOf(users->b, "B", place.each) : 253; }, 0);
+      [&users, &place, &go, &savesB] { return go.Hear() == 'g' ? RefusedOf(users->b, "B", place.each, savesB) : 253; },
+      0);
   test::FolderWatch made;
   ASSERT_TRUE(made.Watching());
   for (int child = 0; child < 3; ++child) go.Say('g');
-  EXPECT_EQ(saverA.Wait(std::chrono::seconds(240)), 0) << "of A's saves refused";
-  EXPECT_EQ(saverB.Wait(std::chrono::seconds(240)), 0) << "of B's saves refused";
+  EXPECT_EQ(saverA.Wait(savesA), 0) << "of A's saves refused (-1: none ended for a minute)";
+  EXPECT_EQ(saverB.Wait(savesB), 0) << "of B's saves refused (-1: none ended for a minute)";
   test::Put("stop", "");
   EXPECT_EQ(outsider.Wait(), 0);
   int lockFiles = 0;

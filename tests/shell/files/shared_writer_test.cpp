@@ -3,9 +3,9 @@
 // ACL; a link another user planted is not followed; and a save that writes
 // into the file itself, killed at any step, leaves the old or the new bytes
 // whole for the next open or save.
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
@@ -985,13 +985,13 @@ std::unique_ptr<test::ChildProcess> SavingOverAndOver(std::string name, std::str
 }
 
 // `uid` reads `name` `reads` times, each read slowed between its read of the
-// file and its look beside it. Its exit code: the reads that had neither
-// text whole and said nothing (at most 99); 100 where none was whole, 200
-// and the error where one failed.
+// file and its look beside it, and counts each in `done`. Its exit code: the
+// reads that had neither text whole and said nothing (at most 99); 100 where
+// none was whole, 200 and the error where one failed.
 std::unique_ptr<test::ChildProcess> ReadingOverAndOver(std::string name, uid_t uid, int reads, std::string one,
-                                                       std::string other) {
+                                                       std::string other, test::Progress& done) {
   return std::make_unique<test::ChildProcess>(
-      [name, reads, one, other] {
+      [name, reads, one, other, &done] {
         SetFileLockWait(std::chrono::milliseconds(50));
         SetInPlaceStepHook([](std::string_view at) {
           if (at == "read") std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -1004,6 +1004,7 @@ std::unique_ptr<test::ChildProcess> ReadingOverAndOver(std::string name, uid_t u
             ++whole;
           else if (!read.mayBeTorn)
             ++unsaid;
+          done.Step();
         }
         return whole == 0 ? 100 : std::min(unsaid, 99);
       },
@@ -1040,10 +1041,13 @@ TEST_F(LinkOfAnotherUser, ReadsRacingSavesThroughItAreWholeOrSaidToBeTorn) {
   const std::string drilling = RecordsOf(20000, "Drill"), reaming = RecordsOf(20000, "Ream");
   Holding(drilling);
   const auto saver = SavingOverAndOver("Mill.dat", drilling, reaming);
-  const auto reader = [&](uid_t uid) { return ReadingOverAndOver("Mill.dat", uid, 300, drilling, reaming); };
-  const auto owner = reader(kAnotherUser), readOnly = reader(kThirdUser);
-  EXPECT_EQ(owner->Wait(std::chrono::minutes(3)), 0) << "the owner's reads torn without a word";
-  EXPECT_EQ(readOnly->Wait(std::chrono::minutes(3)), 0) << "the third user's reads torn without a word";
+  test::Progress ownersReads, thirdUsersReads;
+  const auto owner = ReadingOverAndOver("Mill.dat", kAnotherUser, 300, drilling, reaming, ownersReads);
+  const auto readOnly = ReadingOverAndOver("Mill.dat", kThirdUser, 300, drilling, reaming, thirdUsersReads);
+  EXPECT_EQ(owner->Wait(ownersReads), 0)
+      << "the owner's reads torn without a word (-1: no read ended for a minute, after " << ownersReads.Rounds() << ")";
+  EXPECT_EQ(readOnly->Wait(thirdUsersReads), 0) << "the third user's reads torn without a word (-1: no read ended "
+                                                << "for a minute, after " << thirdUsersReads.Rounds() << ")";
   saver->Kill();
 }
 
@@ -1244,8 +1248,7 @@ TEST_F(SharedFolderOfUsers, ASaveIntoAFileReplacedOrRemovedMeanwhileIsNotDone) {
          return ::chmod("Mill.dat.new", 0666) == 0 && keep() && ::rename("Mill.dat.new", "Mill.dat") == 0;
        },
        FileError::ReplacedMeanwhile, replaced, "The file that now bears its name was left as it is; save again.",
-       "The program goes on with the settings it has; the file that now bears its name was left as it is.", true,
-       true},
+       "The program goes on with the settings it has; the file that now bears its name was left as it is.", true, true},
       {"kept as a backup, nothing in its place yet", keep, FileError::RemovedMeanwhile, removed,
        "Saving again makes it anew.",
        "The program goes on with the settings it has, and its next save of them makes the file anew.", true, false},
@@ -1427,8 +1430,10 @@ TEST_F(SecondNameInTheSaversFolder, ReadsByTheFirstNameWhileSavesGoThroughItAreW
   const std::string drilling = RecordsOf(20000, "Drill"), reaming = RecordsOf(20000, "Ream");
   Holding(drilling);
   const auto saver = SavingOverAndOver("own/Mill.dat", drilling, reaming);
-  const auto reader = ReadingOverAndOver("shared/Mill.dat", kThirdUser, 400, drilling, reaming);
-  EXPECT_EQ(reader->Wait(std::chrono::minutes(3)), 0) << "reads torn without a word";
+  test::Progress reads;
+  const auto reader = ReadingOverAndOver("shared/Mill.dat", kThirdUser, 400, drilling, reaming, reads);
+  EXPECT_EQ(reader->Wait(reads), 0) << "reads torn without a word (-1: no read ended for a minute, after "
+                                    << reads.Rounds() << ")";
   saver->Kill();
   EXPECT_TRUE(Bytes("shared/Mill.dat") == drilling);
 }
@@ -1550,9 +1555,10 @@ TEST_F(SmallDisk, ASaveThatCantPutBackWhatAReplacedFileHeldSaysItChangedThatFile
         const std::string why = "\"Mill.dat\" could not be written in the folder \"" + folder +
                                 "\": another program moved the file away from its name while it was being saved, "
                                 "and what it held could not be put back into it. ";
-        const std::string changed = "That file, which no longer bears the name, was changed by this save; what it "
-                                    "held is kept in \"Mill.dat.corvalen-kept\", until an open or save of "
-                                    "\"Mill.dat\" removes it.";
+        const std::string changed =
+            "That file, which no longer bears the name, was changed by this save; what it "
+            "held is kept in \"Mill.dat.corvalen-kept\", until an open or save of "
+            "\"Mill.dat\" removes it.";
         const std::string told = SaveErrorMessage(error, "Mill.dat");
         if (told != "The file " + why + changed + " Save again.") {
           std::fprintf(stderr, "%s\n", told.c_str());
@@ -1727,15 +1733,18 @@ TEST_F(MountShowingOneOwner, AGroupWritersSavesAreDone) {
       },
       test::kDaemon);
   EXPECT_EQ(daemon.Wait(), 0);
+  test::Progress saves;
   test::ChildProcess saver(
-      [] {
+      [&saves] {
         int done = 0;
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < 20; ++i) {
           done += WriteTextFile("Mill.dat", {"save " + std::to_string(i)}) == FileError::None;
+          saves.Step();
+        }
         return done;
       },
       kNobody);
-  EXPECT_EQ(saver.Wait(std::chrono::minutes(3)), 20) << "saves done";
+  EXPECT_EQ(saver.Wait(saves), 20) << "saves done (-1: none ended for a minute, after " << saves.Rounds() << ")";
   const fs::path below = fs::path("..") / "below";
   EXPECT_EQ(Bytes(below / "Mill.dat"), "save 19\r\n");
   EXPECT_EQ(OwnerOf(below / "Mill.dat"), (Owner{kAnotherUser, kNobody, 0664}));
