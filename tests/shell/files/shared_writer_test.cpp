@@ -1590,6 +1590,25 @@ TEST_F(SmallDisk, ASaveThatCantPutBackWhatAReplacedFileHeldSaysItChangedThatFile
   EXPECT_EQ(Bytes("Mill.dat"), "the owner's\r\n");
   const std::string kept = Bytes("Mill.dat.corvalen-kept");
   EXPECT_NE(kept.find("\r\n" + earlier + "new\r\n"), std::string::npos) << "what the backup held is kept, whole";
+
+  // Later, with room again: the copy is the backup's, never the new file's.
+  // The owner's open reads their file as it stands; the saver's open reads
+  // it too and removes the copy, as the message said.
+  fs::remove("filler");
+  const std::string backup = Bytes("Mill.dat~");
+  for (const uid_t reader : {kAnotherUser, kNobody}) {
+    SCOPED_TRACE(reader);
+    test::ChildProcess open(
+        [] {
+          const TextFile read = ReadTextFile("Mill.dat");
+          return read.ok() && !read.mayBeTorn && read.lines == std::vector<std::string>{"the owner's"} ? 0 : 1;
+        },
+        reader);
+    EXPECT_EQ(open.Wait(), 0);
+    EXPECT_EQ(Bytes("Mill.dat"), "the owner's\r\n");
+    EXPECT_TRUE(Bytes("Mill.dat~") == backup);
+  }
+  EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
 }
 
 // --- A file system that can't exchange two names -------------------------------
