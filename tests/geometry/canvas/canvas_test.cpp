@@ -801,5 +801,66 @@ TEST_F(CanvasTest, PicturesOfTheCrossHairsTheColoursAndARoundCircle) {
   ExpectPicture(*canvas, "round_on_a_wide_canvas");
 }
 
+// Ordinary drawings near the origin, in inches and in millimetres, after a
+// fit, zoom steps in and out and scrolls, on the canvas as designed and on a
+// wide one: their pictures, pixel for pixel (numbers off, so no font enters
+// them).
+TEST_F(CanvasTest, PicturesOfOrdinaryDrawingsNearTheOrigin) {
+  host.noNumbers = true;
+  struct Drawing {
+    const char* name;
+    bool inches;
+    std::function<void(CanvasTest&)> draw;
+  };
+  const Drawing drawings[] = {
+      {"inches", true,
+       [](CanvasTest& t) {
+         t.Circle(1, "-1", ".5");
+         t.Circle(.6, "-1.2", "-.6");
+         t.Circle(2.5, ".3", ".2");
+         t.Circle(.125, "1.75", "-.8");
+         t.Line("0", "-.8", "1.5", ".8");
+         t.Line("-2", "-1", "2", "-1");
+         t.Line(".5", "-1", ".5", "1");
+         t.Line("-1.9", ".9", "1.3", "-.37");
+         t.Point("1.5", "-.5");
+         t.Point("-.25", ".75");
+         t.Point("0", "0");
+       }},
+      {"millimetres", false,
+       [](CanvasTest& t) {
+         t.Circle(25.4, "-20", "5");
+         t.Circle(6, "12.7", "-3.2");
+         t.Circle(50.8, "0", "0");
+         t.Line("0", "0", "30", "-12");
+         t.Line("-40", "10", "35", "10");
+         t.Line("-3.175", "-25", "-3.175", "25");
+         t.Point("7", "8");
+         t.Point("-15", "-9");
+       }},
+  };
+  for (const Drawing& d : drawings) {
+    SCOPED_TRACE(d.name);
+    host.inches = d.inches;
+    canvas->resize(430, 230);
+    ASSERT_NO_FATAL_FAILURE(DrawAfresh(d.draw));
+    const std::string name = std::string("near_") + d.name;
+    canvas->FitAll();
+    ExpectPicture(*canvas, (name + "_fit").c_str());
+    ASSERT_TRUE(canvas->ZoomIn());
+    ASSERT_TRUE(canvas->ZoomIn());
+    ExpectPicture(*canvas, (name + "_zoomed_in").c_str());
+    const double step = d.inches ? 0.05 : 1.27;
+    for (int i = 0; i < 3; ++i) canvas->ScrollBy(step, 0);
+    for (int i = 0; i < 2; ++i) canvas->ScrollBy(0, -step);
+    ExpectPicture(*canvas, (name + "_scrolled").c_str());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(canvas->ZoomOut());
+    ExpectPicture(*canvas, (name + "_zoomed_out").c_str());
+    canvas->resize(900, 230);
+    canvas->FitAll();
+    ExpectPicture(*canvas, (name + "_wide").c_str());
+  }
+}
+
 }  // namespace
 }  // namespace corvalen::geometry
