@@ -336,7 +336,12 @@ void Canvas::CircleStuff() {
       });
     }
     OutlineSteps(Kind::Circle, at, c.number, under);
-    const float x = static_cast<float>(c.x), y = static_cast<float>(c.y), r = static_cast<float>(c.radius);
+    // In single precision, as the view is, where that keeps the circle on
+    // its own pixels; else where it lies.
+    const float fx = static_cast<float>(c.x), fy = static_cast<float>(c.y), fr = static_cast<float>(c.radius);
+    const bool single = OnOnePixel({double{fx} - fr, double{fy} - fr}, {c.x - c.radius, c.y - c.radius}) &&
+                        OnOnePixel({double{fx} + fr, double{fy} + fr}, {c.x + c.radius, c.y + c.radius});
+    const double x = single ? fx : c.x, y = single ? fy : c.y, r = single ? fr : c.radius;
     FinishEntity(c.number, ShowsCircle(x, y, r), c.x - c.radius, c.y, [&] { Circle(x, y, r, DrawQColor()); });
   }
 }
@@ -391,8 +396,13 @@ void Canvas::LineStuff() {
       if (flatTest) hovered();
     }
     OutlineSteps(Kind::Line, at, l.number, under);
-    const float x1 = static_cast<float>(l.x1), y1 = static_cast<float>(l.y1);
-    const float x2 = static_cast<float>(l.x2), y2 = static_cast<float>(l.y2);
+    // In single precision where that keeps the ends on their own pixels;
+    // else where the line lies.
+    const QPointF from(static_cast<float>(l.x1), static_cast<float>(l.y1));
+    const QPointF to(static_cast<float>(l.x2), static_cast<float>(l.y2));
+    const bool single = OnOnePixel(from, {l.x1, l.y1}) && OnOnePixel(to, {l.x2, l.y2});
+    const double x1 = single ? from.x() : l.x1, y1 = single ? from.y() : l.y1;
+    const double x2 = single ? to.x() : l.x2, y2 = single ? to.y() : l.y2;
     FinishEntity(l.number, Shows(x1, y1, x2, y2), l.x1 - (l.x1 - l.x2) / 2, l.y1 - (l.y1 - l.y2) / 2,
                  [&] { Line(x1, y1, x2, y2, DrawQColor()); });
   }
@@ -421,9 +431,15 @@ void Canvas::PointStuff() {
               [&] { return "Point " + SignText(p.number) + "  X = " + P(px, ".0000") + " Y = " + P(py, ".0000"); });
     }
     OutlineSteps(Kind::Point, at, p.number, under);
+    // The marker's sides in single precision where that keeps its corners
+    // on their own pixels; else where they lie.
     const double half = MarkerHalfSize();
-    const float left = static_cast<float>(p.x - half), right = static_cast<float>(p.x + half);
-    const float bottom = static_cast<float>(p.y - half), top = static_cast<float>(p.y + half);
+    const QPointF topLeft(static_cast<float>(p.x - half), static_cast<float>(p.y + half));
+    const QPointF bottomRight(static_cast<float>(p.x + half), static_cast<float>(p.y - half));
+    const bool single =
+        OnOnePixel(topLeft, {p.x - half, p.y + half}) && OnOnePixel(bottomRight, {p.x + half, p.y - half});
+    const double left = single ? topLeft.x() : p.x - half, right = single ? bottomRight.x() : p.x + half;
+    const double bottom = single ? bottomRight.y() : p.y - half, top = single ? topLeft.y() : p.y + half;
     FinishEntity(p.number, Shows(left, bottom, right, top), p.x, p.y, [&] {
       const QColor color = DrawQColor();
       Line(left, top, right, bottom, color);

@@ -126,6 +126,13 @@ bool PictureBox::ScaleResolvesPixels() const {
          spacing(scaleTop_, scaleBottom_) <= std::fabs(scaleBottom_ - scaleTop_) / height();
 }
 
+bool PictureBox::OnOnePixel(QPointF a, QPointF b) const {
+  const qreal ratio = devicePixelRatioF();
+  const QPointF pa = ToPixels(a) * ratio;
+  const QPointF pb = ToPixels(b) * ratio;
+  return std::floor(pa.x()) == std::floor(pb.x()) && std::floor(pa.y()) == std::floor(pb.y());
+}
+
 void PictureBox::SetFontBold(bool bold) { font_.setBold(bold); }
 void PictureBox::SetFontSize(double points) { font_.setPointSizeF(points); }
 void PictureBox::SetFontName(const QString& family) { font_.setFamily(family); }

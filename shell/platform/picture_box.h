@@ -68,6 +68,9 @@ class PictureBox : public QWidget {
   // has an area, and the numbers at its sides lie no further apart, at
   // their size, than a pixel's width and height.
   bool ScaleResolvesPixels() const;
+  // True when two points in the scale of the box fall on one pixel of its
+  // kept image.
+  bool OnOnePixel(QPointF a, QPointF b) const;
 
   // --- Drawing state -------------------------------------------------------
   QColor foreColor = Qt::black;

@@ -358,6 +358,90 @@ TEST_F(CanvasTest, NothingIsDrawnWhereNoEntityLies) {
   }
 }
 
+// A circle and a line 1 and 1000 long and a point placed from 1E+4 to 1E+29
+// from the origin, either way, in inches and in millimetres, after a fit and
+// zoom steps in: each shape the canvas draws stands where its entity lies, to
+// the pixel, as its number does; or neither is drawn. (Single precision, in
+// which the view is kept, is off by a pixel or more there.)
+TEST_F(CanvasTest, AShapeFarOutIsDrawnWhereItLiesOrNotAtAll) {
+  int drawn = 0;
+  std::vector<int> exponents{20, 25, 29};
+  for (int exponent = 4; exponent <= 17; ++exponent) exponents.push_back(exponent);
+  for (const bool inches : {true, false})
+    for (const int exponent : exponents)
+      for (const char* sign : {"", "-"})
+        for (int kind = 0; kind < 3; ++kind)
+          for (const double size : {1.0, 1000.0}) {
+            if (kind == 2 && size != 1) continue;  // a point's marker has one size
+            const std::string far = std::string(sign) + "1.23456789E+" + std::to_string(exponent);
+            const double at = std::stod(far);
+            SCOPED_TRACE(far +
+                         (kind == 0   ? " circle "
+                          : kind == 1 ? " line "
+                                      : " point ") +
+                         std::to_string(size) + (inches ? "" : " in mm"));
+            host.inches = inches;
+            const std::string low = std::to_string(-0.3 * size), high = std::to_string(0.7 * size);
+            ASSERT_NO_FATAL_FAILURE(DrawAfresh([&](CanvasTest& t) {
+              if (kind == 0) t.Circle(size, far.c_str(), std::to_string(0.2 * size).c_str());
+              if (kind == 1) t.Line(far.c_str(), low.c_str(), far.c_str(), high.c_str());
+              if (kind == 2) t.Point("0.3", far.c_str());
+            }));
+            canvas->FitAll();
+            for (int step = 0; step < 4; ++step) {
+              SCOPED_TRACE(step == 0 ? "fitted" : "zoomed in");
+              // Where the entity lies and its number belongs, in pixels.
+              const auto place = [&](double x, double y) {
+                return canvas->ToPixels({x + canvas->ViewWidth() / 2.0, y + canvas->ViewHeight() / 2.0});
+              };
+              std::vector<QPointF> lies, kept;
+              QPointF label;
+              const double half = canvas->MarkerHalfSize();
+              if (kind == 0) {
+                lies = {place(at - size / 2, -0.3 * size), place(at + size / 2, 0.7 * size)};
+                label = place(at - size / 2, 0.2 * size);
+              } else if (kind == 1) {
+                lies = {place(at, -0.3 * size), place(at, 0.7 * size)};
+                label = place(at, 0.2 * size);
+              } else {
+                lies = {place(0.3 - half, at + half), place(0.3 + half, at - half), place(0.3 + half, at + half),
+                        place(0.3 - half, at - half)};
+                label = place(0.3, at);
+              }
+              for (const auto& c : canvas->Circles()) {
+                const double r = canvas->LengthToPixels(c.radius);
+                kept.push_back(canvas->ToPixels(c.centre) - QPointF(r, -r));
+                kept.push_back(canvas->ToPixels(c.centre) + QPointF(r, -r));
+              }
+              for (const auto& l : canvas->Lines()) {
+                if (l.color == kGrey) continue;
+                kept.push_back(canvas->ToPixels(l.from));
+                kept.push_back(canvas->ToPixels(l.to));
+              }
+              const std::vector<QString> labels = Labels();
+              EXPECT_EQ(kept.empty(), labels.empty());
+              if (!kept.empty()) {
+                ++drawn;
+                ASSERT_EQ(kept.size(), lies.size());
+                for (size_t i = 0; i < kept.size(); ++i) {
+                  EXPECT_LT(std::fabs(kept[i].x() - lies[i].x()), 1)
+                      << i << ": " << kept[i].x() << " against " << lies[i].x();
+                  EXPECT_LT(std::fabs(kept[i].y() - lies[i].y()), 1)
+                      << i << ": " << kept[i].y() << " against " << lies[i].y();
+                }
+              }
+              if (!labels.empty()) {
+                const QPointF number = canvas->ToPixels(canvas->Texts()[0].at);
+                EXPECT_NEAR(number.x(), label.x(), 0.5);
+                EXPECT_NEAR(number.y(), label.y(), 0.5);
+              }
+              if (!canvas->ZoomIn()) break;
+            }
+          }
+  // Out to where the fitted view frames them, they are drawn.
+  EXPECT_GT(drawn, 0);
+}
+
 TEST_F(CanvasTest, ZoomStepsStopAtTheirLimits) {
   canvas->SetView(0, 0, 0.004, -0.002);
   EXPECT_FALSE(canvas->ZoomIn());
@@ -799,6 +883,67 @@ TEST_F(CanvasTest, PicturesOfTheCrossHairsTheColoursAndARoundCircle) {
   canvas->resize(900, 230);
   canvas->Repaint();
   ExpectPicture(*canvas, "round_on_a_wide_canvas");
+}
+
+// Ordinary drawings near the origin, in inches and in millimetres, after a
+// fit, zoom steps in and out and scrolls, on the canvas as designed and on a
+// wide one: their pictures, pixel for pixel (numbers off, so no font enters
+// them).
+TEST_F(CanvasTest, PicturesOfOrdinaryDrawingsNearTheOrigin) {
+  host.noNumbers = true;
+  struct Drawing {
+    const char* name;
+    bool inches;
+    std::function<void(CanvasTest&)> draw;
+  };
+  const Drawing drawings[] = {
+      {"inches", true,
+       [](CanvasTest& t) {
+         t.Circle(1, "-1", ".5");
+         t.Circle(.6, "-1.2", "-.6");
+         t.Circle(2.5, ".3", ".2");
+         t.Circle(.125, "1.75", "-.8");
+         t.Line("0", "-.8", "1.5", ".8");
+         t.Line("-2", "-1", "2", "-1");
+         t.Line(".5", "-1", ".5", "1");
+         t.Line("-1.9", ".9", "1.3", "-.37");
+         t.Point("1.5", "-.5");
+         t.Point("-.25", ".75");
+         t.Point("0", "0");
+       }},
+      {"millimetres", false,
+       [](CanvasTest& t) {
+         t.Circle(25.4, "-20", "5");
+         t.Circle(6, "12.7", "-3.2");
+         t.Circle(50.8, "0", "0");
+         t.Line("0", "0", "30", "-12");
+         t.Line("-40", "10", "35", "10");
+         t.Line("-3.175", "-25", "-3.175", "25");
+         t.Point("7", "8");
+         t.Point("-15", "-9");
+       }},
+  };
+  for (const Drawing& d : drawings) {
+    SCOPED_TRACE(d.name);
+    host.inches = d.inches;
+    canvas->resize(430, 230);
+    ASSERT_NO_FATAL_FAILURE(DrawAfresh(d.draw));
+    const std::string name = std::string("near_") + d.name;
+    canvas->FitAll();
+    ExpectPicture(*canvas, (name + "_fit").c_str());
+    ASSERT_TRUE(canvas->ZoomIn());
+    ASSERT_TRUE(canvas->ZoomIn());
+    ExpectPicture(*canvas, (name + "_zoomed_in").c_str());
+    const double step = d.inches ? 0.05 : 1.27;
+    for (int i = 0; i < 3; ++i) canvas->ScrollBy(step, 0);
+    for (int i = 0; i < 2; ++i) canvas->ScrollBy(0, -step);
+    ExpectPicture(*canvas, (name + "_scrolled").c_str());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(canvas->ZoomOut());
+    ExpectPicture(*canvas, (name + "_zoomed_out").c_str());
+    canvas->resize(900, 230);
+    canvas->FitAll();
+    ExpectPicture(*canvas, (name + "_wide").c_str());
+  }
 }
 
 }  // namespace

@@ -439,6 +439,200 @@ TEST_F(Form17Files, ASmallCircleFarOutIsDrawnNowhereItDoesNotLie) {
   EXPECT_EQ(BoxText("Text1"), QStringLiteral("1E+31"));
 }
 
+// A circle of diameter 1, a line 1 long and a point placed far from the
+// origin, each alone in a new drawing, after Place It, the toolbar's Fit, the
+// Home key, zoom steps, scrolls, a Save As and Open, and with No Numbers: the
+// shape is drawn where it lies to the pixel, as its number is, or neither is
+// drawn. Where the fitted view frames the shape (it is framed beside its
+// place, single precision keeping the view's centre), both show.
+enum class FarKind { Circle, Line, Point };
+struct FarShape {
+  FarKind kind;
+  const char* far;  // pasted as the program writes the number
+  double value;
+  bool framed;  // shown after a fit
+};
+
+void PrintTo(const FarShape& c, std::ostream* os) {
+  *os << (c.kind == FarKind::Circle ? "circle" : c.kind == FarKind::Line ? "line" : "point") << " at " << c.far;
+}
+
+class Form17FarShapes : public Form17Files, public testing::WithParamInterface<FarShape> {
+ protected:
+  // The place of a drawing point on the canvas, in its pixels.
+  QPointF Place(double x, double y) {
+    geometry::Canvas* canvas = form->Picture1();
+    return canvas->ToPixels({x + canvas->ViewWidth() / 2.0, y + canvas->ViewHeight() / 2.0});
+  }
+  // Where the shape lies, in the canvas's pixels.
+  QRectF ShapeBox() {
+    const FarShape& c = GetParam();
+    geometry::Canvas* canvas = form->Picture1();
+    switch (c.kind) {
+      case FarKind::Circle: {
+        const double r = canvas->LengthToPixels(0.5);
+        const QPointF centre = Place(c.value, 0);
+        return {centre.x() - r, centre.y() - r, 2 * r, 2 * r};
+      }
+      case FarKind::Line:  // one pixel wide
+        return QRectF(Place(c.value, 0), Place(c.value, 1)).normalized().adjusted(-0.5, 0, 0.5, 0);
+      case FarKind::Point: {
+        const double h = canvas->LengthToPixels(canvas->MarkerHalfSize());
+        const QPointF at = Place(0, c.value);
+        return {at.x() - h, at.y() - h, 2 * h, 2 * h};
+      }
+    }
+    return {};
+  }
+  // Where its number stands.
+  QPointF LabelPlace() {
+    const FarShape& c = GetParam();
+    switch (c.kind) {
+      case FarKind::Circle:
+        return Place(c.value - 0.5, 0);
+      case FarKind::Line:
+        return Place(c.value, 0.5);
+      case FarKind::Point:
+        return Place(0, c.value);
+    }
+    return {};
+  }
+
+  // The canvas as it shows now: the shape where it lies with its number
+  // where it belongs, or neither; `framed` asks for both on the canvas.
+  void ExpectDrawnWhereItLies(const char* step, bool framed) {
+    SCOPED_TRACE(step);
+    Settle();
+    geometry::Canvas* canvas = form->Picture1();
+    const QImage image = canvas->Image();
+    const double ratio = image.devicePixelRatio();
+    QRectF blue;  // the shape's pixels, in the canvas's pixels
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == QColor(0, 0, 255)) blue |= QRectF(x / ratio, y / ratio, 1 / ratio, 1 / ratio);
+    const QRectF canvasRect(0, 0, canvas->width(), canvas->height());
+    const QRectF lies = ShapeBox();
+    const QRectF seen = lies.adjusted(-1, -1, 1, 1) & canvasRect;
+    const std::string where = "shape drawn at " + Describe(blue) + ", lies at " + Describe(lies);
+
+    // The shapes the canvas keeps, and its number.
+    std::vector<QPointF> records;
+    for (const auto& c : canvas->Circles()) {
+      const QPointF centre = canvas->ToPixels(c.centre);
+      const double r = canvas->LengthToPixels(c.radius);
+      records.push_back(centre - QPointF(r, r));
+      records.push_back(centre + QPointF(r, r));
+    }
+    for (const auto& l : canvas->Lines()) {
+      if (l.color == QColor(150, 150, 150)) continue;
+      records.push_back(canvas->ToPixels(l.from));
+      records.push_back(canvas->ToPixels(l.to));
+    }
+    for (const QPointF& at : records)
+      EXPECT_TRUE(lies.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at))
+          << "a shape kept at " << at.x() << "," << at.y() << "; " << where;
+    ASSERT_LE(canvas->Texts().size(), 1u);
+    const bool numbered = !canvas->Texts().empty();
+    if (numbered) {
+      const QPointF label = canvas->ToPixels(canvas->Texts()[0].at);
+      const QPointF belongs = LabelPlace();
+      EXPECT_NEAR(label.x(), belongs.x(), 0.5) << where;
+      EXPECT_NEAR(label.y(), belongs.y(), 0.5) << where;
+      EXPECT_FALSE(records.empty()) << "a number without its shape; " << where;
+    } else if (!Checked("NoNums")) {
+      EXPECT_TRUE(records.empty()) << "a shape without its number; " << where;
+    }
+    if (blue.isEmpty()) {
+      EXPECT_FALSE(framed) << "nothing drawn where the view frames the shape; " << where;
+    } else {
+      // Where it lies, to the pixel, the canvas's edges cutting it: all of a
+      // circle or line that the canvas holds; a point's marker through its
+      // place.
+      EXPECT_TRUE(seen.contains(blue)) << where;
+      if (GetParam().kind != FarKind::Point) {
+        EXPECT_TRUE(blue.adjusted(-1.5, -1.5, 1.5, 1.5).contains(lies & canvasRect)) << where;
+      } else if (canvasRect.contains(LabelPlace())) {
+        const QPointF at = LabelPlace() * ratio;
+        bool through = false;
+        for (int y = static_cast<int>(at.y()) - 1; y <= static_cast<int>(at.y()) + 1; ++y)
+          for (int x = static_cast<int>(at.x()) - 1; x <= static_cast<int>(at.x()) + 1; ++x)
+            through |= image.valid(x, y) && image.pixelColor(x, y) == QColor(0, 0, 255);
+        EXPECT_TRUE(through) << "the marker misses its place; " << where;
+      }
+    }
+    if (framed) {
+      EXPECT_TRUE(canvasRect.contains(LabelPlace())) << where;
+      EXPECT_TRUE(numbered || Checked("NoNums")) << where;
+    }
+  }
+
+  static std::string Describe(const QRectF& r) {
+    if (r.isEmpty()) return "nowhere";
+    return std::to_string(r.left()) + ".." + std::to_string(r.right()) + " x " + std::to_string(r.top()) + ".." +
+           std::to_string(r.bottom());
+  }
+};
+
+TEST_P(Form17FarShapes, AShapeIsDrawnWhereItLiesAsItsNumberIsOrNotAtAll) {
+  const FarShape& c = GetParam();
+  Open();
+  Trigger(form, "NewGeo");
+  // The kind's boxes in order: the far number pasted, the others typed.
+  using Boxes = std::vector<std::pair<const char*, const char*>>;
+  const Boxes boxes = c.kind == FarKind::Circle ? Boxes{{"Text3", "1"}, {"Text1", c.far}, {"Text2", "0"}}
+                      : c.kind == FarKind::Line
+                          ? Boxes{{"Text6", c.far}, {"Text7", "0"}, {"Text8", c.far}, {"Text9", "1"}}
+                          : Boxes{{"Text10", "0"}, {"Text11", c.far}};
+  Mode(c.kind == FarKind::Circle ? "Circle" : c.kind == FarKind::Line ? "Line" : "Point");
+  for (const auto& [box, text] : boxes) {
+    if (text == c.far)
+      ASSERT_NO_FATAL_FAILURE(Paste(box, text));
+    else
+      Enter(box, QString::fromLatin1(text));
+  }
+  PlaceIt();
+  ASSERT_EQ(form->Store().tables().EntityTotal(), 1);
+  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  ExpectDrawnWhereItLies("Place It", c.framed);
+  form->ToolbarButton(QStringLiteral("Fit"))->trigger();
+  ExpectDrawnWhereItLies("the toolbar's Fit", c.framed);
+  geometry::Canvas* canvas = form->Picture1();
+  canvas->setFocus();
+  QTest::keyClick(canvas, Qt::Key_Home);
+  ExpectDrawnWhereItLies("the Home key", c.framed);
+  QTest::keyClick(canvas, Qt::Key_PageUp);
+  ExpectDrawnWhereItLies("a zoom in", false);
+  QTest::keyClick(canvas, Qt::Key_PageDown);
+  QTest::keyClick(canvas, Qt::Key_PageDown);
+  ExpectDrawnWhereItLies("two zooms out", false);
+  QTest::keyClick(canvas, Qt::Key_Right);
+  QTest::keyClick(canvas, Qt::Key_Up);
+  ExpectDrawnWhereItLies("two scrolls", false);
+  form->ToolbarButton(QStringLiteral("Zoom"))->trigger();
+  ExpectDrawnWhereItLies("the toolbar's zoom in", false);
+
+  const QByteArray store = Store();
+  SaveFile(Path("far.geo"));
+  Trigger(form, "NewGeo");
+  OpenFile(Path("far.geo"));
+  ASSERT_EQ(Store(), store);
+  ExpectDrawnWhereItLies("Save As and Open", c.framed);
+  Trigger(form, "NoNums");
+  ASSERT_TRUE(Checked("NoNums"));
+  QTest::keyClick(canvas, Qt::Key_Home);
+  ExpectDrawnWhereItLies("No Numbers", c.framed);
+  EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Form17FarShapes,
+    testing::Values(FarShape{FarKind::Circle, "1E+7", 1E+7, true}, FarShape{FarKind::Circle, "1E+8", 1E+8, true},
+                    FarShape{FarKind::Circle, "1E+12", 1E+12, false}, FarShape{FarKind::Circle, "1E+15", 1E+15, false},
+                    FarShape{FarKind::Line, "1E+7", 1E+7, true}, FarShape{FarKind::Line, "1E+8", 1E+8, true},
+                    FarShape{FarKind::Line, "1E+12", 1E+12, false}, FarShape{FarKind::Line, "1E+15", 1E+15, false},
+                    FarShape{FarKind::Point, "1E+7", 1E+7, true}, FarShape{FarKind::Point, "1E+8", 1E+8, true},
+                    FarShape{FarKind::Point, "1E+12", 1E+12, false}, FarShape{FarKind::Point, "1E+15", 1E+15, false}));
+
 TEST_F(Form17Files, OpenCancelledKeepsTheDrawing) {
   Open();
   Circle("1", "0", "0");
