@@ -1,6 +1,7 @@
 #include "beside_files.h"
 
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,9 @@ Descriptor::~Descriptor() {
 }
 
 namespace {
+
+// What statfs tells of a FUSE file system.
+constexpr long kFuseSuperMagic = 0x65735546;
 
 // The shape a kept copy has where the program made it: see beside_files.h.
 bool ShapedAsKeptCopy(const struct stat& found, const struct stat& file) {
@@ -282,10 +286,7 @@ KeptCopy JudgeKeptCopy(const fs::path& file) {
   return kept;
 }
 
-void GiveKeptRights(int fd, const struct stat& file, const std::string& fileAcl) {
-  static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), file.st_gid));
-  struct stat kept {};
-  if (::fstat(fd, &kept) != 0) return;
+KeptRights KeptRightsFor(const struct stat& file, const std::string& fileAcl, uid_t owner, gid_t group) {
   // Each one's rights to read the file, in effect; no one but the copy's
   // owner gets more.
   const std::vector<AclEntry> from = AclEntries(fileAcl, file.st_mode);
@@ -300,25 +301,58 @@ void GiveKeptRights(int fd, const struct stat& file, const std::string& fileAcl)
     if (e.tag == kAclOther) other = read;
   }
   std::vector<AclEntry> to = {{kAclUserObj, 6, kAclNoId}, {kAclOther, other, kAclNoId}};
-  unsigned mask = 0, ownGroup = 0;
+  // The copy's own group, where the file names it not, as others: its
+  // members who read the file as others read the copy so.
+  unsigned mask = 0, ownGroup = other;
   for (const auto& [uid, rights] : users)
-    if (uid != kept.st_uid) {
+    if (uid != owner) {
       to.push_back({kAclUser, rights, uid});
       mask |= rights;
     }
   for (const auto& [gid, rights] : groups) {
-    if (gid == kept.st_gid) {
+    if (gid == group) {
       ownGroup = rights;
     } else {
       to.push_back({kAclGroup, rights, gid});
     }
     mask |= rights;
   }
+  mask |= ownGroup;
   to.push_back({kAclGroupObj, ownGroup, kAclNoId});
   to.push_back({kAclMask, mask, kAclNoId});
   // Without ACLs: the file's own mode, which keeps its group and others.
-  static_cast<void>(::fchmod(fd, static_cast<mode_t>(0600 | (ownGroup << 3) | other)));
-  static_cast<void>(SetAccessAcl(fd, AclValue(std::move(to))));
+  return {static_cast<mode_t>(0600 | (ownGroup << 3) | other), AclValue(std::move(to))};
+}
+
+void GiveKeptRights(int fd, const struct stat& file, const std::string& fileAcl) {
+  GiveOwnerAndGroup(fd, static_cast<uid_t>(-1), file.st_gid);
+  struct stat kept {};
+  if (::fstat(fd, &kept) != 0) return;
+  const KeptRights rights = KeptRightsFor(file, fileAcl, kept.st_uid, kept.st_gid);
+  static_cast<void>(::fchmod(fd, rights.mode));
+  static_cast<void>(SetAccessAcl(fd, rights.acl));
+}
+
+bool KeptCopyStands(int fd, const fs::path& name, const struct stat& file, const std::string& fileAcl, bool exactly) {
+  // As the system shows it by the descriptor and by its name alike.
+  struct stat shown {};
+  struct stat named {};
+  if (::fstat(fd, &shown) != 0 || ::lstat(name.c_str(), &named) != 0 || !SameFile(shown, named) ||
+      shown.st_uid != named.st_uid || shown.st_gid != named.st_gid || shown.st_mode != named.st_mode)
+    return false;
+  // Taken for the program's copy by the readers' own rule.
+  if (!TrustedBesideFile(shown, &file, fileAcl)) return false;
+  const std::string acl = AccessAclOf(fd).value;
+  const auto read = [&file, &shown, exactly](const std::string& ofFile, const std::string& ofCopy) {
+    return EveryReaderMayRead(file, ofFile, shown, ofCopy) &&
+           (!exactly || EveryReaderMayRead(shown, ofCopy, file, ofFile));
+  };
+  if (!read(fileAcl, acl)) return false;
+  // A FUSE file system shows and keeps ACLs, but the system checks them
+  // there only where the file system asks it to (bindfs does not): there the
+  // modes alone decide as well.
+  struct statfs system {};
+  return (::fstatfs(fd, &system) == 0 && system.f_type != kFuseSuperMagic) || read({}, {});
 }
 
 }  // namespace corvalen

@@ -176,11 +176,31 @@ struct KeptCopy {
 // may, and judges the file's bytes against them where this user may read it.
 KeptCopy JudgeKeptCopy(const std::filesystem::path& file);
 
-// The rights of a kept copy made by this user as the copy of a file of the
-// status `file` and the access ACL `fileAcl`: its owner alone may write it;
-// the file's owning group, its owner, named users and groups and others may
-// read it where the file's effective rights (the mask applied) let them
-// read the file, and no one else may.
+// The rights of a kept copy of the owner `owner` and the group `group` as the
+// copy of a file of the status `file` and the access ACL `fileAcl`: its
+// owner alone may write it; the file's owning group, its owner, named users
+// and groups and others may read it where the file's effective rights (the
+// mask applied) let them read the file, and no one else may; the copy's own
+// group, where the file names it not, as others. The mode, which gives the
+// copy's group and others their rights without an ACL, and the ACL.
+struct KeptRights {
+  mode_t mode = 0600;
+  std::string acl;
+};
+KeptRights KeptRightsFor(const struct stat& file, const std::string& fileAcl, uid_t owner, gid_t group);
+
+// Gives a kept copy made by this user the file's group where it may, and
+// then the rights KeptRightsFor tells for the owner and group it shows.
 void GiveKeptRights(int fd, const struct stat& file, const std::string& fileAcl);
+
+// True when the kept copy open as `fd`, under the scratch name `name`, as
+// the system shows it by both, stands as the copy of a file of the status
+// `file` and the access ACL `fileAcl`: every user who may read the file takes
+// it for the program's copy (TrustedBesideFile, the rule the readers judge
+// by) and may read it; with `exactly`, no one else may read it either. Where
+// a file system keeps not the rights a copy is given (a mount that shows
+// every file as one user's, or of one mode), it may show them otherwise.
+bool KeptCopyStands(int fd, const std::filesystem::path& name, const struct stat& file, const std::string& fileAcl,
+                    bool exactly);
 
 }  // namespace corvalen

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #if defined(__linux__) && __has_include(<sys/xattr.h>)
 #include <sys/xattr.h>
@@ -156,30 +157,97 @@ unsigned EffectiveRights(const AclEntry& entry, const std::vector<AclEntry>& all
   return entry.rights & 7;
 }
 
-bool UserMayWrite(uid_t uid, const struct stat& file, const std::string& acl) {
-  if (uid == 0) return true;
-  const std::vector<AclEntry> entries = AclEntries(acl, file.st_mode);
-  const auto writes = [&entries](const AclEntry& e) { return (EffectiveRights(e, entries) & 2) != 0; };
-  if (uid == file.st_uid) {
+namespace {
+
+// True when a file of the status `file` and the ACL entries `entries` gives
+// the right `right` (4 read, 2 write) to the user `uid` (none: a user that
+// neither its owner entry nor a named user entry names), a member of the
+// groups `groupsOf()` gives; as the system checks it: the owner by the
+// owner's entry, a named user by theirs, a member of the owning group or of
+// a named group by those entries (any that gives it), everyone else by the
+// entry of others; the mask applied.
+template <typename Groups>
+bool Gives(const std::optional<uid_t>& uid, const Groups& groupsOf, const struct stat& file,
+           const std::vector<AclEntry>& entries, unsigned right) {
+  const auto gives = [&entries, right](const AclEntry& e) { return (EffectiveRights(e, entries) & right) != 0; };
+  if (uid && *uid == file.st_uid) {
     for (const AclEntry& e : entries)
-      if (e.tag == kAclUserObj) return writes(e);
+      if (e.tag == kAclUserObj) return gives(e);
     return false;
   }
-  for (const AclEntry& e : entries)
-    if (e.tag == kAclUser && e.id == uid) return writes(e);
-  const std::vector<gid_t> groups = GroupsOf(uid);
+  if (uid) {
+    for (const AclEntry& e : entries)
+      if (e.tag == kAclUser && e.id == *uid) return gives(e);
+  }
+  const std::vector<gid_t> groups = groupsOf();
   const auto member = [&groups](gid_t gid) { return std::find(groups.begin(), groups.end(), gid) != groups.end(); };
   bool inAGroup = false;
   for (const AclEntry& e : entries) {
     const bool matches = (e.tag == kAclGroupObj && member(file.st_gid)) || (e.tag == kAclGroup && member(e.id));
     if (!matches) continue;
-    if (writes(e)) return true;
+    if (gives(e)) return true;
     inAGroup = true;
   }
   if (inAGroup) return false;
   for (const AclEntry& e : entries)
-    if (e.tag == kAclOther) return writes(e);
+    if (e.tag == kAclOther) return gives(e);
   return false;
+}
+
+}  // namespace
+
+bool UserMayWrite(uid_t uid, const struct stat& file, const std::string& acl) {
+  if (uid == 0) return true;
+  const auto groups = [uid] { return GroupsOf(uid); };
+  return Gives(uid, groups, file, AclEntries(acl, file.st_mode), 2);
+}
+
+bool EveryReaderMayRead(const struct stat& file, const std::string& fileAcl, const struct stat& other,
+                        const std::string& otherAcl) {
+  const std::vector<AclEntry> ofFile = AclEntries(fileAcl, file.st_mode), ofOther = AclEntries(otherAcl, other.st_mode);
+  // The users and groups the two name.
+  std::vector<uid_t> users = {file.st_uid, other.st_uid, ::geteuid()};
+  std::vector<gid_t> groups = {file.st_gid, other.st_gid};
+  for (const std::vector<AclEntry>* entries : {&ofFile, &ofOther}) {
+    for (const AclEntry& e : *entries) {
+      if (e.tag == kAclUser) users.push_back(e.id);
+      if (e.tag == kAclGroup) groups.push_back(e.id);
+    }
+  }
+  const auto once = [](auto& ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  };
+  once(users);
+  once(groups);
+  const auto fits = [&](const std::optional<uid_t>& uid, const auto& groupsOf) {
+    return !Gives(uid, groupsOf, file, ofFile, 4) || Gives(uid, groupsOf, other, ofOther, 4);
+  };
+  // Those named, with their groups (root reads any file).
+  for (const uid_t uid : users)
+    if (uid != 0 && !fits(uid, [uid] { return GroupsOf(uid); })) return false;
+  // Anyone else is told apart by the groups alone: where a member of some
+  // groups may read the one and not the other, so may a member of at most
+  // two of the groups named (one that lets them read the first, one that
+  // keeps them from reading the second), or of none.
+  const auto fitsIn = [&fits](std::vector<gid_t> in) { return fits(std::nullopt, [&in] { return in; }); };
+  if (!fitsIn({})) return false;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (!fitsIn({groups[i]})) return false;
+    for (size_t j = i + 1; j < groups.size(); ++j)
+      if (!fitsIn({groups[i], groups[j]})) return false;
+  }
+  return true;
+}
+
+void GiveOwnerAndGroup(int fd, uid_t uid, gid_t gid) {
+  struct stat shown {};
+  if (::fstat(fd, &shown) != 0) return;
+  const uid_t toUid = uid == shown.st_uid ? static_cast<uid_t>(-1) : uid;
+  const gid_t toGid = gid == shown.st_gid ? static_cast<gid_t>(-1) : gid;
+  if (toUid == static_cast<uid_t>(-1) && toGid == static_cast<gid_t>(-1)) return;
+  if (::fchown(fd, toUid, toGid) == 0 || toUid == static_cast<uid_t>(-1) || toGid == static_cast<gid_t>(-1)) return;
+  static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), toGid));
 }
 
 }  // namespace corvalen

@@ -60,6 +60,24 @@ unsigned EffectiveRights(const AclEntry& entry, const std::vector<AclEntry>& all
 // lists give them. Root may write any file.
 bool UserMayWrite(uid_t uid, const struct stat& file, const std::string& acl);
 
+// True when every user who may read a file of the status `file` and the
+// access ACL `fileAcl` (empty: none) may read one of the status `other` and
+// the ACL `otherAcl` too, as the system checks it. Exact: the users either
+// names (their owners and named users, with their groups as UserMayWrite
+// takes them; root reads any file), and for anyone else every set of at most
+// two of the groups either names, and none; a user in more groups than that
+// who may read the one and not the other is one of those sets too. Both ways
+// round, the two are read by the same users.
+bool EveryReaderMayRead(const struct stat& file, const std::string& fileAcl, const struct stat& other,
+                        const std::string& otherAcl);
+
+// Gives the open file the owner `uid` and the group `gid` (-1: as it is),
+// each only where the file shows another: a mount that shows every file of
+// one group (bindfs --force-group) would pass a change to the group it shows
+// on to the file below, which has a group of its own there (its folder's).
+// Where the owner can't be given, the group still is.
+void GiveOwnerAndGroup(int fd, uid_t uid, gid_t gid);
+
 // True when the user `uid` may change a file of the status `file` and the
 // access ACL `acl`: root, its owner (who may give the right back to
 // themselves whatever its mode says), or a user UserMayWrite lets write it.

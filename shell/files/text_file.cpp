@@ -238,6 +238,9 @@ bool KeepRights(int fd, const fs::path& target, mode_t mode) {
 struct Refusal {
   fs::path target;
   int error = 0;
+  // A save into the file itself was refused: its folder's file system does
+  // not keep the rights of the copy of its earlier bytes (KeptCopyStands).
+  bool copysRightsNotKept = false;
 };
 Refusal& LastRefusal() {
   thread_local Refusal refusal;
@@ -439,6 +442,39 @@ FileError TakenAwayMeanwhile(int fd, std::string_view earlier, bool borne) {
   return borne ? FileError::ReplacedMeanwhile : FileError::RemovedMeanwhile;
 }
 
+// A fresh scratch file for the copy of the earlier bytes of the file of the
+// status `file` and the access ACL `fileAcl`, beside `target`, given its
+// rights, where it stands as the system shows it (KeptCopyStands): -1 where
+// none can be made or none stands, and then none is left.
+//
+// A file system that shows every file as one user's (bindfs
+// --force-user) lets no one else change a file's rights once it is made,
+// but makes it with the rights it is asked for: there the copy is made
+// again, with the rights KeptRightsFor tells for the owner and group the
+// first one showed, and taken where it stands and no one but the readers of
+// the file may read it. Where it does not (a mount that shows every file of
+// one mode, or a umask that cuts the rights), no copy is made: the save is
+// refused before the file is touched (Refusal::copysRightsNotKept).
+int MakeKeptCopy(const fs::path& target, const struct stat& file, const std::string& fileAcl, fs::path& scratch) {
+  int fd = MakeWriteScratchFile(target, 0600, scratch);
+  if (!Told(fd >= 0)) return -1;
+  GiveKeptRights(fd, file, fileAcl);
+  if (KeptCopyStands(fd, scratch, file, fileAcl, false)) return fd;
+  struct stat first {};
+  const bool shown = ::fstat(fd, &first) == 0;
+  ::close(fd);
+  ::unlink(scratch.c_str());
+  if (shown) {
+    fd = MakeWriteScratchFile(target, KeptRightsFor(file, fileAcl, first.st_uid, first.st_gid).mode, scratch);
+    if (!Told(fd >= 0)) return -1;
+    if (KeptCopyStands(fd, scratch, file, fileAcl, true)) return fd;
+    ::close(fd);
+    ::unlink(scratch.c_str());
+  }
+  LastRefusal().copysRightsNotKept = true;
+  return -1;
+}
+
 // Writes the new bytes into the file itself, the old ones kept aside.
 FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::string& bytes, bool durable) {
   const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -448,13 +484,11 @@ FileError WriteInPlace(const fs::path& target, const Replaced& old, const std::s
   bool ok = ::fstat(fd, &st) == 0 && SameFile(st, old.st) && !SecondNameBarred(st) && ReadAllOf(fd, before);
   // The old bytes aside, whole before the file is touched.
   fs::path scratch;
-  const int keptFd = ok ? MakeWriteScratchFile(target, 0600, scratch) : -1;
-  if (ok) Told(keptFd >= 0);
+  const int keptFd = ok ? MakeKeptCopy(target, st, AccessAclOf(fd).value, scratch) : -1;
   if (!ok || keptFd < 0) {
     ::close(fd);
     return FileError::Unwritable;
   }
-  GiveKeptRights(keptFd, st, AccessAclOf(fd).value);
   // Headed by the file's identity: the copy goes back into this file alone,
   // and only where it holds what a cut of this save can leave.
   const std::string heading = KeptCopyHeading(fd, before.size(), bytes.size());
@@ -528,14 +562,13 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool durable
   bool ok = true;
   if (old.exists) {
     // The owner where the user may give it (root; the group for a member
-    // of it); then the mode, which a change of owner may have cut, and the
-    // ACL. Where the new file can't have the old one's owner, group, mode or
-    // ACL (another user's file; a mount that shows every file as one user's
+    // of it), each only where the new file does not show it already; then
+    // the mode, which a change of owner may have cut, and the ACL. Where
+    // the new file can't have the old one's owner, group, mode or ACL
+    // (another user's file; a mount that shows every file as one user's
     // and lets no one else change that), the bytes go into the old file
     // itself.
-    const bool owned =
-        ::fchown(fd, old.st.st_uid, old.st.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st.st_gid) == 0;
-    static_cast<void>(owned);
+    GiveOwnerAndGroup(fd, old.st.st_uid, old.st.st_gid);
     struct stat made {};
     if (::fstat(fd, &made) != 0 || made.st_uid != old.st.st_uid || made.st_gid != old.st.st_gid ||
         !KeepRights(fd, target, old.st.st_mode & 07777)) {
@@ -1208,6 +1241,9 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
   // file.
   const Refusal& refused = LastRefusal();
   const bool told = error == FileError::Unwritable && !refused.target.empty() && refused.target == target;
+  if (told && refused.copysRightsNotKept)
+    return "the file system this folder is on does not keep the rights a save gives the copy of its earlier bytes "
+           "kept beside it";
   if (told && refused.error == EDQUOT) return "your share of the disk is used up";
   struct statvfs disk {};
   if ((told && refused.error == ENOSPC) || (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0))

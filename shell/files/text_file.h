@@ -9,7 +9,9 @@
 // - refuses a file the user may not write, or that has no write bit at all
 //   (a file marked as not to be changed, for root too);
 // - gives the new file the old one's mode and access ACL, and its owner
-//   where it may; a new file gets the default mode;
+//   and group where it may and the new file does not show them already (a
+//   mount that shows every file of one group would pass that group on to
+//   the file below); a new file gets the default mode;
 // - where the new file can't have the old one's owner, group, mode or ACL
 //   (another user's file in a shared folder, a sticky folder among them; a
 //   mount that shows every file as one user's), writes the new bytes into
@@ -23,7 +25,12 @@
 //   the name since, or written into by a later save or another tool, is read
 //   as it stands, and the copy removed. Anything under that name that such
 //   a save can't have left is passed over; a copy of the file whose user may
-//   not write it is passed over and told of (beside_files.h). Where
+//   not write it is passed over and told of (beside_files.h). The save goes
+//   ahead only where its copy, as the system shows it once made, is one
+//   that every user who may read the file takes and may read
+//   (KeptCopyStands); where a mount changes it (one that shows every file
+//   of one mode), the save is refused before the file is touched, and says
+//   that the folder's file system does not keep the copy's rights. Where
 //   another program took the file away from its name meanwhile (an editor
 //   that saves by a rename and keeps the file as its backup, or a removal),
 //   the bytes went into a file that no longer bears the name: what that file

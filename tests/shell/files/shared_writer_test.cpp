@@ -540,6 +540,28 @@ TEST_F(SharedFolderOfUsers, AKeptCopyGivesNoOneMoreThanTheFileGives) {
   EXPECT_FALSE(fs::exists("Mill.dat.corvalen-kept"));
 }
 
+// A save into the other user's file, which everyone may read and write,
+// killed between its two pieces: a user of nobody's group (not the file's),
+// who reads the file as one of the others, reads the copy of its earlier
+// bytes as well, and has the earlier lines.
+TEST_F(SharedFolderOfUsers, AMemberOfTheSaversGroupMayReadTheCopy) {
+  OthersFile(0666);
+  ASSERT_EQ(test::SaveKilledAt("half written", "Mill.dat", {"a new line long enough to tear"}, kNobody), 99);
+  ASSERT_TRUE(fs::exists("Mill.dat.corvalen-kept"));
+  test::ChildProcess member(
+      [] {
+        const gid_t group = kNobody;
+        if (::setgroups(1, &group) != 0 || ::setresgid(kThirdUser, kThirdUser, kThirdUser) != 0 ||
+            ::setresuid(kThirdUser, kThirdUser, kThirdUser) != 0)
+          return 125;
+        const TextFile read = ReadTextFile("Mill.dat");
+        if (!read.ok()) return 10 + static_cast<int>(read.error);
+        return read.lines == std::vector<std::string>{"old one", "old two"} ? 0 : 1;
+      },
+      0);
+  EXPECT_EQ(member.Wait(), 0);
+}
+
 // A put-back that is itself cut short, in a file of several blocks: what
 // it leaves is again what a cut of the save can leave, and the next open
 // puts the rest back.
@@ -696,18 +718,18 @@ TEST_F(SharedFolderOfUsers, ALockFileThatIsASecondNameOfAFileIsReplacedNotWritte
 
 // --- Kills at every call of the system --------------------------------------
 
-// Runs `body` as `uid` in a child process that this one traces, and kills
-// it right after the `count`-th call of the system in `body` that changes
-// something (makes, writes, sets the length of, syncs, names, removes or
-// closes a file, or gives it rights): 1 when it was killed there, 0 when
-// `body` ended before that call, -1 when the trace failed, kNoTrace where
-// this machine lets no process be traced.
+// Runs `body` as `uid` (with the umask `mask`) in a child process that this
+// one traces, and kills it right after the `count`-th call of the system in
+// `body` that changes something (makes, writes, sets the length of, syncs,
+// names, removes or closes a file, or gives it rights): 1 when it was killed
+// there, 0 when `body` ended before that call, -1 when the trace failed,
+// kNoTrace where this machine lets no process be traced.
 constexpr int kNoTrace = -2;
-int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid) {
+int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid, mode_t mask = 022) {
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
-    ::umask(022);
+    ::umask(mask);
     if (!test::BecomeUser(uid) || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
     ::raise(SIGSTOP);
     body();
@@ -1009,6 +1031,21 @@ std::unique_ptr<test::ChildProcess> ReadingOverAndOver(std::string name, uid_t u
         return whole == 0 ? 100 : std::min(unsaid, 99);
       },
       uid);
+}
+
+// nobody saves `saved` over and over, one text and then the other
+// (SavingOverAndOver), while the third user reads `read` 400 times
+// (ReadingOverAndOver): the reader's exit code (-1 where no read ended for a
+// minute); the saver is killed once the reads are done.
+int ThirdUsersReadsWhileSaving(const std::string& saved, const std::string& read, const std::string& one,
+                               const std::string& other) {
+  const auto saver = SavingOverAndOver(saved, one, other);
+  test::Progress reads;
+  const auto reader = ReadingOverAndOver(read, kThirdUser, 400, one, other, reads);
+  const int code = reader->Wait(reads);
+  if (code == -1) ADD_FAILURE() << "no read ended for a minute, after " << reads.Rounds();
+  saver->Kill();
+  return code;
 }
 
 // Nobody's link Mill.dat in the shared folder, to data/Mill.dat: a file of
@@ -1429,12 +1466,8 @@ TEST_F(SecondNameInTheSaversFolder, ASaveThroughItIsRefusedAndSaysWhy) {
 TEST_F(SecondNameInTheSaversFolder, ReadsByTheFirstNameWhileSavesGoThroughItAreWhole) {
   const std::string drilling = RecordsOf(20000, "Drill"), reaming = RecordsOf(20000, "Ream");
   Holding(drilling);
-  const auto saver = SavingOverAndOver("own/Mill.dat", drilling, reaming);
-  test::Progress reads;
-  const auto reader = ReadingOverAndOver("shared/Mill.dat", kThirdUser, 400, drilling, reaming, reads);
-  EXPECT_EQ(reader->Wait(reads), 0) << "reads torn without a word (-1: no read ended for a minute, after "
-                                    << reads.Rounds() << ")";
-  saver->Kill();
+  EXPECT_EQ(ThirdUsersReadsWhileSaving("own/Mill.dat", "shared/Mill.dat", drilling, reaming), 0)
+      << "reads torn without a word";
   EXPECT_TRUE(Bytes("shared/Mill.dat") == drilling);
 }
 
@@ -1715,25 +1748,61 @@ TEST_F(FileSystemWithoutExchange, WhatStandsInTheLockFilesPlaceIsToldAtOnceWithT
   }
 }
 
-// --- A mount that shows every file as one user's ------------------------------
+// --- Mounts that show files otherwise than they are below --------------------
 
-// The other user's folder "below" (2775, of nobody's group) mounted by
-// bindfs, which shows every file as the other user's, of nobody's group, as
-// some sites mount shared folders. Skipped where bindfs is missing or the
-// system mounts no FUSE file system.
-class MountShowingOneOwner : public MountedFolder {
+// The other user's folder "below" (2775, of nobody's group) holding their
+// Mill.dat (0664), mounted here by bindfs with some options, as some sites
+// mount shared folders: nobody may write the file by its group, the third
+// user may only read it. Skipped where bindfs is missing or the system
+// mounts no FUSE file system.
+class BindfsMount : public MountedFolder {
+ protected:
+  // The folder and its file of `owner` and `group`, mounted with `options`.
+  void MountBelow(const std::string& options, uid_t owner = kAnotherUser, gid_t group = kNobody) {
+    below_ = fs::absolute("below");
+    owner_ = owner;
+    group_ = group;
+    fs::create_directory(below_);
+    ASSERT_EQ(::chown(below_.c_str(), owner, group), 0);
+    HoldingBelow("old one\r\nold two\r\n");
+    const std::string command = "bindfs " + options + " below mnt >/dev/null 2>&1";
+    MountHere(command.c_str(), "bindfs is missing, or this machine mounts no FUSE file system");
+    if (IsSkipped()) return;
+    ASSERT_EQ(::chmod(".", 02775), 0);
+  }
+  // What bears `name` below the mount.
+  fs::path Below(const std::string& name = "Mill.dat") const { return below_ / name; }
+  // The folder below holds Mill.dat alone, holding `bytes`: made below
+  // before the mount, and through it once mounted, where the system may
+  // show for a while what it saw of a file changed below it.
+  void HoldingBelow(const std::string& bytes) const {
+    const fs::path folder = mount_ && mount_->Mounted() ? fs::path(".") : below_;
+    for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());
+    Put(folder / "Mill.dat", bytes);
+    ASSERT_EQ(::chown((folder / "Mill.dat").c_str(), owner_, group_), 0);
+    ASSERT_EQ(::chmod((folder / "Mill.dat").c_str(), 0664), 0);
+    ASSERT_TRUE(Bytes(Below()) == bytes);
+    ASSERT_EQ(OwnerOf(Below()), (Owner{owner_, group_, 0664}));
+  }
+  // The names in the folder below.
+  std::vector<std::string> NamesBelow() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(below_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path below_;
+  uid_t owner_ = kAnotherUser;
+  gid_t group_ = kNobody;
+};
+
+// bindfs showing every file as the other user's, of nobody's group.
+class MountShowingOneOwner : public BindfsMount {
  protected:
   void SetUp() override {
     SharedFolderOfUsers::SetUp();
     if (IsSkipped()) return;
-    fs::create_directory("below");
-    Put("below/Mill.dat", "old one\r\nold two\r\n");
-    for (const char* name : {"below", "below/Mill.dat"}) ASSERT_EQ(::chown(name, kAnotherUser, kNobody), 0);
-    ASSERT_EQ(::chmod("below/Mill.dat", 0664), 0);
-    MountHere("bindfs --force-user=54321 --force-group=65534 below mnt >/dev/null 2>&1",
-              "bindfs is missing, or this machine mounts no FUSE file system");
-    if (IsSkipped()) return;
-    ASSERT_EQ(::chmod(".", 02775), 0);
+    MountBelow("--force-user=54321 --force-group=65534");
   }
 };
 
@@ -1764,11 +1833,220 @@ TEST_F(MountShowingOneOwner, AGroupWritersSavesAreDone) {
       },
       kNobody);
   EXPECT_EQ(saver.Wait(saves), 20) << "saves done (-1: none ended for a minute, after " << saves.Rounds() << ")";
-  const fs::path below = fs::path("..") / "below";
-  EXPECT_EQ(Bytes(below / "Mill.dat"), "save 19\r\n");
-  EXPECT_EQ(OwnerOf(below / "Mill.dat"), (Owner{kAnotherUser, kNobody, 0664}));
-  EXPECT_EQ(test::LeftBySaves(below), std::vector<std::string>{});
+  EXPECT_EQ(Bytes(Below()), "save 19\r\n");
+  EXPECT_EQ(OwnerOf(Below()), (Owner{kAnotherUser, kNobody, 0664}));
+  EXPECT_EQ(test::LeftBySaves(below_), std::vector<std::string>{});
 }
+
+// A read of Mill.dat as `uid`: the number of the first of `texts` it has
+// whole (from 1), 50 where it has none of them and says it may be torn, 0
+// where it says nothing of it, 100 and the error where it failed.
+int ReadsOneOf(uid_t uid, const std::vector<std::string>& texts) {
+  test::ChildProcess reader(
+      [&texts] {
+        const TextFile read = ReadTextFile("Mill.dat");
+        if (!read.ok()) return 100 + static_cast<int>(read.error);
+        for (size_t i = 0; i < texts.size(); ++i)
+          if (read.lines == TextLines(texts[i])) return static_cast<int>(i) + 1;
+        return read.mayBeTorn ? 50 : 0;
+      },
+      uid);
+  return reader.Wait();
+}
+
+// What a save that writes into the file says where the file system of its
+// folder, the current one, does not keep the rights of its copy.
+std::string CopysRightsNotKept() {
+  return "The file \"Mill.dat\" could not be written in the folder \"" + fs::current_path().string() +
+         "\": the file system this folder is on does not keep the rights a save gives the copy of its earlier "
+         "bytes kept beside it. Any earlier file of that name is unchanged.";
+}
+
+// A save of `lines` into Mill.dat by nobody with the umask `mask`: 0 where
+// it was done; 1 where it was refused and said that the file system does not
+// keep the rights of its copy; 2 where it was refused with another word; 10
+// and the error otherwise.
+int SaveOnMount(std::vector<std::string> lines, mode_t mask = 022) {
+  const std::string expected = CopysRightsNotKept();
+  test::ChildProcess saver(
+      [lines, expected] {
+        const FileError error = WriteTextFile("Mill.dat", lines);
+        if (error == FileError::None) return 0;
+        if (error != FileError::Unwritable) return 10 + static_cast<int>(error);
+        const std::string told = SaveErrorMessage(error, "Mill.dat");
+        if (told == expected) return 1;
+        std::fprintf(stderr, "%s\n", told.c_str());
+        return 2;
+      },
+      kNobody, mask);
+  return saver.Wait();
+}
+
+// A bindfs mount of the other user's folder (as BindfsMount) that shows its
+// files otherwise than they are below, and a save of nobody's there, with
+// its umask.
+struct ShownMount {
+  const char* name;
+  const char* options;
+  mode_t mask;
+  bool copyStands;  // a save can make its copy there so that every reader of the file takes it and may read it
+};
+void PrintTo(const ShownMount& c, std::ostream* os) { *os << c.name; }
+std::string ShownMountName(const testing::TestParamInfo<ShownMount>& info) { return info.param.name; }
+
+class MountShowingFilesOtherwise : public BindfsMount, public testing::WithParamInterface<ShownMount> {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    MountBelow(GetParam().options);
+  }
+};
+
+// nobody saves the other user's file once. Where the copy of its earlier
+// bytes can be made so that the readers of the file take it and may read
+// it, the save is done into the file itself; where not, it is refused
+// before the file is touched, and says why: the file and the folder below
+// are as they were.
+TEST_P(MountShowingFilesOtherwise, AGroupWritersSaveIsDoneOrRefusedBeforeTheFileIsTouched) {
+  const ShownMount& c = GetParam();
+  EXPECT_EQ(SaveOnMount({"new"}, c.mask), c.copyStands ? 0 : 1);
+  EXPECT_EQ(Bytes(Below()), c.copyStands ? "new\r\n" : "old one\r\nold two\r\n");
+  EXPECT_EQ(OwnerOf(Below()), (Owner{kAnotherUser, kNobody, 0664}));
+  EXPECT_EQ(NamesBelow(), std::vector<std::string>{"Mill.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, MountShowingFilesOtherwise,
+    testing::Values(ShownMount{"OneOwner", "--force-user=54321 --force-group=65534", 022, true},
+                    ShownMount{"DaemonAsTheOwner", "--force-user=daemon --force-group=65534", 022, true},
+                    // The umask cuts the rights the copy is made with.
+                    ShownMount{"OneOwnerToASaverOfAPrivateUmask", "--force-user=54321 --force-group=65534", 077, false},
+                    ShownMount{"EveryFileGroupWritable", "--perms=0664:a+X", 022, false}),
+    ShownMountName);
+
+// The same mounts, with saves killed.
+class MountShowingFilesOtherwiseKilled : public MountShowingFilesOtherwise {};
+
+// nobody's save of the other user's file, killed right after each call of
+// the system that changes something: the third user, who may only read the
+// file, reads it whole or is told it may be torn; nobody's next save is done
+// or refused with a word; then every user reads the file whole, and the
+// file below is whole.
+TEST_P(MountShowingFilesOtherwiseKilled, AtEveryChangeEveryReadIsWholeOrToldAndTheNextSaveDoneOrRefused) {
+  const ShownMount& c = GetParam();
+  const std::string earlier = RecordsOf(13275, "Drill"), later = RecordsOf(21173, "Ream"),
+                    next = RecordsOf(6000, "Tap");
+  const auto save = [&later] { WriteTextFile("Mill.dat", TextLines(later)); };
+  int kills = 0;
+  for (int count = 1;; ++count) {
+    SCOPED_TRACE("killed after change " + std::to_string(count));
+    HoldingBelow(earlier);
+    if (HasFatalFailure()) return;
+    const int killed = KilledAfterChange(count, save, kNobody, c.mask);
+    if (killed == kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+    ASSERT_NE(killed, -1) << "the save could not be traced";
+    if (killed == 0) break;
+    ++kills;
+    const int read = ReadsOneOf(kThirdUser, {earlier, later});
+    EXPECT_TRUE(read == 1 || read == 2 || read == 50) << read;
+    const int saved = SaveOnMount(TextLines(next), c.mask);
+    EXPECT_EQ(saved, c.copyStands ? 0 : 1);
+    const std::vector<std::string> whole =
+        saved == 0 ? std::vector<std::string>{next} : std::vector<std::string>{earlier, later};
+    for (const uid_t reader : {kThirdUser, kNobody, kAnotherUser}) {
+      const int again = ReadsOneOf(reader, whole);
+      EXPECT_TRUE(again >= 1 && again <= static_cast<int>(whole.size())) << reader << " read " << again;
+    }
+    const std::string below = Bytes(Below());
+    EXPECT_TRUE(std::find(whole.begin(), whole.end(), below) != whole.end()) << "torn below";
+  }
+  // The save's own steps at least: its lock, its copy made (twice where the
+  // first does not stand), written and named, the file written, the copy
+  // removed.
+  EXPECT_GE(kills, c.copyStands ? 30 : 20);
+}
+
+// nobody's save killed by the system in its second write, the file a
+// thousand lines: every user reads the earlier lines whole (the third user
+// from the copy, nobody's read puts them back), and nobody's next save is
+// done or refused with a word.
+TEST_P(MountShowingFilesOtherwiseKilled, AfterASaveKilledInItsSecondWriteEveryReadIsWhole) {
+  const ShownMount& c = GetParam();
+  const std::string earlier = RecordsOf(42000, "Drill"), later = RecordsOf(42000, "Ream");
+  HoldingBelow(earlier);
+  EXPECT_EQ(test::SaveKilledBySystemAt("half written", "Mill.dat", TextLines(later), kNobody), c.copyStands)
+      << "the save came to its second write";
+  for (const uid_t reader : {kThirdUser, kNobody, kAnotherUser}) EXPECT_EQ(ReadsOneOf(reader, {earlier}), 1) << reader;
+  EXPECT_TRUE(Bytes(Below()) == earlier);
+  EXPECT_EQ(SaveOnMount(TextLines(later)), c.copyStands ? 0 : 1);
+}
+
+// nobody saves the file over and over, one text and then the other, each
+// save dwelling a moment between its two pieces, while the third user reads
+// it 400 times, each read slowed between its read of the file and its look
+// beside it: no read fails, none is torn without a word.
+TEST_P(MountShowingFilesOtherwiseKilled, ReadsRacingSavesAreWholeOrSaidToBeTorn) {
+  const std::string drilling = RecordsOf(20000, "Drill"), reaming = RecordsOf(20000, "Ream");
+  HoldingBelow(drilling);
+  EXPECT_EQ(ThirdUsersReadsWhileSaving("Mill.dat", "Mill.dat", drilling, reaming), 0)
+      << "reads failed (200 and more) or torn without a word";
+  const int read = ReadsOneOf(kNobody, {drilling, reaming});
+  EXPECT_TRUE(read == 1 || read == 2) << read;
+  EXPECT_TRUE(Bytes(Below()) == drilling || Bytes(Below()) == reaming);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, MountShowingFilesOtherwiseKilled,
+                         testing::Values(ShownMount{"OneOwner", "--force-user=54321 --force-group=65534", 022, true},
+                                         ShownMount{"DaemonAsTheOwner", "--force-user=daemon --force-group=65534", 022,
+                                                    true},
+                                         ShownMount{"EveryFileGroupWritable", "--perms=0664:a+X", 022, false}),
+                         ShownMountName);
+
+// --- A mount that shows every file of the saver's own group --------------------
+
+// A save through a mount that shows every file of nobody's own group: the
+// folder below is of a group of the shop (2775, 54330), and so is the file.
+struct GroupCase {
+  const char* name;
+  uid_t owner;  // of the file and the folder
+  uid_t saver;
+  bool inPlace;  // the save writes into the file itself (the saver is not its owner)
+};
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+
+class MountShowingTheSaversGroup : public BindfsMount, public testing::WithParamInterface<GroupCase> {
+ protected:
+  static constexpr gid_t kShopGroup = 54330;
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    MountBelow("--force-group=65534", GetParam().owner, kShopGroup);
+  }
+};
+
+// The file below keeps its group after the save: a new file at its name
+// takes the folder's group below, and keeps it; so does the copy of its
+// earlier bytes that a save into the file itself makes, which a kill leaves.
+TEST_P(MountShowingTheSaversGroup, TheFileBelowKeepsItsGroup) {
+  const GroupCase& c = GetParam();
+  if (c.inPlace) {
+    ASSERT_EQ(test::SaveKilledAt("kept", "Mill.dat", {"new"}, c.saver), 99);
+    EXPECT_EQ(OwnerOf(Below("Mill.dat.corvalen-kept")), (Owner{c.saver, kShopGroup, 0644}));
+    EXPECT_EQ(ReadsOneOf(c.saver, {"old one\r\nold two\r\n"}), 1);
+  }
+  EXPECT_EQ(SaveAs(c.saver, {"new"}), kSaved);
+  EXPECT_EQ(Bytes(Below()), "new\r\n");
+  EXPECT_EQ(OwnerOf(Below()), (Owner{c.owner, kShopGroup, 0664}));
+  EXPECT_EQ(test::LeftBySaves(below_), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, MountShowingTheSaversGroup,
+                         testing::Values(GroupCase{"TheSaversOwnFile", kNobody, kNobody, false},
+                                         GroupCase{"RootsSaveOfAUsersFile", kNobody, 0, false},
+                                         GroupCase{"AGroupWritersSaveIntoAnotherUsersFile", kAnotherUser, kNobody,
+                                                   true}),
+                         [](const testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace corvalen
