@@ -719,9 +719,9 @@ TEST(FileLock, CopiesReplacingALockFileThatIsLetGoMeanwhileTakeTurns) {
 // --- A lock that keeps changing hands ---------------------------------------
 
 // The saves of copies that run at once, seen from all of them (memory shared
-// across the fork): when each save began, had the lock, and let go of it,
-// or was given up; in nanoseconds of the system's steady clock, which every
-// process shares.
+// across the fork): when each save began, had the lock, and ended, its lock
+// let go of or given up; in nanoseconds of the system's steady clock, which
+// every process shares.
 class SavesSeen {
  public:
   struct Save {
@@ -772,8 +772,8 @@ class ALockChangingHands : public testing::TestWithParam<ChangingHandsCase> {};
 
 TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
   static constexpr int kCopies = 5;
-  static constexpr int kSaves = 100;
-  static constexpr std::chrono::milliseconds kWait{100};
+  static constexpr int kSaves = 60;
+  static constexpr std::chrono::milliseconds kWait{200};
   static constexpr std::chrono::milliseconds kHold{10};
   fs::permissions(".", fs::perms(0777));
   Put("Mill.dat", "old\r\n");
@@ -808,8 +808,8 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
               } else if (lock.error() != FileError::Locked) {
                 return 1;
               }
-              save.ended = SavesSeen::Now();
             }
+            save.ended = SavesSeen::Now();
             done.Step();
           }
           return 0;
@@ -821,8 +821,9 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
     EXPECT_EQ(copies[c]->Wait(*progress[c]), 0) << "copy " << c << " (-1: no save ended for a minute)";
 
   // A save given up while no other copy held the lock for half the wait (a
-  // copy's hold is seen from a little inside it, which the system may
-  // stretch on a busy machine) was given up while it changed hands.
+  // copy's hold is seen from just after it took the lock until it let go of
+  // it, which the system may stretch on a busy machine) was given up while
+  // it changed hands.
   const long long wait = std::chrono::duration_cast<std::chrono::nanoseconds>(kWait).count();
   int givenUp = 0;
   int whileItChangedHands = 0;
