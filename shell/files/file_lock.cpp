@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -43,7 +44,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::milliseconds kDefaultWait{5000};
-constexpr std::chrono::milliseconds kGiveWay{20};
+// The longest a holder that lets go gives way to its waiters (one that is
+// stopped, say, never looks again): on a busy machine the system may run
+// none of them for a few tenths of a second.
+constexpr std::chrono::milliseconds kGiveWay{500};
 std::atomic<long long> gWaitMs{kDefaultWait.count()};
 
 // A thread of this process. (A child process forked while a lock was held
@@ -76,6 +80,21 @@ std::map<std::string, Held>& HeldLocks() {
   static std::map<std::string, Held> held;
   return held;
 }
+
+// How often a thread of this process took each lock file's lock (not again
+// by its holder): a waiter of another thread tells by it that the lock
+// changed hands where the lock file and the process that holds it stay.
+std::map<std::string, unsigned long>& TakesHere() {
+  static std::map<std::string, unsigned long> takes;
+  return takes;
+}
+#ifdef CORVALEN_HAVE_FLOCK
+unsigned long TakenHere(const std::string& key) {
+  const std::lock_guard<std::mutex> guard(gHeldMutex);
+  const auto it = TakesHere().find(key);
+  return it != TakesHere().end() ? it->second : 0;
+}
+#endif
 
 // The lock file by its folder's full path (links on the way to the folder
 // followed, the lock file's own name never).
@@ -193,6 +212,48 @@ bool NamesFlockLock(std::string_view line) {
     return word == "FLOCK";
   }
   return false;
+}
+
+namespace {
+
+// A lock of the lock's kind as the system lists it: the process that took
+// it (0 where the system names none here), and whether that process holds
+// it or waits for it (a program that waits in the system's call, which
+// this one never does).
+struct ListedLock {
+  long long process = 0;
+  bool waits = false;
+};
+
+// The locks of the lock's kind that the system's list of held locks
+// (`list`) gives on the file of inode `inode`. The inode alone is matched:
+// the device there is the file system's own, which stat does not show for
+// every kind of file system.
+std::vector<ListedLock> LocksListedOn(std::string_view list, unsigned long long inode) {
+  std::vector<ListedLock> listed;
+  while (!list.empty()) {
+    const size_t end = std::min(list.find('\n'), list.size());
+    const std::string_view line = list.substr(0, end);
+    list.remove_prefix(std::min(end + 1, list.size()));
+    long long holder = 0;
+    if (LockedInodeOf(line, &holder) != inode || !NamesFlockLock(line)) continue;
+    listed.push_back({holder, line.find(" -> ") != std::string_view::npos});
+  }
+  return listed;
+}
+
+}  // namespace
+
+std::optional<std::vector<long long>> LockHoldersListed(std::string_view list, unsigned long long inode) {
+  std::vector<long long> holding;
+  for (const ListedLock& lock : LocksListedOn(list, inode)) {
+    if (lock.waits) continue;
+    if (lock.process == 0) return std::nullopt;
+    holding.push_back(lock.process);
+  }
+  std::sort(holding.begin(), holding.end());
+  holding.erase(std::unique(holding.begin(), holding.end()), holding.end());
+  return holding;
 }
 
 std::chrono::milliseconds FileLockWait() { return std::chrono::milliseconds(gWaitMs.load()); }
@@ -326,7 +387,8 @@ bool StillNamed(int fd, const fs::path& lockPath, struct stat& held) {
 #ifdef CORVALEN_HAVE_PROC_LOCKS
 // File systems whose every lock the system of this machine keeps itself. On
 // a network file system a lock may be held from another machine, out of
-// sight here.
+// sight here. Told by the lock file's folder: the lock file itself may not
+// be there yet.
 bool LocksKeptHere(const fs::path& lockPath) {
   static constexpr std::array<unsigned long, 11> kLocal = {
       0xEF53,      // ext2, ext3, ext4
@@ -342,7 +404,7 @@ bool LocksKeptHere(const fs::path& lockPath) {
       0x794C7630,  // overlay
   };
   struct statfs disk {};
-  if (::statfs(lockPath.c_str(), &disk) != 0) return false;
+  if (::statfs(FolderOf(lockPath).c_str(), &disk) != 0) return false;
   const auto type = static_cast<unsigned long>(disk.f_type) & 0xFFFFFFFFul;
   return std::find(kLocal.begin(), kLocal.end(), type) != kLocal.end();
 }
@@ -407,31 +469,49 @@ enum class Holders {
   Writer,    // a program of a user who may, or one that can't be told
 };
 
-// Every lock held on this machine is listed in /proc/locks with its file's
-// inode and the process that took it ("1: FLOCK ADVISORY WRITE 1234
-// fd:01:123456 0 EOF", a waiter's line with "->" after the number, which
-// counts as well). Only locks of the lock's kind count: the record locks
-// that waiters show themselves by (and any another program takes) are
-// kept apart from it by the system. The inode alone is matched: the device
-// there is the file system's own, which stat does not show for every kind
-// of file system; a match of another file makes this copy wait, or it is
-// another lock of a user who may not write here. Of shared locks, any
-// holder who may write counts.
-Holders HoldersOf(const fs::path& lockPath, const struct stat& file, const Guarded& guarded) {
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+// The system's list of the locks held on this machine (/proc/locks), each
+// with its file's inode and the process that took it ("1: FLOCK ADVISORY
+// WRITE 1234 fd:01:123456 0 EOF", a waiter's line with "->" after the
+// number), the record locks that waiters show themselves by (and any
+// another program takes) among them, which the system keeps apart from the
+// lock. Nothing where it can't be read.
+std::optional<std::string> ListOfHeldLocks() {
+  std::ifstream locks("/proc/locks");
+  if (!locks) return std::nullopt;
+  std::ostringstream list;
+  list << locks.rdbuf();
+  if (locks.bad()) return std::nullopt;
+  return std::move(list).str();
+}
+#endif
+
+// The processes that hold a lock file's lock (LockHoldersListed), as a
+// waiter tells by them that the lock changed hands; nothing where they
+// can't be told, or none is listed.
+using HoldingProcesses = std::optional<std::vector<long long>>;
+
+// Who holds the lock file's lock, from the system's list of held locks. A
+// waiter's line counts as well. A match of another file makes this copy
+// wait, or it is another lock of a user who may not write here. Of shared
+// locks, any holder who may write counts. `holding`, where given, is set to
+// the processes that hold it.
+Holders HoldersOf(const fs::path& lockPath, const struct stat& file, const Guarded& guarded,
+                  HoldingProcesses* holding = nullptr) {
+  if (holding) holding->reset();
 #ifdef CORVALEN_HAVE_PROC_LOCKS
   if (!LocksKeptHere(lockPath)) return Holders::Writer;
-  std::ifstream locks("/proc/locks");
-  if (!locks) return Holders::Writer;
-  std::vector<long long> holders;
-  std::string line;
-  while (std::getline(locks, line)) {
-    long long holder = 0;
-    if (LockedInodeOf(line, &holder) != static_cast<unsigned long long>(file.st_ino) || !NamesFlockLock(line))
-      continue;
-    if (holder == 0) return Holders::Writer;
-    holders.push_back(holder);
+  const std::optional<std::string> list = ListOfHeldLocks();
+  if (!list) return Holders::Writer;
+  if (holding) {
+    *holding = LockHoldersListed(*list, file.st_ino);
+    if (*holding && (*holding)->empty()) holding->reset();
   }
-  if (locks.bad()) return Holders::Writer;
+  std::vector<long long> holders;
+  for (const ListedLock& lock : LocksListedOn(*list, file.st_ino)) {
+    if (lock.process == 0) return Holders::Writer;
+    holders.push_back(lock.process);
+  }
   if (holders.empty()) return Holders::None;
   struct stat st {};
   std::string acl;
@@ -489,32 +569,77 @@ bool ThisUserMayChange(const Guarded& guarded) {
   return UserMayWrite(me, st, acl);
 }
 
+// Who holds a lock as its waiter sees it: the lock file, the processes
+// that hold its lock where the system tells them, and how often a thread of
+// this process took it. The lock changed hands where any of these changed
+// (the processes, where they were told both times).
+struct Hands {
+  dev_t device = 0;
+  ino_t inode = 0;
+  HoldingProcesses processes;
+  unsigned long takenHere = 0;
+  bool ChangedSince(const Hands& before) const {
+    return device != before.device || inode != before.inode || takenHere != before.takenHere ||
+           (processes && before.processes && *processes != *before.processes);
+  }
+};
+
+// A wait for a lock that others hold: over once one holder has kept it for
+// `wait`, counted from when the lock last changed hands (or was first seen
+// held: a waiter that the system did not run for a while may find it just
+// taken), so that a lock that keeps changing hands is waited for until this
+// waiter has it, and one that a holder keeps (a copy that hangs, another
+// program) is given up.
+class LockWait {
+ public:
+  explicit LockWait(std::chrono::milliseconds wait) : wait_(wait), deadline_(Clock::now() + wait) {}
+  // The lock seen held by `hands`.
+  void Held(const Hands& hands) {
+    if (!seen_ || hands.ChangedSince(*seen_)) ChangedHands();
+    seen_ = hands;
+  }
+  // Its holder let go of it (and removed its lock file).
+  void ChangedHands() { deadline_ = Clock::now() + wait_; }
+  bool Over() const { return Clock::now() >= deadline_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::chrono::milliseconds wait_;
+  Clock::time_point deadline_;
+  std::optional<Hands> seen_;
+};
+
 #ifdef CORVALEN_HAVE_PROC_LOCKS
 // True while a program of a user who may change what the lock guards holds
 // the lock file at `lockPath` (one whose lock counts), or one whose holder
-// can't be told.
-bool AWriterHoldsNow(const fs::path& lockPath, const Guarded& guarded) {
+// can't be told; `hands`, where given, is then set to who holds it.
+bool AWriterHoldsNow(const fs::path& lockPath, const Guarded& guarded, Hands* hands = nullptr) {
   const Descriptor found(::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
-  return found.fd >= 0 && ::fstat(found.fd, &st) == 0 && TrustedBesideFile(st) && OwnerMayWrite(st, guarded) &&
-         HoldersOf(lockPath, st, guarded) == Holders::Writer;
+  HoldingProcesses holding;
+  const bool holds = found.fd >= 0 && ::fstat(found.fd, &st) == 0 && TrustedBesideFile(st) &&
+                     OwnerMayWrite(st, guarded) && HoldersOf(lockPath, st, guarded, &holding) == Holders::Writer;
+  if (holds && hands) *hands = {st.st_dev, st.st_ino, std::move(holding), 0};
+  return holds;
 }
 #endif
 
-// A lock that a user who may change what it guards holds is waited for, up
-// to `deadline`, by a user who may not, who takes nothing: what they read of
-// the file then is no save's under way. Where the holders can't be told, it
-// is not waited for.
-void WaitWhileAWriterHolds(const fs::path& lockPath, const Guarded& guarded,
-                           std::chrono::steady_clock::time_point deadline) {
+// A lock that a user who may change what it guards holds is waited for by a
+// user who may not, who takes nothing: what they read of the file then is
+// no save's under way. It is waited for as a lock is (LockWait); where the
+// holders can't be told, not at all.
+void WaitWhileAWriterHolds(const fs::path& lockPath, const Guarded& guarded, LockWait& waited) {
 #ifdef CORVALEN_HAVE_PROC_LOCKS
   if (!LocksKeptHere(lockPath)) return;
-  while (AWriterHoldsNow(lockPath, guarded) && std::chrono::steady_clock::now() < deadline)
+  Hands hands;
+  while (AWriterHoldsNow(lockPath, guarded, &hands) && !waited.Over()) {
+    waited.Held(hands);
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
 #else
   static_cast<void>(lockPath);
   static_cast<void>(guarded);
-  static_cast<void>(deadline);
+  static_cast<void>(waited);
 #endif
 }
 
@@ -571,6 +696,32 @@ bool SignedFor(int fd) {
 #else
   static_cast<void>(fd);
   return false;
+#endif
+}
+
+// A holder that lets go of a lock that others wait for (the lock file open
+// as `fd`) gives way to them: it lets go, and keeps the lock file open
+// until every waiter has looked again (a waiter keeps its sign on the lock
+// file it waited on until it has tried the one that bears the name now) or
+// one of them holds it (where it still bears its name), kGiveWay at most.
+// So the next change of the file that this thread makes does not take the
+// lock before them, however long the system takes to run them.
+void GiveWay(int fd) {
+#ifdef CORVALEN_HAVE_PROC_LOCKS
+  static_cast<void>(::flock(fd, LOCK_UN));
+  const auto heldByAWaiter = [fd] {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_nlink == 0) return false;
+    const std::optional<std::string> list = ListOfHeldLocks();
+    if (!list) return false;
+    const std::optional<std::vector<long long>> holding = LockHoldersListed(*list, now.st_ino);
+    return !holding || !holding->empty();
+  };
+  const auto until = std::chrono::steady_clock::now() + kGiveWay;
+  while (SignedFor(fd) && !heldByAWaiter() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#else
+  static_cast<void>(fd);
 #endif
 }
 
@@ -776,13 +927,13 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   }
 #ifdef CORVALEN_HAVE_FLOCK
   thread_local std::minstd_rand jitter{std::random_device{}()};
-  const auto deadline = std::chrono::steady_clock::now() + wait;
+  LockWait waited(wait);
   const Guarded guarded{target, guards};
   // A user who may not change the file makes no lock file and takes none: a
   // lock of theirs would hold back no one, and one they made would stand in
   // the way of those who may, where it can't be replaced.
   if (guards == LockGuards::TheFile && !ThisUserMayChange(guarded)) {
-    WaitWhileAWriterHolds(lockPath, guarded, deadline);
+    WaitWhileAWriterHolds(lockPath, guarded, waited);
     error_ = FileError::Unwritable;
     return;
   }
@@ -809,6 +960,14 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     if (waiting >= 0) ::close(waiting);
     waiting = -1;
   };
+  // The lock file waited on until its holder let go of it, and its sign
+  // with it, kept until the lock file that bears the name now has been
+  // tried: that holder gives way till then.
+  Descriptor letGo;
+  const auto leaveLetGo = [&letGo] {
+    if (letGo.fd >= 0) ::close(letGo.fd);
+    letGo.fd = -1;
+  };
   for (;;) {
     int fd = -1;
     bool made = false;
@@ -822,7 +981,12 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
       made = waitingMade;
       judged = true;
     } else {
-      stopWaiting();
+      // Its name gone, the lock file waited on was let go of by its holder.
+      if (waiting >= 0) {
+        waited.ChangedHands();
+        leaveLetGo();
+        letGo.fd = std::exchange(waiting, -1);
+      }
       opened = OpenLockFile(lockPath, mode, fd, made, found);
     }
     if (opened == Opened::NoFolder) {
@@ -837,9 +1001,11 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     Descriptor stood;
     // A lock file not this user's alone, which is to be made so.
     bool notOwnAlone = false;
+    // The processes that hold a lock file this user may not open.
+    HoldingProcesses holding;
     if (opened == Opened::NoLock ||
-        (opened == Opened::Shut &&
-         (!OwnerMayWrite(found.st, guarded) || HoldersOf(lockPath, found.st, guarded) != Holders::Writer))) {
+        (opened == Opened::Shut && (!OwnerMayWrite(found.st, guarded) ||
+                                    HoldersOf(lockPath, found.st, guarded, &holding) != Holders::Writer))) {
       // No lock file at all, one of a user who may not write what it
       // guards, or one held by no one who may: a user's folder stays; the
       // rest gives way.
@@ -861,6 +1027,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
       error_ = FileError::StaleLock;
       return;
     }
+    if (opened == Opened::Shut && !stale) waited.Held({found.st.st_dev, found.st.st_ino, holding, TakenHere(key_)});
     if (opened == Opened::Yes && !made && !judged && !OwnerMayWrite(found.st, guarded)) {
       // A lock file of a user who may not write what it guards is none: it
       // is not locked, and gives way.
@@ -873,6 +1040,13 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         // it: the lock file that stands now is the one to hold.
         if (!StillNamed(fd, lockPath, held)) {
           again = true;
+          if (judged) {
+            // Let go of by its holder: kept, with the sign, as above.
+            waited.ChangedHands();
+            static_cast<void>(::flock(fd, LOCK_UN));
+            leaveLetGo();
+            letGo.fd = std::exchange(fd, -1);
+          }
         } else if (made || asItStands ||
                    (held.st_uid == ::geteuid() &&
                     (!OthersMayWrite(held) || ::fchmod(fd, held.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0))) {
@@ -893,13 +1067,14 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         fd_ = fd;
         made_ = made;
         break;
-      } else if (::fstat(fd, &held) == 0 && HoldersOf(lockPath, held, guarded) == Holders::NoWriter) {
+      } else if (::fstat(fd, &held) == 0 && HoldersOf(lockPath, held, guarded, &holding) == Holders::NoWriter) {
         // Held only by users who may not write what it guards: no lock.
         stale = held;
         stood.fd = std::exchange(fd, -1);
       } else {
         // Waited on, with a sign that it is (shown at each look: where
         // another waiter's stood in its way, that one may have gone since).
+        waited.Held({held.st_dev, held.st_ino, std::move(holding), TakenHere(key_)});
         if (signs_) Sign(fd);
         waiting = std::exchange(fd, -1);
         waitingMade = made;
@@ -925,12 +1100,15 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         break;
       }
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (waited.Over()) {
       stopWaiting();
       error_ = FileError::Locked;
       return;
     }
-    if (!again) std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 5));
+    if (!again) {
+      leaveLetGo();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 5));
+    }
   }
 #else
   static_cast<void>(wait);
@@ -938,6 +1116,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
 #endif
   const std::lock_guard<std::mutex> guard(gHeldMutex);
   HeldLocks()[key_] = {ThisThread(), fd_};
+  ++TakesHere()[key_];
   owner_ = true;
 }
 
@@ -1026,13 +1205,13 @@ FileLock::~FileLock() {
   struct stat held {};
   const bool named = StillNamed(fd_, key_, held);
   // Another waits: its turn comes before this thread's next change of the
-  // file (a waiter looks again every few milliseconds).
+  // file.
   const bool waitedFor = signs_ && named && SignedFor(fd_);
   // Removed while still held, so that no later holder locks a file that is
   // gone from the folder. A lock file that was there before stays as it is.
   if (made_ && named) ::unlink(key_.c_str());
+  if (waitedFor) GiveWay(fd_);
   ::close(fd_);
-  if (waitedFor) std::this_thread::sleep_for(kGiveWay);
 #endif
 }
 

@@ -71,14 +71,28 @@
 // user's, a fresh one put in its place where it is another's. In a folder
 // others may write, lock files stay open to every user, so that those who
 // may write the file can lock it.
-// A lock that another holds is waited for up to FileLockWait(); past that
-// the change is given up and reported (FileError::Locked). A waiter shows
-// that it waits by a record lock of the system on the lock file's first
-// byte, which the system keeps apart from the lock itself and lets go of as
-// the waiter stops waiting, however it stops: nothing is written into the
-// lock file. Its holder, seeing one as it lets go, gives way for a moment,
-// so that two copies saving one after the other take turns. A thread that
-// holds a file's lock may take it again (the writer does, inside a change).
+// A lock that another holds is waited for as long as it changes hands, and
+// given up once one holder has kept it for FileLockWait(): the change is then
+// reported (FileError::Locked), and nothing is written. The wait is counted
+// from when the waiter first saw it held, or last saw it change hands: the
+// lock file it waited on gone from its name (a holder that made it removes it
+// as it lets go), another file in its place, other processes holding it in
+// the system's list of held locks, or another thread of this process having
+// taken it. Where none of these shows (a lock file that stays, on a network
+// file system, whose holders this machine can't see), the lock counts as kept
+// by one holder. A user who may not change the file waits in the same way. A
+// waiter shows that it waits by a record lock of the system on the lock
+// file's first byte, which the system keeps apart from the lock itself and
+// lets go of as the waiter stops waiting, however it stops: nothing is
+// written into the lock file. Its holder, seeing one as it lets go, gives
+// way: it keeps the lock file open, let go of, until every waiter has looked
+// again (a waiter keeps the lock file it waited on, and its sign, until it
+// has tried the lock file that bears the name now) or one of them holds it,
+// half a second at most. So a copy that lets go does not take the lock again
+// before those that waited for it have tried, unless the system runs none of
+// them for that long; among themselves, waiters take it in no set order. A
+// thread that holds a file's lock may take it again (the writer does, inside
+// a change).
 // Links are followed: every name of a file has the one lock beside the file.
 // A name that is the program's own (the workspace's store, which is never a
 // link) is locked beside the name itself, and no link there is followed.
@@ -89,6 +103,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text_file.h"
 
@@ -107,14 +122,15 @@ enum class LockBeside { TheTarget, TheName };
 class FileLock {
  public:
   explicit FileLock(const std::filesystem::path& file);
-  // Waits `wait` at most (zero: one try).
+  // Waits until one other holder has kept the lock for `wait` (zero: one
+  // try), however long the lock keeps changing hands before that.
   FileLock(const std::filesystem::path& file, std::chrono::milliseconds wait,
            LockGuards guards = LockGuards::TheFile, LockBeside beside = LockBeside::TheTarget);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // None while held; Locked when another holder kept it past the wait;
+  // None while held; Locked when one other holder kept it for the wait;
   // StaleLock when a lock file no one holds, one of a user who may not
   // write what it guards, or a folder, stands in its place and can't be
   // replaced; Unwritable when no lock could be made
@@ -151,7 +167,16 @@ std::optional<unsigned long long> LockedInodeOf(std::string_view line, long long
 // "OFDLCK"), which the system keeps apart from it, and leases are not.
 bool NamesFlockLock(std::string_view line);
 
-// How long a change waits for the lock of a file: a few seconds.
+// The processes that hold the lock of the file of inode `inode`, as the
+// system's list of held locks (`list`, the whole of /proc/locks) names them
+// in its lines of the lock's kind (a waiter's line not among them): in
+// order, each once. Nothing where a holder's line names no process here.
+// (The system gives a list that changes meanwhile piece by piece: one lock
+// may be listed twice, or, in a long list, not at all.)
+std::optional<std::vector<long long>> LockHoldersListed(std::string_view list, unsigned long long inode);
+
+// How long one other holder may keep the lock of a file before a change
+// that waits for it is given up: a few seconds.
 std::chrono::milliseconds FileLockWait();
 // Tests wait less; zero or less restores the few seconds.
 void SetFileLockWait(std::chrono::milliseconds wait);

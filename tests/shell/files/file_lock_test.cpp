@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -490,6 +491,29 @@ TEST(FileLock, TellsTheLocksOfItsKindFromRecordLocks) {
   for (const auto& [line, flock] : lines) EXPECT_EQ(NamesFlockLock(line), flock) << line;
 }
 
+// The processes that hold a lock, from the whole list: in order and each
+// once (a list that changed while it was read may give one lock twice), its
+// waiters, record locks and other files' locks left out; nothing where the
+// system names no holder.
+TEST(FileLock, ReadsTheProcessesThatHoldALock) {
+  const std::string held = "6: FLOCK  ADVISORY  WRITE 1234 fd:01:123456 0 EOF\n";
+  const std::pair<std::string, std::optional<std::vector<long long>>> lists[] = {
+      {held, std::vector<long long>{1234}},
+      {held + "7: FLOCK  ADVISORY  WRITE 1234 fd:01:123456 0 EOF\n", std::vector<long long>{1234}},
+      {"1: POSIX  ADVISORY  READ 99 fd:01:123456 0 0\n" + held +
+           "6: -> FLOCK  ADVISORY  WRITE 1235 fd:01:123456 0 EOF\n"
+           "7: OFDLCK ADVISORY  READ -1 fd:01:123456 0 0\n"
+           "8: FLOCK  ADVISORY  WRITE 4321 fd:01:1234567 0 EOF",
+       std::vector<long long>{1234}},
+      {"2: FLOCK  ADVISORY  READ 2000 fd:01:123456 0 EOF\n3: FLOCK  ADVISORY  READ 1500 fd:01:123456 0 EOF\n",
+       std::vector<long long>{1500, 2000}},
+      {"", std::vector<long long>{}},
+      {"6: -> FLOCK  ADVISORY  WRITE 1235 fd:01:123456 0 EOF\n", std::vector<long long>{}},
+      {"6: FLOCK  ADVISORY  WRITE -1 fd:01:123456 0 EOF\n", std::nullopt},
+  };
+  for (const auto& [list, holding] : lists) EXPECT_EQ(LockHoldersListed(list, 123456), holding) << list;
+}
+
 // --- Lock files of users who may not write, waiters' signs, the store's own name ---
 
 // nobody's Mill.dat, which daemon may not write, and daemon's file open to
@@ -690,6 +714,223 @@ TEST(FileLock, CopiesReplacingALockFileThatIsLetGoMeanwhileTakeTurns) {
     ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
     fs::remove("Mill.dat.lock");
   }
+}
+
+// --- A lock that keeps changing hands ---------------------------------------
+
+// The saves of copies that run at once, seen from all of them (memory shared
+// across the fork): when each save began, had the lock, and ended, its lock
+// let go of or given up; in nanoseconds of the system's steady clock, which
+// every process shares.
+class SavesSeen {
+ public:
+  struct Save {
+    long long began = 0;
+    long long held = 0;  // 0: given up
+    long long ended = 0;
+  };
+  explicit SavesSeen(size_t count) : count_(count) {
+    void* shared = ::mmap(nullptr, Bytes(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return;
+    saves_ = static_cast<Save*>(shared);
+    std::uninitialized_value_construct_n(saves_, count);
+  }
+  ~SavesSeen() {
+    if (saves_) ::munmap(saves_, Bytes());
+  }
+  SavesSeen(const SavesSeen&) = delete;
+  SavesSeen& operator=(const SavesSeen&) = delete;
+
+  bool Shared() const { return saves_ != nullptr; }
+  Save& operator[](size_t i) { return saves_[i]; }
+  static long long Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+  }
+
+ private:
+  size_t Bytes() const { return count_ * sizeof(Save); }
+  size_t count_;
+  Save* saves_ = nullptr;
+};
+
+// Copies of the program of five users save into one file in loops, each
+// holding its lock a moment before it writes, as a change does (reading
+// the file, changing it, saving it): the lock keeps changing hands, and a save that waits for
+// it, however long in all, is given up only where one holder kept the lock
+// for the wait (a save on a busy machine may); never while it changed
+// hands. Each copy's saves are counted as they end: a copy is told hung by
+// none ended for a minute. Where a lock file stands for good (left by a
+// killed copy), each save takes it as it stands; elsewhere each makes its
+// own.
+struct ChangingHandsCase {
+  const char* name;
+  bool lockFileStays;
+};
+void PrintTo(const ChangingHandsCase& c, std::ostream* os) { *os << c.name; }
+
+class ALockChangingHands : public testing::TestWithParam<ChangingHandsCase> {};
+
+TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
+  static constexpr int kCopies = 5;
+  static constexpr int kSaves = 60;
+  static constexpr std::chrono::milliseconds kWait{200};
+  static constexpr std::chrono::milliseconds kHold{10};
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", fs::perms(0666));
+  if (GetParam().lockFileStays) {
+    ASSERT_TRUE(test::LeaveLockFiles({"Mill.dat.lock"}, ::geteuid()));
+  }
+  SavesSeen seen(static_cast<size_t>(kCopies * kSaves));
+  ASSERT_TRUE(seen.Shared());
+  test::Signal go;
+  std::vector<std::unique_ptr<test::Progress>> progress;
+  std::vector<std::unique_ptr<test::ChildProcess>> copies;
+  for (int c = 0; c < kCopies; ++c) {
+    progress.push_back(std::make_unique<test::Progress>());
+    test::Progress& done = *progress.back();
+    const uid_t user = test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(c) : ::geteuid();
+    copies.push_back(std::make_unique<test::ChildProcess>(
+        [&go, &done, &seen, c] {
+          go.CloseWrite();
+          go.Hear();
+          SetFileLockWait(kWait);
+          for (int i = 0; i < kSaves; ++i) {
+            SavesSeen::Save& save = seen[static_cast<size_t>(c * kSaves + i)];
+            save.began = SavesSeen::Now();
+            {
+              const FileLock lock("Mill.dat");
+              if (lock) {
+                save.held = SavesSeen::Now();
+                std::this_thread::sleep_for(kHold);
+                if (WriteTextFile("Mill.dat", {std::to_string(c) + " " + std::to_string(i)}) != FileError::None)
+                  return 2;
+              } else if (lock.error() != FileError::Locked) {
+                return 1;
+              }
+            }
+            save.ended = SavesSeen::Now();
+            done.Step();
+          }
+          return 0;
+        },
+        user));
+  }
+  go.CloseWrite();
+  for (int c = 0; c < kCopies; ++c)
+    EXPECT_EQ(copies[c]->Wait(*progress[c]), 0) << "copy " << c << " (-1: no save ended for a minute)";
+
+  // A save given up while no other copy held the lock for half the wait (a
+  // copy's hold is seen from just after it took the lock until it let go of
+  // it, which the system may stretch on a busy machine) was given up while
+  // it changed hands.
+  const long long wait = std::chrono::duration_cast<std::chrono::nanoseconds>(kWait).count();
+  int givenUp = 0;
+  int whileItChangedHands = 0;
+  for (int i = 0; i < kCopies * kSaves; ++i) {
+    const SavesSeen::Save& refused = seen[static_cast<size_t>(i)];
+    if (refused.held != 0 || refused.ended == 0) continue;
+    ++givenUp;
+    bool keptByOne = false;
+    for (int j = 0; j < kCopies * kSaves && !keptByOne; ++j) {
+      const SavesSeen::Save& other = seen[static_cast<size_t>(j)];
+      keptByOne = other.held != 0 && other.held < refused.ended && other.ended > refused.began &&
+                  other.ended - other.held >= wait / 2;
+    }
+    whileItChangedHands += !keptByOne;
+  }
+  EXPECT_EQ(whileItChangedHands, 0) << "of " << kCopies * kSaves << " saves given up while the lock changed hands ("
+                                    << givenUp << " given up in all)";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileLock, ALockChangingHands,
+                         testing::Values(ChangingHandsCase{"MadeBySaves", false},
+                                         ChangingHandsCase{"LeftByAKilledCopy", true}),
+                         [](const testing::TestParamInfo<ChangingHandsCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A copy that lets go of the lock while another copy waits for it gives way
+// to it: by the time its lock is gone, the waiter holds the lock, and the
+// copy can't take it again at once. (Unless the system did not run the
+// waiter at all while the copy gave way, half a second: such a round tells
+// nothing.) Each round the copy makes the lock file, as a save does where
+// none stands.
+TEST(FileLock, ACopyThatLetsGoLetsTheCopyWaitingTakeItFirst) {
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", fs::perms(0666));
+  const uid_t other = test::MayBeAnotherUser() ? test::kAnotherUser : ::geteuid();
+  int told = 0;
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ASSERT_FALSE(fs::exists("Mill.dat.lock"));
+    auto mine = std::make_unique<FileLock>("Mill.dat");
+    ASSERT_TRUE(*mine);
+    test::Signal taken, release;
+    test::ChildProcess waiter(
+        [&taken, &release] {
+          taken.CloseRead();
+          release.CloseWrite();
+          SetFileLockWait(std::chrono::minutes(1));
+          const FileLock lock("Mill.dat");
+          taken.Say(lock ? 't' : 'f');
+          release.Hear();
+          return 0;
+        },
+        other);
+    taken.CloseWrite();
+    release.CloseRead();
+    // Waiting: its sign stands.
+    bool signed_ = false;
+    for (const auto until = Clock::now() + std::chrono::minutes(1); !signed_ && Clock::now() < until;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      signed_ = WaiterSignStands("Mill.dat.lock");
+    }
+    ASSERT_TRUE(signed_) << "the waiter shows no sign";
+    const auto start = Clock::now();
+    mine.reset();
+    const auto gaveWay = Clock::now() - start;
+    const bool againAtOnce = static_cast<bool>(FileLock("Mill.dat", std::chrono::milliseconds(0)));
+    if (gaveWay < std::chrono::milliseconds(400)) {
+      ++told;
+      EXPECT_FALSE(againAtOnce) << "taken again before the waiter";
+    }
+    EXPECT_EQ(taken.Hear(), 't');
+    release.Say('r');
+    EXPECT_EQ(waiter.Wait(), 0);
+  }
+  EXPECT_GT(told, 0) << "the system ran no waiter while the copy gave way";
+}
+
+// One copy keeps the lock while other copies try for it again and again,
+// each giving up: a save that waits for it is given up once that copy has
+// kept it for the wait, with nothing written; the others' tries are no
+// change of hands.
+TEST(FileLock, ALockOneCopyKeepsIsGivenUpWhileOthersTryForIt) {
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", fs::perms(0666));
+  test::OtherCopyLockHolder keeper("Mill.dat");
+  ASSERT_TRUE(keeper.Held());
+  std::vector<std::unique_ptr<test::ChildProcess>> others;
+  for (int c = 0; c < 3; ++c)
+    others.push_back(std::make_unique<test::ChildProcess>(
+        [c] {
+          // One try, or a wait of a few milliseconds, again and again.
+          while (::access("stop", F_OK) != 0) {
+            const FileLock lock("Mill.dat", std::chrono::milliseconds(c * 5));
+            if (lock) return 1;
+          }
+          return 0;
+        },
+        test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(c) : ::geteuid()));
+  const Saved saved = SaveAsNobody(std::chrono::milliseconds(300));
+  Put("stop", "");
+  for (auto& copy : others) EXPECT_EQ(copy->Wait(), 0);
+  EXPECT_EQ(saved.error, kLocked);
+  EXPECT_GE(saved.took, std::chrono::milliseconds(300));
+  EXPECT_EQ(Bytes("Mill.dat"), "old\r\n");
 }
 
 // The lock of a name that is the program's own (the workspace's store) lies
