@@ -1165,7 +1165,7 @@ std::string FileErrorMessage(FileError error, const std::string& path) {
       return NotWritten("The file", path, error) + ". Any earlier file of that name is unchanged.";
     case FileError::Locked:
       return "The file " + quoted + " is in use by another copy of the program or another user: it was not written "
-             "after waiting " + WaitText(FileLockWait()) + ", and any earlier file of that name is unchanged. "
+             "after one of them kept it for " + WaitText(FileLockWait()) + ", and any earlier file of that name is unchanged. "
              "Please try again.";
     case FileError::StaleLock:
       return "The file " + quoted + " was not written: " + LockInTheWayReason(path) +

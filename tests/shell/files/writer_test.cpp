@@ -377,9 +377,9 @@ TEST(Writer, ALockNotHadIsReportedAsTheFileInUseAndTheWait) {
   const std::string message = FileErrorMessage(FileError::Locked, "Mill.dat");
   EXPECT_EQ(message,
             "The file \"Mill.dat\" is in use by another copy of the program or another user: it was not written after "
-            "waiting 5 seconds, and any earlier file of that name is unchanged. Please try again.");
+            "one of them kept it for 5 seconds, and any earlier file of that name is unchanged. Please try again.");
   SetFileLockWait(std::chrono::milliseconds(200));
-  EXPECT_NE(FileErrorMessage(FileError::Locked, "Mill.dat").find("waiting 0.2 seconds"), std::string::npos);
+  EXPECT_NE(FileErrorMessage(FileError::Locked, "Mill.dat").find("kept it for 0.2 seconds"), std::string::npos);
   SetFileLockWait(std::chrono::milliseconds(0));
 }
 
