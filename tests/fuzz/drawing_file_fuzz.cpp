@@ -12,6 +12,7 @@
 #include "geometry/model/records.h"
 #include "geometry/model/store.h"
 #include "geometry/workspace/drawing_file.h"
+#include "store_change_check.h"
 
 using namespace corvalen;
 using namespace corvalen::geometry;
@@ -62,16 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(WriteDrawingFile(saved, back.value()).ok() && fuzz::ReadBytes(saved) == savedBytes, Shown(bytes));
 
   // Both unit commands leave a store that Open would take, entity for entity.
-  // A drawing too large for millimetres is refused and stays as it was.
+  // A drawing too large for millimetres is refused with a message and stays
+  // as it was, its tables too.
   for (Unit to : {Unit::Millimeters, Unit::Inches}) {
-    const std::vector<std::string> before = store.Records().value();
-    const Outcome<> converted = store.ConvertStuff(to, shift);
+    const Outcome<> converted = fuzz::ChangeOrRefusal(
+        store, [&] { return store.ConvertStuff(to, shift); }, "converted: " + Shown(bytes));
+    if (!converted) break;
     const Outcome<std::vector<std::string>> records = store.Records();
     FUZZ_CHECK(records.ok(), Shown(bytes));
-    if (!converted) {
-      FUZZ_CHECK(records.value() == before, Shown(bytes));
-      break;
-    }
     const Outcome<Drawing> again = ReadDrawingLines(records.value(), "geometry.dat");
     FUZZ_CHECK(again.ok(), again.ok() ? Shown(bytes) : again.refusal().message + " " + Shown(bytes));
     FUZZ_CHECK(again.value().records.size() == drawing.records.size(), Shown(bytes));

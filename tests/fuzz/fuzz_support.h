@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,7 +43,9 @@ inline std::string Shown(std::string_view text) {
 }
 
 // The scratch folders of fuzz runs: "corvalen-fuzz-<pid>" in /dev/shm (or
-// the temporary folder where there is none).
+// the temporary folder where there is none), or "corvalen-fuzz-<pid>-<n>"
+// where a folder stood at that name already (another user's, left by a run
+// that had the same process id, or of a run in another process namespace).
 inline constexpr std::string_view kScratchPrefix = "corvalen-fuzz-";
 
 inline std::filesystem::path ScratchBase() {
@@ -60,9 +63,15 @@ inline void RemoveScratchOfEndedRuns(const std::filesystem::path& base) {
     const std::string name = it->path().filename().string();
     if (!name.starts_with(kScratchPrefix)) continue;
     const std::string_view digits = std::string_view(name).substr(kScratchPrefix.size());
+    const char* const last = digits.data() + digits.size();
     pid_t pid = 0;
-    const auto [ptr, read] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (read != std::errc() || ptr != digits.data() + digits.size() || pid <= 0 || pid == ::getpid()) continue;
+    const auto [ptr, read] = std::from_chars(digits.data(), last, pid);
+    if (read != std::errc() || pid <= 0 || pid == ::getpid()) continue;
+    if (ptr != last) {
+      unsigned n = 0;
+      const auto [nEnd, nRead] = std::from_chars(ptr + 1, last, n);
+      if (*ptr != '-' || nRead != std::errc() || nEnd != last) continue;
+    }
     if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
     std::error_code removed;
     std::filesystem::remove_all(it->path(), removed);
@@ -103,7 +112,8 @@ inline void RemoveWhenThisProcessEnds(const std::filesystem::path& folder) {
   if (watcher < 0) ::close(ends[1]);
 }
 
-// A folder of this process for files that the readers open. It is gone
+// A folder of this process for files that the readers open, made afresh
+// (never one that stood at its name before). It is gone
 // when the run ends, however it ends: at a normal exit (a run of -runs=N,
 // or -max_total_time) it is removed at once; libFuzzer ends a run that
 // finds something (a crash, an abort, a timeout, a leak, running out of
@@ -117,8 +127,12 @@ inline const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path* const folder = [] {
     const std::filesystem::path base = ScratchBase();
     RemoveScratchOfEndedRuns(base);
-    auto* made = new std::filesystem::path(base / (std::string(kScratchPrefix) + std::to_string(::getpid())));
-    std::filesystem::create_directories(*made);
+    const std::string name = std::string(kScratchPrefix) + std::to_string(::getpid());
+    auto* made = new std::filesystem::path(base / name);
+    for (int n = 1; ::mkdir(made->c_str(), 0777) != 0; ++n) {
+      if (errno != EEXIST || n > 1000) Fail("scratch folder made", __FILE__, __LINE__, made->string());
+      *made = base / (name + "-" + std::to_string(n));
+    }
     RemoveWhenThisProcessEnds(*made);
     std::atexit([] {
       std::error_code e;

@@ -1,7 +1,8 @@
 // The fuzz targets' scratch folder is gone when their run ends, however it
 // ends: an exit (a run of -runs=N), _exit (libFuzzer's end of a run that
 // found something or timed out), an abort, a kill; and the folder of a run
-// that ended unwatched goes as the next run makes its own.
+// that ended unwatched goes as the next run makes its own. A run makes a
+// folder of its own beside whatever stands at its name.
 #include "tests/fuzz/fuzz_support.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,9 @@ TEST(FuzzScratchFolder, OfARunThatEndedIsRemovedByTheNext) {
   const fs::path left = ScratchOf(gone);
   fs::create_directories(left);
   fuzz::WriteBytes(left / "input", "x");
+  // One made beside a folder that stood at its name.
+  const fs::path leftBeside = left.string() + "-1";
+  fs::create_directories(leftBeside);
   const fs::path running = ScratchOf(::getpid());
   fs::create_directories(running);
 
@@ -98,8 +102,44 @@ TEST(FuzzScratchFolder, OfARunThatEndedIsRemovedByTheNext) {
   test::ChildProcess next([] { return fs::exists(fuzz::ScratchFolder()) ? 0 : 1; }, ::geteuid());
   EXPECT_EQ(next.Wait(), 0);
   EXPECT_FALSE(fs::exists(left));
+  EXPECT_FALSE(fs::exists(leftBeside));
   EXPECT_TRUE(fs::exists(running));
   fs::remove_all(running);
+}
+
+TEST(FuzzScratchFolder, IsMadeAfreshBesideAFolderOfAnotherUserAtItsName) {
+  // What a run of another user leaves where the process ids come round again,
+  // or another process namespace shows the same id.
+  if (!test::MayBeAnotherUser()) GTEST_SKIP() << "only root can leave a folder of another user";
+  int told[2];
+  ASSERT_EQ(::pipe(told), 0);
+  std::fflush(nullptr);
+  test::ChildProcess run(
+      [&told] {
+        ::close(told[0]);
+        const struct rlimit noCore {};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const fs::path left = ScratchOf(::getpid());
+        if (::mkdir(left.c_str(), 0755) != 0 || ::chown(left.c_str(), test::kAnotherUser, test::kAnotherUser) != 0)
+          return 2;
+        const pid_t self = ::getpid();
+        if (::write(told[1], &self, sizeof self) != sizeof self) return 3;
+        if (!test::BecomeUser(test::kNobody)) return 4;
+        fuzz::WriteBytes(fuzz::ScratchFolder() / "input", "x");
+        return fuzz::ScratchFolder() != left && fuzz::ReadBytes(fuzz::ScratchFolder() / "input") == "x" ? 0 : 5;
+      },
+      ::geteuid());
+  ::close(told[1]);
+  pid_t pid = 0;
+  const bool heard = ::read(told[0], &pid, sizeof pid) == sizeof pid;
+  ::close(told[0]);
+  EXPECT_EQ(run.Wait(), 0);
+  ASSERT_TRUE(heard);
+  // The other user's folder stays as it was.
+  const fs::path left = ScratchOf(pid);
+  EXPECT_TRUE(fs::is_directory(left));
+  EXPECT_TRUE(fs::is_empty(left));
+  fs::remove_all(left);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The geometry working store on any bytes: a store is taken whole or refused
 // whole; what is taken loads within the tables' room, and every operation on
-// it leaves a store that is taken again, with tables that match it.
+// it leaves a store that is taken again, with tables that match it. An
+// extension to a crossing and a unit conversion may be refused where they
+// would pass what a drawing holds: with a message, the store as it was.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "geometry/model/tangent_refs.h"
 #include "shell/conventions/number_text.h"
 #include "shell/files/text_file.h"
+#include "store_change_check.h"
 
 using namespace corvalen;
 using namespace corvalen::geometry;
@@ -97,19 +100,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(p.first > 0 && p.second > p.first, Shown(item));
   }
   if (!crossings.beyond.empty()) {
-    const ParsedItem p = ParseIntersectionItem(crossings.beyond[0]);
-    FUZZ_CHECK(p.first > 0 && p.second > p.first, Shown(crossings.beyond[0]));
-    FUZZ_CHECK(store.Extend(crossings.beyond[0], kShift).ok(), Shown(crossings.beyond[0]) + " in " + input);
+    const std::string& item = crossings.beyond[0];
+    const ParsedItem p = ParseIntersectionItem(item);
+    FUZZ_CHECK(p.first > 0 && p.second > p.first, Shown(item));
+    // The lines of a listed crossing reach it, unless it lies past what a
+    // drawing holds.
+    const std::string what = "extended to " + Shown(item) + " in " + input;
+    const Outcome<> extended = fuzz::ChangeOrRefusal(store, [&] { return store.Extend(item, kShift); }, what);
+    FUZZ_CHECK(extended.ok() || extended.refusal() == OverflowRefusal(), what + ": " + extended.refusal().message);
     ExpectSound(store, "extended", input);
   }
 
-  // Rescaling keeps every entity, its number and its kind.
-  const size_t entities = static_cast<size_t>(store.tables().EntityTotal());
-  FUZZ_CHECK(store.ConvertStuff(Unit::Millimeters, kShift).ok(), input);
-  ExpectSound(store, "to millimetres", input);
-  FUZZ_CHECK(static_cast<size_t>(store.tables().EntityTotal()) == entities, input);
-  FUZZ_CHECK(store.ConvertStuff(Unit::Inches, kShift).ok(), input);
-  ExpectSound(store, "to inches", input);
+  // Rescaling keeps every entity, its number and its kind, or is refused.
+  for (const Unit to : {Unit::Millimeters, Unit::Inches}) {
+    const std::string what = std::string(to == Unit::Millimeters ? "to millimetres" : "to inches");
+    const size_t entities = static_cast<size_t>(store.tables().EntityTotal());
+    const Outcome<> converted = fuzz::ChangeOrRefusal(
+        store, [&] { return store.ConvertStuff(to, kShift); }, what + " from " + input);
+    ExpectSound(store, what, input);
+    if (converted) FUZZ_CHECK(static_cast<size_t>(store.tables().EntityTotal()) == entities, what + " from " + input);
+  }
 
   // Keeping, removing and deleting leave a sound store.
   const int last = store.LastEntNum();

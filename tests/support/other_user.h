@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/stall_guard.h"
+
 namespace corvalen::test {
 
 // The user "nobody", and another user who owns nothing on the machine.
@@ -158,7 +160,8 @@ class ChildProcess {
     return WaitWhile([&] { return std::chrono::steady_clock::now() < deadline; });
   }
   // The same for a child that counts its rounds in `progress`: it hung when
-  // it did none for `stall`, however long it takes in all.
+  // it did none for `stall`, however long it takes in all. Its rounds are
+  // the test's (RoundDone).
   int Wait(const Progress& progress, std::chrono::milliseconds stall = std::chrono::seconds(60)) {
     unsigned long seen = progress.Rounds();
     auto since = std::chrono::steady_clock::now();
@@ -167,6 +170,7 @@ class ChildProcess {
       if (const unsigned long rounds = progress.Rounds(); rounds != seen) {
         seen = rounds;
         since = now;
+        RoundDone();
       }
       return now - since < stall;
     });

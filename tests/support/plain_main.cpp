@@ -1,16 +1,19 @@
 // Test main of the plain C++ tests: every test in a fresh temporary current
-// directory of its own.
+// directory of its own, and a long test watched for a stall (stall_guard.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "tests/support/stall_guard.h"
+
 namespace {
 
 class TempDirPerTest : public testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const testing::TestInfo&) override {
+  void OnTestStart(const testing::TestInfo& info) override {
+    corvalen::test::TestBegins(std::string(info.test_suite_name()) + "." + info.name());
     previous_ = std::filesystem::current_path();
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("corvalen-test-" + std::to_string(rd()) + std::to_string(rd()));
@@ -18,6 +21,7 @@ class TempDirPerTest : public testing::EmptyTestEventListener {
     std::filesystem::current_path(dir_);
   }
   void OnTestEnd(const testing::TestInfo&) override {
+    corvalen::test::RoundDone();
     std::filesystem::current_path(previous_);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -31,6 +35,8 @@ class TempDirPerTest : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First: the tests of a long test go on in a watched process of their own.
+  corvalen::test::WatchForStalls();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new TempDirPerTest);
   return RUN_ALL_TESTS();

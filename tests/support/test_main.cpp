@@ -1,5 +1,6 @@
-// Test main: one QApplication on the offscreen platform, and every test in a
-// fresh temporary current directory of its own.
+// Test main: one QApplication on the offscreen platform, every test in a
+// fresh temporary current directory of its own, and a long test watched for
+// a stall (stall_guard.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,13 +10,15 @@
 #include <memory>
 
 #include "program/sanitizer_options.h"
+#include "tests/support/stall_guard.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 class TempDirPerTest : public testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const testing::TestInfo&) override {
+  void OnTestStart(const testing::TestInfo& info) override {
+    corvalen::test::TestBegins(std::string(info.test_suite_name()) + "." + info.name());
     previous_ = QDir::currentPath();
     dir_ = std::make_unique<QTemporaryDir>();
     // CORVALEN_KEEP_TEST_DIRS=1 keeps each test's folder for a look afterwards.
@@ -30,6 +33,7 @@ class TempDirPerTest : public testing::EmptyTestEventListener {
     corvalen::test::ResetEnvironment();
   }
   void OnTestEnd(const testing::TestInfo&) override {
+    corvalen::test::RoundDone();
     corvalen::test::ResetEnvironment();
     QDir::setCurrent(previous_);
     dir_.reset();
@@ -51,6 +55,8 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 }
 
 int main(int argc, char** argv) {
+  // First: the tests of a long test go on in a watched process of their own.
+  corvalen::test::WatchForStalls();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // A runtime directory of the tests' own, as a desktop session has one.
   QTemporaryDir runtime;

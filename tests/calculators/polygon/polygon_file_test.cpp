@@ -51,13 +51,12 @@ TEST(PolygonFile, TruthValuesAndCounts) {
 
 class PolygonFileRead : public testing::Test {
  protected:
-  void SetUp() override { path_ = std::filesystem::temp_directory_path() / ("polygon-" + std::to_string(::getpid()) + ".pgf"); }
-  void TearDown() override { std::filesystem::remove(path_); }
   InputFileRead Read(const std::string& bytes) {
     std::ofstream(path_, std::ios::binary) << bytes;
     return ReadPolygonFile(path_);
   }
-  std::filesystem::path path_;
+  // In the test's own folder.
+  const std::filesystem::path path_ = "polygon.pgf";
 };
 
 TEST_F(PolygonFileRead, GoodFilesAndTheirGroups) {

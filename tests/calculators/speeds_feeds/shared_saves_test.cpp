@@ -383,7 +383,10 @@ TEST_P(AFolderWriterBreakingTheLock, EverySaveThatCouldHaveLostARecordSaysSo) {
   std::vector<Timed> saves;
   for (const auto& log : logs) {
     Timed timed;
-    while (::read(log[0], &timed, sizeof timed) == static_cast<ssize_t>(sizeof timed)) saves.push_back(timed);
+    while (::read(log[0], &timed, sizeof timed) == static_cast<ssize_t>(sizeof timed)) {
+      saves.push_back(timed);
+      test::RoundDone();
+    }
     ::close(log[0]);
   }
   EXPECT_EQ(saverA.Wait(std::chrono::seconds(240)), 0);

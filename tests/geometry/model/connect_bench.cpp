@@ -81,8 +81,14 @@ ConnectPanel Panel(ConnectKind ck, int c, ConnectKind tk, int t) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-  const auto dir = std::filesystem::temp_directory_path() / "corvalen-connect-benchmark";
-  std::filesystem::create_directories(dir);
+  // A folder of this run's own: two runs at once, or a folder another user
+  // left, never share its store.
+  std::string made = (std::filesystem::temp_directory_path() / "corvalen-connect-benchmark-XXXXXX").string();
+  if (!::mkdtemp(made.data())) {
+    std::perror("making the benchmark's folder");
+    return 1;
+  }
+  const std::filesystem::path dir = made;
   std::filesystem::current_path(dir);
   GeometryStore store;
 

@@ -77,10 +77,10 @@ TEST(DrawingFile, TheDiameterWindowHoldsOneNumber) {
 }
 
 TEST(DrawingFile, WritesTheUnitsLineThenTheRecords) {
-  const auto path = std::filesystem::temp_directory_path() / "corvalen-drawing-file-test.geo";
+  // In the test's own folder.
+  const std::filesystem::path path = "drawing.geo";
   ASSERT_TRUE(WriteDrawingFile(path, {Unit::Millimeters, {kCircle}}).ok());
   const auto back = ReadDrawingFile(path);
-  std::filesystem::remove(path);
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(back.value(), (Drawing{Unit::Millimeters, {kCircle}}));
   EXPECT_EQ(DrawingLines({Unit::Inches, {}}), std::vector<std::string>{"I"});

@@ -726,6 +726,7 @@ TEST_F(SharedFolderOfUsers, ALockFileThatIsASecondNameOfAFileIsReplacedNotWritte
 // kNoTrace where this machine lets no process be traced.
 constexpr int kNoTrace = -2;
 int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid, mode_t mask = 022) {
+  test::RoundDone();  // each traced save is a round of its test
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
