@@ -589,24 +589,35 @@ struct Hands {
 // held: a waiter that the system did not run for a while may find it just
 // taken), so that a lock that keeps changing hands is waited for until this
 // waiter has it, and one that a holder keeps (a copy that hangs, another
-// program) is given up.
+// program) is given up. A look that sees the lock held ends the wait only
+// where it began once the wait had passed: a waiter that the system did not
+// run between its look and its verdict (a busy machine) looks again, as
+// the lock may have changed hands meanwhile.
 class LockWait {
  public:
   explicit LockWait(std::chrono::milliseconds wait) : wait_(wait), deadline_(Clock::now() + wait) {}
-  // The lock seen held by `hands`.
+  // A look at the lock begins: what it sees held, it sees so from now on.
+  void Look() {
+    lookedAt_ = Clock::now();
+    seenInLook_ = false;
+  }
+  // The lock seen held by `hands`, in this look.
   void Held(const Hands& hands) {
     if (!seen_ || hands.ChangedSince(*seen_)) ChangedHands();
     seen_ = hands;
+    seenInLook_ = true;
   }
   // Its holder let go of it (and removed its lock file).
   void ChangedHands() { deadline_ = Clock::now() + wait_; }
-  bool Over() const { return Clock::now() >= deadline_; }
+  bool Over() const { return seenInLook_ ? lookedAt_ >= deadline_ : Clock::now() >= deadline_; }
 
  private:
   using Clock = std::chrono::steady_clock;
   std::chrono::milliseconds wait_;
   Clock::time_point deadline_;
   std::optional<Hands> seen_;
+  Clock::time_point lookedAt_;
+  bool seenInLook_ = false;
 };
 
 #ifdef CORVALEN_HAVE_PROC_LOCKS
@@ -631,9 +642,12 @@ bool AWriterHoldsNow(const fs::path& lockPath, const Guarded& guarded, Hands* ha
 void WaitWhileAWriterHolds(const fs::path& lockPath, const Guarded& guarded, LockWait& waited) {
 #ifdef CORVALEN_HAVE_PROC_LOCKS
   if (!LocksKeptHere(lockPath)) return;
-  Hands hands;
-  while (AWriterHoldsNow(lockPath, guarded, &hands) && !waited.Over()) {
+  for (;;) {
+    waited.Look();
+    Hands hands;
+    if (!AWriterHoldsNow(lockPath, guarded, &hands)) break;
     waited.Held(hands);
+    if (waited.Over()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
 #else
@@ -969,6 +983,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     letGo.fd = -1;
   };
   for (;;) {
+    waited.Look();
     int fd = -1;
     bool made = false;
     Found found;

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "tests/support/lock_holder.h"
 #include "tests/support/other_user.h"
 #include "tests/support/shared_files.h"
+#include "tests/support/traced.h"
 
 namespace corvalen {
 namespace {
@@ -719,14 +721,16 @@ TEST(FileLock, CopiesReplacingALockFileThatIsLetGoMeanwhileTakeTurns) {
 // --- A lock that keeps changing hands ---------------------------------------
 
 // The saves of copies that run at once, seen from all of them (memory shared
-// across the fork): when each save began, had the lock, and ended, its lock
-// let go of or given up; in nanoseconds of the system's steady clock, which
-// every process shares.
+// across the fork): when each save began, had the lock, was about to let go
+// of it, and ended, its lock let go of (and the waiters given way to) or
+// given up; in nanoseconds of the system's steady clock, which every process
+// shares.
 class SavesSeen {
  public:
   struct Save {
     long long began = 0;
     long long held = 0;  // 0: given up
+    long long lettingGo = 0;
     long long ended = 0;
   };
   explicit SavesSeen(size_t count) : count_(count) {
@@ -805,6 +809,7 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
                 std::this_thread::sleep_for(kHold);
                 if (WriteTextFile("Mill.dat", {std::to_string(c) + " " + std::to_string(i)}) != FileError::None)
                   return 2;
+                save.lettingGo = SavesSeen::Now();
               } else if (lock.error() != FileError::Locked) {
                 return 1;
               }
@@ -821,9 +826,9 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
     EXPECT_EQ(copies[c]->Wait(*progress[c]), 0) << "copy " << c << " (-1: no save ended for a minute)";
 
   // A save given up while no other copy held the lock for half the wait (a
-  // copy's hold is seen from just after it took the lock until it let go of
-  // it, which the system may stretch on a busy machine) was given up while
-  // it changed hands.
+  // copy's hold is seen from just after it took the lock until just before
+  // it let go of it, which the system may stretch on a busy machine) was
+  // given up while it changed hands.
   const long long wait = std::chrono::duration_cast<std::chrono::nanoseconds>(kWait).count();
   int givenUp = 0;
   int whileItChangedHands = 0;
@@ -834,8 +839,8 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
     bool keptByOne = false;
     for (int j = 0; j < kCopies * kSaves && !keptByOne; ++j) {
       const SavesSeen::Save& other = seen[static_cast<size_t>(j)];
-      keptByOne = other.held != 0 && other.held < refused.ended && other.ended > refused.began &&
-                  other.ended - other.held >= wait / 2;
+      keptByOne = other.held != 0 && other.held < refused.ended && other.lettingGo > refused.began &&
+                  other.lettingGo - other.held >= wait / 2;
     }
     whileItChangedHands += !keptByOne;
   }
@@ -849,6 +854,111 @@ INSTANTIATE_TEST_SUITE_P(FileLock, ALockChangingHands,
                          [](const testing::TestParamInfo<ChangingHandsCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A copy waiting for the lock that the system does not run for a while
+// between its look at the lock and what it makes of it, as on a busy
+// machine: here the system holds it 300 ms, past its wait of 200 ms, after
+// it signs the lock file it waits on. The first copy of three of other
+// users lets go of the lock as the waiter signs, and the lock keeps
+// changing hands meanwhile (the copies save in loops, each holding it a
+// moment): the waiter looks again and waits till it has it; it is given up
+// only where one of them kept it for half the wait since the waiter first
+// saw it held (a copy the system did not run meanwhile). A lock another program keeps
+// is given up all the same.
+TEST(FileLock, AWaiterTheSystemDoesNotRunAfterItsLookLooksAgain) {
+  static constexpr int kCopies = 3;
+  static constexpr int kSaves = 40;
+  static constexpr std::chrono::milliseconds kWait{200};
+  static constexpr std::chrono::milliseconds kStood{300};
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", fs::perms(0666));
+  // The waiter: 0 where it took the lock, 3 where it was given up.
+  const auto waiter = [] {
+    SetFileLockWait(kWait);
+    const FileLock lock("Mill.dat");
+    return lock ? 0 : lock.error() == FileError::Locked ? 3 : 4;
+  };
+  test::Signal holding, letGo;
+  long long signedAt = 0;  // when the waiter first signed, having seen the lock held
+  int stood = 0;
+  const auto stoodAfterItsSign = [&](const test::EndedCall& call) {
+    if (call.number == SYS_fcntl && call.args[1] == F_OFD_SETLK) {
+      if (signedAt == 0) {
+        signedAt = SavesSeen::Now();
+        letGo.Say('g');
+      }
+      ++stood;
+      std::this_thread::sleep_for(kStood);
+    }
+    return test::AfterCall::GoOn;
+  };
+
+  SavesSeen seen(static_cast<size_t>(kCopies * kSaves));
+  ASSERT_TRUE(seen.Shared());
+  test::Signal go;
+  std::vector<std::unique_ptr<test::Progress>> progress;
+  std::vector<std::unique_ptr<test::ChildProcess>> copies;
+  for (int c = 0; c < kCopies; ++c) {
+    progress.push_back(std::make_unique<test::Progress>());
+    test::Progress& done = *progress.back();
+    const uid_t user = test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(c) : ::geteuid();
+    copies.push_back(std::make_unique<test::ChildProcess>(
+        [&go, &holding, &letGo, &done, &seen, c] {
+          go.CloseWrite();
+          holding.CloseRead();
+          letGo.CloseWrite();
+          SetFileLockWait(std::chrono::minutes(1));
+          if (c > 0) go.Hear();
+          for (int i = 0; i < kSaves; ++i) {
+            SavesSeen::Save& save = seen[static_cast<size_t>(c * kSaves + i)];
+            save.began = SavesSeen::Now();
+            {
+              const FileLock lock("Mill.dat");
+              if (!lock) return 1;
+              save.held = SavesSeen::Now();
+              if (c == 0 && i == 0) {
+                // Held till the waiter has seen it so.
+                holding.Say('h');
+                letGo.Hear();
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              if (WriteTextFile("Mill.dat", {std::to_string(c) + " " + std::to_string(i)}) != FileError::None)
+                return 2;
+              save.lettingGo = SavesSeen::Now();
+            }
+            save.ended = SavesSeen::Now();
+            done.Step();
+          }
+          return 0;
+        },
+        user));
+  }
+  holding.CloseWrite();
+  letGo.CloseRead();
+  ASSERT_EQ(holding.Hear(), 'h');
+  go.CloseWrite();
+  const int waited = test::RunTraced(waiter, ::geteuid(), 022, stoodAfterItsSign);
+  const long long ended = SavesSeen::Now();
+  if (waited == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  if (signedAt == 0) letGo.Say('g');
+  for (int c = 0; c < kCopies; ++c)
+    EXPECT_EQ(copies[c]->Wait(*progress[c]), 0) << "copy " << c << " (-1: no save ended for a minute)";
+  EXPECT_GE(stood, 1) << "the waiter saw the lock held";
+  bool keptByOne = false;
+  for (int i = 0; i < kCopies * kSaves && !keptByOne; ++i) {
+    const SavesSeen::Save& save = seen[static_cast<size_t>(i)];
+    keptByOne = save.held != 0 && std::min(save.lettingGo, ended) - std::max(save.held, signedAt) >=
+                                      std::chrono::nanoseconds(kWait).count() / 2;
+  }
+  EXPECT_TRUE(waited == 0 || (waited == 3 && keptByOne)) << waited << " (3: given up while the lock changed hands)";
+
+  // Another program keeps the lock: the waiter is given up.
+  Put("Mill.dat.lock", "");
+  test::OtherProgramHolding other({"Mill.dat.lock"});
+  ASSERT_TRUE(other.Held());
+  EXPECT_EQ(test::RunTraced(waiter, ::geteuid(), 022, stoodAfterItsSign), 3);
+}
 
 // A copy that lets go of the lock while another copy waits for it gives way
 // to it: by the time its lock is gone, the waiter holds the lock, and the

@@ -7,7 +7,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -35,6 +34,7 @@
 #include "shell/files/text_file.h"
 #include "tests/support/other_user.h"
 #include "tests/support/shared_files.h"
+#include "tests/support/traced.h"
 
 namespace corvalen {
 namespace {
@@ -724,29 +724,9 @@ TEST_F(SharedFolderOfUsers, ALockFileThatIsASecondNameOfAFileIsReplacedNotWritte
 // names, removes or closes a file, or gives it rights): 1 when it was killed
 // there, 0 when `body` ended before that call, -1 when the trace failed,
 // kNoTrace where this machine lets no process be traced.
-constexpr int kNoTrace = -2;
+using test::kNoTrace;
 int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid, mode_t mask = 022) {
   test::RoundDone();  // each traced save is a round of its test
-  const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    ::umask(mask);
-    if (!test::BecomeUser(uid) || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
-    ::raise(SIGSTOP);
-    body();
-    ::_exit(0);
-  }
-  const auto fail = [pid] {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
-  };
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return fail();
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 125) return kNoTrace;
-  if (!WIFSTOPPED(status) ||
-      ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
-    return fail();
   static const std::vector<long> kChanges = {
 #ifdef SYS_open
       SYS_open,   SYS_creat,     SYS_rename,   SYS_unlink,    SYS_link,
@@ -755,29 +735,19 @@ int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid, m
       SYS_fsync,  SYS_fdatasync, SYS_renameat, SYS_renameat2, SYS_unlinkat, SYS_close,     SYS_fchown,
       SYS_fchmod, SYS_fsetxattr, SYS_linkat};
   int changes = 0;
-  long call = -1;
-  int signal = 0;
-  for (;;) {
-    if (::ptrace(PTRACE_SYSCALL, pid, nullptr, signal) != 0) return fail();
-    signal = 0;
-    if (::waitpid(pid, &status, 0) != pid) return fail();
-    if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? 0 : -1;
-    if (!WIFSTOPPED(status)) return -1;
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      signal = WSTOPSIG(status);
-      continue;
-    }
-    __ptrace_syscall_info info {};
-    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) return fail();
-    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-      call = static_cast<long>(info.entry.nr);
-    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT &&
-               std::find(kChanges.begin(), kChanges.end(), call) != kChanges.end() && ++changes == count) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-      return 1;
-    }
-  }
+  const int ended = test::RunTraced(
+      [&body] {
+        body();
+        return 0;
+      },
+      uid, mask,
+      [&](const test::EndedCall& call) {
+        const bool changing = std::find(kChanges.begin(), kChanges.end(), call.number) != kChanges.end();
+        return changing && ++changes == count ? test::AfterCall::Kill : test::AfterCall::GoOn;
+      });
+  if (ended == test::kTracedKilled) return 1;
+  if (ended == 0 || ended == kNoTrace) return ended;
+  return -1;
 }
 
 struct ResizingSave {
