@@ -757,6 +757,60 @@ class SavesSeen {
   Save* saves_ = nullptr;
 };
 
+// Copies of the program of `count` users (other users where the tests may
+// act as them) that each save into Mill.dat `saves` times in a loop, each
+// save holding the lock a moment (10 ms) before it writes, as a change does
+// (reading the file, changing it, saving it), seen in `seen`. Each copy
+// first runs `ready(c)` (where it sets its wait for the lock, say), and
+// `held(c, i)` once its save i has the lock. A copy ends with 0; 1 where a
+// lock was refused otherwise than as kept by another, 2 where a write
+// failed.
+class SavingCopies {
+ public:
+  SavingCopies(int count, int saves, SavesSeen& seen, const std::function<void(int)>& ready,
+               const std::function<void(int, int)>& held = {}) {
+    for (int c = 0; c < count; ++c) {
+      progress_.push_back(std::make_unique<test::Progress>());
+      test::Progress& done = *progress_.back();
+      const uid_t user = test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(c) : ::geteuid();
+      copies_.push_back(std::make_unique<test::ChildProcess>(
+          [&, c, saves] {
+            ready(c);
+            for (int i = 0; i < saves; ++i) {
+              SavesSeen::Save& save = seen[static_cast<size_t>(c * saves + i)];
+              save.began = SavesSeen::Now();
+              {
+                const FileLock lock("Mill.dat");
+                if (lock) {
+                  save.held = SavesSeen::Now();
+                  if (held) held(c, i);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  if (WriteTextFile("Mill.dat", {std::to_string(c) + " " + std::to_string(i)}) != FileError::None)
+                    return 2;
+                  save.lettingGo = SavesSeen::Now();
+                } else if (lock.error() != FileError::Locked) {
+                  return 1;
+                }
+              }
+              save.ended = SavesSeen::Now();
+              done.Step();
+            }
+            return 0;
+          },
+          user));
+    }
+  }
+  // Each copy ended with 0: it is told hung by no save ended for a minute.
+  void ExpectEachEnded() {
+    for (size_t c = 0; c < copies_.size(); ++c)
+      EXPECT_EQ(copies_[c]->Wait(*progress_[c]), 0) << "copy " << c << " (-1: no save ended for a minute)";
+  }
+
+ private:
+  std::vector<std::unique_ptr<test::Progress>> progress_;
+  std::vector<std::unique_ptr<test::ChildProcess>> copies_;
+};
+
 // Copies of the program of five users save into one file in loops, each
 // holding its lock a moment before it writes, as a change does (reading
 // the file, changing it, saving it): the lock keeps changing hands, and a save that waits for
@@ -778,7 +832,6 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
   static constexpr int kCopies = 5;
   static constexpr int kSaves = 60;
   static constexpr std::chrono::milliseconds kWait{200};
-  static constexpr std::chrono::milliseconds kHold{10};
   fs::permissions(".", fs::perms(0777));
   Put("Mill.dat", "old\r\n");
   fs::permissions("Mill.dat", fs::perms(0666));
@@ -788,42 +841,13 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
   SavesSeen seen(static_cast<size_t>(kCopies * kSaves));
   ASSERT_TRUE(seen.Shared());
   test::Signal go;
-  std::vector<std::unique_ptr<test::Progress>> progress;
-  std::vector<std::unique_ptr<test::ChildProcess>> copies;
-  for (int c = 0; c < kCopies; ++c) {
-    progress.push_back(std::make_unique<test::Progress>());
-    test::Progress& done = *progress.back();
-    const uid_t user = test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(c) : ::geteuid();
-    copies.push_back(std::make_unique<test::ChildProcess>(
-        [&go, &done, &seen, c] {
-          go.CloseWrite();
-          go.Hear();
-          SetFileLockWait(kWait);
-          for (int i = 0; i < kSaves; ++i) {
-            SavesSeen::Save& save = seen[static_cast<size_t>(c * kSaves + i)];
-            save.began = SavesSeen::Now();
-            {
-              const FileLock lock("Mill.dat");
-              if (lock) {
-                save.held = SavesSeen::Now();
-                std::this_thread::sleep_for(kHold);
-                if (WriteTextFile("Mill.dat", {std::to_string(c) + " " + std::to_string(i)}) != FileError::None)
-                  return 2;
-                save.lettingGo = SavesSeen::Now();
-              } else if (lock.error() != FileError::Locked) {
-                return 1;
-              }
-            }
-            save.ended = SavesSeen::Now();
-            done.Step();
-          }
-          return 0;
-        },
-        user));
-  }
+  SavingCopies copies(kCopies, kSaves, seen, [&go](int) {
+    go.CloseWrite();
+    go.Hear();
+    SetFileLockWait(kWait);
+  });
   go.CloseWrite();
-  for (int c = 0; c < kCopies; ++c)
-    EXPECT_EQ(copies[c]->Wait(*progress[c]), 0) << "copy " << c << " (-1: no save ended for a minute)";
+  copies.ExpectEachEnded();
 
   // A save given up while no other copy held the lock for half the wait (a
   // copy's hold is seen from just after it took the lock until just before
@@ -897,43 +921,21 @@ TEST(FileLock, AWaiterTheSystemDoesNotRunAfterItsLookLooksAgain) {
   SavesSeen seen(static_cast<size_t>(kCopies * kSaves));
   ASSERT_TRUE(seen.Shared());
   test::Signal go;
-  std::vector<std::unique_ptr<test::Progress>> progress;
-  std::vector<std::unique_ptr<test::ChildProcess>> copies;
-  for (int c = 0; c < kCopies; ++c) {
-    progress.push_back(std::make_unique<test::Progress>());
-    test::Progress& done = *progress.back();
-    const uid_t user = test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(c) : ::geteuid();
-    copies.push_back(std::make_unique<test::ChildProcess>(
-        [&go, &holding, &letGo, &done, &seen, c] {
-          go.CloseWrite();
-          holding.CloseRead();
-          letGo.CloseWrite();
-          SetFileLockWait(std::chrono::minutes(1));
-          if (c > 0) go.Hear();
-          for (int i = 0; i < kSaves; ++i) {
-            SavesSeen::Save& save = seen[static_cast<size_t>(c * kSaves + i)];
-            save.began = SavesSeen::Now();
-            {
-              const FileLock lock("Mill.dat");
-              if (!lock) return 1;
-              save.held = SavesSeen::Now();
-              if (c == 0 && i == 0) {
-                // Held till the waiter has seen it so.
-                holding.Say('h');
-                letGo.Hear();
-              }
-              std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              if (WriteTextFile("Mill.dat", {std::to_string(c) + " " + std::to_string(i)}) != FileError::None)
-                return 2;
-              save.lettingGo = SavesSeen::Now();
-            }
-            save.ended = SavesSeen::Now();
-            done.Step();
-          }
-          return 0;
-        },
-        user));
-  }
+  SavingCopies copies(
+      kCopies, kSaves, seen,
+      [&](int c) {
+        go.CloseWrite();
+        holding.CloseRead();
+        letGo.CloseWrite();
+        SetFileLockWait(std::chrono::minutes(1));
+        if (c > 0) go.Hear();
+      },
+      [&](int c, int i) {
+        if (c > 0 || i > 0) return;
+        // Held till the waiter has seen it so.
+        holding.Say('h');
+        letGo.Hear();
+      });
   holding.CloseWrite();
   letGo.CloseRead();
   ASSERT_EQ(holding.Hear(), 'h');
@@ -942,8 +944,7 @@ TEST(FileLock, AWaiterTheSystemDoesNotRunAfterItsLookLooksAgain) {
   const long long ended = SavesSeen::Now();
   if (waited == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
   if (signedAt == 0) letGo.Say('g');
-  for (int c = 0; c < kCopies; ++c)
-    EXPECT_EQ(copies[c]->Wait(*progress[c]), 0) << "copy " << c << " (-1: no save ended for a minute)";
+  copies.ExpectEachEnded();
   EXPECT_GE(stood, 1) << "the waiter saw the lock held";
   bool keptByOne = false;
   for (int i = 0; i < kCopies * kSaves && !keptByOne; ++i) {
