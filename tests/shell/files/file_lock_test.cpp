@@ -12,13 +12,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <utility>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -721,16 +724,14 @@ TEST(FileLock, CopiesReplacingALockFileThatIsLetGoMeanwhileTakeTurns) {
 // --- A lock that keeps changing hands ---------------------------------------
 
 // The saves of copies that run at once, seen from all of them (memory shared
-// across the fork): when each save began, had the lock, was about to let go
-// of it, and ended, its lock let go of (and the waiters given way to) or
-// given up; in nanoseconds of the system's steady clock, which every process
-// shares.
+// across the fork): when each save began, had the lock, and ended, its lock
+// let go of (and the waiters given way to) or given up; in nanoseconds of
+// the system's steady clock, which every process shares.
 class SavesSeen {
  public:
   struct Save {
     long long began = 0;
     long long held = 0;  // 0: given up
-    long long lettingGo = 0;
     long long ended = 0;
   };
   explicit SavesSeen(size_t count) : count_(count) {
@@ -757,18 +758,104 @@ class SavesSeen {
   Save* saves_ = nullptr;
 };
 
+// The holds of Mill.dat's lock as the system lists them (/proc/locks), seen
+// by a process of their own that looks about every millisecond: each hold,
+// a lock file held by the same processes from one look to the next, from
+// the end of the first look that saw it to the start of the last (so that
+// it was held at least that long, however late the system ran the looks).
+class HoldsSeen {
+ public:
+  HoldsSeen() {
+    void* shared = ::mmap(nullptr, sizeof(Seen), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return;
+    seen_ = new (shared) Seen{};
+    looker_ = std::make_unique<test::ChildProcess>([this] { return Look(); }, ::geteuid());
+  }
+  ~HoldsSeen() {
+    Stop();
+    if (seen_) ::munmap(seen_, sizeof(Seen));
+  }
+  HoldsSeen(const HoldsSeen&) = delete;
+  HoldsSeen& operator=(const HoldsSeen&) = delete;
+
+  bool Looking() const { return looker_ != nullptr; }
+  // No more looks: what was seen stands.
+  void Stop() {
+    if (!looker_) return;
+    seen_->stop.store(true);
+    looker_->Wait();
+    looker_.reset();
+  }
+  // The longest one hold was seen within [from, to], in nanoseconds of the
+  // steady clock (SavesSeen::Now).
+  long long Longest(long long from, long long to) const {
+    long long longest = 0;
+    for (int i = 0; i < std::min(seen_->count.load(), kHolds); ++i)
+      longest = std::max(longest, std::min(seen_->holds[i].last, to) - std::max(seen_->holds[i].first, from));
+    return longest;
+  }
+
+ private:
+  static constexpr int kHolds = 1 << 14;
+  struct Hold {
+    unsigned long long inode;
+    long long processes[4];
+    long long first, last;
+  };
+  struct Seen {
+    std::atomic<bool> stop;
+    std::atomic<int> count;
+    Hold holds[kHolds];
+  };
+
+  int Look() {
+    bool holding = false;  // the last look saw a hold
+    while (!seen_->stop.load()) {
+      const long long before = SavesSeen::Now();
+      struct stat st {};
+      std::optional<std::vector<long long>> holders;
+      if (::stat("Mill.dat.lock", &st) == 0) {
+        std::ifstream locks("/proc/locks");
+        std::ostringstream list;
+        list << locks.rdbuf();
+        holders = LockHoldersListed(list.str(), st.st_ino);
+      }
+      const long long after = SavesSeen::Now();
+      if (!holders || holders->empty()) {
+        holding = false;
+      } else {
+        Hold now{st.st_ino, {}, after, before};
+        for (size_t i = 0; i < std::min<size_t>(holders->size(), 4); ++i) now.processes[i] = (*holders)[i];
+        const int count = seen_->count.load();
+        Hold* last = count > 0 && count <= kHolds ? &seen_->holds[count - 1] : nullptr;
+        if (holding && last && last->inode == now.inode &&
+            std::equal(std::begin(last->processes), std::end(last->processes), std::begin(now.processes))) {
+          last->last = before;
+        } else if (count < kHolds) {
+          seen_->holds[count] = now;
+          seen_->count.store(count + 1);
+        }
+        holding = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+  }
+
+  Seen* seen_ = nullptr;
+  std::unique_ptr<test::ChildProcess> looker_;
+};
+
 // Copies of the program of `count` users (other users where the tests may
 // act as them) that each save into Mill.dat `saves` times in a loop, each
 // save holding the lock a moment (10 ms) before it writes, as a change does
 // (reading the file, changing it, saving it), seen in `seen`. Each copy
-// first runs `ready(c)` (where it sets its wait for the lock, say), and
-// `held(c, i)` once its save i has the lock. A copy ends with 0; 1 where a
-// lock was refused otherwise than as kept by another, 2 where a write
-// failed.
+// first runs `ready(c)` (where it sets its wait for the lock, say). A copy
+// ends with 0; 1 where a lock was refused otherwise than as kept by
+// another, 2 where a write failed.
 class SavingCopies {
  public:
-  SavingCopies(int count, int saves, SavesSeen& seen, const std::function<void(int)>& ready,
-               const std::function<void(int, int)>& held = {}) {
+  SavingCopies(int count, int saves, SavesSeen& seen, const std::function<void(int)>& ready) {
     for (int c = 0; c < count; ++c) {
       progress_.push_back(std::make_unique<test::Progress>());
       test::Progress& done = *progress_.back();
@@ -783,11 +870,9 @@ class SavingCopies {
                 const FileLock lock("Mill.dat");
                 if (lock) {
                   save.held = SavesSeen::Now();
-                  if (held) held(c, i);
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
                   if (WriteTextFile("Mill.dat", {std::to_string(c) + " " + std::to_string(i)}) != FileError::None)
                     return 2;
-                  save.lettingGo = SavesSeen::Now();
                 } else if (lock.error() != FileError::Locked) {
                   return 1;
                 }
@@ -840,6 +925,8 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
   }
   SavesSeen seen(static_cast<size_t>(kCopies * kSaves));
   ASSERT_TRUE(seen.Shared());
+  HoldsSeen holds;
+  ASSERT_TRUE(holds.Looking());
   test::Signal go;
   SavingCopies copies(kCopies, kSaves, seen, [&go](int) {
     go.CloseWrite();
@@ -848,11 +935,13 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
   });
   go.CloseWrite();
   copies.ExpectEachEnded();
+  holds.Stop();
 
-  // A save given up while no other copy held the lock for half the wait (a
-  // copy's hold is seen from just after it took the lock until just before
-  // it let go of it, which the system may stretch on a busy machine) was
-  // given up while it changed hands.
+  // A save given up while no copy held the lock for half the wait, neither
+  // as the system listed its holds nor as the copies saw theirs (from just
+  // after one had the lock until its save ended), was given up while the
+  // lock changed hands. (The system may stretch a hold on a busy machine,
+  // where it does not run its holder, and a look at the list.)
   const long long wait = std::chrono::duration_cast<std::chrono::nanoseconds>(kWait).count();
   int givenUp = 0;
   int whileItChangedHands = 0;
@@ -860,11 +949,10 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
     const SavesSeen::Save& refused = seen[static_cast<size_t>(i)];
     if (refused.held != 0 || refused.ended == 0) continue;
     ++givenUp;
-    bool keptByOne = false;
+    bool keptByOne = holds.Longest(refused.began, refused.ended) >= wait / 2;
     for (int j = 0; j < kCopies * kSaves && !keptByOne; ++j) {
       const SavesSeen::Save& other = seen[static_cast<size_t>(j)];
-      keptByOne = other.held != 0 && other.held < refused.ended && other.lettingGo > refused.began &&
-                  other.lettingGo - other.held >= wait / 2;
+      keptByOne = other.held != 0 && std::min(other.ended, refused.ended) - std::max(other.held, refused.began) >= wait / 2;
     }
     whileItChangedHands += !keptByOne;
   }
@@ -882,16 +970,16 @@ INSTANTIATE_TEST_SUITE_P(FileLock, ALockChangingHands,
 // A copy waiting for the lock that the system does not run for a while
 // between its look at the lock and what it makes of it, as on a busy
 // machine: here the system holds it 300 ms, past its wait of 200 ms, after
-// it signs the lock file it waits on. The first copy of three of other
-// users lets go of the lock as the waiter signs, and the lock keeps
-// changing hands meanwhile (the copies save in loops, each holding it a
-// moment): the waiter looks again and waits till it has it; it is given up
-// only where one of them kept it for half the wait since the waiter first
-// saw it held (a copy the system did not run meanwhile). A lock another program keeps
-// is given up all the same.
+// it signs the lock file it waits on, having seen the lock held. Meanwhile
+// the lock changes hands: the copy of another user that holds it lets go,
+// and another, which waited for it, has it. So with four copies in turn:
+// at each look the waiter finds the lock in other hands, and it waits till
+// it has the lock, however late the system runs it. Where the lock file
+// stays for good (left by a killed copy), the hands are told by the
+// processes that hold it. A lock another program keeps is given up all the
+// same.
 TEST(FileLock, AWaiterTheSystemDoesNotRunAfterItsLookLooksAgain) {
-  static constexpr int kCopies = 3;
-  static constexpr int kSaves = 40;
+  static constexpr int kHolders = 4;
   static constexpr std::chrono::milliseconds kWait{200};
   static constexpr std::chrono::milliseconds kStood{300};
   fs::permissions(".", fs::perms(0777));
@@ -903,62 +991,76 @@ TEST(FileLock, AWaiterTheSystemDoesNotRunAfterItsLookLooksAgain) {
     const FileLock lock("Mill.dat");
     return lock ? 0 : lock.error() == FileError::Locked ? 3 : 4;
   };
-  test::Signal holding, letGo;
-  long long signedAt = 0;  // when the waiter first signed, having seen the lock held
-  int stood = 0;
-  const auto stoodAfterItsSign = [&](const test::EndedCall& call) {
-    if (call.number == SYS_fcntl && call.args[1] == F_OFD_SETLK) {
-      if (signedAt == 0) {
-        signedAt = SavesSeen::Now();
-        letGo.Say('g');
-      }
-      ++stood;
-      std::this_thread::sleep_for(kStood);
+  for (const bool lockFileStays : {false, true}) {
+    SCOPED_TRACE(lockFileStays ? "a lock file that stays" : "a lock file made by each holder");
+    if (lockFileStays) {
+      ASSERT_TRUE(test::LeaveLockFiles({"Mill.dat.lock"}, ::geteuid()));
     }
-    return test::AfterCall::GoOn;
-  };
+    // Each holder tells which it is as it has the lock, and keeps it till
+    // it is told to let go.
+    test::Signal has, go;
+    std::vector<std::unique_ptr<test::Signal>> letGo;
+    for (int h = 0; h < kHolders; ++h) letGo.push_back(std::make_unique<test::Signal>());
+    std::vector<std::unique_ptr<test::ChildProcess>> holders;
+    for (int h = 0; h < kHolders; ++h) {
+      const uid_t user = test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(h) : ::geteuid();
+      holders.push_back(std::make_unique<test::ChildProcess>(
+          [&, h] {
+            has.CloseRead();
+            go.CloseWrite();
+            letGo[static_cast<size_t>(h)]->CloseWrite();
+            SetFileLockWait(std::chrono::minutes(1));
+            if (h > 0) go.Hear();
+            const FileLock lock("Mill.dat");
+            if (!lock) return 1;
+            has.Say(static_cast<char>('0' + h));
+            letGo[static_cast<size_t>(h)]->Hear();
+            return WriteTextFile("Mill.dat", {std::to_string(h)}) == FileError::None ? 0 : 2;
+          },
+          user));
+    }
+    has.CloseWrite();
+    for (auto& l : letGo) l->CloseRead();
+    char holding = has.HearWithin(std::chrono::minutes(1));
+    ASSERT_EQ(holding, '0');
+    go.CloseWrite();
 
-  SavesSeen seen(static_cast<size_t>(kCopies * kSaves));
-  ASSERT_TRUE(seen.Shared());
-  test::Signal go;
-  SavingCopies copies(
-      kCopies, kSaves, seen,
-      [&](int c) {
-        go.CloseWrite();
-        holding.CloseRead();
-        letGo.CloseWrite();
-        SetFileLockWait(std::chrono::minutes(1));
-        if (c > 0) go.Hear();
-      },
-      [&](int c, int i) {
-        if (c > 0 || i > 0) return;
-        // Held till the waiter has seen it so.
-        holding.Say('h');
-        letGo.Hear();
-      });
-  holding.CloseWrite();
-  letGo.CloseRead();
-  ASSERT_EQ(holding.Hear(), 'h');
-  go.CloseWrite();
-  const int waited = test::RunTraced(waiter, ::geteuid(), 022, stoodAfterItsSign);
-  const long long ended = SavesSeen::Now();
-  if (waited == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
-  if (signedAt == 0) letGo.Say('g');
-  copies.ExpectEachEnded();
-  EXPECT_GE(stood, 1) << "the waiter saw the lock held";
-  bool keptByOne = false;
-  for (int i = 0; i < kCopies * kSaves && !keptByOne; ++i) {
-    const SavesSeen::Save& save = seen[static_cast<size_t>(i)];
-    keptByOne = save.held != 0 && std::min(save.lettingGo, ended) - std::max(save.held, signedAt) >=
-                                      std::chrono::nanoseconds(kWait).count() / 2;
+    int changes = 0;
+    bool handsChangedEachTime = true;
+    std::vector<bool> told(kHolders, false);
+    const auto tell = [&](char holder) {
+      told[static_cast<size_t>(holder - '0')] = true;
+      letGo[static_cast<size_t>(holder - '0')]->Say('g');
+    };
+    const auto handsChangeWhileItStands = [&](const test::EndedCall& call) {
+      if (call.number != SYS_fcntl || call.args[1] != F_OFD_SETLK || holding == 0) return test::AfterCall::GoOn;
+      const auto stopped = std::chrono::steady_clock::now();
+      tell(holding);
+      holding = ++changes < kHolders ? has.HearWithin(std::chrono::minutes(1)) : 0;
+      handsChangedEachTime = handsChangedEachTime && (changes == kHolders || holding != 0);
+      std::this_thread::sleep_until(stopped + kStood);
+      return test::AfterCall::GoOn;
+    };
+    const int waited = test::RunTraced(waiter, ::geteuid(), 022, handsChangeWhileItStands);
+    if (waited == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+    EXPECT_TRUE(handsChangedEachTime);
+    EXPECT_EQ(changes, kHolders) << "the lock changed hands while the waiter stood";
+    EXPECT_EQ(waited, 0) << "(3: given up while the lock changed hands)";
+    for (int h = 0; h < kHolders; ++h)
+      if (!told[static_cast<size_t>(h)]) tell(static_cast<char>('0' + h));
+    for (auto& holder : holders) EXPECT_EQ(holder->Wait(std::chrono::minutes(1)), 0);
+    fs::remove("Mill.dat.lock");
   }
-  EXPECT_TRUE(waited == 0 || (waited == 3 && keptByOne)) << waited << " (3: given up while the lock changed hands)";
 
   // Another program keeps the lock: the waiter is given up.
   Put("Mill.dat.lock", "");
   test::OtherProgramHolding other({"Mill.dat.lock"});
   ASSERT_TRUE(other.Held());
-  EXPECT_EQ(test::RunTraced(waiter, ::geteuid(), 022, stoodAfterItsSign), 3);
+  const auto stands = [](const test::EndedCall& call) {
+    if (call.number == SYS_fcntl && call.args[1] == F_OFD_SETLK) std::this_thread::sleep_for(kStood);
+    return test::AfterCall::GoOn;
+  };
+  EXPECT_EQ(test::RunTraced(waiter, ::geteuid(), 022, stands), 3);
 }
 
 // A copy that lets go of the lock while another copy waits for it gives way
