@@ -146,12 +146,16 @@ class OtherProgramHolding {
 };
 
 // The lock files that a killed copy of `owner`'s left in the current folder,
-// open to every user (0666), empty.
+// open to every user (0666), empty. Their group is the one a copy of that
+// user makes files with: this user's own where that is the owner (whose
+// group need not be numbered as the user), else the group of the owner's
+// number (only root gives files away).
 inline bool LeaveLockFiles(std::initializer_list<const char*> names, uid_t owner) {
+  const gid_t group = owner == ::geteuid() ? ::getegid() : static_cast<gid_t>(owner);
   for (const char* name : names) {
     const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    const bool made = ::fchown(fd, owner, owner) == 0 && ::fchmod(fd, 0666) == 0;
+    const bool made = ::fchown(fd, owner, group) == 0 && ::fchmod(fd, 0666) == 0;
     ::close(fd);
     if (!made) return false;
   }
