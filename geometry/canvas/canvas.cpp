@@ -56,6 +56,21 @@ double DirectionDegrees(double dx, double dy, double t) {
   return 0;  // dx < 0, dy == 0; and a line whose ends coincide
 }
 
+// A point of the tables in single precision, as the view is kept. A
+// coordinate that single precision holds keeps what the shift rounded off,
+// whatever the compiler makes of the rounding (g++ 12 at -O2 has been seen
+// to drop a pair of such roundings side by side).
+ScalePoint SinglePrecision(const ScalePoint& point) {
+  const auto single = [](const ExactNumber& n) {
+    const float rounded = static_cast<float>(n.value);
+    return rounded == n.value ? n : ExactNumber{rounded};
+  };
+  return {single(point.x), single(point.y)};
+}
+
+// The point as one double each way.
+QPointF Rounded(const ScalePoint& point) { return {point.x.value, point.y.value}; }
+
 }  // namespace
 
 Canvas::Canvas(WorkspaceState& state, GeometryStore& store, CanvasHost& host, QWidget* parent)
@@ -397,14 +412,16 @@ void Canvas::LineStuff() {
     }
     OutlineSteps(Kind::Line, at, l.number, under);
     // In single precision where that keeps the ends on their own pixels;
-    // else where the line lies.
-    const QPointF from(static_cast<float>(l.x1), static_cast<float>(l.y1));
-    const QPointF to(static_cast<float>(l.x2), static_cast<float>(l.y2));
-    const bool single = OnOnePixel(from, {l.x1, l.y1}) && OnOnePixel(to, {l.x2, l.y2});
-    const double x1 = single ? from.x() : l.x1, y1 = single ? from.y() : l.y1;
-    const double x2 = single ? to.x() : l.x2, y2 = single ? to.y() : l.y2;
-    FinishEntity(l.number, Shows(x1, y1, x2, y2), l.x1 - (l.x1 - l.x2) / 2, l.y1 - (l.y1 - l.y2) / 2,
-                 [&] { Line(x1, y1, x2, y2, DrawQColor()); });
+    // else where the line lies, with what the shift rounded off.
+    const ScalePoint start{{l.x1, l.x1Rest}, {l.y1, l.y1Rest}};
+    const ScalePoint end{{l.x2, l.x2Rest}, {l.y2, l.y2Rest}};
+    const ScalePoint singleStart = SinglePrecision(start), singleEnd = SinglePrecision(end);
+    const bool single =
+        OnOnePixel(Rounded(singleStart), Rounded(start)) && OnOnePixel(Rounded(singleEnd), Rounded(end));
+    const ScalePoint& from = single ? singleStart : start;
+    const ScalePoint& to = single ? singleEnd : end;
+    FinishEntity(l.number, Shows(from.x.value, from.y.value, to.x.value, to.y.value), l.x1 - (l.x1 - l.x2) / 2,
+                 l.y1 - (l.y1 - l.y2) / 2, [&] { Line(from, to, DrawQColor()); });
   }
 }
 

@@ -34,6 +34,11 @@ struct CircleEntry {
 struct LineEntry {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // start and end, shifted
   int number = 0;
+  // What rounding took from the shifted ends: the drawing's number plus the
+  // shift is x1 + x1Rest exactly, and so on. Far from the origin that is
+  // more than a pixel of a view near it, where a line that reaches so far
+  // may pass.
+  double x1Rest = 0, y1Rest = 0, x2Rest = 0, y2Rest = 0;
   bool operator==(const LineEntry&) const = default;
 };
 

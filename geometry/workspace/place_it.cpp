@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "geometry/workspace/form17.h"
+#include "shell/conventions/exact_sum.h"
 #include "shell/conventions/number_text.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
@@ -158,9 +159,11 @@ bool Form17::PlaceLine() {
     ShowRefusal(added.refusal());
     return false;
   }
-  const double ax = shift.x + Value(x1), ay = shift.y + Value(y1);
-  const double bx = shift.x + Value(x2), by = shift.y + Value(y2);
-  picture1_->Line(ax, ay, bx, by, ToQColor(state_.DrawColor));
+  // The ends shifted without rounding, as the tables hold them.
+  const ExactNumber x1Shifted = SumOf(Value(x1), shift.x), y1Shifted = SumOf(Value(y1), shift.y);
+  const ExactNumber x2Shifted = SumOf(Value(x2), shift.x), y2Shifted = SumOf(Value(y2), shift.y);
+  picture1_->Line({x1Shifted, y1Shifted}, {x2Shifted, y2Shifted}, ToQColor(state_.DrawColor));
+  const double ax = x1Shifted.value, ay = y1Shifted.value, bx = x2Shifted.value, by = y2Shifted.value;
   picture1_->currentX = ax - (ax - bx) / 2;
   picture1_->currentY = ay - (ay - by) / 2;
   picture1_->PrintInline(QString::fromStdString(SignText(added.value())));

@@ -21,6 +21,11 @@ namespace {
 // screen's resolution: 384 dots per inch at the figure's size on the screen.
 constexpr int kControlPictureRatio = 4;
 
+// Pixels beyond the box's edges to which a line is kept: past the painter's
+// own edge and the width of a line on paper, so that the painter cuts what
+// shows of it, as it cuts a line that ends nearby.
+constexpr double kKeptBeyondTheBox = 16;
+
 // Circles drawn side by side: at most this many layers, each of at least
 // this many circles.
 constexpr size_t kMostCircleLayers = 8;
@@ -342,14 +347,37 @@ void PictureBox::Cls() {
   update();
 }
 
+std::optional<std::pair<QPointF, QPointF>> PictureBox::LinePixels(const ScalePoint& from, const ScalePoint& to) const {
+  const QPointF a = ToPixels({from.x.value, from.y.value});
+  const QPointF b = ToPixels({to.x.value, to.y.value});
+  const QSize area = size().expandedTo(QSize(1, 1));
+  const double w = scaleRight_ - scaleLeft_;
+  const double h = scaleBottom_ - scaleTop_;
+  // A scale that tells no points apart places every point on its corner.
+  if (!twipsScale_ && (w == 0 || h == 0)) return std::pair{a, b};
+  const PixelAxis x{twipsScale_ ? 0 : scaleLeft_, twipsScale_ ? 1 / kTwipsPerPixel : width() / w, -kKeptBeyondTheBox,
+                    area.width() + kKeptBeyondTheBox};
+  const PixelAxis y{twipsScale_ ? 0 : scaleTop_, twipsScale_ ? 1 / kTwipsPerPixel : height() / h, -kKeptBeyondTheBox,
+                    area.height() + kKeptBeyondTheBox};
+  const auto part = LineWithin(from, to, {a.x(), a.y()}, {b.x(), b.y()}, x, y);
+  if (!part) return std::nullopt;
+  return std::pair{QPointF(part->first.x, part->first.y), QPointF(part->second.x, part->second.y)};
+}
+
+void PictureBox::Line(const ScalePoint& from, const ScalePoint& to, const QColor& color) {
+  if (const auto pixels = LinePixels(from, to)) {
+    Op op = ShapeOp(Op::Kind::Line, color);
+    op.a = pixels->first;
+    op.b = pixels->second;
+    Draw(std::move(op));
+  }
+  lines_.push_back({{from.x.value, from.y.value}, {to.x.value, to.y.value}, color});
+  currentX = to.x.value;
+  currentY = to.y.value;
+}
+
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& color) {
-  Op op = ShapeOp(Op::Kind::Line, color);
-  op.a = ToPixels({x1, y1});
-  op.b = ToPixels({x2, y2});
-  Draw(std::move(op));
-  lines_.push_back({{x1, y1}, {x2, y2}, color});
-  currentX = x2;
-  currentY = y2;
+  Line({{x1}, {y1}}, {{x2}, {y2}}, color);
 }
 
 void PictureBox::LineTo(double x, double y, const QColor& color) { Line(currentX, currentY, x, y, color); }

@@ -15,7 +15,11 @@
 #include <QPointF>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include "shell/conventions/line_clip.h"
 
 class QPainter;
 
@@ -88,8 +92,13 @@ class PictureBox : public QWidget {
   // Clears to the back colour, empties the record and moves the current
   // position to the top-left corner of the scale.
   void Cls();
-  // A line; afterwards the current position is its end.
+  // A line; afterwards the current position is its end. What the painter
+  // gets of it is its part on the box (a little beyond), worked out from the
+  // full numbers of its ends, so that it shows where it lies however far
+  // its ends lie; the record keeps the whole line.
   void Line(double x1, double y1, double x2, double y2, const QColor& color);
+  // The same with ends that one double each way can't hold exactly.
+  void Line(const ScalePoint& from, const ScalePoint& to, const QColor& color);
   void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, foreColor); }
   // A line from the current position.
   void LineTo(double x, double y, const QColor& color);
@@ -195,6 +204,9 @@ class PictureBox : public QWidget {
   QPen MakePen(const Op& op, Surface surface, const QPainter& painter) const;
   // The drawing with the visible controls on it as pictures.
   std::vector<Op> DrawingWithControls();
+  // The pixels a line is drawn between: its part on the box and a little
+  // beyond; nothing where it shows nowhere there.
+  std::optional<std::pair<QPointF, QPointF>> LinePixels(const ScalePoint& from, const ScalePoint& to) const;
   // A line, rectangle or circle in the present style and width.
   Op ShapeOp(Op::Kind kind, const QColor& color) const;
   Op FillOp() const;

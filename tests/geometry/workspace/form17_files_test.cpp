@@ -5,10 +5,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QRadioButton>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "tests/geometry/workspace/form17_fixture.h"
 #include "tests/support/other_user.h"
@@ -632,6 +638,148 @@ INSTANTIATE_TEST_SUITE_P(
                     FarShape{FarKind::Line, "1E+12", 1E+12, false}, FarShape{FarKind::Line, "1E+15", 1E+15, false},
                     FarShape{FarKind::Point, "1E+7", 1E+7, true}, FarShape{FarKind::Point, "1E+8", 1E+8, true},
                     FarShape{FarKind::Point, "1E+12", 1E+12, false}, FarShape{FarKind::Point, "1E+15", 1E+15, false}));
+
+// A line with an end far beyond the canvas, out to where the painter can't
+// place a point, or with both ends far on either side of the canvas, in a new
+// drawing whose view stays its own (the line is too long for a fit): after
+// Place It and each of six zoom steps in, its pixels run where the line lies,
+// along all of its part on the canvas.
+struct FarLine {
+  const char* name;
+  const char *x1, *y1, *x2, *y2;  // typed, or pasted as the program writes a number
+  // A point of the line near the origin and the line's direction there;
+  // `fromThere`: an end of the line lies there, the line runs only that way.
+  double atX, atY, alongX, alongY;
+  bool fromThere;
+};
+
+void PrintTo(const FarLine& c, std::ostream* os) { *os << c.name; }
+
+class Form17FarLines : public Form17Files, public testing::WithParamInterface<FarLine> {
+ protected:
+  // The line's pixels on the canvas against the line, in the image's pixels:
+  // each within a pixel of the line (and not behind an end that lies on the
+  // canvas), and one at every pixel's step of the line's part on the canvas.
+  void ExpectDrawnAlongTheLine(const std::string& step) {
+    SCOPED_TRACE(step);
+    Settle();
+    const FarLine& c = GetParam();
+    geometry::Canvas* canvas = form->Picture1();
+    const QImage image = canvas->Image();
+    const double ratio = image.devicePixelRatio();
+    const auto place = [&](double x, double y) {
+      return canvas->ToPixels({x + canvas->ViewWidth() / 2.0, y + canvas->ViewHeight() / 2.0}) * ratio;
+    };
+    const double length = std::hypot(c.alongX, c.alongY);
+    const QPointF at = place(c.atX, c.atY);
+    const QPointF further = place(c.atX + c.alongX / length, c.atY + c.alongY / length);
+    const QPointF along = (further - at) / std::hypot(further.x() - at.x(), further.y() - at.y());
+    // The line's number, where it shows, stands on the line's midpoint.
+    QRectF number;
+    const QFontMetricsF metrics(canvas->DrawFont());
+    for (const auto& text : canvas->Texts())
+      number |= QRectF(canvas->ToPixels(text.at) * ratio,
+                       QSizeF(metrics.horizontalAdvance(text.text), metrics.height()) * ratio)
+                    .adjusted(-2, -2, 2, 2);
+    // The line's pixels: in any colour of an entity (the mouse, still at the
+    // origin, may hover a line through it), its number's left out.
+    const auto lineAt = [&](int x, int y) {
+      if (!image.valid(x, y) || number.contains(x + 0.5, y + 0.5)) return false;
+      const QColor colour = image.pixelColor(x, y);
+      return colour != Qt::white && colour != QColor(150, 150, 150);
+    };
+
+    int drawn = 0, off = 0;
+    std::string firstOff;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        if (!lineAt(x, y)) continue;
+        ++drawn;
+        const QPointF d = QPointF(x + 0.5, y + 0.5) - at;
+        const double across = d.x() * along.y() - d.y() * along.x();
+        const double ahead = d.x() * along.x() + d.y() * along.y();
+        if (std::fabs(across) <= 1 && (!c.fromThere || ahead >= -1.5)) continue;
+        if (off++ == 0) firstOff = std::to_string(x) + "," + std::to_string(y);
+      }
+    // The part of the line on the canvas: from `from` to `to` along it.
+    double from = c.fromThere ? 0 : -1e300, to = 1e300;
+    const double size[2] = {static_cast<double>(image.width()), static_cast<double>(image.height())};
+    const double start[2] = {at.x(), at.y()}, way[2] = {along.x(), along.y()};
+    for (int axis = 0; axis < 2; ++axis) {
+      if (way[axis] == 0) {
+        if (start[axis] < 1 || start[axis] > size[axis] - 1) to = from - 1;
+        continue;
+      }
+      const double a = (1 - start[axis]) / way[axis], b = (size[axis] - 1 - start[axis]) / way[axis];
+      from = std::max(from, std::min(a, b));
+      to = std::min(to, std::max(a, b));
+    }
+    int missed = 0;
+    std::string firstMissed;
+    for (double t = from + 1; t < to - 1; t += 1) {
+      const QPointF p = at + t * along;
+      const int x = static_cast<int>(std::floor(p.x())), y = static_cast<int>(std::floor(p.y()));
+      if (number.adjusted(-2, -2, 2, 2).contains(p)) continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) near |= lineAt(x + dx, y + dy);
+      if (!near && missed++ == 0) firstMissed = std::to_string(x) + "," + std::to_string(y);
+    }
+    const std::string where = "the line runs from " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
+                              " towards " + std::to_string(along.x()) + "," + std::to_string(along.y());
+    EXPECT_GT(drawn, 0) << where;
+    EXPECT_EQ(off, 0) << off << " of " << drawn << " pixels off the line, the first at " << firstOff << "; " << where;
+    EXPECT_EQ(missed, 0) << missed << " steps of the line without its pixels, the first at " << firstMissed << "; "
+                         << where;
+  }
+};
+
+TEST_P(Form17FarLines, ALineIsDrawnWhereItLiesAtEveryZoom) {
+  const FarLine& c = GetParam();
+  Open();
+  Trigger(form, "NewGeo");
+  Mode("Line");
+  const std::pair<const char*, const char*> boxes[] = {
+      {"Text6", c.x1}, {"Text7", c.y1}, {"Text8", c.x2}, {"Text9", c.y2}};
+  for (const auto& [box, text] : boxes) {
+    if (std::strchr(text, 'E'))
+      ASSERT_NO_FATAL_FAILURE(Paste(box, text));
+    else
+      Enter(box, QString::fromLatin1(text));
+  }
+  PlaceIt();
+  ASSERT_EQ(form->Store().tables().LineData.size(), 1u);
+  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  geometry::Canvas* canvas = form->Picture1();
+  ASSERT_FLOAT_EQ(canvas->ViewWidth(), 4.475f);
+  ExpectDrawnAlongTheLine("Place It");
+  for (int zoom = 1; zoom <= 6; ++zoom) {
+    form->ToolbarButton(QStringLiteral("Zoom"))->trigger();
+    ExpectDrawnAlongTheLine("zoomed in " + std::to_string(zoom) + " times");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Form17FarLines,
+    testing::Values(FarLine{"to 1E+5", "0", "0", "1E+5", "-1E+5", 0, 0, 1, -1, true},
+                    FarLine{"to 1E+14", "0", "0", "1E+14", "-1E+14", 0, 0, 1, -1, true},
+                    FarLine{"to 1E+15", "0", "0", "1E+15", "-1E+15", 0, 0, 1, -1, true},
+                    FarLine{"to 1E+20", "0", "0", "1E+20", "-1E+20", 0, 0, 1, -1, true},
+                    FarLine{"to 1E+30", "0", "0", "1E+30", "-1E+30", 0, 0, 1, -1, true},
+                    FarLine{"from -1E+15", "-1E+15", "-1E+15", "0", "0", 0, 0, -1, -1, true},
+                    FarLine{"to 1E+15 rising", "0", "0", "1E+15", "3E+14", 0, 0, 10, 3, true},
+                    FarLine{"across, both ends far", "-3E+14", "-1E+14", "6E+14", "2E+14", 0, 0, 3, 1, false},
+                    FarLine{"across, both ends at 1E+30", "-1E+30", "-5E+29", "5E+29", "2.5E+29", 0, 0, 2, 1, false},
+                    FarLine{"across, nearly level", "-1E+15", ".01", "1E+15", ".03", 0, .02, 1, 0, false},
+                    FarLine{"across, nearly upright", ".01", "-1E+15", ".03", "1E+15", .02, 0, 0, 1, false},
+                    FarLine{"to 1E+15, nearly level", "0", "0", "1E+15", "-1E+13", 0, 0, 100, -1, true},
+                    FarLine{"to 1E+15, nearly upright", "0", "0", "1E+13", "-1E+15", 0, 0, 1, -100, true}),
+    [](const testing::TestParamInfo<FarLine>& info) {
+      std::string name;
+      for (const char ch : std::string(info.param.name))
+        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+      return name;
+    });
 
 TEST_F(Form17Files, OpenCancelledKeepsTheDrawing) {
   Open();

@@ -1,5 +1,6 @@
 // Many circles drawn at once look as the same circles drawn one after the
-// other, on the screen and on paper.
+// other, on the screen and on paper; a line to a far point looks as the same
+// line to a near one.
 #include "shell/platform/picture_box.h"
 
 #include <gtest/gtest.h>
@@ -33,18 +34,27 @@ QImage OnPaper(PictureBox& box) {
   return paper;
 }
 
+// Two boxes of 241 pixels wide side by side on a window that shows.
+struct SideBySide {
+  explicit SideBySide(int height) {
+    window.resize(520, 260);
+    left->setGeometry(0, 0, 241, height);
+    right->setGeometry(260, 0, 241, height);
+    window.show();
+  }
+  QWidget window;
+  PictureBox* left = new PictureBox(&window);
+  PictureBox* right = new PictureBox(&window);
+};
+
 class PictureBoxCircles : public testing::TestWithParam<CirclesCase> {};
 
 TEST_P(PictureBoxCircles, LookAsCirclesDrawnOneAfterTheOther) {
   const CirclesCase& c = GetParam();
-  QWidget window;
-  window.resize(520, 260);
-  auto* together = new PictureBox(&window);
-  auto* oneByOne = new PictureBox(&window);
-  together->setGeometry(0, 0, 241, 241);
-  oneByOne->setGeometry(260, 0, 241, 241);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  SideBySide boxes(241);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&boxes.window));
+  PictureBox* together = boxes.left;
+  PictureBox* oneByOne = boxes.right;
 
   // A circle of holes, the first on top of a dash-dot circle.
   std::vector<QPointF> centres;
@@ -76,6 +86,48 @@ INSTANTIATE_TEST_SUITE_P(
                     CirclesCase{"DashedAndDotted", 5000, PictureBox::LineStyle::DashDot, 1},
                     CirclesCase{"TwoPixelsWide", 5000, PictureBox::LineStyle::Solid, 2}),
     [](const testing::TestParamInfo<CirclesCase>& info) { return std::string(info.param.name); });
+
+// A line whose ends lie far beyond the box, millions of millions of pixels
+// out, shows on the screen and on paper as the same line drawn to a point of
+// it just beyond the box: where it lies, pixel for pixel.
+TEST(PictureBoxLines, ALineToAFarPointLooksAsTheSameLineToANearOne) {
+  struct Pair {
+    const char* name;
+    PictureBox::LineStyle style;
+    double far[4], near[4];
+  };
+  // The box shows -1.2 to 1.2 by -1 to 1, a hundred pixels a unit; the near
+  // ends lie a few pixels beyond its edges.
+  const Pair pairs[] = {
+      {"from the centre to 1E+15", PictureBox::LineStyle::Solid, {0, 0, 1e15, -1e15}, {0, 0, 1.0625, -1.0625}},
+      {"from 1E+20 to the centre", PictureBox::LineStyle::Solid, {-1e20, -2.5e19, 0, 0}, {-1.25, -.3125, 0, 0}},
+      {"across, both ends far",
+       PictureBox::LineStyle::Solid,
+       {-3e14, -1e14, 6e14, 2e14},
+       {-1.3125, -.4375, 1.3125, .4375}},
+      {"across, steep", PictureBox::LineStyle::Solid, {-1e14, 7e14, 1e14, -7e14}, {-.15625, 1.09375, .15625, -1.09375}},
+      {"level", PictureBox::LineStyle::Solid, {-1e20, .25, 1e20, .25}, {-1.25, .25, 1.25, .25}},
+      {"dash-dot-dot, from the centre", PictureBox::LineStyle::DashDotDot, {0, 0, 3e15, 1e15}, {0, 0, 1.3125, .4375}},
+  };
+  SideBySide boxes(201);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&boxes.window));
+  PictureBox* far = boxes.left;
+  PictureBox* near = boxes.right;
+  for (const Pair& c : pairs) {
+    SCOPED_TRACE(c.name);
+    for (auto [box, ends] : {std::pair{far, c.far}, std::pair{near, c.near}}) {
+      box->SetScale(-1.2, 1, 1.2, -1);
+      box->Cls();
+      box->drawStyle = c.style;
+      box->Line(ends[0], ends[1], ends[2], ends[3], QColor(0, 0, 255));
+    }
+    EXPECT_EQ(far->Image(), near->Image());
+    EXPECT_EQ(OnPaper(*far), OnPaper(*near));
+    // The record keeps the whole line.
+    ASSERT_EQ(far->Lines().size(), 1u);
+    EXPECT_EQ(far->Lines()[0].to, QPointF(c.far[2], c.far[3]));
+  }
+}
 
 }  // namespace
 }  // namespace corvalen::test

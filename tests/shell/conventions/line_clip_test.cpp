@@ -1,0 +1,107 @@
+#include "shell/conventions/line_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "shell/conventions/exact_sum.h"
+
+namespace corvalen {
+namespace {
+
+TEST(ExactSum, KeepsWhatOneDoubleLoses) {
+  ExactSum sum;
+  sum.Add(1e30).Add(1).Add(-1e30);
+  EXPECT_EQ(sum.Value(), 1);
+  // (2^60 + 1)(2^60 - 1) - 2^120: one double makes the product 2^120.
+  const double big = std::ldexp(1, 60);
+  ExactSum a, b, product;
+  a.Add(big).Add(1);
+  b.Add(big).Add(-1);
+  product.AddProduct(a, b, false).Add(-big * big);
+  EXPECT_EQ(product.Value(), -1);
+  product.AddProduct(a, b, true);
+  EXPECT_EQ(product.Value(), -big * big);
+  const ExactNumber split = SumOf(-3e14, 0.3);
+  EXPECT_EQ(split.value, -3e14 + 0.3);
+  EXPECT_NE(split.rest, 0);
+  ExactSum back;
+  back.Add(split).Add(3e14);
+  EXPECT_EQ(back.Value(), 0.3);
+}
+
+// A box of 400 by 200 pixels, a hundred pixels a unit, y upwards, the origin
+// at its centre; ten pixels beyond it kept.
+const PixelAxis kX{-2, 100, -10, 410};
+const PixelAxis kY{1, -100, -10, 210};
+
+PixelPoint Placed(const ScalePoint& p) {
+  return {(p.x.value - kX.origin) * kX.pixels, (p.y.value - kY.origin) * kY.pixels};
+}
+
+// The distance in pixels of a pixel point from the line through the origin
+// in the direction (dx, dy), in the scale.
+double OffTheLine(PixelPoint p, double dx, double dy, double atX = 0, double atY = 0) {
+  const double x = p.x / kX.pixels + kX.origin - atX, y = p.y / kY.pixels + kY.origin - atY;
+  return std::fabs(x * dy - y * dx) / std::hypot(dx, dy) * 100;
+}
+
+TEST(LineWithin, ALineEndsWhereItCrossesTheKeptPixels) {
+  struct Case {
+    const char* name;
+    ScalePoint from, to;
+    double atX, atY, dx, dy;  // the line runs through (atX, atY) this way
+  };
+  const ExactNumber x1 = SumOf(-3e15, 0.3), y1 = SumOf(-1e15, 0.1), x2 = SumOf(6e15, 0.3), y2 = SumOf(2e15, 0.1);
+  const Case cases[] = {
+      {"from the origin to 1E+20", {{0}, {0}}, {{1e20}, {-1e20}}, 0, 0, 1, -1},
+      {"from 1E+15 to the origin", {{-3e15}, {-1e15}}, {{0}, {0}}, 0, 0, 3, 1},
+      {"both ends far", {{-3e14}, {-1e14}}, {{6e14}, {2e14}}, 0, 0, 3, 1},
+      {"steep, both ends far", {{1e14}, {-7e14}}, {{-1e14}, {7e14}}, 0, 0, 1, -7},
+      {"level, both ends far", {{1e20}, {.5}}, {{-1e20}, {.5}}, 0, .5, 1, 0},
+      {"both ends far, each held as two numbers", {x1, y1}, {x2, y2}, .3, .1, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto part = LineWithin(c.from, c.to, Placed(c.from), Placed(c.to), kX, kY);
+    ASSERT_TRUE(part.has_value());
+    for (const PixelPoint p : {part->first, part->second}) {
+      EXPECT_LT(OffTheLine(p, c.dx, c.dy, c.atX, c.atY), 1e-6) << p.x << "," << p.y;
+      EXPECT_TRUE(kX.low - 1e-6 <= p.x && p.x <= kX.high + 1e-6 && kY.low - 1e-6 <= p.y && p.y <= kY.high + 1e-6)
+          << p.x << "," << p.y;
+    }
+    // From the start's side to the end's.
+    const PixelPoint from = Placed(c.from), to = Placed(c.to);
+    EXPECT_GT((part->second.x - part->first.x) * (to.x - from.x) + (part->second.y - part->first.y) * (to.y - from.y),
+              0);
+  }
+  // Held as one number each, the last ends lose more than a pixel's worth.
+  const ScalePoint from{{x1.value}, {y1.value}}, to{{x2.value}, {y2.value}};
+  const auto rounded = LineWithin(from, to, Placed(from), Placed(to), kX, kY);
+  ASSERT_TRUE(rounded.has_value());
+  EXPECT_GT(OffTheLine(rounded->first, 3, 1, .3, .1), 1);
+}
+
+TEST(LineWithin, AnEndWithinStaysAsPlacedAndALineThatMissesIsNothing) {
+  const ScalePoint origin{{0}, {0}}, near{{1}, {.5}}, far{{1e20}, {0}};
+  const PixelPoint atOrigin{200.25, 100.5}, atNear{300, 50};  // as a caller rounds them
+  const auto within = LineWithin(origin, near, atOrigin, atNear, kX, kY);
+  ASSERT_TRUE(within.has_value());
+  EXPECT_EQ(within->first.x, atOrigin.x);
+  EXPECT_EQ(within->second.y, atNear.y);
+  const auto out = LineWithin(origin, far, atOrigin, Placed(far), kX, kY);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(out->first.x, atOrigin.x);
+  EXPECT_DOUBLE_EQ(out->second.x, kX.high);
+
+  const ScalePoint above{{-1e20}, {5}}, aboveToo{{1e20}, {5}};
+  EXPECT_FALSE(LineWithin(above, aboveToo, Placed(above), Placed(aboveToo), kX, kY).has_value());
+  const ScalePoint nowhere{{std::numeric_limits<double>::quiet_NaN()}, {0}};
+  EXPECT_FALSE(LineWithin(origin, nowhere, atOrigin, Placed(nowhere), kX, kY).has_value());
+  const ScalePoint endless{{std::numeric_limits<double>::infinity()}, {0}};
+  EXPECT_FALSE(LineWithin(origin, endless, atOrigin, Placed(endless), kX, kY).has_value());
+}
+
+}  // namespace
+}  // namespace corvalen
