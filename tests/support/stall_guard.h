@@ -11,7 +11,9 @@
 // tests ended, or as failed. The tests end with the keeper, and the keeper
 // learns at once that the watch ended: nothing of the tests is left
 // running, and CTest, which waits until nothing holds its output open, is
-// told their end at once.
+// told their end at once. Where both end at once (CTest kills every process
+// below the one it started, past a test's time limit), a sweeper that the
+// watch started apart clears the tests' folders.
 //
 // A test of many rounds or cases, which a busy machine may make long in all,
 // is told hung by no progress, not by its total time: CTest gives it no
@@ -202,6 +204,13 @@ inline bool ClearFolder(const std::string& folder, bool kept) {
   return true;
 }
 
+// Clears the tests' folders (ClearFolder) and names them none once done.
+inline void ClearTheirFolders() {
+  for (Folder& folder : Watch()->folders)
+    if (folder.named.load(std::memory_order_acquire) && ClearFolder(folder.path, folder.kept))
+      folder.named.store(false, std::memory_order_release);
+}
+
 // Waits up to `milliseconds` for one of the signals `waited` (blocked):
 // the signal, or 0 when none came.
 inline int WaitForSignal(const sigset_t& waited, long milliseconds) {
@@ -215,6 +224,31 @@ inline sigset_t SignalSet(std::initializer_list<int> numbers) {
   ::sigemptyset(&set);
   for (const int number : numbers) ::sigaddset(&set, number);
   return set;
+}
+
+// The sweeper of the tests' folders, apart from the watch, the keeper and
+// the tests (not below them: a process started by the watch before it is a
+// subreaper, whose parent ended at once), in a session of its own, holding
+// nothing of theirs open but the reading end of `ends`, whose writing end
+// only the watch and the keeper hold: once they both ended, however (CTest
+// ends a test past its time limit by killing every process below the one
+// it started, the watch and the keeper too), it clears the tests' folders
+// and ends.
+[[noreturn]] inline void Sweep(int ends) {
+  ::setsid();
+  ::dup2(ends, 3);
+  ::close_range(4, ~0U, 0);
+  const int null = ::open("/dev/null", O_RDWR);
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+  if (null > 3) ::close(null);
+  const sigset_t none = SignalSet({});
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (const int number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE}) ::signal(number, SIG_IGN);
+  char byte = 0;
+  for (ssize_t got; (got = ::read(3, &byte, 1)) != 0;)
+    if (got < 0 && errno != EINTR) break;
+  ClearTheirFolders();
+  std::_Exit(0);
 }
 
 // Ends every process below this one, a subreaper (those whose parent ended
@@ -246,8 +280,7 @@ inline void EndAllTheyStarted() {
     WaitForSignal(child, 20);
   }
   if (ended > 0) Tell("Ended " + std::to_string(ended) + " processes of the tests that were left running\n");
-  for (const Folder& folder : Watch()->folders)
-    if (folder.named.load(std::memory_order_acquire)) ClearFolder(folder.path, folder.kept);
+  ClearTheirFolders();
 }
 
 // Ends killed by `signal`, leaving no core of its own.
@@ -380,6 +413,18 @@ inline void WatchTheTests() {
   void* memory = ::mmap(nullptr, sizeof(stall::Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return;
   stall::Watch() = new (memory) stall::Shared{{stall::Now()}, {}, {}};
+  // The sweeper first, apart (it waits for the pipe to close).
+  int sweeping[2] = {-1, -1};
+  if (::pipe2(sweeping, O_CLOEXEC) == 0) {
+    std::fflush(nullptr);
+    const pid_t starter = ::fork();
+    if (starter == 0) {
+      if (::fork() == 0) stall::Sweep(sweeping[0]);
+      std::_Exit(0);
+    }
+    if (starter > 0) ::waitpid(starter, nullptr, 0);
+    ::close(sweeping[0]);
+  }
   // The watch and the keeper wait for a signal (their children ending
   // among them) where the tests have the signals and mask they had.
   sigset_t mask;
@@ -390,6 +435,7 @@ inline void WatchTheTests() {
   const sigset_t child = stall::SignalSet({SIGCHLD});
   ::sigprocmask(SIG_BLOCK, &child, nullptr);
   const auto unwatched = [&] {
+    if (sweeping[1] >= 0) ::close(sweeping[1]);
     stall::Watch() = nullptr;
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     ::sigaction(SIGCHLD, &reapedBySystem, nullptr);
@@ -413,6 +459,7 @@ inline void WatchTheTests() {
     if (tests == 0) {
       // The tests end with their keeper, however it ends.
       if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != kept) std::_Exit(1);
+      if (sweeping[1] >= 0) ::close(sweeping[1]);
       ::sigaction(SIGCHLD, &reapedBySystem, nullptr);
       ::sigprocmask(SIG_SETMASK, &mask, nullptr);
       return;

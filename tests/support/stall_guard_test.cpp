@@ -144,7 +144,9 @@ std::vector<pid_t> Marked(const std::string& mark) {
 // mount: by the end its test comes to ("hold": none, it waits), or by
 // `signal` sent then to one of its processes; as a long test
 // (CORVALEN_STALL_SECONDS) or not.
-enum class Whom { kNone, kTests, kWatch, kTestsParent };
+// kAll: every process of it, stopped and then killed, as CTest ends a test
+// past its time limit.
+enum class Whom { kNone, kTests, kWatch, kTestsParent, kAll };
 struct Ending {
   const char* name;
   const char* end;
@@ -208,6 +210,12 @@ TEST_P(AWatchedTestProgram, EndsWithAllItStarted) {
                        : ending.whom == Whom::kTestsParent ? testsParent
                                                            : 0;
   if (victim > 0 && victim != ::getpid()) ::kill(victim, ending.signal);
+  if (ending.whom == Whom::kAll) {
+    std::vector<pid_t> all = test::stall::Descendants(started);
+    all.insert(all.begin(), started);
+    for (const pid_t pid : all) ::kill(pid, SIGSTOP);
+    for (auto pid = all.rbegin(); pid != all.rend(); ++pid) ::kill(*pid, SIGKILL);
+  }
 
   // Its output to the end, and its processes to the last, while they go on.
   std::string said;
@@ -276,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"WatchKilled", "hold", SIGKILL, Whom::kWatch, nullptr, false},
                     Ending{"LongWatchKilled", "hold", SIGKILL, Whom::kWatch, "300", false},
                     Ending{"LongTestsParentKilled", "hold", SIGKILL, Whom::kTestsParent, "300", false},
-                    Ending{"LongHung", "hold", SIGSTOP, Whom::kTests, "2", false}),
+                    Ending{"LongHung", "hold", SIGSTOP, Whom::kTests, "2", false},
+                    Ending{"PastItsTimeLimit", "hold", SIGKILL, Whom::kAll, nullptr, false}),
     [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 }  // namespace
