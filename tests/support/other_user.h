@@ -126,6 +126,19 @@ class ChildProcess {
     ::waitpid(pid_, nullptr, 0);
     ended_ = true;
   }
+  // Kills a child that runs until the test ends it (a helper at work beside
+  // the test's own): true when it was still running then, false when it had
+  // ended before (it died, or gave up), and the test saw none of its work
+  // from then on.
+  bool KillRunning() {
+    if (pid_ <= 0 || ended_) return false;
+    if (::waitpid(pid_, nullptr, WNOHANG) != 0) {
+      ended_ = true;
+      return false;
+    }
+    Kill();
+    return true;
+  }
 
   // True once the child is stopped (by a signal it raised at a step, as the
   // system holds a process), within `limit`; it is killed where it ended or

@@ -1,5 +1,6 @@
 // Test main of the plain C++ tests: every test in a fresh temporary current
-// directory of its own, and a long test watched for a stall (stall_guard.h).
+// directory of its own, the tests watched (stall_guard.h): ended with all
+// they started however they end, and a long test for a stall.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,15 +17,16 @@ class TempDirPerTest : public testing::EmptyTestEventListener {
     corvalen::test::TestBegins(std::string(info.test_suite_name()) + "." + info.name());
     previous_ = std::filesystem::current_path();
     std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("corvalen-test-" + std::to_string(rd()) + std::to_string(rd()));
+    dir_ = std::filesystem::weakly_canonical(std::filesystem::temp_directory_path()) /
+           ("corvalen-test-" + std::to_string(rd()) + std::to_string(rd()));
+    corvalen::test::NameFolder(corvalen::test::TestsFolder::kTest, dir_);
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
   }
   void OnTestEnd(const testing::TestInfo&) override {
     corvalen::test::RoundDone();
     std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    corvalen::test::EndTestFolder(dir_);
   }
 
  private:
@@ -35,8 +37,8 @@ class TempDirPerTest : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First: the tests of a long test go on in a watched process of their own.
-  corvalen::test::WatchForStalls();
+  // First: the tests go on in a watched process of their own.
+  corvalen::test::WatchTheTests();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new TempDirPerTest);
   return RUN_ALL_TESTS();

@@ -2,19 +2,27 @@
 // that for CORVALEN_STALL_SECONDS do no round are ended, with what they
 // started, and their watch ends as failed, saying so; tests that do their
 // rounds go on however long they take in all, and the watch ends as they
-// end.
+// end. However a test program ends (passed, failed, crashed, killed, its
+// watch killed, hung), what its tests started is ended and unmounted, its
+// test's folder is gone, and its output closes at once.
 #include "tests/support/stall_guard.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/other_user.h"
 
@@ -46,7 +54,7 @@ TEST(StallGuard, EndsATestThatDoesNoRoundAndWhatItStarted) {
         ::dup2(said[1], STDERR_FILENO);
         ::close(said[1]);
         ::setenv("CORVALEN_STALL_SECONDS", "1", 1);
-        test::WatchForStalls();
+        test::WatchTheTests();
         // The tests, watched: they start a process of their own, which
         // waits for nothing that comes, and do the same.
         const pid_t started = ::fork();
@@ -82,7 +90,7 @@ TEST(StallGuard, LetsATestThatDoesItsRoundsGoOnPastTheStall) {
   test::ChildProcess going(
       [] {
         ::setenv("CORVALEN_STALL_SECONDS", "2", 1);
-        test::WatchForStalls();
+        test::WatchTheTests();
         // Three seconds in all, a round every hundredth of one.
         for (int round = 0; round < 300; ++round) {
           test::RoundDone();
@@ -94,6 +102,191 @@ TEST(StallGuard, LetsATestThatDoesItsRoundsGoOnPastTheStall) {
   // The watch ends as the tests end.
   EXPECT_EQ(going.Wait(std::chrono::minutes(5)), 7);
 }
+
+// A helper that runs until its test ends it is told to have ended before
+// where it died meanwhile; one still at work is ended.
+TEST(AHelper, ThatDiedMeanwhileIsToldWhenItIsEnded) {
+  std::fflush(nullptr);
+  test::ChildProcess helper(
+      []() -> int {
+        const struct rlimit noCore {};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        for (;;) ::pause();
+      },
+      ::geteuid());
+  const std::vector<pid_t> started = test::stall::Descendants(::getpid());
+  ASSERT_EQ(started.size(), 1u);
+  ::kill(started[0], SIGSEGV);
+  ASSERT_TRUE(EndsSoon(started[0]));
+  EXPECT_FALSE(helper.KillRunning());
+
+  test::ChildProcess working([]() -> int { for (;;) ::pause(); }, ::geteuid());
+  EXPECT_TRUE(working.KillRunning());
+  EXPECT_TRUE(test::stall::Descendants(::getpid()).empty());
+}
+
+// The processes whose environment holds CORVALEN_WATCH_FIXTURE_MARK=`mark`:
+// all that descend from a program started with it, which set no other.
+std::vector<pid_t> Marked(const std::string& mark) {
+  const std::string entry = "CORVALEN_WATCH_FIXTURE_MARK=" + mark;
+  std::vector<pid_t> found;
+  for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = process.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream environ(process.path() / "environ", std::ios::binary);
+    for (std::string variable; std::getline(environ, variable, '\0');)
+      if (variable == entry) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// How a test program ends once its test started a helper, a daemon and a
+// mount: by the end its test comes to ("hold": none, it waits), or by
+// `signal` sent then to one of its processes; as a long test
+// (CORVALEN_STALL_SECONDS) or not.
+// kAll: every process of it, stopped and then killed, as CTest ends a test
+// past its time limit.
+enum class Whom { kNone, kTests, kWatch, kTestsParent, kAll };
+struct Ending {
+  const char* name;
+  const char* end;
+  int signal;
+  Whom whom;
+  const char* stall;
+  bool passes;
+};
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+
+class AWatchedTestProgram : public testing::TestWithParam<Ending> {};
+
+// The program runs as CTest runs one, its output into a pipe; once it has
+// ended, that pipe is closed (CTest waits for it), no process that descends
+// from it is left, nothing stays mounted in its test's folder and the folder
+// is gone; it ends as failed unless its test passed. Each is told by no
+// progress: for some seconds no output came and no process of it ended.
+TEST_P(AWatchedTestProgram, EndsWithAllItStarted) {
+  const Ending& ending = GetParam();
+  std::random_device random;
+  const std::string mark = std::to_string(::getpid()) + "-" + std::to_string(random());
+  int output[2], report[2];
+  ASSERT_EQ(::pipe(output), 0);
+  ASSERT_EQ(::pipe(report), 0);
+  std::fflush(nullptr);
+  const pid_t started = ::fork();
+  ASSERT_GE(started, 0);
+  if (started == 0) {
+    ::dup2(output[1], STDOUT_FILENO);
+    ::dup2(output[1], STDERR_FILENO);
+    ::close(output[0]);
+    ::close(output[1]);
+    ::close(report[0]);
+    const struct rlimit noCore {};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setenv("CORVALEN_WATCH_FIXTURE_MARK", mark.c_str(), 1);
+    ::setenv("CORVALEN_WATCH_FIXTURE_REPORT", std::to_string(report[1]).c_str(), 1);
+    ::setenv("CORVALEN_WATCH_FIXTURE_END", ending.end, 1);
+    if (ending.stall) {
+      ::setenv("CORVALEN_STALL_SECONDS", ending.stall, 1);
+    } else {
+      ::unsetenv("CORVALEN_STALL_SECONDS");
+    }
+    ::execl(CORVALEN_WATCH_FIXTURE, CORVALEN_WATCH_FIXTURE, "--gtest_filter=Watched.LeavesWhatItStarted",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  ::close(report[1]);
+  // Where its test's processes and folder are, once it started them all.
+  std::string told;
+  char c = 0;
+  while (::read(report[0], &c, 1) == 1 && c != '\n') told += c;
+  ::close(report[0]);
+  pid_t tests = 0, testsParent = 0;
+  int mounted = 0;
+  std::string folder;
+  std::istringstream(told) >> tests >> testsParent >> mounted >> folder;
+  const pid_t victim = ending.whom == Whom::kTests         ? tests
+                       : ending.whom == Whom::kWatch       ? started
+                       : ending.whom == Whom::kTestsParent ? testsParent
+                                                           : 0;
+  if (victim > 0 && victim != ::getpid()) ::kill(victim, ending.signal);
+  if (ending.whom == Whom::kAll) {
+    std::vector<pid_t> all = test::stall::Descendants(started);
+    all.insert(all.begin(), started);
+    for (const pid_t pid : all) ::kill(pid, SIGSTOP);
+    for (auto pid = all.rbegin(); pid != all.rend(); ++pid) ::kill(*pid, SIGKILL);
+  }
+
+  // Its output to the end, and its processes to the last, while they go on.
+  std::string said;
+  bool closed = false;
+  std::vector<pid_t> left = Marked(mark);
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - since < std::chrono::seconds(20)) {
+    struct pollfd ready {output[0], POLLIN, 0};
+    if (!closed && ::poll(&ready, 1, 50) > 0) {
+      char buffer[4096];
+      const ssize_t got = ::read(output[0], buffer, sizeof buffer);
+      if (got > 0) {
+        said.append(buffer, got);
+        since = std::chrono::steady_clock::now();
+      }
+      closed = got == 0;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::vector<pid_t> now = Marked(mark);
+    if (now.size() != left.size()) since = std::chrono::steady_clock::now();
+    left = now;
+    if (closed && left.empty()) break;
+  }
+  ::close(output[0]);
+  int status = 0;
+  bool ended = false;
+  for (int look = 0; look < 400 && !(ended = ::waitpid(started, &status, WNOHANG) == started); ++look)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::vector<std::string> mounts = test::stall::MountsUnder(folder);
+  const bool folderStays = !folder.empty() && std::filesystem::exists(folder);
+  // What it left is ended here, for the tests after this one.
+  for (const pid_t pid : Marked(mark)) ::kill(pid, SIGKILL);
+  if (!ended) {
+    ::kill(started, SIGKILL);
+    ::waitpid(started, &status, 0);
+  }
+  for (auto point = mounts.rbegin(); point != mounts.rend(); ++point) test::stall::Unmount(*point);
+  if (folderStays && test::stall::MountsUnder(folder).empty()) test::stall::RemoveFolder(folder);
+
+  ASSERT_FALSE(folder.empty()) << "the test told nothing; it said:\n" << said;
+  if (::geteuid() == 0 && std::system("command -v bindfs >/dev/null") == 0) {
+    EXPECT_TRUE(mounted) << "root made no bindfs mount";
+  }
+  EXPECT_TRUE(closed) << "its output stays open; it said:\n" << said;
+  EXPECT_TRUE(left.empty()) << left.size() << " of its processes left";
+  EXPECT_TRUE(mounts.empty()) << mounts.size() << " mounts left in " << folder << (mounted ? "" : " (never mounted)");
+  EXPECT_FALSE(folderStays) << folder;
+  EXPECT_TRUE(ended) << "it goes on";
+  const bool passed = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  EXPECT_EQ(passed, ending.passes) << said;
+  if (ending.signal == SIGSTOP) {
+    EXPECT_NE(said.find("Hung: no test ended and no round was done for"), std::string::npos) << said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, AWatchedTestProgram,
+    testing::Values(Ending{"Passed", "pass", 0, Whom::kNone, nullptr, true},
+                    Ending{"Failed", "fail", 0, Whom::kNone, nullptr, false},
+                    Ending{"Crashed", "hold", SIGSEGV, Whom::kTests, nullptr, false},
+                    Ending{"LongCrashed", "hold", SIGSEGV, Whom::kTests, "300", false},
+                    Ending{"LongAborted", "hold", SIGABRT, Whom::kTests, "300", false},
+                    Ending{"LongKilled", "hold", SIGKILL, Whom::kTests, "300", false},
+                    Ending{"LongTerminated", "hold", SIGTERM, Whom::kTests, "300", false},
+                    Ending{"WatchKilled", "hold", SIGKILL, Whom::kWatch, nullptr, false},
+                    Ending{"LongWatchKilled", "hold", SIGKILL, Whom::kWatch, "300", false},
+                    Ending{"LongTestsParentKilled", "hold", SIGKILL, Whom::kTestsParent, "300", false},
+                    Ending{"LongHung", "hold", SIGSTOP, Whom::kTests, "2", false},
+                    Ending{"PastItsTimeLimit", "hold", SIGKILL, Whom::kAll, nullptr, false}),
+    [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace corvalen

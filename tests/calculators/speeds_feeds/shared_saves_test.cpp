@@ -171,7 +171,7 @@ TEST(CuttingDataOfTwoUsers, LosesNoRecordToTheLockFilesOfAUserWhoMayNotWriteIt) 
   test::ChildProcess saverB([&b, &triesB] { return SaveRecords(*b, "B", triesB); }, 0);
   const int doneA = saverA.Wait(triesA);
   const int doneB = saverB.Wait(triesB);
-  renamer.Kill();
+  EXPECT_TRUE(renamer.KillRunning()) << "the lock file stopped being replaced before the saves ended";
   ASSERT_TRUE(doneA >= 0 && doneA <= kSaves) << doneA;
   ASSERT_TRUE(doneB >= 0 && doneB <= kSaves) << doneB;
   EXPECT_GT(doneA + doneB, 0);
@@ -391,7 +391,7 @@ TEST_P(AFolderWriterBreakingTheLock, EverySaveThatCouldHaveLostARecordSaysSo) {
   }
   EXPECT_EQ(saverA.Wait(std::chrono::seconds(240)), 0);
   EXPECT_EQ(saverB.Wait(std::chrono::seconds(240)), 0);
-  renamer.Kill();
+  EXPECT_TRUE(renamer.KillRunning()) << "the lock file stopped being replaced before the saves ended";
 
   const TextFile read = ReadTextFile("Mill.dat");
   ASSERT_TRUE(read.ok());

@@ -725,7 +725,7 @@ TEST_P(StorePlantedWhenItsLockAppears, NeverGetsTheDrawing) {
           << told.toStdString();
       EXPECT_FALSE(told.contains(QStringLiteral("left by a copy"))) << told.toStdString();
     }
-    other.Wait();
+    EXPECT_GE(other.Wait(), 0) << "the other user's program died, or hung";
     // Their file, where it stands, is as they made it.
     if (OwnerOfStore() == kAnotherUser) {
       EXPECT_EQ(FileBytes(QStringLiteral("geometry.dat")).toStdString(), Theirs());

@@ -297,7 +297,7 @@ TEST_F(PlantedLink, NamesChangingHandsMeanwhileAreJudgedAsOpened) {
   // An open that waits on a pipe waits for good: no round ends any more.
   EXPECT_EQ(opener.Wait(rounds, std::chrono::seconds(60)), 0)
       << "an open waited on a pipe: no round ended for 60 s after " << rounds.Rounds() << " of 3000";
-  planter.Kill();
+  EXPECT_TRUE(planter.KillRunning()) << "the names stopped changing hands before the opens ended";
   EXPECT_EQ(Notes(), "my notes\n");
   EXPECT_FALSE(fs::exists("private/made.txt"));
 }
@@ -1015,7 +1015,7 @@ int ThirdUsersReadsWhileSaving(const std::string& saved, const std::string& read
   const auto reader = ReadingOverAndOver(read, kThirdUser, 400, one, other, reads);
   const int code = reader->Wait(reads);
   if (code == -1) ADD_FAILURE() << "no read ended for a minute, after " << reads.Rounds();
-  saver->Kill();
+  if (!saver->KillRunning()) ADD_FAILURE() << "the saves ended before the reads did";
   return code;
 }
 
@@ -1056,7 +1056,7 @@ TEST_F(LinkOfAnotherUser, ReadsRacingSavesThroughItAreWholeOrSaidToBeTorn) {
       << "the owner's reads torn without a word (-1: no read ended for a minute, after " << ownersReads.Rounds() << ")";
   EXPECT_EQ(readOnly->Wait(thirdUsersReads), 0) << "the third user's reads torn without a word (-1: no read ended "
                                                 << "for a minute, after " << thirdUsersReads.Rounds() << ")";
-  saver->Kill();
+  EXPECT_TRUE(saver->KillRunning()) << "the saves ended before the reads did";
 }
 
 // Nobody's save through the link killed by the system between its two

@@ -339,6 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                test::kAnotherUser);
                            EXPECT_EQ(SaveAsNobody(std::chrono::seconds(5), 100, std::chrono::minutes(2)), kNone);
+                           EXPECT_TRUE(churn.KillRunning()) << "the lock files stopped coming and going first";
                          }},
         // A pipe that nobody may write in the lock file's place: the save
         // neither hangs on it nor takes it for a lock; it is no lock file,
