@@ -1767,11 +1767,22 @@ class BindfsMount : public MountedFolder {
     ASSERT_TRUE(Bytes(Below()) == bytes);
     ASSERT_EQ(OwnerOf(Below()), (Owner{owner_, group_, 0664}));
   }
-  // The names in the folder below.
+  // The names in the folder below, once the mount has let go of the files
+  // removed while they were open (a saver's lock file, which it removes
+  // before it closes it): bindfs keeps such a file under a name of its own
+  // (".fuse_hidden...") until the system tells it that the file was
+  // closed, which it does after the close has returned. A name of that kind
+  // that stays is among those given.
   std::vector<std::string> NamesBelow() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(below_)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
+    for (int look = 0; look < 5000; ++look) {
+      names.clear();
+      for (const auto& e : fs::directory_iterator(below_)) names.push_back(e.path().filename());
+      std::sort(names.begin(), names.end());
+      if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".fuse_hidden"); }))
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     return names;
   }
   fs::path below_;
