@@ -337,7 +337,9 @@ bool OnlyThisUserWrites(const fs::path& folder) {
 Opened OpenLockFile(const fs::path& lockPath, mode_t mode, int& fd, bool& made, Found& found) {
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
   made = false;
-  fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, mode);
+  // Made with its mode whatever the umask: a mount that lets no one but the
+  // owner it shows change a file's rights keeps those it is made with.
+  fd = OpenUnmasked(lockPath, O_RDWR | O_CREAT | O_EXCL | kFlags, mode);
   if (fd >= 0) {
     made = true;
     static_cast<void>(::fchmod(fd, mode));
@@ -807,7 +809,7 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
   if (::lstat(lockPath.c_str(), &named) != 0 || !SameFile(named, stale)) return Replaced::Again;
 
   fs::path scratch;
-  fd = MakeScratchFile(lockPath, mode, scratch);
+  fd = MakeScratchFile(lockPath, mode, scratch, true);
   // A folder this user may not write.
   if (fd < 0) return Replaced::Refused;
   static_cast<void>(::fchmod(fd, mode));

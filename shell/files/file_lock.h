@@ -9,8 +9,10 @@
 // takes the lock file over. Locking asks no write access: a lock file
 // another user left is taken with whatever access this user has to it, and
 // one this copy makes in a folder others may write is open to every user
-// (mode 666, whatever the umask), so that users sharing a folder never shut
-// each other out. Nothing but a plain file with one link is taken as a lock
+// (mode 666, whatever the umask, from the moment it is made: a mount that
+// lets no one but the owner it shows change a file's rights keeps the mode
+// it was made with), so that users sharing a folder never shut each other
+// out. Nothing but a plain file with one link is taken as a lock
 // file (a second name of another file would take the holder's cut), judged
 // on what was opened, and nothing is waited on in opening it (a pipe of that
 // name holds nothing up). The holder removes the lock file when it lets go,

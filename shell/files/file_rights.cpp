@@ -1,13 +1,21 @@
 #include "file_rights.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #if defined(__linux__) && __has_include(<sys/xattr.h>)
 #include <sys/xattr.h>
@@ -238,6 +246,138 @@ bool EveryReaderMayRead(const struct stat& file, const std::string& fileAcl, con
       if (!fitsIn({groups[i], groups[j]})) return false;
   }
   return true;
+}
+
+namespace {
+
+// A file made with no umask, as OpenUnmasked makes it: its descriptor (or
+// -1) and the system's word on the open; `had` false where this way could
+// not be had.
+struct Unmasked {
+  bool had = false;
+  int fd = -1;
+  int error = 0;
+};
+
+// By a thread of its own whose file-system attributes, the umask among
+// them, are its own: the umask of the rest of the process stays as it is.
+Unmasked OpenInOwnThread(const char* path, int flags, mode_t mode) {
+  Unmasked made;
+  try {
+    std::thread maker([&made, path, flags, mode] {
+      if (::unshare(CLONE_FS) != 0) return;
+      made.had = true;
+      ::umask(0);
+      made.fd = ::open(path, flags, mode);
+      made.error = errno;
+    });
+    maker.join();
+  } catch (const std::system_error&) {
+    // No thread could be started.
+  }
+  return made;
+}
+
+// A message of one word (`word`) and room for one descriptor handed over
+// with it (`control`).
+struct HandedOver {
+  alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  struct msghdr message {};
+  explicit HandedOver(struct iovec* word) {
+    message.msg_iov = word;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+  }
+  HandedOver(const HandedOver&) = delete;
+  HandedOver& operator=(const HandedOver&) = delete;
+};
+
+// By a child process, which hands the open file over by a socket. The
+// child calls only what the child of a process with several threads may
+// (open, umask, sendmsg): the message is made ready before it is started.
+Unmasked OpenInChildProcess(const char* path, int flags, mode_t mode) {
+  Unmasked made;
+  int pair[2];
+  if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) != 0) return made;
+  int told = 0;
+  struct iovec word {&told, sizeof told};
+  HandedOver sent(&word);
+  struct msghdr& message = sent.message;
+  struct cmsghdr* handed = CMSG_FIRSTHDR(&message);
+  handed->cmsg_level = SOL_SOCKET;
+  handed->cmsg_type = SCM_RIGHTS;
+  handed->cmsg_len = CMSG_LEN(sizeof(int));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::umask(0);
+    const int fd = ::open(path, flags, mode);
+    if (fd < 0) {
+      told = errno;
+      message.msg_control = nullptr;
+      message.msg_controllen = 0;
+    } else {
+      std::memcpy(CMSG_DATA(handed), &fd, sizeof fd);
+    }
+    ::_exit(::sendmsg(pair[1], &message, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof told) ? 0 : 1);
+  }
+  ::close(pair[1]);
+  if (child > 0) {
+    made.had = true;
+    HandedOver received(&word);
+    struct msghdr& reply = received.message;
+    ssize_t n = 0;
+    do {
+      n = ::recvmsg(pair[0], &reply, MSG_CMSG_CLOEXEC);
+    } while (n < 0 && errno == EINTR);
+    const struct cmsghdr* got = n == static_cast<ssize_t>(sizeof told) ? CMSG_FIRSTHDR(&reply) : nullptr;
+    if (got && got->cmsg_level == SOL_SOCKET && got->cmsg_type == SCM_RIGHTS &&
+        got->cmsg_len == CMSG_LEN(sizeof(int))) {
+      std::memcpy(&made.fd, CMSG_DATA(got), sizeof made.fd);
+    } else {
+      // The child told that the open failed, or ended without a word (it
+      // may have made the file, which no one then holds).
+      made.error = n == static_cast<ssize_t>(sizeof told) && told != 0 ? told : EIO;
+    }
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  ::close(pair[0]);
+  return made;
+}
+
+}  // namespace
+
+int OpenUnmasked(const std::filesystem::path& path, int flags, mode_t mode, bool* masked) {
+  if (masked) *masked = false;
+  // Where a name stands already, an open that makes a file only where none
+  // does fails: so it does at once, with no thread or process started (a
+  // lock file that another copy holds is tried again and again).
+  struct stat st {};
+  if ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0 && ::lstat(path.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  Unmasked made = OpenInOwnThread(path.c_str(), flags, mode);
+  if (!made.had) made = OpenInChildProcess(path.c_str(), flags, mode);
+  if (!made.had) {
+    if (masked) *masked = true;
+    return ::open(path.c_str(), flags, mode);
+  }
+  if (made.fd < 0) errno = made.error;
+  return made.fd;
+}
+
+std::optional<mode_t> ProcessUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (!line.starts_with("Umask:")) continue;
+    unsigned mask = 0;
+    if (std::sscanf(line.c_str() + 6, "%o", &mask) != 1 || mask > 0777) return std::nullopt;
+    return static_cast<mode_t>(mask);
+  }
+  return std::nullopt;
 }
 
 void GiveOwnerAndGroup(int fd, uid_t uid, gid_t gid) {

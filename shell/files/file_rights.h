@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,22 @@ bool EveryReaderMayRead(const struct stat& file, const std::string& fileAcl, con
 // on to the file below, which has a group of its own there (its folder's).
 // Where the owner can't be given, the group still is.
 void GiveOwnerAndGroup(int fd, uid_t uid, gid_t gid);
+
+// Opens `path` as open(2) does with `flags` (O_CREAT among them) and
+// `mode`, but a file it makes has the mode `mode` as it is made, whatever
+// the umask: for a file whose rights may not be changed once it is made (a
+// mount that lets no one but the owner it shows change them, bindfs
+// --force-user). The umask is the whole process's, and other threads may
+// make files meanwhile: it is set aside only for a thread that makes the
+// file and whose file-system attributes are its own (unshare), or, where
+// the system refuses that (as some sandboxes do), for a child process that
+// makes the file and hands it over. Where neither can be had, the file is
+// made with the umask applied, and `masked`, where given, is set.
+int OpenUnmasked(const std::filesystem::path& path, int flags, mode_t mode, bool* masked = nullptr);
+
+// The umask of this process as the system tells it, without changing it;
+// none where it does not.
+std::optional<mode_t> ProcessUmask();
 
 // True when the user `uid` may change a file of the status `file` and the
 // access ACL `acl`: root, its owner (who may give the right back to

@@ -132,6 +132,15 @@ bool IsScratchNameOf(std::string_view name, std::string_view base) {
 
 #ifdef CORVALEN_HAVE_POSIX
 bool RemovedOwnStaleScratch(const fs::path& path);
+
+// A fresh file at `path`, never an existing one, open for reading and
+// writing: made with `mode` less the umask, or, with `unmasked`, with
+// `mode` whatever the umask where it may be (OpenUnmasked).
+int MakeFreshFile(const fs::path& path, unsigned mode, bool unmasked, bool* masked) {
+  constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+  if (unmasked) return OpenUnmasked(path, kFlags, static_cast<mode_t>(mode), masked);
+  return ::open(path.c_str(), kFlags, static_cast<mode_t>(mode));
+}
 #endif
 
 // A write killed between its scratch file and its rename leaves the scratch
@@ -186,15 +195,13 @@ bool RemovedOwnStaleScratch(const fs::path& path) {
 // one: under this user's own scratch name where it is free, or bears this
 // user's scratch file that a killed write left (removed first); under
 // another scratch name where not.
-int MakeWriteScratchFile(const fs::path& target, unsigned mode, fs::path& made) {
+int MakeWriteScratchFile(const fs::path& target, unsigned mode, fs::path& made, bool unmasked = false,
+                         bool* masked = nullptr) {
   made = OwnScratchPath(target);
-  const auto make = [&made, mode] {
-    return ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
-  };
-  int fd = make();
-  if (fd < 0 && errno == EEXIST && RemovedOwnStaleScratch(made)) fd = make();
+  int fd = MakeFreshFile(made, mode, unmasked, masked);
+  if (fd < 0 && errno == EEXIST && RemovedOwnStaleScratch(made)) fd = MakeFreshFile(made, mode, unmasked, masked);
   if (fd >= 0 || errno != EEXIST) return fd;
-  return MakeScratchFile(target, mode, made);
+  return MakeScratchFile(target, mode, made, unmasked, masked);
 }
 
 // The file to be replaced, when there is one.
@@ -239,8 +246,13 @@ struct Refusal {
   fs::path target;
   int error = 0;
   // A save into the file itself was refused: its folder's file system does
-  // not keep the rights of the copy of its earlier bytes (KeptCopyStands).
+  // not keep the rights of the copy of its earlier bytes (KeptCopyStands);
+  // or, where the copy could be made only with the umask applied, the
+  // umask (`umask`, where known) took rights from it that no one but the
+  // owner the file system shows may give back.
   bool copysRightsNotKept = false;
+  bool copysRightsCutByUmask = false;
+  std::optional<mode_t> umask;
 };
 Refusal& LastRefusal() {
   thread_local Refusal refusal;
@@ -451,10 +463,12 @@ FileError TakenAwayMeanwhile(int fd, std::string_view earlier, bool borne) {
 // --force-user) lets no one else change a file's rights once it is made,
 // but makes it with the rights it is asked for: there the copy is made
 // again, with the rights KeptRightsFor tells for the owner and group the
-// first one showed, and taken where it stands and no one but the readers of
-// the file may read it. Where it does not (a mount that shows every file of
-// one mode, or a umask that cuts the rights), no copy is made: the save is
-// refused before the file is touched (Refusal::copysRightsNotKept).
+// first one showed, whatever the umask, and taken where it stands and no
+// one but the readers of the file may read it. Where it does not (a mount
+// that shows every file of one mode), no copy is made: the save is refused
+// before the file is touched (Refusal::copysRightsNotKept; where the copy
+// could be made only with the umask applied, and shows the rights the
+// umask left it, the umask is the cause).
 int MakeKeptCopy(const fs::path& target, const struct stat& file, const std::string& fileAcl, fs::path& scratch) {
   int fd = MakeWriteScratchFile(target, 0600, scratch);
   if (!Told(fd >= 0)) return -1;
@@ -465,9 +479,20 @@ int MakeKeptCopy(const fs::path& target, const struct stat& file, const std::str
   ::close(fd);
   ::unlink(scratch.c_str());
   if (shown) {
-    fd = MakeWriteScratchFile(target, KeptRightsFor(file, fileAcl, first.st_uid, first.st_gid).mode, scratch);
+    const mode_t mode = KeptRightsFor(file, fileAcl, first.st_uid, first.st_gid).mode;
+    bool masked = false;
+    fd = MakeWriteScratchFile(target, mode, scratch, true, &masked);
     if (!Told(fd >= 0)) return -1;
     if (KeptCopyStands(fd, scratch, file, fileAcl, true)) return fd;
+    struct stat again {};
+    const std::optional<mode_t> umask = ProcessUmask();
+    const auto cut = [&umask, mode](mode_t shownMode) {
+      return shownMode != mode && (umask ? shownMode == (mode & ~*umask) : (shownMode & ~mode) == 0);
+    };
+    if (masked && ::fstat(fd, &again) == 0 && cut(again.st_mode & 07777)) {
+      LastRefusal().copysRightsCutByUmask = true;
+      LastRefusal().umask = umask;
+    }
     ::close(fd);
     ::unlink(scratch.c_str());
   }
@@ -894,11 +919,12 @@ std::string TextFileBytes(const std::vector<std::string>& lines) {
 }
 
 #ifdef CORVALEN_HAVE_POSIX
-int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made) {
+int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made, bool unmasked,
+                    bool* masked) {
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     made = ScratchPath(target);
-    fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
+    fd = MakeFreshFile(made, mode, unmasked, masked);
     if (fd < 0 && errno != EEXIST) break;
   }
   return fd;
@@ -1241,6 +1267,13 @@ std::string WriteFailureReason(FileError error, const std::filesystem::path& pat
   // file.
   const Refusal& refused = LastRefusal();
   const bool told = error == FileError::Unwritable && !refused.target.empty() && refused.target == target;
+  if (told && refused.copysRightsCutByUmask) {
+    char mask[8] = "";
+    if (refused.umask) std::snprintf(mask, sizeof mask, " %04o", static_cast<unsigned>(*refused.umask));
+    return "your umask" + std::string(mask) +
+           " takes rights from the copy of its earlier bytes kept beside it that those who may read the file need, "
+           "and on the file system this folder is on no one but the owner it shows may give them back";
+  }
   if (told && refused.copysRightsNotKept)
     return "the file system this folder is on does not keep the rights a save gives the copy of its earlier bytes "
            "kept beside it";

@@ -133,8 +133,12 @@ std::string TextFileBytes(const std::vector<std::string>& lines);
 // A fresh file beside `target` under a scratch name (its name, a dot, six
 // hexadecimal digits and ".tmp"), made with `mode` less the umask and open
 // for reading and writing; `made` is its name. -1 when none can be made.
-// The writer removes scratch files of its target that a killed write left.
-int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made);
+// With `unmasked`, it is made with `mode` whatever the umask (OpenUnmasked
+// of file_rights.h), and `masked`, where given, is set where it could not
+// be. The writer removes scratch files of its target that a killed write
+// left.
+int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made,
+                    bool unmasked = false, bool* masked = nullptr);
 
 // Tests: `hook` is called at each step of a save that writes into the file
 // itself ("kept written", "kept", "half written", "written", "synced"),

@@ -6,7 +6,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,16 +97,16 @@ int SaveAs(uid_t uid, std::vector<std::string> lines, const char* file = "Mill.d
   return saver.Wait();
 }
 
-// The same as nobody, a member of `group` as well.
-int SaveAsMemberOf(gid_t group, std::vector<std::string> lines) {
+// The same as `uid` (nobody), a member of `group` as well, with the umask
+// `mask`.
+int SaveAsMemberOf(gid_t group, std::vector<std::string> lines, uid_t uid = kNobody, mode_t mask = 022) {
   test::ChildProcess saver(
-      [lines, group] {
-        if (::setgroups(1, &group) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-            ::setresuid(kNobody, kNobody, kNobody) != 0)
+      [lines, group, uid] {
+        if (::setgroups(1, &group) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
           return 125;
         return static_cast<int>(WriteTextFile("Mill.dat", lines));
       },
-      0);
+      0, mask);
   return saver.Wait();
 }
 
@@ -720,21 +724,14 @@ TEST_F(SharedFolderOfUsers, ALockFileThatIsASecondNameOfAFileIsReplacedNotWritte
 
 // Runs `body` as `uid` (with the umask `mask`) in a child process that this
 // one traces, and kills it right after the `count`-th call of the system in
-// `body` that changes something (makes, writes, sets the length of, syncs,
-// names, removes or closes a file, or gives it rights): 1 when it was killed
-// there, 0 when `body` ended before that call, -1 when the trace failed,
-// kNoTrace where this machine lets no process be traced.
+// `body` that `counts` takes: 1 when it was killed there, 0 when `body`
+// ended before that call, -1 when the trace failed, kNoTrace where this
+// machine lets no process be traced.
 using test::kNoTrace;
-int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid, mode_t mask = 022) {
+int KilledAfterCall(int count, const std::function<void()>& body, uid_t uid, mode_t mask,
+                    const std::function<bool(long)>& counts) {
   test::RoundDone();  // each traced save is a round of its test
-  static const std::vector<long> kChanges = {
-#ifdef SYS_open
-      SYS_open,   SYS_creat,     SYS_rename,   SYS_unlink,    SYS_link,
-#endif
-      SYS_openat, SYS_write,     SYS_pwrite64, SYS_writev,    SYS_pwritev,  SYS_ftruncate, SYS_truncate,
-      SYS_fsync,  SYS_fdatasync, SYS_renameat, SYS_renameat2, SYS_unlinkat, SYS_close,     SYS_fchown,
-      SYS_fchmod, SYS_fsetxattr, SYS_linkat};
-  int changes = 0;
+  int calls = 0;
   const int ended = test::RunTraced(
       [&body] {
         body();
@@ -742,12 +739,27 @@ int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid, m
       },
       uid, mask,
       [&](const test::EndedCall& call) {
-        const bool changing = std::find(kChanges.begin(), kChanges.end(), call.number) != kChanges.end();
-        return changing && ++changes == count ? test::AfterCall::Kill : test::AfterCall::GoOn;
+        return counts(call.number) && ++calls == count ? test::AfterCall::Kill : test::AfterCall::GoOn;
       });
   if (ended == test::kTracedKilled) return 1;
   if (ended == 0 || ended == kNoTrace) return ended;
   return -1;
+}
+
+// The same, killed right after the `count`-th call that changes something
+// (makes, writes, sets the length of, syncs, names, removes or closes a
+// file, or gives it rights).
+int KilledAfterChange(int count, const std::function<void()>& body, uid_t uid, mode_t mask = 022) {
+  static const std::vector<long> kChanges = {
+#ifdef SYS_open
+      SYS_open,   SYS_creat,     SYS_rename,   SYS_unlink,    SYS_link,
+#endif
+      SYS_openat, SYS_write,     SYS_pwrite64, SYS_writev,    SYS_pwritev,  SYS_ftruncate, SYS_truncate,
+      SYS_fsync,  SYS_fdatasync, SYS_renameat, SYS_renameat2, SYS_unlinkat, SYS_close,     SYS_fchown,
+      SYS_fchmod, SYS_fsetxattr, SYS_linkat};
+  return KilledAfterCall(count, body, uid, mask, [](long number) {
+    return std::find(kChanges.begin(), kChanges.end(), number) != kChanges.end();
+  });
 }
 
 struct ResizingSave {
@@ -1755,11 +1767,22 @@ class BindfsMount : public MountedFolder {
     ASSERT_TRUE(Bytes(Below()) == bytes);
     ASSERT_EQ(OwnerOf(Below()), (Owner{owner_, group_, 0664}));
   }
-  // The names in the folder below.
+  // The names in the folder below, once the mount has let go of the files
+  // removed while they were open (a saver's lock file, which it removes
+  // before it closes it): bindfs keeps such a file under a name of its own
+  // (".fuse_hidden...") until the system tells it that the file was
+  // closed, which it does after the close has returned. A name of that kind
+  // that stays is among those given.
   std::vector<std::string> NamesBelow() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(below_)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
+    for (int look = 0; look < 5000; ++look) {
+      names.clear();
+      for (const auto& e : fs::directory_iterator(below_)) names.push_back(e.path().filename());
+      std::sort(names.begin(), names.end());
+      if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".fuse_hidden"); }))
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     return names;
   }
   fs::path below_;
@@ -1891,9 +1914,117 @@ INSTANTIATE_TEST_SUITE_P(
     Writer, MountShowingFilesOtherwise,
     testing::Values(ShownMount{"OneOwner", "--force-user=54321 --force-group=65534", 022, true},
                     ShownMount{"DaemonAsTheOwner", "--force-user=daemon --force-group=65534", 022, true},
-                    // The umask cuts the rights the copy is made with.
-                    ShownMount{"OneOwnerToASaverOfAPrivateUmask", "--force-user=54321 --force-group=65534", 077, false},
-                    ShownMount{"EveryFileGroupWritable", "--perms=0664:a+X", 022, false}),
+                    // The copy is made with its rights whatever the umask.
+                    ShownMount{"OneOwnerToASaverOfUmask077", "--force-user=54321 --force-group=65534", 077, true},
+                    ShownMount{"OneOwnerToASaverOfUmask027", "--force-user=54321 --force-group=65534", 027, true},
+                    ShownMount{"OneOwnerToASaverOfUmask007", "--force-user=54321 --force-group=65534", 007, true},
+                    ShownMount{"OneOwnerToASaverOfUmask002", "--force-user=54321 --force-group=65534", 002, true},
+                    ShownMount{"EveryFileGroupWritable", "--perms=0664:a+X", 022, false},
+                    ShownMount{"EveryFileGroupWritableToASaverOfUmask077", "--perms=0664:a+X", 077, false}),
+    ShownMountName);
+
+// Another user of nobody's group, who may write Mill.dat by it.
+constexpr uid_t kAnotherGroupWriter = 54323;
+
+// nobody's save with the umask 077, killed right after each call of the
+// system: what it leaves beside the file (its lock file, which the mount
+// shows as the other user's, among them) stops no save of another group
+// writer's (with the umask 027), which is done.
+TEST_F(MountShowingOneOwner, ASaveOfAPrivateUmaskKilledAtEveryCallStopsNoOtherGroupWritersSave) {
+  int kills = 0;
+  std::vector<std::string> refused;  // the kills after which it was not, and what it said
+  for (int count = 1;; ++count) {
+    HoldingBelow("old one\r\nold two\r\n");
+    if (HasFatalFailure()) return;
+    const int killed = KilledAfterCall(
+        count, [] { WriteTextFile("Mill.dat", {"nobody's"}); }, kNobody, 077, [](long) { return true; });
+    if (killed == kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+    ASSERT_NE(killed, -1) << "the save could not be traced after call " << count;
+    if (killed == 0) break;
+    ++kills;
+    const int saved = SaveAsMemberOf(kNobody, {"the group writer's"}, kAnotherGroupWriter, 027);
+    if (saved != kSaved || Bytes(Below()) != "the group writer's\r\n")
+      refused.push_back(std::to_string(count) + ": " + std::to_string(saved));
+  }
+  EXPECT_EQ(refused.size(), 0u) << "of " << kills << " kills; after call: error " << ::testing::PrintToString(refused);
+  // The save's own steps at least: its lock file made and locked, its copy
+  // made (twice), written and named, the file written, the copy removed.
+  EXPECT_GE(kills, 50);
+}
+
+// The calls of the system numbered `numbers` are refused (EPERM) to this
+// process from now on, and to every thread and process it starts, as some
+// sandboxes refuse them: false where the system refused the filter.
+bool RefuseCalls(const std::vector<long>& numbers) {
+  std::vector<struct sock_filter> filter = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<__u32>(offsetof(struct seccomp_data, nr)))};
+  for (const long number : numbers) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(number), 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  const struct sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// nobody's save with the umask 077 where a sandbox lets no thread have a
+// umask of its own (it refuses unshare): done all the same. Where it starts
+// no thread or process either, the copy can't be made with its rights: the
+// save is refused before the file is touched, and says that the umask is
+// the cause.
+TEST_F(MountShowingOneOwner, ASaveOfAPrivateUmaskInASandboxIsDoneOrSaysTheUmaskIsTheCause) {
+  const std::string umaskCause =
+      "The file \"Mill.dat\" could not be written in the folder \"" + fs::current_path().string() +
+      "\": your umask 0077 takes rights from the copy of its earlier bytes kept beside it that those who may read "
+      "the file need, and on the file system this folder is on no one but the owner it shows may give them back. "
+      "Any earlier file of that name is unchanged.";
+  struct Sandbox {
+    const char* name;
+    std::vector<long> refused;
+    bool done;
+  };
+  for (const Sandbox& sandbox : {Sandbox{"no unshare", {SYS_unshare}, true},
+                                 Sandbox{"no unshare, clone or clone3", {SYS_unshare, SYS_clone, SYS_clone3}, false}}) {
+    SCOPED_TRACE(sandbox.name);
+    HoldingBelow("old one\r\nold two\r\n");
+    if (HasFatalFailure()) return;
+    test::ChildProcess saver(
+        [&sandbox, &umaskCause] {
+          if (!RefuseCalls(sandbox.refused)) return 125;
+          const FileError error = WriteTextFile("Mill.dat", {"new"});
+          if (error == FileError::None) return 0;
+          const std::string told = SaveErrorMessage(error, "Mill.dat");
+          if (told == umaskCause) return 1;
+          std::fprintf(stderr, "%s\n", told.c_str());
+          return 2;
+        },
+        kNobody, 077);
+    const int saved = saver.Wait();
+    if (saved == 125) GTEST_SKIP() << "this machine refuses a filter of the calls of the system";
+    EXPECT_EQ(saved, sandbox.done ? 0 : 1);
+    EXPECT_EQ(Bytes(Below()), sandbox.done ? "new\r\n" : "old one\r\nold two\r\n");
+    EXPECT_EQ(OwnerOf(Below()), (Owner{kAnotherUser, kNobody, 0664}));
+    EXPECT_EQ(NamesBelow(), std::vector<std::string>{"Mill.dat"});
+  }
+}
+
+// Mounts that show every file as the saver's own: bindfs --force-user
+// naming the saver, and --mirror naming them. nobody's save (with the umask
+// 077) puts a new file at the name, which below is nobody's, no longer the
+// other user's; it keeps the folder's group and the file's mode.
+class MountShowingEveryFileAsTheSavers : public MountShowingFilesOtherwise {};
+
+TEST_P(MountShowingEveryFileAsTheSavers, TheFileBelowBecomesTheSavers) {
+  EXPECT_EQ(SaveOnMount({"new"}, GetParam().mask), 0);
+  EXPECT_EQ(Bytes(Below()), "new\r\n");
+  EXPECT_EQ(OwnerOf(Below()), (Owner{kNobody, kNobody, 0664}));
+  EXPECT_EQ(NamesBelow(), std::vector<std::string>{"Mill.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, MountShowingEveryFileAsTheSavers,
+    testing::Values(ShownMount{"ForceUserNamingTheSaver", "--force-user=nobody --force-group=65534", 077, true},
+                    ShownMount{"MirrorNamingTheSaver", "--mirror=nobody", 077, true}),
     ShownMountName);
 
 // The same mounts, with saves killed.
