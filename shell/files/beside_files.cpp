@@ -42,6 +42,11 @@ bool TrustedBesideFile(const struct stat& found, const struct stat* file, const 
   return ShapedAsKeptCopy(found, *file) && UserMayChange(found.st_uid, *file, fileAcl);
 }
 
+bool OnFuseFileSystem(const fs::path& path) {
+  struct statfs system {};
+  return ::statfs(path.c_str(), &system) == 0 && system.f_type == kFuseSuperMagic;
+}
+
 namespace {
 
 // A file's identity as a kept copy names it: its inode, and its birth time

@@ -193,6 +193,10 @@ KeptRights KeptRightsFor(const struct stat& file, const std::string& fileAcl, ui
 // then the rights KeptRightsFor tells for the owner and group it shows.
 void GiveKeptRights(int fd, const struct stat& file, const std::string& fileAcl);
 
+// True where `path` is on a FUSE file system (bindfs, say); false where that
+// can't be told.
+bool OnFuseFileSystem(const std::filesystem::path& path);
+
 // True when the kept copy open as `fd`, under the scratch name `name`, as
 // the system shows it by both, stands as the copy of a file of the status
 // `file` and the access ACL `fileAcl`: every user who may read the file takes

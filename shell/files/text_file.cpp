@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "file_lock.h"
 
@@ -714,11 +715,42 @@ namespace {
 // Missing; a path the system can't follow (links in a circle, a folder that
 // can't be searched) is Unreadable, never an empty file.
 #ifdef CORVALEN_HAVE_POSIX
+// How often a file found missing on a FUSE file system is looked for again,
+// at once and then after a pause that doubles from a millisecond (about an
+// eighth of a second in all). There the system finds a name and opens what
+// it found in two calls to the file system, and a save that puts a new file
+// at the name between the two makes the open find nothing: the name is told
+// missing for a moment, though a file bears it all along. Elsewhere a file
+// put at a name takes it in one step, and a missing file is told at once.
+constexpr int kLooksForAMissingFile = 8;
+
+// The file opened to be read; -1, with errno, where it can't be.
+int OpenToRead(const fs::path& path) {
+  const auto open = [&path] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); };
+  int fd = open();
+  if (fd >= 0 || errno != ENOENT) return fd;
+  // The file the name leads to, its links followed, is judged by its folder;
+  // the name by its own where they can't be (there too a link or file may
+  // be found and gone by the time it is looked at).
+  fs::path target;
+  if (FollowLinksToRead(path, target) != FileError::None) target = path;
+  if (!OnFuseFileSystem(FolderOf(target))) {
+    errno = ENOENT;
+    return -1;
+  }
+  for (int look = 0; look < kLooksForAMissingFile; ++look) {
+    if (look > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1 << (look - 1)));
+    Step("looked again");
+    if ((fd = open()) >= 0 || errno != ENOENT) break;
+  }
+  return fd;
+}
+
 // Judged as it was opened, and never waited on: what bears the name may
 // change hands between a look and the open (a pipe, in a folder others may
 // write).
 FileError ReadFileBytes(const fs::path& path, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = OpenToRead(path);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileError::Missing : FileError::Unreadable;
   struct stat st {};
   FileError error = FileError::None;

@@ -61,7 +61,11 @@
 // tool is no save under way once no writer holds the lock: the file is read
 // as it stands, without a word). A read follows every link, another user's
 // too, and judges the file it leads to (its lock and kept copy beside it)
-// as a read of that file does; CR LF or LF, UTF-8 or Windows-1252; files
+// as a read of that file does. A file found missing on a FUSE file system,
+// which may tell a name missing for a moment while a save puts a new file at
+// it, is looked for again a few times over about an eighth of a second
+// before it is told missing; elsewhere it is told at once. CR LF or LF,
+// UTF-8 or Windows-1252; files
 // over 1 MiB are refused. The five bytes Windows-1252 leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D: letters in other code pages) are read as
 // the control characters of the same number and written back as the bytes
@@ -144,7 +148,8 @@ int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::fil
 // itself ("kept written", "kept", "half written", "written", "synced"),
 // after each block of kept bytes put back ("block put back"), and in each
 // try of a read between its read of the file and its look for a kept copy
-// ("read") and after that look ("looked"); none when empty.
+// ("read") and after that look ("looked"), and before each look again for a
+// file found missing on a FUSE file system ("looked again"); none when empty.
 void SetInPlaceStepHook(std::function<void(std::string_view step)> hook);
 
 // Creates an empty file when none exists; an existing file is left as it is.

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "shell/files/beside_files.h"
 #include "shell/files/file_lock.h"
@@ -88,6 +90,55 @@ TEST(TextFile, RefusesMissingLargeAndDirectories) {
   EXPECT_EQ(ReadTextFile("dir.txt").error, FileError::Unreadable);
   EXPECT_NE(FileErrorMessage(FileError::TooLarge, "big.txt").find("\"big.txt\""), std::string::npos);
 }
+
+// A name never made is told missing: the read says that the file does not
+// exist. On an ordinary file system at once, without a look again; on a FUSE
+// file system, where the system may tell a name missing for a moment while a
+// save puts a new file at it, after a few looks again, and so through a link
+// into such a folder.
+struct NeverMade {
+  const char* name;
+  bool fuse;         // the test runs in a folder of a FUSE file system, "mnt"
+  const char* read;  // the name read
+  const char* link;  // where a link of that name, made first, leads; none where empty
+  bool looksAgain;
+};
+void PrintTo(const NeverMade& c, std::ostream* os) { *os << c.name; }
+
+class NameNeverMade : public testing::TestWithParam<NeverMade> {};
+
+TEST_P(NameNeverMade, IsToldMissing) {
+  const NeverMade& c = GetParam();
+  std::optional<test::BindfsFolder> fuse;
+  if (c.fuse) {
+    fuse.emplace();
+    if (!fuse->Mounted()) GTEST_SKIP() << "bindfs is missing, or this machine mounts no FUSE file system";
+  }
+  std::error_code ec;
+  if (*c.link) fs::create_symlink(c.link, c.read, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  int looks = 0;
+  SetInPlaceStepHook([&looks](std::string_view at) { looks += at == "looked again"; });
+  const TextFile read = ReadTextFile(c.read);
+  SetInPlaceStepHook({});
+  EXPECT_EQ(read.error, FileError::Missing);
+  EXPECT_EQ(InputFileMessage(ReadInputFile(c.read, 2), c.read),
+            "The file \"" + std::string(c.read) + "\" does not exist.");
+  if (c.looksAgain) {
+    EXPECT_GT(looks, 0);
+    EXPECT_LE(looks, 10);
+  } else {
+    EXPECT_EQ(looks, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFile, NameNeverMade,
+                         testing::Values(NeverMade{"InAnOrdinaryFolder", false, "Never.dat", "", false},
+                                         NeverMade{"ALinkToOne", false, "Link.dat", "Never.dat", false},
+                                         NeverMade{"OnAFuseFileSystem", true, "Never.dat", "", true},
+                                         // The link beside the mount, in the test's own folder.
+                                         NeverMade{"ALinkIntoAFuseFolder", true, "../Link.dat", "mnt/Never.dat", true}),
+                         [](const testing::TestParamInfo<NeverMade>& info) { return std::string(info.param.name); });
 
 // A file's bytes beside a kept copy of its earlier bytes and of the new
 // bytes of the save that wrote into it: what a kill or a power cut of that

@@ -975,9 +975,11 @@ TEST_F(SharedFolderOfUsers, AReadWhileASaveWritesIntoTheFileIsWhole) {
 
 // --- Reads through another user's link --------------------------------------
 
-// nobody saves `name` over and over, one text and then the other, each save
-// dwelling a moment between its two pieces, until this goes.
-std::unique_ptr<test::ChildProcess> SavingOverAndOver(std::string name, std::string one, std::string other) {
+// `uid` (nobody where none is given) saves `name` over and over, one text
+// and then the other, each save that writes into the file itself dwelling a
+// moment between its two pieces, until this goes.
+std::unique_ptr<test::ChildProcess> SavingOverAndOver(std::string name, std::string one, std::string other,
+                                                      uid_t uid = kNobody) {
   return std::make_unique<test::ChildProcess>(
       [name, one, other] {
         SetInPlaceStepHook([](std::string_view at) {
@@ -986,17 +988,20 @@ std::unique_ptr<test::ChildProcess> SavingOverAndOver(std::string name, std::str
         for (int i = 0;; ++i) WriteTextFile(name, TextLines(i % 2 ? one : other));
         return 0;
       },
-      kNobody);
+      uid);
 }
 
 // `uid` reads `name` `reads` times, each read slowed between its read of the
 // file and its look beside it, and counts each in `done`. Its exit code: the
 // reads that had neither text whole and said nothing (at most 99); 100 where
-// none was whole, 200 and the error where one failed.
+// none was whole, 200 and the error where one failed. Where `missing` is
+// given, a read told that the file does not exist is counted there, and the
+// reads go on.
 std::unique_ptr<test::ChildProcess> ReadingOverAndOver(std::string name, uid_t uid, int reads, std::string one,
-                                                       std::string other, test::Progress& done) {
+                                                       std::string other, test::Progress& done,
+                                                       test::Progress* missing = nullptr) {
   return std::make_unique<test::ChildProcess>(
-      [name, reads, one, other, &done] {
+      [name, reads, one, other, &done, missing] {
         SetFileLockWait(std::chrono::milliseconds(50));
         SetInPlaceStepHook([](std::string_view at) {
           if (at == "read") std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -1004,6 +1009,11 @@ std::unique_ptr<test::ChildProcess> ReadingOverAndOver(std::string name, uid_t u
         int whole = 0, unsaid = 0;
         for (int i = 0; i < reads; ++i) {
           const TextFile read = ReadTextFile(name);
+          if (read.error == FileError::Missing && missing) {
+            missing->Step();
+            done.Step();
+            continue;
+          }
           if (!read.ok()) return 200 + static_cast<int>(read.error);
           if (read.lines == TextLines(one) || read.lines == TextLines(other))
             ++whole;
@@ -2104,6 +2114,55 @@ INSTANTIATE_TEST_SUITE_P(Writer, MountShowingFilesOtherwiseKilled,
                                                     true},
                                          ShownMount{"EveryFileGroupWritable", "--perms=0664:a+X", 022, false}),
                          ShownMountName);
+
+// --- Reads while the owner's saves put new files in the file's place ----------------
+
+// A bindfs mount of the owner's folder with some options, as sites mount
+// shared folders; the file and the folder are of the owner's own group, so
+// that each save of the owner's puts a new file in the file's place.
+struct OwnersMount {
+  const char* name;
+  const char* options;
+};
+void PrintTo(const OwnersMount& c, std::ostream* os) { *os << c.name; }
+
+class MountWhileTheOwnerSaves : public BindfsMount, public testing::WithParamInterface<OwnersMount> {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    MountBelow(GetParam().options, kAnotherUser, kAnotherUser);
+  }
+};
+
+// The owner saves the file over and over, one text and then the other, while
+// the third user, who may only read it, reads it 400 times. The mount tells
+// the name missing for a moment while a save puts a new file there; no read
+// is told that the file does not exist, and every read has one text whole.
+TEST_P(MountWhileTheOwnerSaves, NoReadIsToldTheFileDoesNotExist) {
+  const std::string drilling = RecordsOf(20000, "Drill"), reaming = RecordsOf(20000, "Ream");
+  HoldingBelow(drilling);
+  struct stat first {};
+  ASSERT_EQ(::stat(Below().c_str(), &first), 0);
+  const auto saver = SavingOverAndOver("Mill.dat", drilling, reaming, kAnotherUser);
+  test::Progress reads, missing;
+  const auto reader = ReadingOverAndOver("Mill.dat", kThirdUser, 400, drilling, reaming, reads, &missing);
+  const int code = reader->Wait(reads);
+  saver->Kill();
+  EXPECT_EQ(missing.Rounds(), 0u) << "reads of " << reads.Rounds() << " told that the file does not exist";
+  EXPECT_EQ(code, 0) << "reads failed (200 and more), had neither text (100) or were torn without a word (-1: no "
+                     << "read ended for a minute, after " << reads.Rounds() << ")";
+  struct stat last {};
+  ASSERT_EQ(::stat(Below().c_str(), &last), 0);
+  EXPECT_NE(last.st_ino, first.st_ino) << "no save put a new file in the file's place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, MountWhileTheOwnerSaves,
+                         testing::Values(OwnersMount{"NoOptions", ""}, OwnersMount{"OneMode", "--perms=0664:a+X"},
+                                         OwnersMount{"TheOwnerShown", "--force-user=54321"},
+                                         OwnersMount{"TheOwnersGroupShown", "--force-group=54321"},
+                                         OwnersMount{"MirroredForTheOwner", "--mirror=54321"}),
+                         [](const testing::TestParamInfo<OwnersMount>& info) { return std::string(info.param.name); });
 
 // --- A mount that shows every file of the saver's own group --------------------
 
