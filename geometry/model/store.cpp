@@ -363,7 +363,7 @@ Outcome<> GeometryStore::Extend(std::string_view item, Shift shift) {
     if (!r.line || (r.number != p.first && r.number != p.second)) continue;
     for (auto& entry : tables_.LineData)
       if (entry.number == r.number)
-        entry = {r.field[0] + shift.x, r.field[1] + shift.y, r.field[2] + shift.x, r.field[3] + shift.y, r.number};
+        entry = LineEntryOf(r, shift);
   }
   return {};
 }

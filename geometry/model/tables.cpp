@@ -40,15 +40,18 @@ Outcome<> CheckStoreLines(const std::vector<std::string>& lines, const std::stri
   return {};
 }
 
+LineEntry LineEntryOf(const RecordFields& line, Shift shift) {
+  const auto& f = line.field;
+  const ExactNumber x1 = SumOf(f[0], shift.x), y1 = SumOf(f[1], shift.y);
+  const ExactNumber x2 = SumOf(f[2], shift.x), y2 = SumOf(f[3], shift.y);
+  return {x1.value, y1.value, x2.value, y2.value, line.number, x1.rest, y1.rest, x2.rest, y2.rest};
+}
+
 void AppendEntry(Tables& tables, const std::string& record, Shift shift) {
   const RecordFields r = ReadEntityRecord(record);
   const auto& f = r.field;
   if (r.circle) tables.CircleData.push_back({f[1] + shift.x, f[2] + shift.y, f[0] / 2, r.number});
-  if (r.line) {
-    const ExactNumber x1 = SumOf(f[0], shift.x), y1 = SumOf(f[1], shift.y);
-    const ExactNumber x2 = SumOf(f[2], shift.x), y2 = SumOf(f[3], shift.y);
-    tables.LineData.push_back({x1.value, y1.value, x2.value, y2.value, r.number, x1.rest, y1.rest, x2.rest, y2.rest});
-  }
+  if (r.line) tables.LineData.push_back(LineEntryOf(r, shift));
   if (r.point) tables.PointData.push_back({f[0] + shift.x, f[1] + shift.y, r.number});
   if (r.NamesKind()) tables.LastEntNum = std::max(tables.LastEntNum, r.number);
 }

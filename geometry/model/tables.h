@@ -12,6 +12,8 @@
 
 namespace corvalen::geometry {
 
+struct RecordFields;  // records.h
+
 inline constexpr int kMaxCircles = 12;
 inline constexpr int kMaxLines = 14;
 inline constexpr int kMaxPoints = 14;
@@ -86,5 +88,9 @@ Tables LoadTables(const std::vector<std::string>& lines, Shift shift, LoadRule r
 // The table entry of one record (which names exactly one kind), appended to
 // its table.
 void AppendEntry(Tables& tables, const std::string& record, Shift shift);
+
+// The line table's entry of a line record's fields, with what shifting its
+// ends rounded off.
+LineEntry LineEntryOf(const RecordFields& line, Shift shift);
 
 }  // namespace corvalen::geometry

@@ -313,6 +313,17 @@ TEST(GeometryStore, FindAngAndExtend) {
   EXPECT_EQ(StoreLines(), before);
 }
 
+// A line extended to a far crossing keeps in its table what shifting its far
+// end rounded off, as a line loaded there does: it is drawn where it lies.
+TEST(GeometryStore, ALineExtendedFarOutIsTabledAsWhenLoaded) {
+  GeometryStore store = Loaded({LineAt(1, "0", "0", "1", "0"), LineAt(2, "1E+15", "-1", "1E+15", "1")});
+  const Crossings crossings = store.FindAng();
+  ASSERT_EQ(crossings.beyond.size(), 1u);
+  ASSERT_TRUE(store.Extend(crossings.beyond[0], kShift).ok());
+  EXPECT_NE(store.tables().LineData[0].x2Rest, 0);
+  ExpectTablesMatchStore(store, kShift);
+}
+
 // Nothing past what the view holds (1E+30 in size) comes into the store: a
 // typed number, a candidate, two lines extended to a crossing, a
 // conversion; each is refused and leaves the store and the tables as they
