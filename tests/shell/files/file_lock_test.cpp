@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -1061,6 +1062,95 @@ TEST(FileLock, AWaiterTheSystemDoesNotRunAfterItsLookLooksAgain) {
     return test::AfterCall::GoOn;
   };
   EXPECT_EQ(test::RunTraced(waiter, ::geteuid(), 022, stands), 3);
+}
+
+// A copy waiting for a lock file that stays (left by a killed copy), whose
+// look finds the lock held but, by the time it reads the system's list of
+// held locks, its holder gone: the system did not run it between the two
+// (here it is held there past its wait of 200 ms). Another copy then takes
+// the lock: the waiter, which last learned of the first holder, sees the
+// lock change hands, and waits till it has it.
+TEST(FileLock, AWaiterThatFindsTheHolderGoneInItsLookSeesTheNextHolderAsAChangeOfHands) {
+  static constexpr std::chrono::milliseconds kWait{200};
+  static constexpr std::chrono::milliseconds kStood{300};
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", fs::perms(0666));
+  ASSERT_TRUE(test::LeaveLockFiles({"Mill.dat.lock"}, ::geteuid()));
+  // Each holder takes the lock once told to, says so, and keeps it till it
+  // is told to let go (it then ends).
+  struct Turn {
+    test::Signal take, has, letGo;
+  };
+  Turn turns[2];
+  std::vector<std::unique_ptr<test::ChildProcess>> holders;
+  for (int h = 0; h < 2; ++h) {
+    Turn& turn = turns[h];
+    holders.push_back(std::make_unique<test::ChildProcess>(
+        [&turn] {
+          turn.take.CloseWrite();
+          turn.has.CloseRead();
+          turn.letGo.CloseWrite();
+          SetFileLockWait(std::chrono::minutes(1));
+          turn.take.Hear();
+          const FileLock lock("Mill.dat");
+          if (!lock) return 1;
+          turn.has.Say('h');
+          turn.letGo.Hear();
+          return 0;
+        },
+        test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(h) : ::geteuid()));
+    turn.take.CloseRead();
+    turn.has.CloseWrite();
+    turn.letGo.CloseRead();
+  }
+  turns[0].take.Say('t');
+  ASSERT_EQ(turns[0].has.HearWithin(std::chrono::minutes(1)), 'h');
+
+  const auto waiter = [] {
+    SetFileLockWait(kWait);
+    const FileLock lock("Mill.dat");
+    return lock ? 0 : lock.error() == FileError::Locked ? 3 : 4;
+  };
+  // The waiter's tries that found the lock held, and what happened since.
+  int refused = 0;
+  enum class Stage { FirstHolderHolds, FirstHolderGone, NextHolderHolds, NextHolderSeen } stage{};
+  Clock::time_point firstSeen;
+  bool ranAsPlanned = true;
+  const auto letGo = [&](int h) {
+    turns[h].letGo.Say('g');
+    ranAsPlanned = holders[static_cast<size_t>(h)]->Wait(std::chrono::minutes(1)) == 0 && ranAsPlanned;
+  };
+  const auto plan = [&](const test::EndedCall& call) {
+    const bool signs = call.number == SYS_fcntl && call.args[1] == F_OFD_SETLK;
+    if (call.number == SYS_flock && call.args[1] == (LOCK_EX | LOCK_NB) && call.returned == -EWOULDBLOCK &&
+        ++refused <= 2) {
+      if (refused == 1) {
+        firstSeen = Clock::now();
+      } else {
+        // Its second look found the lock held: the holder lets go before
+        // the waiter reads the list, past the wait since its first look.
+        letGo(0);
+        std::this_thread::sleep_until(firstSeen + kStood);
+        stage = Stage::FirstHolderGone;
+      }
+    } else if (signs && stage == Stage::FirstHolderGone) {
+      // It found no holder listed: another copy takes the lock.
+      turns[1].take.Say('t');
+      ranAsPlanned = turns[1].has.HearWithin(std::chrono::minutes(1)) == 'h' && ranAsPlanned;
+      stage = Stage::NextHolderHolds;
+    } else if (signs && stage == Stage::NextHolderHolds) {
+      // It saw the next holder: that one lets go.
+      letGo(1);
+      stage = Stage::NextHolderSeen;
+    }
+    return test::AfterCall::GoOn;
+  };
+  const int waited = test::RunTraced(waiter, ::geteuid(), 022, plan);
+  if (waited == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  EXPECT_TRUE(ranAsPlanned);
+  EXPECT_EQ(stage, Stage::NextHolderSeen);
+  EXPECT_EQ(waited, 0) << "(3: given up while the lock changed hands)";
 }
 
 // A copy that lets go of the lock while another copy waits for it gives way
