@@ -370,6 +370,20 @@ TEST(FileLock, ALockFileLeftInTheUsersOwnFolderIsMadeTheirsAlone) {
   }
 }
 
+// The exit codes of copies that take turns at a lock, waited for as each
+// ends (-1: killed, or hung): told hung where none of them ended for two
+// minutes, however long a round takes in all (the sanitizers on a busy
+// machine may make it long). Each copy that ended is a round of the test
+// done (RoundDone).
+std::vector<int> TurnsTaken(const std::vector<std::unique_ptr<test::ChildProcess>>& copies) {
+  std::vector<int> ended;
+  for (const auto& copy : copies) {
+    ended.push_back(copy->Wait(std::chrono::minutes(2)));
+    test::RoundDone();
+  }
+  return ended;
+}
+
 // Copies that change one file at once take turns, each once: meeting one
 // stale lock file (every other round), it is replaced once; meeting none,
 // the first makes it. Each adds one to a count under the lock, reading it
@@ -401,7 +415,8 @@ TEST(FileLock, CopiesMeetingOneStaleLockFileTakeTurns) {
       }));
     }
     go.CloseWrite();  // all start together
-    for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
+    ASSERT_EQ(TurnsTaken(copies), std::vector<int>(kCopies, 0))
+        << "round " << round << " (-1: none ended for two minutes)";
     ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
     // No lock file and no scratch file of a replace is left.
     ASSERT_EQ(FilesIn("."), std::vector<std::string>{"count"}) << "round " << round;
@@ -690,7 +705,8 @@ TEST(FileLock, CopiesMeetingALockFileOfAUserWhoMayNotWriteTakeTurns) {
     test::Signal go;
     const std::vector<std::unique_ptr<test::ChildProcess>> copies = CountingCopies(go, kCopies);
     go.CloseWrite();
-    for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
+    ASSERT_EQ(TurnsTaken(copies), std::vector<int>(kCopies, 0))
+        << "round " << round << " (-1: none ended for two minutes)";
     ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
     ASSERT_EQ(FilesIn("."), (std::vector<std::string>{"Mill.dat", "count"})) << "round " << round;
   }
@@ -716,7 +732,8 @@ TEST(FileLock, CopiesReplacingALockFileThatIsLetGoMeanwhileTakeTurns) {
     go.CloseWrite();
     ::usleep(static_cast<useconds_t>(round % 5) * 1000);
     daemon.reset();
-    for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
+    ASSERT_EQ(TurnsTaken(copies), std::vector<int>(kCopies, 0))
+        << "round " << round << " (-1: none ended for two minutes)";
     ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
     fs::remove("Mill.dat.lock");
   }
