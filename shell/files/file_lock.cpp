@@ -603,10 +603,15 @@ class LockWait {
     lookedAt_ = Clock::now();
     seenInLook_ = false;
   }
-  // The lock seen held by `hands`, in this look.
-  void Held(const Hands& hands) {
+  // The lock seen held by `hands`, in this look. A look that learned of no
+  // process holding the lock file seen before (its holder let go between
+  // the look's try and its reading of the list) keeps those learned last:
+  // whoever holds it next is told from them.
+  void Held(Hands hands) {
+    if (seen_ && !hands.processes && hands.device == seen_->device && hands.inode == seen_->inode)
+      hands.processes = seen_->processes;
     if (!seen_ || hands.ChangedSince(*seen_)) ChangedHands();
-    seen_ = hands;
+    seen_ = std::move(hands);
     seenInLook_ = true;
   }
   // Its holder let go of it (and removed its lock file).

@@ -20,10 +20,12 @@ namespace corvalen::test {
 // What a tracer does with a traced process once one of its calls ended.
 enum class AfterCall { GoOn, Kill };
 
-// A call of the system that ended: its number and its arguments.
+// A call of the system that ended: its number, its arguments and what it
+// returned (a negative error number where it failed).
 struct EndedCall {
   long number = -1;
   std::array<std::uint64_t, 6> args{};
+  long long returned = 0;
 };
 
 // What RunTraced tells besides the child's exit status (0 to 255).
@@ -73,10 +75,13 @@ inline int RunTraced(const std::function<int()>& body, uid_t uid, mode_t mask,
     if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
       call.number = static_cast<long>(info.entry.nr);
       for (size_t i = 0; i < call.args.size(); ++i) call.args[i] = info.entry.args[i];
-    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && afterCall(call) == AfterCall::Kill) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-      return kTracedKilled;
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+      call.returned = info.exit.rval;
+      if (afterCall(call) == AfterCall::Kill) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return kTracedKilled;
+      }
     }
   }
 }

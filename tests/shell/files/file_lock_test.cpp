@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -369,6 +370,20 @@ TEST(FileLock, ALockFileLeftInTheUsersOwnFolderIsMadeTheirsAlone) {
   }
 }
 
+// The exit codes of copies that take turns at a lock, waited for as each
+// ends (-1: killed, or hung): told hung where none of them ended for two
+// minutes, however long a round takes in all (the sanitizers on a busy
+// machine may make it long). Each copy that ended is a round of the test
+// done (RoundDone).
+std::vector<int> TurnsTaken(const std::vector<std::unique_ptr<test::ChildProcess>>& copies) {
+  std::vector<int> ended;
+  for (const auto& copy : copies) {
+    ended.push_back(copy->Wait(std::chrono::minutes(2)));
+    test::RoundDone();
+  }
+  return ended;
+}
+
 // Copies that change one file at once take turns, each once: meeting one
 // stale lock file (every other round), it is replaced once; meeting none,
 // the first makes it. Each adds one to a count under the lock, reading it
@@ -400,7 +415,8 @@ TEST(FileLock, CopiesMeetingOneStaleLockFileTakeTurns) {
       }));
     }
     go.CloseWrite();  // all start together
-    for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
+    ASSERT_EQ(TurnsTaken(copies), std::vector<int>(kCopies, 0))
+        << "round " << round << " (-1: none ended for two minutes)";
     ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
     // No lock file and no scratch file of a replace is left.
     ASSERT_EQ(FilesIn("."), std::vector<std::string>{"count"}) << "round " << round;
@@ -689,7 +705,8 @@ TEST(FileLock, CopiesMeetingALockFileOfAUserWhoMayNotWriteTakeTurns) {
     test::Signal go;
     const std::vector<std::unique_ptr<test::ChildProcess>> copies = CountingCopies(go, kCopies);
     go.CloseWrite();
-    for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
+    ASSERT_EQ(TurnsTaken(copies), std::vector<int>(kCopies, 0))
+        << "round " << round << " (-1: none ended for two minutes)";
     ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
     ASSERT_EQ(FilesIn("."), (std::vector<std::string>{"Mill.dat", "count"})) << "round " << round;
   }
@@ -715,7 +732,8 @@ TEST(FileLock, CopiesReplacingALockFileThatIsLetGoMeanwhileTakeTurns) {
     go.CloseWrite();
     ::usleep(static_cast<useconds_t>(round % 5) * 1000);
     daemon.reset();
-    for (auto& copy : copies) ASSERT_EQ(copy->Wait(), 0) << "round " << round;
+    ASSERT_EQ(TurnsTaken(copies), std::vector<int>(kCopies, 0))
+        << "round " << round << " (-1: none ended for two minutes)";
     ASSERT_EQ(Bytes("count"), std::to_string((round + 1) * kCopies)) << "round " << round;
     fs::remove("Mill.dat.lock");
   }
@@ -748,6 +766,7 @@ class SavesSeen {
 
   bool Shared() const { return saves_ != nullptr; }
   Save& operator[](size_t i) { return saves_[i]; }
+  const Save& operator[](size_t i) const { return saves_[i]; }
   static long long Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
   }
@@ -758,101 +777,94 @@ class SavesSeen {
   Save* saves_ = nullptr;
 };
 
-// The holds of Mill.dat's lock as the system lists them (/proc/locks), seen
-// by a process of their own that looks about every millisecond: each hold,
-// a lock file held by the same processes from one look to the next, from
-// the end of the first look that saw it to the start of the last (so that
-// it was held at least that long, however late the system ran the looks).
-class HoldsSeen {
+// Every try for a lock of the system and every letting go of one (flock)
+// that the copies of a test make, as each makes it: while one is told
+// (Told), each call of this process and of those forked from it since is
+// written down, with the copy that made it (`Copy`, set by each copy), in
+// memory shared across the fork. The calls go to the system as ever.
+class TriesSeen {
  public:
-  HoldsSeen() {
+  struct Try {
+    long long before = 0;  // when the call began, and when it ended
+    long long after = 0;
+    int copy = -1;
+    int operation = 0;
+    int error = 0;  // 0: done
+  };
+  TriesSeen() {
     void* shared = ::mmap(nullptr, sizeof(Seen), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) return;
     seen_ = new (shared) Seen{};
-    looker_ = std::make_unique<test::ChildProcess>([this] { return Look(); }, ::geteuid());
+    Told() = this;
   }
-  ~HoldsSeen() {
-    Stop();
+  ~TriesSeen() {
+    if (Told() == this) Told() = nullptr;
     if (seen_) ::munmap(seen_, sizeof(Seen));
   }
-  HoldsSeen(const HoldsSeen&) = delete;
-  HoldsSeen& operator=(const HoldsSeen&) = delete;
+  TriesSeen(const TriesSeen&) = delete;
+  TriesSeen& operator=(const TriesSeen&) = delete;
 
-  bool Looking() const { return looker_ != nullptr; }
-  // No more looks: what was seen stands.
-  void Stop() {
-    if (!looker_) return;
-    seen_->stop.store(true);
-    looker_->Wait();
-    looker_.reset();
+  bool Shared() const { return seen_ != nullptr; }
+  // All were written down: none was past the room for them.
+  bool Whole() const { return seen_->count.load() <= kTries; }
+  // The calls of one copy, in the order it made them.
+  std::vector<Try> Of(int copy) const {
+    std::vector<Try> of;
+    for (int i = 0; i < std::min(seen_->count.load(), kTries); ++i)
+      if (seen_->tries[i].copy == copy) of.push_back(seen_->tries[i]);
+    std::sort(of.begin(), of.end(), [](const Try& a, const Try& b) { return a.before < b.before; });
+    return of;
   }
-  // The longest one hold was seen within [from, to], in nanoseconds of the
-  // steady clock (SavesSeen::Now).
-  long long Longest(long long from, long long to) const {
-    long long longest = 0;
-    for (int i = 0; i < std::min(seen_->count.load(), kHolds); ++i)
-      longest = std::max(longest, std::min(seen_->holds[i].last, to) - std::max(seen_->holds[i].first, from));
-    return longest;
+
+  static TriesSeen*& Told() {
+    static TriesSeen* told = nullptr;
+    return told;
+  }
+  static int& Copy() {
+    static int copy = -1;
+    return copy;
+  }
+  void Write(const Try& call) {
+    const int at = seen_->count.fetch_add(1);
+    if (at < kTries) seen_->tries[at] = call;
   }
 
  private:
-  static constexpr int kHolds = 1 << 14;
-  struct Hold {
-    unsigned long long inode;
-    long long processes[4];
-    long long first, last;
-  };
+  static constexpr int kTries = 1 << 18;
   struct Seen {
-    std::atomic<bool> stop;
     std::atomic<int> count;
-    Hold holds[kHolds];
+    Try tries[kTries];
   };
-
-  int Look() {
-    bool holding = false;  // the last look saw a hold
-    while (!seen_->stop.load()) {
-      const long long before = SavesSeen::Now();
-      struct stat st {};
-      std::optional<std::vector<long long>> holders;
-      if (::stat("Mill.dat.lock", &st) == 0) {
-        std::ifstream locks("/proc/locks");
-        std::ostringstream list;
-        list << locks.rdbuf();
-        holders = LockHoldersListed(list.str(), st.st_ino);
-      }
-      const long long after = SavesSeen::Now();
-      if (!holders || holders->empty()) {
-        holding = false;
-      } else {
-        Hold now{st.st_ino, {}, after, before};
-        for (size_t i = 0; i < std::min<size_t>(holders->size(), 4); ++i) now.processes[i] = (*holders)[i];
-        const int count = seen_->count.load();
-        Hold* last = count > 0 && count <= kHolds ? &seen_->holds[count - 1] : nullptr;
-        if (holding && last && last->inode == now.inode &&
-            std::equal(std::begin(last->processes), std::end(last->processes), std::begin(now.processes))) {
-          last->last = before;
-        } else if (count < kHolds) {
-          seen_->holds[count] = now;
-          seen_->count.store(count + 1);
-        }
-        holding = true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return 0;
-  }
-
   Seen* seen_ = nullptr;
-  std::unique_ptr<test::ChildProcess> looker_;
 };
+
+}  // namespace
+}  // namespace corvalen
+
+// The system's flock, as the program and the tests call it, with the calls
+// of the copies of a test written down where a TriesSeen is told.
+extern "C" int flock(int fd, int operation) noexcept {
+  using corvalen::SavesSeen;
+  using corvalen::TriesSeen;
+  const long long before = SavesSeen::Now();
+  const long done = ::syscall(SYS_flock, fd, operation);
+  const int error = done == 0 ? 0 : errno;
+  if (TriesSeen* told = TriesSeen::Told(); told && TriesSeen::Copy() >= 0)
+    told->Write({before, SavesSeen::Now(), TriesSeen::Copy(), operation, error});
+  errno = error;
+  return static_cast<int>(done);
+}
+
+namespace corvalen {
+namespace {
 
 // Copies of the program of `count` users (other users where the tests may
 // act as them) that each save into Mill.dat `saves` times in a loop, each
 // save holding the lock a moment (10 ms) before it writes, as a change does
-// (reading the file, changing it, saving it), seen in `seen`. Each copy
-// first runs `ready(c)` (where it sets its wait for the lock, say). A copy
-// ends with 0; 1 where a lock was refused otherwise than as kept by
-// another, 2 where a write failed.
+// (reading the file, changing it, saving it), seen in `seen`, their tries
+// for the lock in `tries`. Each copy first runs `ready(c)` (where it sets
+// its wait for the lock, say). A copy ends with 0; 1 where a lock was
+// refused otherwise than as kept by another, 2 where a write failed.
 class SavingCopies {
  public:
   SavingCopies(int count, int saves, SavesSeen& seen, const std::function<void(int)>& ready) {
@@ -862,6 +874,7 @@ class SavingCopies {
       const uid_t user = test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(c) : ::geteuid();
       copies_.push_back(std::make_unique<test::ChildProcess>(
           [&, c, saves] {
+            TriesSeen::Copy() = c;
             ready(c);
             for (int i = 0; i < saves; ++i) {
               SavesSeen::Save& save = seen[static_cast<size_t>(c * saves + i)];
@@ -896,15 +909,102 @@ class SavingCopies {
   std::vector<std::unique_ptr<test::ChildProcess>> copies_;
 };
 
+// The holds of the lock by each copy, from its tries and saves: when it may
+// have held the lock (from the start of the try that took it to the end of
+// its letting go, or of the save where the lock file was let go of as it was
+// closed), and when it surely held it (from the end of that try to the
+// start of its letting go, or to the end of the moment the save held it).
+struct Hold {
+  long long mayFrom, mayTo, sureFrom, sureTo;
+};
+std::vector<std::vector<Hold>> HoldsOf(const SavesSeen& seen, const TriesSeen& tries, int copies, int saves) {
+  std::vector<std::vector<Hold>> holds(static_cast<size_t>(copies));
+  for (int c = 0; c < copies; ++c) {
+    const std::vector<TriesSeen::Try> of = tries.Of(c);
+    int save = 0;
+    for (size_t t = 0; t < of.size(); ++t) {
+      if (of[t].operation != (LOCK_EX | LOCK_NB) || of[t].error != 0) continue;
+      while (save + 1 < saves && seen[static_cast<size_t>(c * saves + save)].ended < of[t].before) ++save;
+      const SavesSeen::Save& in = seen[static_cast<size_t>(c * saves + save)];
+      Hold hold{of[t].before, in.ended, of[t].after, in.held != 0 ? in.held + 10'000'000 : of[t].after};
+      for (size_t u = t + 1; u < of.size() && of[u].before <= in.ended; ++u) {
+        if (of[u].operation != LOCK_UN) continue;
+        hold.mayTo = of[u].after;
+        hold.sureTo = of[u].before;
+        break;
+      }
+      holds[static_cast<size_t>(c)].push_back(hold);
+    }
+  }
+  return holds;
+}
+
+// True where the save `refused` of copy `copy` was given up as the lock's
+// rule allows: one holder kept the lock for the wait as the save saw it, from
+// one of its looks that found the lock held (where the wait was last counted
+// from) to the last, however late the system ran it between its looks (a
+// copy that let go and took the lock again meanwhile is one holder to it).
+// Each look sees the holder in the system's list of held locks between its
+// try and the next look's; one that sees none there keeps the holder it saw
+// before. Judged as the save may have seen it: each look sees any copy that
+// may hold the lock meanwhile, or none where no copy surely holds it.
+bool GivenUpAsTheRuleSays(const SavesSeen::Save& refused, int copy, const TriesSeen& tries,
+                          const std::vector<std::vector<Hold>>& holds, std::chrono::milliseconds wait) {
+  // Its looks that found the lock held: each sees the list between `from`
+  // and `to`.
+  struct Look {
+    long long at, from, to;
+  };
+  std::vector<Look> looks;
+  bool lastHeld = false;  // its last try found the lock held
+  for (const TriesSeen::Try& t : tries.Of(copy)) {
+    if (t.before < refused.began || t.before > refused.ended) continue;
+    lastHeld = t.operation == (LOCK_EX | LOCK_NB) && t.error == EWOULDBLOCK;
+    if (!lastHeld) continue;
+    if (!looks.empty()) looks.back().to = t.before;
+    looks.push_back({t.before, t.after, refused.ended});
+  }
+  if (looks.empty()) return true;  // nothing to judge by
+  // Given up at its last look that found the lock held, or (where a look
+  // after it found the lock file let go of) as late as the save ended.
+  const long long verdict = lastHeld ? looks.back().at : refused.ended;
+  const auto noneSurely = [&holds](const Look& look) {
+    std::vector<std::pair<long long, long long>> sure;
+    for (const auto& of : holds)
+      for (const Hold& h : of)
+        if (h.sureTo > look.from && h.sureFrom < look.to) sure.emplace_back(h.sureFrom, h.sureTo);
+    std::sort(sure.begin(), sure.end());
+    long long covered = look.from;
+    for (const auto& [from, to] : sure) {
+      if (from > covered) return true;
+      covered = std::max(covered, to);
+    }
+    return covered < look.to;
+  };
+  const long long waitNs = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+  for (size_t p = 0; p < holds.size(); ++p) {
+    const auto mayHold = [&](const Look& look) {
+      return std::any_of(holds[p].begin(), holds[p].end(),
+                         [&look](const Hold& h) { return h.mayTo > look.from && h.mayFrom < look.to; });
+    };
+    // The looks from the last back that may all have seen this copy.
+    for (size_t k = looks.size(); k-- > 0;) {
+      if (!mayHold(looks[k]) && !noneSurely(looks[k])) break;
+      if (verdict - looks[k].at >= waitNs) return true;
+    }
+  }
+  return false;
+}
+
 // Copies of the program of five users save into one file in loops, each
 // holding its lock a moment before it writes, as a change does (reading
 // the file, changing it, saving it): the lock keeps changing hands, and a save that waits for
 // it, however long in all, is given up only where one holder kept the lock
-// for the wait (a save on a busy machine may); never while it changed
-// hands. Each copy's saves are counted as they end: a copy is told hung by
-// none ended for a minute. Where a lock file stands for good (left by a
-// killed copy), each save takes it as it stands; elsewhere each makes its
-// own.
+// for the wait as that save saw it (a save on a busy machine may); never
+// while it saw the lock change hands. Each copy's saves are counted as they
+// end: a copy is told hung by none ended for a minute. Where a lock file
+// stands for good (left by a killed copy), each save takes it as it stands;
+// elsewhere each makes its own.
 struct ChangingHandsCase {
   const char* name;
   bool lockFileStays;
@@ -925,8 +1025,8 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
   }
   SavesSeen seen(static_cast<size_t>(kCopies * kSaves));
   ASSERT_TRUE(seen.Shared());
-  HoldsSeen holds;
-  ASSERT_TRUE(holds.Looking());
+  TriesSeen tries;
+  ASSERT_TRUE(tries.Shared());
   test::Signal go;
   SavingCopies copies(kCopies, kSaves, seen, [&go](int) {
     go.CloseWrite();
@@ -935,26 +1035,16 @@ TEST_P(ALockChangingHands, IsWaitedForTillASaveHasIt) {
   });
   go.CloseWrite();
   copies.ExpectEachEnded();
-  holds.Stop();
+  ASSERT_TRUE(tries.Whole()) << "more tries for the lock than could be written down";
 
-  // A save given up while no copy held the lock for half the wait, neither
-  // as the system listed its holds nor as the copies saw theirs (from just
-  // after one had the lock until its save ended), was given up while the
-  // lock changed hands. (The system may stretch a hold on a busy machine,
-  // where it does not run its holder, and a look at the list.)
-  const long long wait = std::chrono::duration_cast<std::chrono::nanoseconds>(kWait).count();
+  const std::vector<std::vector<Hold>> holds = HoldsOf(seen, tries, kCopies, kSaves);
   int givenUp = 0;
   int whileItChangedHands = 0;
   for (int i = 0; i < kCopies * kSaves; ++i) {
     const SavesSeen::Save& refused = seen[static_cast<size_t>(i)];
     if (refused.held != 0 || refused.ended == 0) continue;
     ++givenUp;
-    bool keptByOne = holds.Longest(refused.began, refused.ended) >= wait / 2;
-    for (int j = 0; j < kCopies * kSaves && !keptByOne; ++j) {
-      const SavesSeen::Save& other = seen[static_cast<size_t>(j)];
-      keptByOne = other.held != 0 && std::min(other.ended, refused.ended) - std::max(other.held, refused.began) >= wait / 2;
-    }
-    whileItChangedHands += !keptByOne;
+    whileItChangedHands += !GivenUpAsTheRuleSays(refused, i / kSaves, tries, holds, kWait);
   }
   EXPECT_EQ(whileItChangedHands, 0) << "of " << kCopies * kSaves << " saves given up while the lock changed hands ("
                                     << givenUp << " given up in all)";
@@ -1061,6 +1151,95 @@ TEST(FileLock, AWaiterTheSystemDoesNotRunAfterItsLookLooksAgain) {
     return test::AfterCall::GoOn;
   };
   EXPECT_EQ(test::RunTraced(waiter, ::geteuid(), 022, stands), 3);
+}
+
+// A copy waiting for a lock file that stays (left by a killed copy), whose
+// look finds the lock held but, by the time it reads the system's list of
+// held locks, its holder gone: the system did not run it between the two
+// (here it is held there past its wait of 200 ms). Another copy then takes
+// the lock: the waiter, which last learned of the first holder, sees the
+// lock change hands, and waits till it has it.
+TEST(FileLock, AWaiterThatFindsTheHolderGoneInItsLookSeesTheNextHolderAsAChangeOfHands) {
+  static constexpr std::chrono::milliseconds kWait{200};
+  static constexpr std::chrono::milliseconds kStood{300};
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", fs::perms(0666));
+  ASSERT_TRUE(test::LeaveLockFiles({"Mill.dat.lock"}, ::geteuid()));
+  // Each holder takes the lock once told to, says so, and keeps it till it
+  // is told to let go (it then ends).
+  struct Turn {
+    test::Signal take, has, letGo;
+  };
+  Turn turns[2];
+  std::vector<std::unique_ptr<test::ChildProcess>> holders;
+  for (int h = 0; h < 2; ++h) {
+    Turn& turn = turns[h];
+    holders.push_back(std::make_unique<test::ChildProcess>(
+        [&turn] {
+          turn.take.CloseWrite();
+          turn.has.CloseRead();
+          turn.letGo.CloseWrite();
+          SetFileLockWait(std::chrono::minutes(1));
+          turn.take.Hear();
+          const FileLock lock("Mill.dat");
+          if (!lock) return 1;
+          turn.has.Say('h');
+          turn.letGo.Hear();
+          return 0;
+        },
+        test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(h) : ::geteuid()));
+    turn.take.CloseRead();
+    turn.has.CloseWrite();
+    turn.letGo.CloseRead();
+  }
+  turns[0].take.Say('t');
+  ASSERT_EQ(turns[0].has.HearWithin(std::chrono::minutes(1)), 'h');
+
+  const auto waiter = [] {
+    SetFileLockWait(kWait);
+    const FileLock lock("Mill.dat");
+    return lock ? 0 : lock.error() == FileError::Locked ? 3 : 4;
+  };
+  // The waiter's tries that found the lock held, and what happened since.
+  int refused = 0;
+  enum class Stage { FirstHolderHolds, FirstHolderGone, NextHolderHolds, NextHolderSeen } stage{};
+  Clock::time_point firstSeen;
+  bool ranAsPlanned = true;
+  const auto letGo = [&](int h) {
+    turns[h].letGo.Say('g');
+    ranAsPlanned = holders[static_cast<size_t>(h)]->Wait(std::chrono::minutes(1)) == 0 && ranAsPlanned;
+  };
+  const auto plan = [&](const test::EndedCall& call) {
+    const bool signs = call.number == SYS_fcntl && call.args[1] == F_OFD_SETLK;
+    if (call.number == SYS_flock && call.args[1] == (LOCK_EX | LOCK_NB) && call.returned == -EWOULDBLOCK &&
+        ++refused <= 2) {
+      if (refused == 1) {
+        firstSeen = Clock::now();
+      } else {
+        // Its second look found the lock held: the holder lets go before
+        // the waiter reads the list, past the wait since its first look.
+        letGo(0);
+        std::this_thread::sleep_until(firstSeen + kStood);
+        stage = Stage::FirstHolderGone;
+      }
+    } else if (signs && stage == Stage::FirstHolderGone) {
+      // It found no holder listed: another copy takes the lock.
+      turns[1].take.Say('t');
+      ranAsPlanned = turns[1].has.HearWithin(std::chrono::minutes(1)) == 'h' && ranAsPlanned;
+      stage = Stage::NextHolderHolds;
+    } else if (signs && stage == Stage::NextHolderHolds) {
+      // It saw the next holder: that one lets go.
+      letGo(1);
+      stage = Stage::NextHolderSeen;
+    }
+    return test::AfterCall::GoOn;
+  };
+  const int waited = test::RunTraced(waiter, ::geteuid(), 022, plan);
+  if (waited == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  EXPECT_TRUE(ranAsPlanned);
+  EXPECT_EQ(stage, Stage::NextHolderSeen);
+  EXPECT_EQ(waited, 0) << "(3: given up while the lock changed hands)";
 }
 
 // A copy that lets go of the lock while another copy waits for it gives way
