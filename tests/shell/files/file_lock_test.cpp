@@ -858,10 +858,13 @@ extern "C" int flock(int fd, int operation) noexcept {
 namespace corvalen {
 namespace {
 
+// How long a save of SavingCopies holds the lock before it writes.
+constexpr std::chrono::milliseconds kSaveHoldsFor{10};
+
 // Copies of the program of `count` users (other users where the tests may
 // act as them) that each save into Mill.dat `saves` times in a loop, each
-// save holding the lock a moment (10 ms) before it writes, as a change does
-// (reading the file, changing it, saving it), seen in `seen`, their tries
+// save holding the lock a moment (kSaveHoldsFor) before it writes, as a
+// change does (reading the file, changing it, saving it), seen in `seen`, their tries
 // for the lock in `tries`. Each copy first runs `ready(c)` (where it sets
 // its wait for the lock, say). A copy ends with 0; 1 where a lock was
 // refused otherwise than as kept by another, 2 where a write failed.
@@ -883,7 +886,7 @@ class SavingCopies {
                 const FileLock lock("Mill.dat");
                 if (lock) {
                   save.held = SavesSeen::Now();
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  std::this_thread::sleep_for(kSaveHoldsFor);
                   if (WriteTextFile("Mill.dat", {std::to_string(c) + " " + std::to_string(i)}) != FileError::None)
                     return 2;
                 } else if (lock.error() != FileError::Locked) {
@@ -926,7 +929,8 @@ std::vector<std::vector<Hold>> HoldsOf(const SavesSeen& seen, const TriesSeen& t
       if (of[t].operation != (LOCK_EX | LOCK_NB) || of[t].error != 0) continue;
       while (save + 1 < saves && seen[static_cast<size_t>(c * saves + save)].ended < of[t].before) ++save;
       const SavesSeen::Save& in = seen[static_cast<size_t>(c * saves + save)];
-      Hold hold{of[t].before, in.ended, of[t].after, in.held != 0 ? in.held + 10'000'000 : of[t].after};
+      const long long heldTo = in.held + std::chrono::nanoseconds(kSaveHoldsFor).count();
+      Hold hold{of[t].before, in.ended, of[t].after, in.held != 0 ? heldTo : of[t].after};
       for (size_t u = t + 1; u < of.size() && of[u].before <= in.ended; ++u) {
         if (of[u].operation != LOCK_UN) continue;
         hold.mayTo = of[u].after;
