@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -45,6 +46,26 @@ bool TrustedBesideFile(const struct stat& found, const struct stat* file, const 
 bool OnFuseFileSystem(const fs::path& path) {
   struct statfs system {};
   return ::statfs(path.c_str(), &system) == 0 && system.f_type == kFuseSuperMagic;
+}
+
+bool OnThisMachinesFileSystem(const fs::path& path) {
+  static constexpr std::array<unsigned long, 11> kLocal = {
+      0xEF53,      // ext2, ext3, ext4
+      0x58465342,  // xfs
+      0x9123683E,  // btrfs
+      0xF2F52010,  // f2fs
+      0x2FC12FC1,  // zfs
+      0xCA451A4E,  // bcachefs
+      0x52654973,  // reiserfs
+      0x3153464A,  // jfs
+      0x01021994,  // tmpfs
+      0x858458F6,  // ramfs
+      0x794C7630,  // overlay
+  };
+  struct statfs system {};
+  if (::statfs(path.c_str(), &system) != 0) return false;
+  const auto type = static_cast<unsigned long>(system.f_type) & 0xFFFFFFFFul;
+  return std::find(kLocal.begin(), kLocal.end(), type) != kLocal.end();
 }
 
 namespace {

@@ -197,6 +197,13 @@ void GiveKeptRights(int fd, const struct stat& file, const std::string& fileAcl)
 // can't be told.
 bool OnFuseFileSystem(const std::filesystem::path& path);
 
+// True where `path` is on a file system that the system of this machine
+// keeps itself (ext4, xfs, tmpfs, ...): every lock on it is held on this
+// machine, where the system lists it, and whoever makes a file there owns
+// it and may give it any rights afterwards. False for any other (FUSE, a
+// network file system) and where it can't be told.
+bool OnThisMachinesFileSystem(const std::filesystem::path& path);
+
 // True when the kept copy open as `fd`, under the scratch name `name`, as
 // the system shows it by both, stands as the copy of a file of the status
 // `file` and the access ACL `fileAcl`: every user who may read the file takes

@@ -330,16 +330,23 @@ bool OnlyThisUserWrites(const fs::path& folder) {
   return ::stat(folder.c_str(), &dir) == 0 && dir.st_uid == ::geteuid() && !OthersMayWrite(dir);
 }
 
-// Opens the lock file, making it of the mode `mode` when there is none:
-// `made` tells which; `found` is what bears its name when it can't be
-// opened. Never waits (O_NONBLOCK: a pipe of that name would hold the open
-// up) and never follows a link.
-Opened OpenLockFile(const fs::path& lockPath, mode_t mode, int& fd, bool& made, Found& found) {
+// True where a lock file beside `lockPath` is to be made with its mode
+// whatever the umask (OpenUnmasked): where the file system may keep from its
+// maker rights it was not made with (a mount that lets no one but the owner
+// it shows change them). On the file systems of this machine its maker owns
+// it and gives it its mode at once: there it is made as open(2) makes it,
+// and no thread or process is started for it.
+bool MadeUnmasked(const fs::path& lockPath) { return !OnThisMachinesFileSystem(FolderOf(lockPath)); }
+
+// Opens the lock file, making it of the mode `mode` when there is none
+// (whatever the umask, with `unmasked`): `made` tells which; `found` is what
+// bears its name when it can't be opened. Never waits (O_NONBLOCK: a pipe of
+// that name would hold the open up) and never follows a link.
+Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, int& fd, bool& made, Found& found) {
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  constexpr int kMake = O_RDWR | O_CREAT | O_EXCL | kFlags;
   made = false;
-  // Made with its mode whatever the umask: a mount that lets no one but the
-  // owner it shows change a file's rights keeps those it is made with.
-  fd = OpenUnmasked(lockPath, O_RDWR | O_CREAT | O_EXCL | kFlags, mode);
+  fd = unmasked ? OpenUnmasked(lockPath, kMake, mode) : ::open(lockPath.c_str(), kMake, mode);
   if (fd >= 0) {
     made = true;
     static_cast<void>(::fchmod(fd, mode));
@@ -391,25 +398,7 @@ bool StillNamed(int fd, const fs::path& lockPath, struct stat& held) {
 // a network file system a lock may be held from another machine, out of
 // sight here. Told by the lock file's folder: the lock file itself may not
 // be there yet.
-bool LocksKeptHere(const fs::path& lockPath) {
-  static constexpr std::array<unsigned long, 11> kLocal = {
-      0xEF53,      // ext2, ext3, ext4
-      0x58465342,  // xfs
-      0x9123683E,  // btrfs
-      0xF2F52010,  // f2fs
-      0x2FC12FC1,  // zfs
-      0xCA451A4E,  // bcachefs
-      0x52654973,  // reiserfs
-      0x3153464A,  // jfs
-      0x01021994,  // tmpfs
-      0x858458F6,  // ramfs
-      0x794C7630,  // overlay
-  };
-  struct statfs disk {};
-  if (::statfs(FolderOf(lockPath).c_str(), &disk) != 0) return false;
-  const auto type = static_cast<unsigned long>(disk.f_type) & 0xFFFFFFFFul;
-  return std::find(kLocal.begin(), kLocal.end(), type) != kLocal.end();
-}
+bool LocksKeptHere(const fs::path& lockPath) { return OnThisMachinesFileSystem(FolderOf(lockPath)); }
 #endif
 
 // What a lock guards: the file (links followed), or the folder it is in.
@@ -800,8 +789,8 @@ bool ExchangeUnknownHere(int refused) {
 // see it held, and put it back. A file system that can't exchange two names
 // has no sound replace: there the stale file stays, and the change is
 // refused.
-Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t mode, const Guarded& guarded,
-                      int& fd) {
+Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t mode, bool unmasked,
+                      const Guarded& guarded, int& fd) {
   fd = -1;
 #ifdef RENAME_EXCHANGE
   // Its lock is let go of as it is closed.
@@ -814,7 +803,7 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
   if (::lstat(lockPath.c_str(), &named) != 0 || !SameFile(named, stale)) return Replaced::Again;
 
   fs::path scratch;
-  fd = MakeScratchFile(lockPath, mode, scratch, true);
+  fd = MakeScratchFile(lockPath, mode, scratch, unmasked);
   // A folder this user may not write.
   if (fd < 0) return Replaced::Refused;
   static_cast<void>(::fchmod(fd, mode));
@@ -879,6 +868,7 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
   static_cast<void>(lockPath);
   static_cast<void>(stale);
   static_cast<void>(mode);
+  static_cast<void>(unmasked);
   static_cast<void>(guarded);
   return Replaced::Unexchangeable;
 #endif
@@ -960,6 +950,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   }
   const bool aloneHere = OnlyThisUserWrites(FolderOf(lockPath));
   const mode_t mode = aloneHere ? 0644 : 0666;
+  const bool unmasked = MadeUnmasked(lockPath);
   signs_ = SignsKeptApart(lockPath);
   // Where no other user may write the folder, a lock file of another user's
   // or that others may write is made this user's alone as it is taken;
@@ -1009,7 +1000,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         leaveLetGo();
         letGo.fd = std::exchange(waiting, -1);
       }
-      opened = OpenLockFile(lockPath, mode, fd, made, found);
+      opened = OpenLockFile(lockPath, mode, unmasked, fd, made, found);
     }
     if (opened == Opened::NoFolder) {
       error_ = FileError::Unwritable;
@@ -1104,7 +1095,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
       if (fd >= 0) ::close(fd);
     }
     if (stale) {
-      const Replaced replaced = ReplaceStale(lockPath, *stale, mode, guarded, fd);
+      const Replaced replaced = ReplaceStale(lockPath, *stale, mode, unmasked, guarded, fd);
       if (replaced == Replaced::Refused || replaced == Replaced::Unexchangeable) {
         if (!notOwnAlone) {
           stopWaiting();

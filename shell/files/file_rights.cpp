@@ -296,10 +296,13 @@ struct HandedOver {
 // By a child process, which hands the open file over by a socket. The
 // child calls only what the child of a process with several threads may
 // (open, umask, sendmsg): the message is made ready before it is started.
+// The socket keeps the message whole and tells its end where the child
+// ended without a word (killed, or its send refused): then the file is not
+// had, and the system is said to have refused it.
 Unmasked OpenInChildProcess(const char* path, int flags, mode_t mode) {
   Unmasked made;
   int pair[2];
-  if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) != 0) return made;
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return made;
   int told = 0;
   struct iovec word {&told, sizeof told};
   HandedOver sent(&word);

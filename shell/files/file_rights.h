@@ -87,8 +87,10 @@ void GiveOwnerAndGroup(int fd, uid_t uid, gid_t gid);
 // make files meanwhile: it is set aside only for a thread that makes the
 // file and whose file-system attributes are its own (unshare), or, where
 // the system refuses that (as some sandboxes do), for a child process that
-// makes the file and hands it over. Where neither can be had, the file is
-// made with the umask applied, and `masked`, where given, is set.
+// makes the file and hands it over (where that child ends without handing
+// it over, the open fails with EIO: the file may have been made). Where
+// neither can be had, the file is made with the umask applied, and
+// `masked`, where given, is set.
 int OpenUnmasked(const std::filesystem::path& path, int flags, mode_t mode, bool* masked = nullptr);
 
 // The umask of this process as the system tells it, without changing it;

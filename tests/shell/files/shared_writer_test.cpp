@@ -1962,19 +1962,33 @@ TEST_F(MountShowingOneOwner, ASaveOfAPrivateUmaskKilledAtEveryCallStopsNoOtherGr
   EXPECT_GE(kills, 50);
 }
 
-// The calls of the system numbered `numbers` are refused (EPERM) to this
-// process from now on, and to every thread and process it starts, as some
-// sandboxes refuse them: false where the system refused the filter.
-bool RefuseCalls(const std::vector<long>& numbers) {
+// A call of the system and what the system does with it in a sandbox: a
+// seccomp action (SECCOMP_RET_ERRNO with an error, SECCOMP_RET_KILL_PROCESS).
+struct SandboxedCall {
+  long number;
+  __u32 action = SECCOMP_RET_ERRNO | EPERM;
+};
+
+// The calls `calls` are met by their actions in this process from now on,
+// and in every thread and process it starts, as some sandboxes meet them:
+// false where the system refused the filter.
+bool FilterCalls(const std::vector<SandboxedCall>& calls) {
   std::vector<struct sock_filter> filter = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<__u32>(offsetof(struct seccomp_data, nr)))};
-  for (const long number : numbers) {
-    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(number), 0, 1));
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+  for (const SandboxedCall& call : calls) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call.number), 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, call.action));
   }
   filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
   const struct sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
   return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The calls of the system numbered `numbers` are refused (EPERM).
+bool RefuseCalls(const std::vector<long>& numbers) {
+  std::vector<SandboxedCall> calls;
+  for (const long number : numbers) calls.push_back({number});
+  return FilterCalls(calls);
 }
 
 // nobody's save with the umask 077 where a sandbox lets no thread have a
@@ -2015,6 +2029,47 @@ TEST_F(MountShowingOneOwner, ASaveOfAPrivateUmaskInASandboxIsDoneOrSaysTheUmaskI
     EXPECT_EQ(Bytes(Below()), sandbox.done ? "new\r\n" : "old one\r\nold two\r\n");
     EXPECT_EQ(OwnerOf(Below()), (Owner{kAnotherUser, kNobody, 0664}));
     EXPECT_EQ(NamesBelow(), std::vector<std::string>{"Mill.dat"});
+  }
+}
+
+// nobody's save with the umask 077 where a sandbox refuses unshare, so that
+// the file is made by a child process that hands it over, and the system
+// ends that child as it hands it over (kills it, or refuses its send): the
+// save ends, refused with a word, leaving the file as it was; the next
+// save, whose child is let be, is done.
+TEST_F(MountShowingOneOwner, ASaveWhoseFileMakerEndsWithoutAWordEndsAndTheNextIsDone) {
+  const std::string refusal = "The file \"Mill.dat\" could not be written in the folder \"" +
+                              fs::current_path().string() +
+                              "\": the system refused to write it. Any earlier file of that name is unchanged.";
+  const auto saveIn = [&refusal](std::vector<SandboxedCall> sandbox) {
+    return test::ChildProcess(
+               [&sandbox, &refusal] {
+                 if (!FilterCalls(sandbox)) return 125;
+                 const FileError error = WriteTextFile("Mill.dat", {"new"});
+                 if (error == FileError::None) return 0;
+                 const std::string told = SaveErrorMessage(error, "Mill.dat");
+                 if (told == refusal) return 1;
+                 std::fprintf(stderr, "%s\n", told.c_str());
+                 return 2;
+               },
+               kNobody, 077)
+        .Wait();
+  };
+  struct Ending {
+    const char* name;
+    __u32 action;
+  };
+  for (const Ending& ending : {Ending{"killed", SECCOMP_RET_KILL_PROCESS}, Ending{"send refused", SECCOMP_RET_ERRNO | ENOBUFS}}) {
+    SCOPED_TRACE(ending.name);
+    HoldingBelow("old one\r\nold two\r\n");
+    if (HasFatalFailure()) return;
+    const int ended = saveIn({{SYS_unshare}, {SYS_sendmsg, ending.action}});
+    if (ended == 125) GTEST_SKIP() << "this machine refuses a filter of the calls of the system";
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Bytes(Below()), "old one\r\nold two\r\n");
+    EXPECT_EQ(saveIn({{SYS_unshare}}), 0);
+    EXPECT_EQ(Bytes(Below()), "new\r\n");
+    EXPECT_EQ(OwnerOf(Below()), (Owner{kAnotherUser, kNobody, 0664}));
   }
 }
 

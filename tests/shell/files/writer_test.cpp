@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "tests/support/lock_holder.h"
 #include "tests/support/other_user.h"
 #include "tests/support/shared_files.h"
+#include "tests/support/traced.h"
 
 namespace corvalen {
 namespace {
@@ -426,6 +428,47 @@ TEST_F(WriterLock, NoLockBesideAFileInAFolderThatCantBeWritten) {
   EXPECT_EQ(WriteTextFile("no/such/folder/Mill.dat", {"x"}), FileError::Unwritable);
   const FileLock lock("no/such/folder/Mill.dat");
   EXPECT_EQ(lock.error(), FileError::Unwritable);
+}
+
+// Saves into a folder on this machine's own file system start no thread or
+// process of their own, under a private umask too: there a lock file is
+// given its rights at once after it is made (open to every user where others
+// may write the folder). Each save is traced call by call, in a folder
+// others may write and in one of this user's alone.
+TEST(Writer, SavesIntoAnOrdinaryFolderStartNoThreadOrProcess) {
+  struct Folder {
+    const char* name;
+    fs::perms mode;
+    mode_t lockMode;
+  };
+  for (const Folder& folder : {Folder{"shared", fs::perms(0777), 0666}, Folder{"own", fs::perms(0755), 0644}}) {
+    SCOPED_TRACE(folder.name);
+    fs::create_directory(folder.name);
+    fs::permissions(folder.name, folder.mode);
+    const fs::path file = fs::path(folder.name) / "Mill.dat";
+    const auto saves = [&file, &folder] {
+      for (int save = 0; save < 20; ++save)
+        if (WriteTextFile(file, {"save " + std::to_string(save)}) != FileError::None) return 1;
+      const FileLock lock(file);
+      struct stat made {};
+      if (!lock || ::stat((file.string() + ".lock").c_str(), &made) != 0) return 2;
+      return (made.st_mode & 07777) == folder.lockMode ? 0 : 3;
+    };
+    int calls = 0;
+    std::vector<long> started;
+    const auto count = [&calls, &started](const test::EndedCall& call) {
+      ++calls;
+      for (const long starts : {SYS_clone, SYS_clone3, SYS_fork, SYS_vfork, SYS_unshare})
+        if (call.number == starts) started.push_back(call.number);
+      return test::AfterCall::GoOn;
+    };
+    const int saved = test::RunTraced(saves, ::geteuid(), 077, count);
+    if (saved == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+    EXPECT_EQ(saved, 0);
+    EXPECT_GT(calls, 20 * 5);
+    EXPECT_EQ(started, std::vector<long>{}) << "calls that start a thread or process, or give one a umask of its own";
+    EXPECT_EQ(Bytes(file), "save 19\r\n");
+  }
 }
 
 }  // namespace
