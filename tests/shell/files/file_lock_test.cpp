@@ -1063,12 +1063,13 @@ INSTANTIATE_TEST_SUITE_P(FileLock, ALockChangingHands,
 
 // A copy waiting for the lock that the system does not run for a while
 // between its look at the lock and what it makes of it, as on a busy
-// machine: here the system holds it 300 ms, past its wait of 200 ms, after
-// it signs the lock file it waits on, having seen the lock held. Meanwhile
-// the lock changes hands: the copy of another user that holds it lets go,
-// and another, which waited for it, has it. So with four copies in turn:
-// at each look the waiter finds the lock in other hands, and it waits till
-// it has the lock, however late the system runs it. Where the lock file
+// machine: here the system holds it 300 ms at least, past its wait of
+// 200 ms, after it signs the lock file it waits on, having seen the lock
+// held. Meanwhile the lock changes hands: the copy of another user that
+// holds it lets go, and another, which waited for it, has it (or, after the
+// last, none). So with four copies in turn: at each look the waiter finds
+// the lock in other hands, or free, and it waits till it has the lock,
+// however late the system runs it. Where the lock file
 // stays for good (left by a killed copy), the hands are told by the
 // processes that hold it. A lock another program keeps is given up all the
 // same.
@@ -1115,6 +1116,13 @@ TEST(FileLock, AWaiterTheSystemDoesNotRunAfterItsLookLooksAgain) {
     }
     has.CloseWrite();
     for (auto& l : letGo) l->CloseRead();
+    // Each holder's exit status, waited for once.
+    std::vector<std::optional<int>> ended(kHolders);
+    const auto end = [&](char holder) {
+      std::optional<int>& of = ended[static_cast<size_t>(holder - '0')];
+      if (!of) of = holders[static_cast<size_t>(holder - '0')]->Wait(std::chrono::minutes(1));
+      return *of;
+    };
     char holding = has.HearWithin(std::chrono::minutes(1));
     ASSERT_EQ(holding, '0');
     go.CloseWrite();
@@ -1130,7 +1138,16 @@ TEST(FileLock, AWaiterTheSystemDoesNotRunAfterItsLookLooksAgain) {
       if (call.number != SYS_fcntl || call.args[1] != F_OFD_SETLK || holding == 0) return test::AfterCall::GoOn;
       const auto stopped = std::chrono::steady_clock::now();
       tell(holding);
-      holding = ++changes < kHolders ? has.HearWithin(std::chrono::minutes(1)) : 0;
+      // The one told lets go: seen by the next holder having the lock, or,
+      // after the last (whose write may be slow on a busy machine), by its
+      // end. A holder that still held the lock at the waiter's next look
+      // would be the one it saw before, which it rightly gives up on.
+      if (++changes < kHolders) {
+        holding = has.HearWithin(std::chrono::minutes(1));
+      } else {
+        static_cast<void>(end(holding));
+        holding = 0;
+      }
       handsChangedEachTime = handsChangedEachTime && (changes == kHolders || holding != 0);
       std::this_thread::sleep_until(stopped + kStood);
       return test::AfterCall::GoOn;
@@ -1142,7 +1159,7 @@ TEST(FileLock, AWaiterTheSystemDoesNotRunAfterItsLookLooksAgain) {
     EXPECT_EQ(waited, 0) << "(3: given up while the lock changed hands)";
     for (int h = 0; h < kHolders; ++h)
       if (!told[static_cast<size_t>(h)]) tell(static_cast<char>('0' + h));
-    for (auto& holder : holders) EXPECT_EQ(holder->Wait(std::chrono::minutes(1)), 0);
+    for (int h = 0; h < kHolders; ++h) EXPECT_EQ(end(static_cast<char>('0' + h)), 0) << "holder " << h;
     fs::remove("Mill.dat.lock");
   }
 
