@@ -323,9 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
         // come and go under the saves: a lock file gone between two looks
         // is looked for again. The saves meet the churn hundreds of times,
         // each meeting a few milliseconds: under the sanitizers on a loaded
-        // machine they take some 20 s, and are given two minutes.
+        // machine they take some 20 s, and are given two minutes. Only
+        // root can have them made by another user: a user who is not root
+        // would make them their own, real locks held almost all the time.
         SharedFolderCase{"LockFilesThatVanishBetweenOpens",
                          [] {
+                           if (!test::MayBeAnotherUser())
+                             GTEST_SKIP() << "only root can make files of other users and act as them";
                            // Runs until the saves are done (killed then).
                            test::ChildProcess churn(
                                [] {
