@@ -10,6 +10,7 @@
 
 #include "shell/conventions/checked_math.h"
 #include "shell/conventions/dms.h"
+#include "shell/conventions/line_clip.h"
 #include "shell/conventions/number_text.h"
 #include "shell/conventions/units.h"
 #include "shell/platform/text_conversion.h"
@@ -319,11 +320,14 @@ void Canvas::FinishEntity(int number, bool shows, double labelX, double labelY, 
   } else if (shows) {
     draw();
   }
-  if (label && shows && !host_.NoNumbersChecked() && Shows(labelX, labelY, labelX, labelY)) {
-    currentX = labelX;
-    currentY = labelY;
-    PrintInline(Q(SignText(number)));
-  }
+  if (label && shows && !host_.NoNumbersChecked()) PrintNumber(number, labelX, labelY);
+}
+
+void Canvas::PrintNumber(int number, double x, double y) {
+  if (!Shows(x, y, x, y)) return;
+  currentX = x;
+  currentY = y;
+  PrintInline(Q(SignText(number)));
 }
 
 void Canvas::CircleStuff() {
@@ -371,9 +375,17 @@ void Canvas::LineStuff() {
     const double w = width_ / 2.0;
     const double h = height_ / 2.0;
 
+    // The ends with what the shift rounded off, and the midpoint worked out
+    // from them, which a band takes and where the number stands: the
+    // midpoint of a line whose ends lie far out either side of the view
+    // lies on it.
+    const ScalePoint start{{l.x1, l.x1Rest}, {l.y1, l.y1Rest}};
+    const ScalePoint end{{l.x2, l.x2Rest}, {l.y2, l.y2Rest}};
+    const QPointF middle = Rounded(Midpoint(start, end));
+
     UpdateBand(band);
-    const bool inside = l.x1 - (l.x1 - l.x2) / 2 < band.right && (l.x1 - l.x2) / 2 + l.x2 > band.left &&
-                        l.y1 - (l.y1 - l.y2) / 2 < band.top && (l.y1 - l.y2) / 2 + l.y2 > band.bottom;
+    const bool inside = middle.x() < band.right && middle.x() > band.left && middle.y() < band.top &&
+                        middle.y() > band.bottom;
     BandStep(Kind::Line, at, l.number, inside);
 
     // A line whose ends coincide has no slope: its angle is 0 and the angle
@@ -413,15 +425,13 @@ void Canvas::LineStuff() {
     OutlineSteps(Kind::Line, at, l.number, under);
     // In single precision where that keeps the ends on their own pixels;
     // else where the line lies, with what the shift rounded off.
-    const ScalePoint start{{l.x1, l.x1Rest}, {l.y1, l.y1Rest}};
-    const ScalePoint end{{l.x2, l.x2Rest}, {l.y2, l.y2Rest}};
     const ScalePoint singleStart = SinglePrecision(start), singleEnd = SinglePrecision(end);
     const bool single =
         OnOnePixel(Rounded(singleStart), Rounded(start)) && OnOnePixel(Rounded(singleEnd), Rounded(end));
     const ScalePoint& from = single ? singleStart : start;
     const ScalePoint& to = single ? singleEnd : end;
-    FinishEntity(l.number, Shows(from.x.value, from.y.value, to.x.value, to.y.value), l.x1 - (l.x1 - l.x2) / 2,
-                 l.y1 - (l.y1 - l.y2) / 2, [&] { Line(from, to, DrawQColor()); });
+    FinishEntity(l.number, Shows(from.x.value, from.y.value, to.x.value, to.y.value), middle.x(), middle.y(),
+                 [&] { Line(from, to, DrawQColor()); });
   }
 }
 

@@ -91,6 +91,11 @@ class Canvas : public PictureBox {
   // The half size of a point's marker in the checked unit.
   double MarkerHalfSize() const;
 
+  // An entity's number with its top-left corner at (x, y) in the canvas's
+  // scale, where that place shows (see Shows): a number whose place lies far
+  // off the canvas is not drawn.
+  void PrintNumber(int number, double x, double y);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

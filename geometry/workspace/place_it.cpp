@@ -11,6 +11,7 @@
 
 #include "geometry/workspace/form17.h"
 #include "shell/conventions/exact_sum.h"
+#include "shell/conventions/line_clip.h"
 #include "shell/conventions/number_text.h"
 #include "shell/platform/key_filter.h"
 #include "shell/platform/messages.h"
@@ -129,9 +130,7 @@ bool Form17::PlaceCircle() {
   const double cx = shift.x + Value(x);
   const double cy = shift.y + Value(y);
   picture1_->Circle(cx, cy, r, ToQColor(state_.DrawColor));
-  picture1_->currentX = cx - r;
-  picture1_->currentY = cy;
-  picture1_->PrintInline(QString::fromStdString(SignText(added.value())));
+  picture1_->PrintNumber(added.value(), cx - r, cy);
   size->setFocus();
   return true;
 }
@@ -162,11 +161,10 @@ bool Form17::PlaceLine() {
   // The ends shifted without rounding, as the tables hold them.
   const ExactNumber x1Shifted = SumOf(Value(x1), shift.x), y1Shifted = SumOf(Value(y1), shift.y);
   const ExactNumber x2Shifted = SumOf(Value(x2), shift.x), y2Shifted = SumOf(Value(y2), shift.y);
-  picture1_->Line({x1Shifted, y1Shifted}, {x2Shifted, y2Shifted}, ToQColor(state_.DrawColor));
-  const double ax = x1Shifted.value, ay = y1Shifted.value, bx = x2Shifted.value, by = y2Shifted.value;
-  picture1_->currentX = ax - (ax - bx) / 2;
-  picture1_->currentY = ay - (ay - by) / 2;
-  picture1_->PrintInline(QString::fromStdString(SignText(added.value())));
+  const ScalePoint start{x1Shifted, y1Shifted}, end{x2Shifted, y2Shifted};
+  picture1_->Line(start, end, ToQColor(state_.DrawColor));
+  const ScalePoint middle = Midpoint(start, end);
+  picture1_->PrintNumber(added.value(), middle.x.value, middle.y.value);
   if (check1_->isChecked()) {
     // The next line starts where this one ends.
     x1->setText(x2->text());
@@ -197,9 +195,7 @@ bool Form17::PlacePoint() {
   const QColor color = ToQColor(state_.DrawColor);
   picture1_->Line(px - m, py + m, px + m, py - m, color);
   picture1_->Line(px + m, py + m, px - m, py - m, color);
-  picture1_->currentX = px;
-  picture1_->currentY = py;
-  picture1_->PrintInline(QString::fromStdString(SignText(added.value())));
+  picture1_->PrintNumber(added.value(), px, py);
   x->setFocus();
   return true;
 }

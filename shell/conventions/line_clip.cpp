@@ -38,7 +38,16 @@ bool Finite(std::initializer_list<double> numbers) {
   return true;
 }
 
+// Half of a + b, rounded once.
+double Halfway(const ExactNumber& a, const ExactNumber& b) {
+  ExactSum sum;
+  sum.Add(a).Add(b);
+  return sum.Value() / 2;
+}
+
 }  // namespace
+
+ScalePoint Midpoint(const ScalePoint& a, const ScalePoint& b) { return {{Halfway(a.x, b.x)}, {Halfway(a.y, b.y)}}; }
 
 std::optional<std::pair<PixelPoint, PixelPoint>> LineWithin(const ScalePoint& from, const ScalePoint& to,
                                                             PixelPoint fromPixel, PixelPoint toPixel,

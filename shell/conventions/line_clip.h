@@ -33,6 +33,11 @@ struct ScalePoint {
   ExactNumber y;
 };
 
+// The point halfway from `a` to `b`, worked out from their full numbers and
+// rounded once each way: a line's midpoint, where it lies however far out
+// its ends lie either side of it.
+ScalePoint Midpoint(const ScalePoint& a, const ScalePoint& b);
+
 // The line from `from` to `to` in the scale, whose ends the caller places at
 // the pixels `fromPixel` and `toPixel` (an end far beyond the kept pixels
 // only roughly): its part within the kept pixels of both axes, from the

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -675,6 +676,31 @@ TEST_F(CanvasTest, ABandSelectsWhatLiesInsideItAndMarksIt) {
   state.SelRect = {w + 1, v - 0.5, w + 1, v + 1.5};
   canvas->Repaint();
   EXPECT_EQ(state.Selected, 0);
+}
+
+// A band takes a line by its midpoint, worked out from the line's full
+// numbers: a line whose ends lie near 1E+29 either side of the origin, as the
+// same line near the origin, by a band about the origin and not by one about
+// the view's top-left corner (where its rounded ends put the midpoint).
+TEST_F(CanvasTest, ABandTakesAFarLineByItsMidpoint) {
+  const std::array<const char*, 4> lines[] = {{"-8.660254037844E+28", "-5E+28", "8.660254037844E+28", "5E+28"},
+                                              {"-1E+29", "0", "1E+29", "0"},
+                                              {"-8.660254037844", "-5", "8.660254037844", "5"}};
+  for (const auto& ends : lines) {
+    SCOPED_TRACE(ends[0]);
+    ASSERT_NO_FATAL_FAILURE(DrawAfresh([&](CanvasTest& t) { t.Line(ends[0], ends[1], ends[2], ends[3]); }));
+    const double w = canvas->ViewWidth() / 2.0, v = canvas->ViewHeight() / 2.0;
+    for (const bool aboutTheOrigin : {true, false}) {
+      const double x = aboutTheOrigin ? w : 0, y = aboutTheOrigin ? v : 0;
+      state = {};
+      // The mouse beyond the lines' ends, where it is on none of them.
+      state.MouseX = state.MouseY = 1e30f;
+      state.SelectDrag = true;
+      state.SelRect = {x - 0.1, y - 0.1, x + 0.1, y + 0.1};
+      canvas->Repaint();
+      EXPECT_EQ(state.marks.lines, aboutTheOrigin ? std::vector<int>{0} : std::vector<int>{}) << x << "," << y;
+    }
+  }
 }
 
 TEST_F(CanvasTest, AConnectBandPicksTheFirstEntityInsideIt) {

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QRadioButton>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/geometry/workspace/form17_fixture.h"
 #include "tests/support/other_user.h"
@@ -780,6 +782,139 @@ INSTANTIATE_TEST_SUITE_P(
         if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
       return name;
     });
+
+// A line across the view whose ends lie near 1E+29 (or 1E+30), and the same
+// line with its ends near 1E+5 (or 1E+6): both too long for a fit, so the
+// view stays as a new drawing has it. Its number stands at its midpoint, worked out
+// from the line's full numbers: on the same pixels for both lines, and not
+// drawn at all where the midpoint lies far off the view.
+struct FarAndNear {
+  const char* name;
+  std::array<const char*, 4> far, near;  // x1, y1, x2, y2
+  bool numbered;                         // its midpoint, the origin, on the view
+};
+
+const FarAndNear kFarAndNear[] = {
+    {"rising through the origin",
+     {"-8.660254037844E+28", "-5E+28", "8.660254037844E+28", "5E+28"},
+     {"-86602.54037844", "-50000", "86602.54037844", "50000"},
+     true},
+    {"level through the origin", {"-1E+29", "0", "1E+29", "0"}, {"-100000", "0", "100000", "0"}, true},
+    {"upright through the origin", {"0", "-1E+29", "0", "1E+29"}, {"0", "-100000", "0", "100000"}, true},
+    {"level, its midpoint far right", {"-1E+29", "0", "3E+29", "0"}, {"-100000", "0", "300000", "0"}, false},
+    {"rising, its midpoint far down left",
+     {"-1E+30", "-5E+29", "5E+29", "2.5E+29"},
+     {"-1000000", "-500000", "500000", "250000"},
+     false},
+};
+
+class Form17FarLineNumbers : public Form17Files {
+ protected:
+  // A new drawing, the unsaved one given up.
+  void NewDrawing() {
+    Messages().answers = {MsgAnswer::No};
+    Trigger(form, "NewGeo");
+    Messages().Clear();
+  }
+  // The line placed in a new drawing, its far numbers pasted.
+  void PlaceLine(const std::array<const char*, 4>& ends) {
+    NewDrawing();
+    Mode("Line");
+    const char* boxes[] = {"Text6", "Text7", "Text8", "Text9"};
+    for (size_t i = 0; i < ends.size(); ++i) {
+      if (std::strchr(ends[i], 'E'))
+        ASSERT_NO_FATAL_FAILURE(Paste(boxes[i], ends[i]));
+      else
+        Enter(boxes[i], QString::fromLatin1(ends[i]));
+    }
+    PlaceIt();
+    ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    ASSERT_EQ(form->Store().tables().LineData.size(), 1u);
+  }
+  // The lines in a drawing file, opened in a new drawing.
+  void OpenLines(const char* file, const std::vector<std::array<const char*, 4>>& lines) {
+    std::string text = "I\r\n";
+    int number = 0;
+    for (const auto& e : lines)
+      text += Columns({{2, std::to_string(++number)}, {15, e[0]}, {43, e[1]}, {71, e[2]}, {99, e[3]}, {127, "Line"}}) +
+              "\r\n";
+    Put(file, text);
+    NewDrawing();
+    OpenFile(Path(file));
+    ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    ASSERT_EQ(form->Store().tables().LineData.size(), lines.size());
+  }
+
+  struct Shown {
+    QImage picture;
+    std::vector<QPointF> numbers;  // where the numbers stand, in the canvas's pixels
+  };
+  Shown Now() {
+    Settle();
+    geometry::Canvas* canvas = form->Picture1();
+    EXPECT_FLOAT_EQ(canvas->ViewWidth(), 4.475f) << "the view was fitted";
+    Shown shown{canvas->Image(), {}};
+    for (const auto& text : canvas->Texts()) shown.numbers.push_back(canvas->ToPixels(text.at));
+    return shown;
+  }
+  // The far line's canvas as the near line's, its numbers where they belong.
+  void ExpectAsNear(const Shown& far, const Shown& near, size_t numbers) {
+    ASSERT_EQ(near.numbers.size(), numbers);
+    geometry::Canvas* canvas = form->Picture1();
+    const QPointF origin = canvas->ToPixels({canvas->ViewWidth() / 2.0, canvas->ViewHeight() / 2.0});
+    for (const QPointF& at : near.numbers) {
+      EXPECT_NEAR(at.x(), origin.x(), 0.5);
+      EXPECT_NEAR(at.y(), origin.y(), 0.5);
+    }
+    std::string drawnAt;
+    for (const QPointF& at : far.numbers) drawnAt += " " + std::to_string(at.x()) + "," + std::to_string(at.y());
+    EXPECT_EQ(far.numbers.size(), numbers) << "numbers drawn at" << drawnAt;
+    for (const QPointF& at : far.numbers) {
+      EXPECT_NEAR(at.x(), origin.x(), 0.5) << "numbers drawn at" << drawnAt;
+      EXPECT_NEAR(at.y(), origin.y(), 0.5) << "numbers drawn at" << drawnAt;
+    }
+    // The pictures, an entity's pixels in any of its colours (the mouse,
+    // where it was left, may hover one line or another).
+    ASSERT_EQ(far.picture.size(), near.picture.size());
+    const auto pixel = [](const QImage& image, int x, int y) {
+      const QColor colour = image.pixelColor(x, y);
+      for (const QColor& entity : {QColor(255, 0, 0), QColor(255, 115, 0), QColor(0, 180, 0)})
+        if (colour == entity) return QColor(0, 0, 255);
+      return colour;
+    };
+    int differ = 0;
+    QPoint first;
+    for (int y = 0; y < far.picture.height(); ++y)
+      for (int x = 0; x < far.picture.width(); ++x)
+        if (pixel(far.picture, x, y) != pixel(near.picture, x, y) && differ++ == 0) first = {x, y};
+    EXPECT_EQ(differ, 0) << differ << " pixels differ, the first at " << first.x() << "," << first.y();
+  }
+};
+
+TEST_F(Form17FarLineNumbers, ANumberStandsWhereTheNearLinePutsItOrNowhere) {
+  Open();
+  for (const FarAndNear& c : kFarAndNear) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(PlaceLine(c.near));
+    const Shown near = Now();
+    ASSERT_NO_FATAL_FAILURE(PlaceLine(c.far));
+    ExpectAsNear(Now(), near, c.numbered ? 1 : 0);
+  }
+  // Opened, all of them at once: the numbers of the lines through the
+  // origin stacked on it.
+  std::vector<std::array<const char*, 4>> far, near;
+  size_t numbered = 0;
+  for (const FarAndNear& c : kFarAndNear) {
+    far.push_back(c.far);
+    near.push_back(c.near);
+    numbered += c.numbered ? 1 : 0;
+  }
+  SCOPED_TRACE("opened");
+  ASSERT_NO_FATAL_FAILURE(OpenLines("near.geo", near));
+  const Shown opened = Now();
+  ASSERT_NO_FATAL_FAILURE(OpenLines("far.geo", far));
+  ExpectAsNear(Now(), opened, numbered);
+}
 
 TEST_F(Form17Files, OpenCancelledKeepsTheDrawing) {
   Open();

@@ -31,6 +31,19 @@ TEST(ExactSum, KeepsWhatOneDoubleLoses) {
   EXPECT_EQ(back.Value(), 0.3);
 }
 
+// Ends shifted from near 1E+29, where one double each way loses the shift.
+TEST(Midpoint, LiesHalfwayByTheEndsFullNumbers) {
+  const ScalePoint from{SumOf(-1e29, 2.2375), SumOf(-5e28, -1.25)}, to{SumOf(1e29, 2.2375), SumOf(5e28, -1.25)};
+  ASSERT_EQ(from.x.value + to.x.value, 0);
+  const ScalePoint middle = Midpoint(from, to);
+  EXPECT_EQ(middle.x.value, 2.2375);
+  EXPECT_EQ(middle.y.value, -1.25);
+  const ScalePoint further{SumOf(3e29, 0.5), SumOf(7e28, -0.125)};
+  const ScalePoint far = Midpoint(from, further);
+  EXPECT_DOUBLE_EQ(far.x.value, 1e29);
+  EXPECT_DOUBLE_EQ(far.y.value, 1e28);
+}
+
 // A box of 400 by 200 pixels, a hundred pixels a unit, y upwards, the origin
 // at its centre; ten pixels beyond it kept.
 const PixelAxis kX{-2, 100, -10, 410};
