@@ -1984,11 +1984,23 @@ bool FilterCalls(const std::vector<SandboxedCall>& calls) {
   return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-// The calls of the system numbered `numbers` are refused (EPERM).
-bool RefuseCalls(const std::vector<long>& numbers) {
-  std::vector<SandboxedCall> calls;
-  for (const long number : numbers) calls.push_back({number});
-  return FilterCalls(calls);
+// nobody's save of "new" into Mill.dat with the umask 077, in a child
+// process whose calls `sandbox` meets: 0 where it was done, 1 where it was
+// refused with the message `refusal`, 2 where with another (printed), 125
+// where the system refused the filter.
+int SaveInSandbox(const std::vector<SandboxedCall>& sandbox, const std::string& refusal) {
+  test::ChildProcess saver(
+      [&sandbox, &refusal] {
+        if (!FilterCalls(sandbox)) return 125;
+        const FileError error = WriteTextFile("Mill.dat", {"new"});
+        if (error == FileError::None) return 0;
+        const std::string told = SaveErrorMessage(error, "Mill.dat");
+        if (told == refusal) return 1;
+        std::fprintf(stderr, "%s\n", told.c_str());
+        return 2;
+      },
+      kNobody, 077);
+  return saver.Wait();
 }
 
 // nobody's save with the umask 077 where a sandbox lets no thread have a
@@ -2004,26 +2016,16 @@ TEST_F(MountShowingOneOwner, ASaveOfAPrivateUmaskInASandboxIsDoneOrSaysTheUmaskI
       "Any earlier file of that name is unchanged.";
   struct Sandbox {
     const char* name;
-    std::vector<long> refused;
+    std::vector<SandboxedCall> refused;
     bool done;
   };
-  for (const Sandbox& sandbox : {Sandbox{"no unshare", {SYS_unshare}, true},
-                                 Sandbox{"no unshare, clone or clone3", {SYS_unshare, SYS_clone, SYS_clone3}, false}}) {
+  for (const Sandbox& sandbox :
+       {Sandbox{"no unshare", {{SYS_unshare}}, true},
+        Sandbox{"no unshare, clone or clone3", {{SYS_unshare}, {SYS_clone}, {SYS_clone3}}, false}}) {
     SCOPED_TRACE(sandbox.name);
     HoldingBelow("old one\r\nold two\r\n");
     if (HasFatalFailure()) return;
-    test::ChildProcess saver(
-        [&sandbox, &umaskCause] {
-          if (!RefuseCalls(sandbox.refused)) return 125;
-          const FileError error = WriteTextFile("Mill.dat", {"new"});
-          if (error == FileError::None) return 0;
-          const std::string told = SaveErrorMessage(error, "Mill.dat");
-          if (told == umaskCause) return 1;
-          std::fprintf(stderr, "%s\n", told.c_str());
-          return 2;
-        },
-        kNobody, 077);
-    const int saved = saver.Wait();
+    const int saved = SaveInSandbox(sandbox.refused, umaskCause);
     if (saved == 125) GTEST_SKIP() << "this machine refuses a filter of the calls of the system";
     EXPECT_EQ(saved, sandbox.done ? 0 : 1);
     EXPECT_EQ(Bytes(Below()), sandbox.done ? "new\r\n" : "old one\r\nold two\r\n");
@@ -2041,20 +2043,6 @@ TEST_F(MountShowingOneOwner, ASaveWhoseFileMakerEndsWithoutAWordEndsAndTheNextIs
   const std::string refusal = "The file \"Mill.dat\" could not be written in the folder \"" +
                               fs::current_path().string() +
                               "\": the system refused to write it. Any earlier file of that name is unchanged.";
-  const auto saveIn = [&refusal](std::vector<SandboxedCall> sandbox) {
-    return test::ChildProcess(
-               [&sandbox, &refusal] {
-                 if (!FilterCalls(sandbox)) return 125;
-                 const FileError error = WriteTextFile("Mill.dat", {"new"});
-                 if (error == FileError::None) return 0;
-                 const std::string told = SaveErrorMessage(error, "Mill.dat");
-                 if (told == refusal) return 1;
-                 std::fprintf(stderr, "%s\n", told.c_str());
-                 return 2;
-               },
-               kNobody, 077)
-        .Wait();
-  };
   struct Ending {
     const char* name;
     __u32 action;
@@ -2063,11 +2051,11 @@ TEST_F(MountShowingOneOwner, ASaveWhoseFileMakerEndsWithoutAWordEndsAndTheNextIs
     SCOPED_TRACE(ending.name);
     HoldingBelow("old one\r\nold two\r\n");
     if (HasFatalFailure()) return;
-    const int ended = saveIn({{SYS_unshare}, {SYS_sendmsg, ending.action}});
+    const int ended = SaveInSandbox({{SYS_unshare}, {SYS_sendmsg, ending.action}}, refusal);
     if (ended == 125) GTEST_SKIP() << "this machine refuses a filter of the calls of the system";
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(Bytes(Below()), "old one\r\nold two\r\n");
-    EXPECT_EQ(saveIn({{SYS_unshare}}), 0);
+    EXPECT_EQ(SaveInSandbox({{SYS_unshare}}, refusal), 0);
     EXPECT_EQ(Bytes(Below()), "new\r\n");
     EXPECT_EQ(OwnerOf(Below()), (Owner{kAnotherUser, kNobody, 0664}));
   }
