@@ -31,6 +31,17 @@ const std::string kPoint3 = Columns({{2, "3"}, {15, "-3"}, {43, "4"}, {71, "Poin
 
 class Form17Files : public Form17Test {
  protected:
+  // A line's ends, x1, y1, x2 and y2, into the line's boxes: typed, or
+  // pasted where written as the program writes a far number.
+  void EnterLineEnds(const std::array<const char*, 4>& ends) {
+    const char* boxes[] = {"Text6", "Text7", "Text8", "Text9"};
+    for (size_t i = 0; i < ends.size(); ++i) {
+      if (std::strchr(ends[i], 'E'))
+        ASSERT_NO_FATAL_FAILURE(Paste(boxes[i], ends[i]));
+      else
+        Enter(boxes[i], QString::fromLatin1(ends[i]));
+    }
+  }
   void OpenFile(const QString& path) {
     Dialogs().openAnswers << path;
     Trigger(form, "OpenIt");
@@ -741,14 +752,7 @@ TEST_P(Form17FarLines, ALineIsDrawnWhereItLiesAtEveryZoom) {
   Open();
   Trigger(form, "NewGeo");
   Mode("Line");
-  const std::pair<const char*, const char*> boxes[] = {
-      {"Text6", c.x1}, {"Text7", c.y1}, {"Text8", c.x2}, {"Text9", c.y2}};
-  for (const auto& [box, text] : boxes) {
-    if (std::strchr(text, 'E'))
-      ASSERT_NO_FATAL_FAILURE(Paste(box, text));
-    else
-      Enter(box, QString::fromLatin1(text));
-  }
+  ASSERT_NO_FATAL_FAILURE(EnterLineEnds({c.x1, c.y1, c.x2, c.y2}));
   PlaceIt();
   ASSERT_EQ(form->Store().tables().LineData.size(), 1u);
   ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
@@ -820,13 +824,7 @@ class Form17FarLineNumbers : public Form17Files {
   void PlaceLine(const std::array<const char*, 4>& ends) {
     NewDrawing();
     Mode("Line");
-    const char* boxes[] = {"Text6", "Text7", "Text8", "Text9"};
-    for (size_t i = 0; i < ends.size(); ++i) {
-      if (std::strchr(ends[i], 'E'))
-        ASSERT_NO_FATAL_FAILURE(Paste(boxes[i], ends[i]));
-      else
-        Enter(boxes[i], QString::fromLatin1(ends[i]));
-    }
+    ASSERT_NO_FATAL_FAILURE(EnterLineEnds(ends));
     PlaceIt();
     ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
     ASSERT_EQ(form->Store().tables().LineData.size(), 1u);

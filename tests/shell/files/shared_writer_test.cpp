@@ -2000,7 +2000,8 @@ int SaveInSandbox(const std::vector<SandboxedCall>& sandbox, const std::string& 
         return 2;
       },
       kNobody, 077);
-  return saver.Wait();
+  // One save, done in a moment: only one that never ends waits this long.
+  return saver.Wait(std::chrono::minutes(2));
 }
 
 // nobody's save with the umask 077 where a sandbox lets no thread have a
