@@ -338,18 +338,66 @@ bool OnlyThisUserWrites(const fs::path& folder) {
 // and no thread or process is started for it.
 bool MadeUnmasked(const fs::path& lockPath) { return !OnThisMachinesFileSystem(FolderOf(lockPath)); }
 
+constexpr int kLockFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+// A fresh lock file of the mode `mode` at `lockPath` where nothing bears
+// that name, open; -1 with errno EEXIST where something does, or the
+// system's error where none can be made. With `unmasked` it is made there
+// with its mode whatever the umask (OpenUnmasked). Otherwise its maker
+// gives it its mode: it is made under a scratch name beside it (the lock
+// file's name, a dot, six hexadecimal digits and ".tmp"), given its mode,
+// locked, and only then given its name, in one step that fails where a file
+// stands there. So the name never bears a lock file of another mode (shut
+// to others under a private umask, who would take it for one no one holds)
+// nor one its maker does not hold yet. A maker killed meanwhile leaves the
+// scratch file, which its user's next save removes once a minute old. On a
+// file system that can't rename so, it is made at its name and then given
+// its mode, as open(2) makes it.
+int MakeLockFile(const fs::path& lockPath, mode_t mode, bool unmasked) {
+  constexpr int kMake = O_RDWR | O_CREAT | O_EXCL | kLockFlags;
+  if (unmasked) {
+    const int fd = OpenUnmasked(lockPath, kMake, mode);
+    if (fd >= 0) static_cast<void>(::fchmod(fd, mode));
+    return fd;
+  }
+#ifdef RENAME_NOREPLACE
+  // Where one stands (another holds it, say), no scratch file is made for it.
+  struct stat stood {};
+  if (::lstat(lockPath.c_str(), &stood) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  fs::path scratch;
+  if (const int fd = MakeScratchFile(lockPath, mode, scratch); fd >= 0) {
+    static_cast<void>(::fchmod(fd, mode));
+    // No one else knows the file yet: this never waits.
+    static_cast<void>(::flock(fd, LOCK_EX | LOCK_NB));
+    if (::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_NOREPLACE) == 0) return fd;
+    const int refused = errno;
+    ::unlink(scratch.c_str());
+    ::close(fd);
+    if (refused == EEXIST) {
+      errno = EEXIST;
+      return -1;
+    }
+  }
+#endif
+  // No scratch file could be made (a folder this user may not write: the
+  // open below tells so), or renamed so.
+  const int fd = ::open(lockPath.c_str(), kMake, mode);
+  if (fd >= 0) static_cast<void>(::fchmod(fd, mode));
+  return fd;
+}
+
 // Opens the lock file, making it of the mode `mode` when there is none
-// (whatever the umask, with `unmasked`): `made` tells which; `found` is what
-// bears its name when it can't be opened. Never waits (O_NONBLOCK: a pipe of
-// that name would hold the open up) and never follows a link.
+// (MakeLockFile): `made` tells which; `found` is what bears its name when
+// it can't be opened. Never waits (O_NONBLOCK: a pipe of that name would
+// hold the open up) and never follows a link.
 Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, int& fd, bool& made, Found& found) {
-  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-  constexpr int kMake = O_RDWR | O_CREAT | O_EXCL | kFlags;
   made = false;
-  fd = unmasked ? OpenUnmasked(lockPath, kMake, mode) : ::open(lockPath.c_str(), kMake, mode);
+  fd = MakeLockFile(lockPath, mode, unmasked);
   if (fd >= 0) {
     made = true;
-    static_cast<void>(::fchmod(fd, mode));
     return Opened::Yes;
   }
   const bool stood = errno == EEXIST;
@@ -367,7 +415,7 @@ Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, int& f
   if (!TrustedBesideFile(found.st)) return Opened::NoLock;
   // Any access serves for the lock.
   for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
-    fd = ::open(lockPath.c_str(), access | kFlags);
+    fd = ::open(lockPath.c_str(), access | kLockFlags);
     if (fd >= 0) break;
     if (errno == ENOENT) return stood ? Opened::Vanished : Opened::NoFolder;
     if (errno != EACCES && errno != EPERM) return Opened::NotToBe;

@@ -9,10 +9,16 @@
 // takes the lock file over. Locking asks no write access: a lock file
 // another user left is taken with whatever access this user has to it, and
 // one this copy makes in a folder others may write is open to every user
-// (mode 666, whatever the umask, from the moment it is made: a mount that
-// lets no one but the owner it shows change a file's rights keeps the mode
-// it was made with), so that users sharing a folder never shut each other
-// out. Nothing but a plain file with one link is taken as a lock
+// (mode 666, whatever the umask, from the moment it bears its name), so
+// that users sharing a folder never shut each other out. On a file system
+// of this machine it is made under a scratch name beside it (as below),
+// given its mode, locked, and then given its name in one step that fails
+// where a file stands there: the name never bears a fresh lock file shut to
+// others (under a private umask), nor one its maker does not hold yet, which
+// others would take for one no one holds. A maker killed meanwhile leaves
+// the scratch file, in no one's way. Elsewhere (a mount that lets no one but
+// the owner it shows change a file's rights keeps the mode a file was made
+// with) it is made at its name with its mode whatever the umask. Nothing but a plain file with one link is taken as a lock
 // file (a second name of another file would take the holder's cut), judged
 // on what was opened, and nothing is waited on in opening it (a pipe of that
 // name holds nothing up). The holder removes the lock file when it lets go,

@@ -162,29 +162,34 @@ inline bool Unmount(const std::string& point) {
   return false;
 }
 
-// Removes `folder` with all in it; for a user who is not root, who may
-// remove only what is in the folders they may write, the folders in it that
-// a test closed are opened to them first (root may remove all as it stands).
-inline void RemoveFolder(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  if (!ec || ::geteuid() == 0 || !fs::is_directory(fs::symlink_status(folder, ec))) return;
-  std::vector<fs::path> folders{folder};
-  for (size_t i = 0; i < folders.size(); ++i) {
-    ::chmod(folders[i].c_str(), S_IRWXU);
-    for (fs::directory_iterator it(folders[i], ec), end; !ec && it != end; it.increment(ec))
-      if (it->symlink_status(ec).type() == fs::file_type::directory) folders.push_back(it->path());
-  }
-  fs::remove_all(folder, ec);
-}
-
 // Says `text` on the tests' output (CTest's), where the test says what it
 // did.
 inline void Tell(const std::string& text) {
   if (::write(STDERR_FILENO, text.data(), text.size()) < 0) {
     // Nothing else can be told.
   }
+}
+
+// Removes `folder` with all in it; for a user who is not root, who may
+// remove only what is in the folders they may write, the folders in it that
+// a test closed are opened to them first (root may remove all as it stands).
+// Where it stays, or part of it (a file system that can't be written, a
+// folder the user may not write it in), says so and why.
+inline void RemoveFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  std::error_code looked;
+  if (ec && ::geteuid() != 0 && fs::is_directory(fs::symlink_status(folder, looked))) {
+    std::vector<fs::path> folders{folder};
+    for (size_t i = 0; i < folders.size(); ++i) {
+      ::chmod(folders[i].c_str(), S_IRWXU);
+      for (fs::directory_iterator it(folders[i], looked), end; !looked && it != end; it.increment(looked))
+        if (it->symlink_status(looked).type() == fs::file_type::directory) folders.push_back(it->path());
+    }
+    fs::remove_all(folder, ec);
+  }
+  if (ec) Tell("Could not remove " + folder + " (" + ec.message() + "), and it stays\n");
 }
 
 // Unmounts what is mounted at `folder` and in it, and removes the folder

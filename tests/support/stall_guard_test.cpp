@@ -8,8 +8,10 @@
 #include "tests/support/stall_guard.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -123,6 +125,49 @@ TEST(AHelper, ThatDiedMeanwhileIsToldWhenItIsEnded) {
   test::ChildProcess working([]() -> int { for (;;) ::pause(); }, ::geteuid());
   EXPECT_TRUE(working.KillRunning());
   EXPECT_TRUE(test::stall::Descendants(::getpid()).empty());
+}
+
+// A test's folder that can't be removed stays, and the output says so and
+// why: as root, one on a file system that can't be written; as another
+// user, one in a folder closed to them.
+TEST(StallGuard, SaysWhereATestsFolderCantBeRemoved) {
+  namespace fs = std::filesystem;
+  fs::create_directory("around");
+  const bool root = ::geteuid() == 0;
+  if (root && ::mount("tmpfs", "around", "tmpfs", 0, nullptr) != 0)
+    GTEST_SKIP() << "this machine lets no file system be mounted";
+  // Whatever the test comes to, "around" is opened or unmounted again.
+  struct Around {
+    bool root;
+    ~Around() {
+      if (root)
+        ::umount2("around", MNT_DETACH);
+      else
+        ::chmod("around", 0755);
+    }
+  } around{root};
+  const std::string folder = (fs::current_path() / "around" / "folder").string();
+  fs::create_directories(folder + "/inside");
+  std::ofstream(folder + "/inside/file") << "left\n";
+  if (root) {
+    ASSERT_EQ(::mount(nullptr, "around", nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  } else {
+    fs::permissions("around", fs::perms(0555));
+  }
+  std::fflush(stderr);
+  const int stderrBefore = ::dup(STDERR_FILENO);
+  const int told = ::open("told", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(told, 0);
+  ::dup2(told, STDERR_FILENO);
+  test::stall::RemoveFolder(folder);
+  ::dup2(stderrBefore, STDERR_FILENO);
+  ::close(stderrBefore);
+  ::close(told);
+  std::stringstream said;
+  said << std::ifstream("told").rdbuf();
+  EXPECT_TRUE(fs::exists(folder));
+  EXPECT_EQ(said.str().rfind("Could not remove " + folder + " (", 0), 0u) << said.str();
+  EXPECT_NE(said.str().find("), and it stays\n"), std::string::npos) << said.str();
 }
 
 // The processes whose environment holds CORVALEN_WATCH_FIXTURE_MARK=`mark`:

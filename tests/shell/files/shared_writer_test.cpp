@@ -926,6 +926,118 @@ TEST_F(SharedFolderOfUsers, AReplaceOfAStaleLockFileKilledAtEveryChangeLeavesNot
   EXPECT_GE(kills, 4);
 }
 
+// --- A lock file while its maker makes it ----------------------------------
+
+// Two users of the shop's group, both with the private umask 077, save the
+// group's Mill.dat (nobody's, 0664) in the group's folder: sticky (3775,
+// where no one may replace another's file) or not (2775).
+class GroupWritersOfAPrivateUmask : public SharedFolderOfUsers, public testing::WithParamInterface<mode_t> {
+ protected:
+  static constexpr gid_t kShopGroup = 54330;
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    Fresh();
+  }
+  // The folder holding Mill.dat alone, as it first was.
+  static void Fresh() {
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    ASSERT_EQ(::chown(".", 0, kShopGroup), 0);
+    ASSERT_EQ(::chmod(".", GetParam()), 0);
+    Put("Mill.dat", "old one\r\nold two\r\n");
+    ASSERT_EQ(::chown("Mill.dat", kNobody, kShopGroup), 0);
+    ASSERT_EQ(::chmod("Mill.dat", 0664), 0);
+  }
+  // nobody's save, in a process that this one traces: `afterCall` is
+  // called as each of its calls of the system ends.
+  static int NobodysSave(const std::function<test::AfterCall(const test::EndedCall&)>& afterCall) {
+    test::RoundDone();
+    return test::RunTraced(
+        [] {
+          const gid_t group = kShopGroup;
+          if (::setgroups(1, &group) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+              ::setresuid(kNobody, kNobody, kNobody) != 0)
+            return 125;
+          return static_cast<int>(WriteTextFile("Mill.dat", {"nobody's"}));
+        },
+        0, 077, afterCall);
+  }
+  static int SaveOf(uid_t uid, const char* line) { return SaveAsMemberOf(kShopGroup, {line}, uid, 077); }
+};
+
+// nobody's save is held after each call of the system until it holds the
+// file's lock, while the other user saves: the other's save is done every
+// time, never refused for a lock file no one holds; then nobody's save is
+// done too.
+TEST_P(GroupWritersOfAPrivateUmask, ASaveMeetingALockFileBeingMadeIsDone) {
+  std::vector<std::string> refused;  // the calls after which the other's save was not done, and its error
+  int held = 0;
+  bool holds = false;
+  const int saved = NobodysSave([&](const test::EndedCall&) {
+    if (holds || (holds = AWriterHoldsTheLock("Mill.dat"))) return test::AfterCall::GoOn;
+    ++held;
+    if (const int other = SaveOf(kAnotherUser, "the other's"); other != kSaved)
+      refused.push_back(std::to_string(held) + ": " + std::to_string(other));
+    return test::AfterCall::GoOn;
+  });
+  if (saved == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  EXPECT_EQ(saved, kSaved);
+  EXPECT_TRUE(holds) << "nobody's save was never seen holding the lock";
+  // The save's own calls before it holds the lock: its lock file looked
+  // for, made and locked among them.
+  EXPECT_GE(held, 4);
+  EXPECT_EQ(refused, std::vector<std::string>{}) << "of " << held << " saves held by a save making its lock file";
+  EXPECT_EQ(Bytes("Mill.dat"), "nobody's\r\n");
+  EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{});
+}
+
+// nobody's save killed right after each call of the system until it holds
+// the file's lock: the other user's save is done, and so are nobody's next
+// saves. What the kill left goes with nobody's save a minute later: at most
+// a lock file stays, which every user may open, and later saves take.
+TEST_P(GroupWritersOfAPrivateUmask, ASaveKilledMakingItsLockFileLeavesNothingInTheWay) {
+  int window = 0;
+  bool holds = false;
+  const int first = NobodysSave([&](const test::EndedCall&) {
+    if (!holds && !(holds = AWriterHoldsTheLock("Mill.dat"))) ++window;
+    return test::AfterCall::GoOn;
+  });
+  if (first == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  ASSERT_EQ(first, kSaved);
+  ASSERT_GE(window, 4);
+  for (int count = 1; count <= window; ++count) {
+    SCOPED_TRACE("killed after call " + std::to_string(count));
+    Fresh();
+    if (HasFatalFailure()) return;
+    int calls = 0;
+    const int killed = NobodysSave([&](const test::EndedCall&) {
+      return ++calls == count ? test::AfterCall::Kill : test::AfterCall::GoOn;
+    });
+    ASSERT_EQ(killed, test::kTracedKilled);
+    EXPECT_EQ(SaveOf(kAnotherUser, "the other's"), kSaved);
+    EXPECT_EQ(SaveOf(kNobody, "nobody's"), kSaved);
+    // A minute later.
+    for (const auto& entry : fs::directory_iterator(".")) {
+      if (entry.path().extension() != ".tmp") continue;
+      const struct timespec before[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), before, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    EXPECT_EQ(SaveOf(kNobody, "nobody's again"), kSaved);
+    EXPECT_EQ(SaveOf(kAnotherUser, "the other's again"), kSaved);
+    EXPECT_EQ(Bytes("Mill.dat"), "the other's again\r\n");
+    std::vector<std::string> left = Others("Mill.dat");
+    std::erase_if(left, [](const std::string& name) {
+      return name == "Mill.dat.lock" && (OwnerOf(name).mode & 0666) == 0666;
+    });
+    EXPECT_EQ(left, std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, GroupWritersOfAPrivateUmask, testing::Values(03775, 02775),
+                         [](const testing::TestParamInfo<mode_t>& info) {
+                           return info.param == 03775 ? std::string("InAStickyFolder") : std::string("InAGroupFolder");
+                         });
+
 // --- A read while another user's save writes into the file ------------------
 
 // The owner opens the file while nobody's save writes into it: its read
@@ -977,15 +1089,17 @@ TEST_F(SharedFolderOfUsers, AReadWhileASaveWritesIntoTheFileIsWhole) {
 
 // `uid` (nobody where none is given) saves `name` over and over, one text
 // and then the other, each save that writes into the file itself dwelling a
-// moment between its two pieces, until this goes.
+// moment between its two pieces, until this goes. Where `done` is given,
+// each save done is counted there.
 std::unique_ptr<test::ChildProcess> SavingOverAndOver(std::string name, std::string one, std::string other,
-                                                      uid_t uid = kNobody) {
+                                                      uid_t uid = kNobody, test::Progress* done = nullptr) {
   return std::make_unique<test::ChildProcess>(
-      [name, one, other] {
+      [name, one, other, done] {
         SetInPlaceStepHook([](std::string_view at) {
           if (at == "half written") std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
-        for (int i = 0;; ++i) WriteTextFile(name, TextLines(i % 2 ? one : other));
+        for (int i = 0;; ++i)
+          if (WriteTextFile(name, TextLines(i % 2 ? one : other)) == FileError::None && done) done->Step();
         return 0;
       },
       uid);
@@ -2186,19 +2300,20 @@ class MountWhileTheOwnerSaves : public BindfsMount, public testing::WithParamInt
 TEST_P(MountWhileTheOwnerSaves, NoReadIsToldTheFileDoesNotExist) {
   const std::string drilling = RecordsOf(20000, "Drill"), reaming = RecordsOf(20000, "Ream");
   HoldingBelow(drilling);
-  struct stat first {};
-  ASSERT_EQ(::stat(Below().c_str(), &first), 0);
-  const auto saver = SavingOverAndOver("Mill.dat", drilling, reaming, kAnotherUser);
+  test::Progress saves;
+  const auto saver = SavingOverAndOver("Mill.dat", drilling, reaming, kAnotherUser, &saves);
   test::Progress reads, missing;
   const auto reader = ReadingOverAndOver("Mill.dat", kThirdUser, 400, drilling, reaming, reads, &missing);
   const int code = reader->Wait(reads);
+  const unsigned long savesWhileRead = saves.Rounds();
   saver->Kill();
   EXPECT_EQ(missing.Rounds(), 0u) << "reads of " << reads.Rounds() << " told that the file does not exist";
   EXPECT_EQ(code, 0) << "reads failed (200 and more), had neither text (100) or were torn without a word (-1: no "
                      << "read ended for a minute, after " << reads.Rounds() << ")";
-  struct stat last {};
-  ASSERT_EQ(::stat(Below().c_str(), &last), 0);
-  EXPECT_NE(last.st_ino, first.st_ino) << "no save put a new file in the file's place";
+  // Each of the owner's saves puts a new file in the file's place. (Its
+  // inode number tells nothing: the file system may give a freed number
+  // again, and the last save's file may have the first one's.)
+  EXPECT_GT(savesWhileRead, 0u) << "no save put a new file in the file's place while the file was read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Writer, MountWhileTheOwnerSaves,
