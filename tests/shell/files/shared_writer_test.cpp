@@ -53,6 +53,8 @@ using test::kAnotherUser;
 using test::kNobody;
 
 constexpr uid_t kThirdUser = 54322;
+// A group of the shop, which folders and files are shared by.
+constexpr gid_t kShopGroup = 54330;
 constexpr unsigned kAnyId = 0xFFFFFFFF;
 
 struct Owner {
@@ -173,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         // user's: the file that user lets everyone write is written into.
         SaveCase{"WritableByAllInAStickyFolder", 01777, 0666, {}},
         // A shop's group folder (setgid and sticky): a file its group may write.
-        SaveCase{"WritableByItsGroupInASetgidStickyFolder", 03775, 0664, {}, 54330},
+        SaveCase{"WritableByItsGroupInASetgidStickyFolder", 03775, 0664, {}, kShopGroup},
         // The owner shares the file with the one user by an ACL entry
         // (chmod 640; setfacl -m u:nobody:rw).
         SaveCase{"SharedByAnAclEntry", 0777, 0640,
@@ -933,7 +935,6 @@ TEST_F(SharedFolderOfUsers, AReplaceOfAStaleLockFileKilledAtEveryChangeLeavesNot
 // where no one may replace another's file) or not (2775).
 class GroupWritersOfAPrivateUmask : public SharedFolderOfUsers, public testing::WithParamInterface<mode_t> {
  protected:
-  static constexpr gid_t kShopGroup = 54330;
   void SetUp() override {
     SharedFolderOfUsers::SetUp();
     if (IsSkipped()) return;
@@ -2337,7 +2338,6 @@ void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 
 class MountShowingTheSaversGroup : public BindfsMount, public testing::WithParamInterface<GroupCase> {
  protected:
-  static constexpr gid_t kShopGroup = 54330;
   void SetUp() override {
     SharedFolderOfUsers::SetUp();
     if (IsSkipped()) return;
