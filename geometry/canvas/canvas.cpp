@@ -285,14 +285,15 @@ bool Canvas::Shows(double x1, double y1, double x2, double y2) const {
          std::min(a.y(), b.y()) <= height() + kNearTheCanvas && std::max(a.y(), b.y()) >= -kNearTheCanvas;
 }
 
-bool Canvas::ShowsCircle(double x, double y, double radius) const {
-  if (!Shows(x - radius, y - radius, x + radius, y + radius)) return false;
+bool Canvas::ShowsCircle(const ScalePoint& centre, double radius) const {
+  const QPointF low = Rounded(Moved(centre, -radius, -radius)), high = Rounded(Moved(centre, radius, radius));
+  if (!Shows(low.x(), low.y(), high.x(), high.y())) return false;
   // The canvas's corner farthest from the centre lies inside the outline:
-  // the outline runs round the canvas.
-  const QPointF centre = ToPixels({x, y});
-  const double dx = std::max(std::fabs(centre.x()), std::fabs(centre.x() - width()));
-  const double dy = std::max(std::fabs(centre.y()), std::fabs(centre.y() - height()));
-  return std::hypot(dx, dy) + kNearTheCanvas >= LengthToPixels(radius);
+  // the outline runs round the canvas. How far inside, from the full
+  // numbers: the outline of a circle far larger than the canvas may pass it.
+  const QPointF at = ToPixels(Rounded(centre));
+  const QPointF corner = ToScale({at.x() < width() / 2.0 ? width() : 0.0, at.y() < height() / 2.0 ? height() : 0.0});
+  return BeyondCircle({{corner.x()}, {corner.y()}}, centre, radius) * LengthToPixels(1) + kNearTheCanvas >= 0;
 }
 
 template <class DrawShape>
@@ -356,12 +357,20 @@ void Canvas::CircleStuff() {
     }
     OutlineSteps(Kind::Circle, at, c.number, under);
     // In single precision, as the view is, where that keeps the circle on
-    // its own pixels; else where it lies.
-    const float fx = static_cast<float>(c.x), fy = static_cast<float>(c.y), fr = static_cast<float>(c.radius);
-    const bool single = OnOnePixel({double{fx} - fr, double{fy} - fr}, {c.x - c.radius, c.y - c.radius}) &&
-                        OnOnePixel({double{fx} + fr, double{fy} + fr}, {c.x + c.radius, c.y + c.radius});
-    const double x = single ? fx : c.x, y = single ? fy : c.y, r = single ? fr : c.radius;
-    FinishEntity(c.number, ShowsCircle(x, y, r), c.x - c.radius, c.y, [&] { Circle(x, y, r, DrawQColor()); });
+    // its own pixels; else where it lies, with what the shift rounded off.
+    // The number stands at its leftmost point, worked out from the full
+    // numbers: on the view where the outline of a circle far out passes it.
+    const ScalePoint centre{{c.x, c.xRest}, {c.y, c.yRest}};
+    const ScalePoint singleCentre = SinglePrecision(centre);
+    const double singleRadius = static_cast<float>(c.radius);
+    const bool single = OnOnePixel(Rounded(Moved(singleCentre, -singleRadius, -singleRadius)),
+                                   Rounded(Moved(centre, -c.radius, -c.radius))) &&
+                        OnOnePixel(Rounded(Moved(singleCentre, singleRadius, singleRadius)),
+                                   Rounded(Moved(centre, c.radius, c.radius)));
+    const ScalePoint& drawn = single ? singleCentre : centre;
+    const double r = single ? singleRadius : c.radius;
+    const QPointF leftmost = Rounded(Moved(centre, -c.radius, 0));
+    FinishEntity(c.number, ShowsCircle(drawn, r), leftmost.x(), leftmost.y(), [&] { Circle(drawn, r, DrawQColor()); });
   }
 }
 

@@ -131,7 +131,7 @@ class Canvas : public PictureBox {
   bool Shows(double x1, double y1, double x2, double y2) const;
   // The same for a circle's outline: also not where it runs round the whole
   // canvas.
-  bool ShowsCircle(double x, double y, double radius) const;
+  bool ShowsCircle(const ScalePoint& centre, double radius) const;
   // Steps 8 to 11 of a pass for one entity: the boxes, the filter, the shape
   // (where it shows) and the label (where its entity and it show).
   template <class DrawShape>

@@ -50,7 +50,10 @@ LineEntry LineEntryOf(const RecordFields& line, Shift shift) {
 void AppendEntry(Tables& tables, const std::string& record, Shift shift) {
   const RecordFields r = ReadEntityRecord(record);
   const auto& f = r.field;
-  if (r.circle) tables.CircleData.push_back({f[1] + shift.x, f[2] + shift.y, f[0] / 2, r.number});
+  if (r.circle) {
+    const ExactNumber x = SumOf(f[1], shift.x), y = SumOf(f[2], shift.y);
+    tables.CircleData.push_back({x.value, y.value, f[0] / 2, r.number, x.rest, y.rest});
+  }
   if (r.line) tables.LineData.push_back(LineEntryOf(r, shift));
   if (r.point) tables.PointData.push_back({f[0] + shift.x, f[1] + shift.y, r.number});
   if (r.NamesKind()) tables.LastEntNum = std::max(tables.LastEntNum, r.number);

@@ -30,6 +30,10 @@ struct CircleEntry {
   double x = 0, y = 0;  // centre, shifted
   double radius = 0;
   int number = 0;
+  // What rounding took from the shifted centre, as for a line's ends: a
+  // circle whose centre lies far out and whose outline passes a view near
+  // the origin is drawn there by it.
+  double xRest = 0, yRest = 0;
   bool operator==(const CircleEntry&) const = default;
 };
 

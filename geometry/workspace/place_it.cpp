@@ -127,10 +127,12 @@ bool Form17::PlaceCircle() {
     ShowRefusal(added.refusal());
     return false;
   }
-  const double cx = shift.x + Value(x);
-  const double cy = shift.y + Value(y);
-  picture1_->Circle(cx, cy, r, ToQColor(state_.DrawColor));
-  picture1_->PrintNumber(added.value(), cx - r, cy);
+  // The centre shifted without rounding, as the tables hold it; the number
+  // at the leftmost point.
+  const ScalePoint centre{SumOf(Value(x), shift.x), SumOf(Value(y), shift.y)};
+  picture1_->Circle(centre, r, ToQColor(state_.DrawColor));
+  const ScalePoint leftmost = Moved(centre, -r, 0);
+  picture1_->PrintNumber(added.value(), leftmost.x.value, leftmost.y.value);
   size->setFocus();
   return true;
 }

@@ -1,8 +1,10 @@
 #include "shell/conventions/line_clip.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 namespace corvalen {
 namespace {
@@ -11,9 +13,9 @@ namespace {
 // must not lose the line where it crosses at a corner.
 constexpr double kEdgeSlack = 1e-6;
 
-ExactSum Less(const ExactNumber& value, double less) {
+ExactSum Less(const ExactNumber& value, const ExactNumber& less) {
   ExactSum sum;
-  sum.Add(value).Add(-less);
+  sum.Add(value).Add(-less.value).Add(-less.rest);
   return sum;
 }
 
@@ -25,11 +27,9 @@ ExactSum Less(const ExactNumber& value, double less) {
 double Crossing(const ExactNumber& a1, const ExactNumber& b1, const ExactNumber& a2, const ExactNumber& b2, double at,
                 double origin) {
   ExactSum numerator;
-  numerator.AddProduct(Less(b1, origin), Less(a2, at), false);
-  numerator.AddProduct(Less(b2, origin), Less(a1, at), true);
-  ExactSum across;
-  across.Add(a2).Add(-a1.value).Add(-a1.rest);
-  return numerator.Value() / across.Value();
+  numerator.AddProduct(Less(b1, {origin}), Less(a2, {at}), false);
+  numerator.AddProduct(Less(b2, {origin}), Less(a1, {at}), true);
+  return numerator.Value() / Less(a2, a1).Value();
 }
 
 bool Finite(std::initializer_list<double> numbers) {
@@ -45,9 +45,82 @@ double Halfway(const ExactNumber& a, const ExactNumber& b) {
   return sum.Value() / 2;
 }
 
+// Outlines are drawn as segments that stand off them by at most this many
+// pixels.
+constexpr double kOutlineSlack = 1.0 / 16;
+// The most segments an outline is drawn as.
+constexpr int kMostSegments = 4096;
+
+// The segments of an outline `length` long, each standing off it by at most
+// `slack` at its middle: c^2 / 8r for a segment c long of a circle of
+// radius r.
+int Segments(double length, double radius, double slack) {
+  const double segments = std::ceil(length / std::sqrt(8 * radius * slack));
+  return segments < kMostSegments ? std::max(1, static_cast<int>(segments)) : kMostSegments;
+}
+
 }  // namespace
 
 ScalePoint Midpoint(const ScalePoint& a, const ScalePoint& b) { return {{Halfway(a.x, b.x)}, {Halfway(a.y, b.y)}}; }
+
+ScalePoint Moved(const ScalePoint& point, double dx, double dy) {
+  return {{Less(point.x, {-dx}).Value()}, {Less(point.y, {-dy}).Value()}};
+}
+
+double BeyondCircle(const ScalePoint& point, const ScalePoint& centre, double radius) {
+  // |p - c| - r = (|p - c|^2 - r^2) / (|p - c| + r), whose numerator is
+  // exact before it rounds.
+  const ExactSum dx = Less(point.x, centre.x), dy = Less(point.y, centre.y);
+  ExactSum r;
+  r.Add(radius);
+  ExactSum numerator;
+  numerator.AddProduct(dx, dx, false).AddProduct(dy, dy, false).AddProduct(r, r, true);
+  const double sum = std::hypot(dx.Value(), dy.Value()) + radius;
+  return sum > 0 ? numerator.Value() / sum : 0;
+}
+
+std::vector<PixelPoint> CircleWithin(const ScalePoint& centre, double radius, const PixelAxis& x, const PixelAxis& y) {
+  if (!Finite({centre.x.value, centre.x.rest, centre.y.value, centre.y.rest, radius, x.origin, x.pixels, x.low, x.high,
+               y.origin, y.pixels, y.low, y.high}) ||
+      !(radius > 0) || x.pixels == 0 || y.pixels == 0)
+    return {};
+  // The outline is worked out about the middle of the kept pixels, within
+  // `reach` of which all of them lie.
+  const ScalePoint middle{{x.origin + (x.low + x.high) / 2 / x.pixels}, {y.origin + (y.low + y.high) / 2 / y.pixels}};
+  const double reach = std::hypot((x.high - x.low) / 2 / x.pixels, (y.high - y.low) / 2 / y.pixels);
+  const double beyond = BeyondCircle(middle, centre, radius);
+  if (!(std::fabs(beyond) <= reach)) return {};
+  const double slack = kOutlineSlack / std::max(std::fabs(x.pixels), std::fabs(y.pixels));
+  // A point of the outline, from the middle, in pixels.
+  std::vector<PixelPoint> points;
+  const PixelPoint from{(middle.x.value - x.origin) * x.pixels, (middle.y.value - y.origin) * y.pixels};
+  const auto add = [&](double dx, double dy) { points.push_back({from.x + dx * x.pixels, from.y + dy * y.pixels}); };
+  // From the centre to the middle.
+  const double dx = Less(middle.x, centre.x).Value(), dy = Less(middle.y, centre.y).Value();
+  // The outline passes the kept pixels no further than this either way
+  // along it from its point nearest the middle.
+  const double along = reach + std::fabs(beyond);
+  if (along < radius / 2) {
+    // That part of it, which bends away from its tangent there by
+    // s^2 / (r + sqrt(r^2 - s^2)) at s along it.
+    const double distance = std::hypot(dx, dy);
+    const double nx = dx / distance, ny = dy / distance;
+    const int segments = Segments(2 * along, radius, slack);
+    for (int i = 0; i <= segments; ++i) {
+      const double s = along * (2.0 * i / segments - 1);
+      const double off = beyond + s * s / (radius + std::sqrt((radius - s) * (radius + s)));
+      add(-off * nx - s * ny, -off * ny + s * nx);
+    }
+  } else {
+    // The whole of it, about a centre near the middle.
+    const int segments = std::max(8, Segments(2 * std::numbers::pi * radius, radius, slack));
+    for (int i = 0; i <= segments; ++i) {
+      const double angle = 2 * std::numbers::pi * (i % segments) / segments;
+      add(radius * std::cos(angle) - dx, radius * std::sin(angle) - dy);
+    }
+  }
+  return points;
+}
 
 std::optional<std::pair<PixelPoint, PixelPoint>> LineWithin(const ScalePoint& from, const ScalePoint& to,
                                                             PixelPoint fromPixel, PixelPoint toPixel,

@@ -1,13 +1,17 @@
-// The part of a straight line that lies in a rectangle of pixels, worked out
-// from the full numbers of its ends. A painter places points in single
-// precision or in fixed-point pixels: an end far beyond the rectangle (some
-// millions of pixels and more) is moved by what the painter can't hold, and
-// the line turns with it. The line's part in the rectangle has no such end,
-// and lies where the whole line lies.
+// The part of a straight line or of a circle's outline that lies in a
+// rectangle of pixels, worked out from the full numbers of its ends or its
+// centre. A painter places points in single precision or in fixed-point
+// pixels, and draws a circle as four curves that part from its outline by a
+// share of its radius: an end far beyond the rectangle (some millions of
+// pixels and more) is moved by what the painter can't hold, and the line
+// turns with it; a circle far larger than the rectangle is drawn far off its
+// outline, or nowhere. The part in the rectangle has no such point and no
+// such size, and lies where the whole line or outline lies.
 #pragma once
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "shell/conventions/exact_sum.h"
 
@@ -37,6 +41,26 @@ struct ScalePoint {
 // rounded once each way: a line's midpoint, where it lies however far out
 // its ends lie either side of it.
 ScalePoint Midpoint(const ScalePoint& a, const ScalePoint& b);
+
+// The point moved by (dx, dy) in the scale, worked out from its full numbers
+// and rounded once each way: a circle's leftmost point, or a corner of the
+// square about it, where it lies however far out its centre lies.
+ScalePoint Moved(const ScalePoint& point, double dx, double dy);
+
+// How far `point` lies outside the circle about `centre` of `radius`, in the
+// scale (negative: inside), worked out from the full numbers: true to its
+// own size, however far out the centre lies.
+double BeyondCircle(const ScalePoint& point, const ScalePoint& centre, double radius);
+
+// The outline of the circle about `centre` of `radius` in the scale, where
+// it passes the kept pixels of both axes, worked out from the full numbers:
+// points along it in pixels, each segment between them within a sixteenth of
+// a pixel of the outline. Of a circle far larger than the kept pixels, the
+// part that passes them, reaching a little beyond them; of a smaller one, the
+// whole outline, the first point again at the end. Every point lies near the
+// kept pixels, however far out the centre lies. Nothing where the outline
+// passes far from them, the radius is not above 0 or a number is not finite.
+std::vector<PixelPoint> CircleWithin(const ScalePoint& centre, double radius, const PixelAxis& x, const PixelAxis& y);
 
 // The line from `from` to `to` in the scale, whose ends the caller places at
 // the pixels `fromPixel` and `toPixel` (an end far beyond the kept pixels

@@ -26,6 +26,13 @@ constexpr int kControlPictureRatio = 4;
 // shows of it, as it cuts a line that ends nearby.
 constexpr double kKeptBeyondTheBox = 16;
 
+// The painter draws a circle as four curves, which part from the true
+// outline by up to some three ten-thousandths of its radius: within a pixel
+// up to a radius of this many pixels. A larger circle, or one whose centre
+// lies further than this beyond the box, goes to the painter as the part of
+// its outline that passes the box, worked out from its full numbers.
+constexpr double kWholeCircle = 2048;
+
 // Circles drawn side by side: at most this many layers, each of at least
 // this many circles.
 constexpr size_t kMostCircleLayers = 8;
@@ -282,6 +289,10 @@ void PictureBox::DrawOp(QPainter& p, const Op& op, Surface surface) const {
       p.setPen(MakePen(op, surface, p));
       for (const QPointF& centre : op.extra->points) p.drawEllipse(centre, op.b.x(), op.b.x());
       break;
+    case Op::Kind::Polyline:
+      p.setPen(MakePen(op, surface, p));
+      p.drawPolyline(op.extra->points.data(), static_cast<int>(op.extra->points.size()));
+      break;
     case Op::Kind::Text: {
       QFont font = op.extra->font;
       // The size the text has in the screen's image, in the painter's
@@ -347,18 +358,23 @@ void PictureBox::Cls() {
   update();
 }
 
-std::optional<std::pair<QPointF, QPointF>> PictureBox::LinePixels(const ScalePoint& from, const ScalePoint& to) const {
-  const QPointF a = ToPixels({from.x.value, from.y.value});
-  const QPointF b = ToPixels({to.x.value, to.y.value});
+std::pair<PixelAxis, PixelAxis> PictureBox::KeptPixels() const {
   const QSize area = size().expandedTo(QSize(1, 1));
   const double w = scaleRight_ - scaleLeft_;
   const double h = scaleBottom_ - scaleTop_;
-  // A scale that tells no points apart places every point on its corner.
-  if (!twipsScale_ && (w == 0 || h == 0)) return std::pair{a, b};
   const PixelAxis x{twipsScale_ ? 0 : scaleLeft_, twipsScale_ ? 1 / kTwipsPerPixel : width() / w, -kKeptBeyondTheBox,
                     area.width() + kKeptBeyondTheBox};
   const PixelAxis y{twipsScale_ ? 0 : scaleTop_, twipsScale_ ? 1 / kTwipsPerPixel : height() / h, -kKeptBeyondTheBox,
                     area.height() + kKeptBeyondTheBox};
+  return {x, y};
+}
+
+std::optional<std::pair<QPointF, QPointF>> PictureBox::LinePixels(const ScalePoint& from, const ScalePoint& to) const {
+  const QPointF a = ToPixels({from.x.value, from.y.value});
+  const QPointF b = ToPixels({to.x.value, to.y.value});
+  // A scale that tells no points apart places every point on its corner.
+  if (!twipsScale_ && (scaleRight_ - scaleLeft_ == 0 || scaleBottom_ - scaleTop_ == 0)) return std::pair{a, b};
+  const auto [x, y] = KeptPixels();
   const auto part = LineWithin(from, to, {a.x(), a.y()}, {b.x(), b.y()}, x, y);
   if (!part) return std::nullopt;
   return std::pair{QPointF(part->first.x, part->first.y), QPointF(part->second.x, part->second.y)};
@@ -396,15 +412,33 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& c
   currentY = y2;
 }
 
-void PictureBox::Circle(double x, double y, double radius, const QColor& color) {
-  Op op = ShapeOp(Op::Kind::Circle, color);
-  op.a = ToPixels({x, y});
-  op.b = QPointF(LengthToPixels(radius), 0);
-  Draw(std::move(op));
-  circles_.push_back({{x, y}, radius, color});
-  currentX = x;
-  currentY = y;
+void PictureBox::Circle(const ScalePoint& centre, double radius, const QColor& color) {
+  const QPointF at = ToPixels({centre.x.value, centre.y.value});
+  const double pixels = LengthToPixels(radius);
+  const QSize area = size().expandedTo(QSize(1, 1));
+  if (pixels <= kWholeCircle && -kWholeCircle <= at.x() && at.x() <= area.width() + kWholeCircle &&
+      -kWholeCircle <= at.y() && at.y() <= area.height() + kWholeCircle) {
+    Op op = ShapeOp(Op::Kind::Circle, color);
+    op.a = at;
+    op.b = QPointF(pixels, 0);
+    Draw(std::move(op));
+  } else {
+    const auto [x, y] = KeptPixels();
+    const std::vector<PixelPoint> outline = CircleWithin(centre, radius, x, y);
+    if (!outline.empty()) {
+      auto extra = std::make_shared<Extra>();
+      for (const PixelPoint& p : outline) extra->points.emplace_back(p.x, p.y);
+      Op op = ShapeOp(Op::Kind::Polyline, color);
+      op.extra = std::move(extra);
+      Draw(std::move(op));
+    }
+  }
+  circles_.push_back({{centre.x.value, centre.y.value}, radius, color});
+  currentX = centre.x.value;
+  currentY = centre.y.value;
 }
+
+void PictureBox::Circle(double x, double y, double radius, const QColor& color) { Circle({{x}, {y}}, radius, color); }
 
 void PictureBox::Circles(const std::vector<QPointF>& centres, double radius, const QColor& color) {
   if (centres.empty()) return;

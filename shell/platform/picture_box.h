@@ -105,8 +105,15 @@ class PictureBox : public QWidget {
   void LineTo(double x, double y) { LineTo(x, y, foreColor); }
   // A rectangle outline or a filled one.
   void Box(double x1, double y1, double x2, double y2, const QColor& color, bool filled);
-  // A circle; the current position goes to its centre.
+  // A circle; the current position goes to its centre. A circle of a
+  // radius of thousands of pixels and more, or far beyond the box, goes to
+  // the painter as the part of its outline that passes the box (a little
+  // beyond), worked out from the full numbers of its centre, so that it shows
+  // where it lies however large it is or however far out its centre lies;
+  // the record keeps the whole circle.
   void Circle(double x, double y, double radius, const QColor& color);
+  // The same about a centre that one double each way can't hold exactly.
+  void Circle(const ScalePoint& centre, double radius, const QColor& color);
   // Circles of one radius and colour at the centres, in the present style
   // and width, as calls of Circle one after the other draw them; the current
   // position goes to the last centre. Many circles are drawn side by side on
@@ -172,6 +179,7 @@ class PictureBox : public QWidget {
   //   FillRect  the same filled
   //   Circle    centre a, radius b.x()
   //   Circles   the centres of the extra, radius b.x()
+  //   Polyline  the points of the extra, one after the other
   //   Text      top-left corner a, the text and font of the extra
   //   Picture   top-left corner a, width and height b, the image of the extra
   struct Extra {
@@ -181,7 +189,7 @@ class PictureBox : public QWidget {
     std::vector<QPointF> points;
   };
   struct Op {
-    enum class Kind : unsigned char { Fill, Line, Rect, FillRect, Circle, Circles, Text, Picture };
+    enum class Kind : unsigned char { Fill, Line, Rect, FillRect, Circle, Circles, Polyline, Text, Picture };
     Kind kind = Kind::Fill;
     LineStyle style = LineStyle::Solid;
     int width = 1;
@@ -204,6 +212,9 @@ class PictureBox : public QWidget {
   QPen MakePen(const Op& op, Surface surface, const QPainter& painter) const;
   // The drawing with the visible controls on it as pictures.
   std::vector<Op> DrawingWithControls();
+  // The box's pixels along each axis of the scale, kept to a little beyond
+  // its edges.
+  std::pair<PixelAxis, PixelAxis> KeptPixels() const;
   // The pixels a line is drawn between: its part on the box and a little
   // beyond; nothing where it shows nowhere there.
   std::optional<std::pair<QPointF, QPointF>> LinePixels(const ScalePoint& from, const ScalePoint& to) const;

@@ -251,13 +251,15 @@ QList<QSizeF> PdfPageSizes(const QString& path) {
   return sizes;
 }
 
-QImage PdfPage(const QString& path, int page) {
+QImage PdfPage(const QString& path, int page, QString* complaints) {
   const QString prefix = QDir::current().filePath(QStringLiteral("page"));
   QProcess p;
   p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
                                        QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                        QString::number(page), QStringLiteral("-singlefile"), path, prefix});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+  const bool finished = p.waitForFinished(30000);
+  if (complaints) *complaints = QString::fromUtf8(p.readAllStandardError());
+  if (!finished || p.exitCode() != 0) return {};
   return QImage(prefix + QStringLiteral(".png"));
 }
 

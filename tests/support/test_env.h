@@ -109,8 +109,9 @@ QString JoinedWords(const QList<PdfWord>& words);
 // Page sizes of a PDF file in points (width, height), by pdfinfo.
 QList<QSizeF> PdfPageSizes(const QString& path);
 // Page `page` of a PDF file at 72 dots per inch, so that a pixel is a point,
-// by pdftoppm; a null image when it can't be read.
-QImage PdfPage(const QString& path, int page = 1);
+// by pdftoppm; a null image when it can't be read. `complaints`, where
+// given, receives what pdftoppm said of the file on its error output.
+QImage PdfPage(const QString& path, int page = 1, QString* complaints = nullptr);
 // The images in a PDF file (masks included) as pdfimages lists them: the
 // page, and the resolution at the printed size in dots per inch.
 struct PdfImage {

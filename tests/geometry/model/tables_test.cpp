@@ -38,6 +38,14 @@ TEST(LoadTables, FillsEachTableInStoreOrder) {
   EXPECT_EQ(t.PointDataLen(), 3);
 }
 
+// A circle whose centre lies far out keeps in its table what shifting the
+// centre rounded off, as a line keeps its ends'.
+TEST(LoadTables, ACircleFarOutKeepsWhatShiftingItsCentreRoundedOff) {
+  const Tables t = LoadTables({CircleAt(1, " 2E+20", " 1E+20", "-3E+29")}, kShift, LoadRule::FromZero);
+  ASSERT_EQ(t.CircleData.size(), 1u);
+  EXPECT_EQ(t.CircleData[0], (CircleEntry{1e20, -3e29, 1e20, 1, kShift.x, kShift.y}));
+}
+
 TEST(LoadTables, FromZeroOrKeepingLastEntNumAsAFloor) {
   const std::vector<std::string> lines = {CircleAt(1, " 3", "2", "-3"), PointAt(4, "1", "1")};
   EXPECT_EQ(LoadTables(lines, kShift, LoadRule::FromZero, 9).LastEntNum, 4);

@@ -31,16 +31,18 @@ const std::string kPoint3 = Columns({{2, "3"}, {15, "-3"}, {43, "4"}, {71, "Poin
 
 class Form17Files : public Form17Test {
  protected:
-  // A line's ends, x1, y1, x2 and y2, into the line's boxes: typed, or
-  // pasted where written as the program writes a far number.
+  // A number into a box: typed, or pasted where written as the program
+  // writes a far number.
+  void EnterNumber(const char* box, const char* number) {
+    if (std::strchr(number, 'E'))
+      ASSERT_NO_FATAL_FAILURE(Paste(box, number));
+    else
+      Enter(box, QString::fromLatin1(number));
+  }
+  // A line's ends, x1, y1, x2 and y2, into the line's boxes.
   void EnterLineEnds(const std::array<const char*, 4>& ends) {
     const char* boxes[] = {"Text6", "Text7", "Text8", "Text9"};
-    for (size_t i = 0; i < ends.size(); ++i) {
-      if (std::strchr(ends[i], 'E'))
-        ASSERT_NO_FATAL_FAILURE(Paste(boxes[i], ends[i]));
-      else
-        Enter(boxes[i], QString::fromLatin1(ends[i]));
-    }
+    for (size_t i = 0; i < ends.size(); ++i) ASSERT_NO_FATAL_FAILURE(EnterNumber(boxes[i], ends[i]));
   }
   void OpenFile(const QString& path) {
     Dialogs().openAnswers << path;
@@ -812,7 +814,9 @@ const FarAndNear kFarAndNear[] = {
      false},
 };
 
-class Form17FarLineNumbers : public Form17Files {
+// Far entities against the same entities nearer in, each in a new drawing
+// whose view stays its own.
+class Form17FarAgainstNear : public Form17Files {
  protected:
   // A new drawing, the unsaved one given up.
   void NewDrawing() {
@@ -820,27 +824,15 @@ class Form17FarLineNumbers : public Form17Files {
     Trigger(form, "NewGeo");
     Messages().Clear();
   }
-  // The line placed in a new drawing, its far numbers pasted.
-  void PlaceLine(const std::array<const char*, 4>& ends) {
-    NewDrawing();
-    Mode("Line");
-    ASSERT_NO_FATAL_FAILURE(EnterLineEnds(ends));
-    PlaceIt();
-    ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
-    ASSERT_EQ(form->Store().tables().LineData.size(), 1u);
-  }
-  // The lines in a drawing file, opened in a new drawing.
-  void OpenLines(const char* file, const std::vector<std::array<const char*, 4>>& lines) {
+  // A drawing file in inches of the records, opened in a new drawing.
+  void OpenDrawing(const char* file, const std::vector<std::string>& records) {
     std::string text = "I\r\n";
-    int number = 0;
-    for (const auto& e : lines)
-      text += Columns({{2, std::to_string(++number)}, {15, e[0]}, {43, e[1]}, {71, e[2]}, {99, e[3]}, {127, "Line"}}) +
-              "\r\n";
+    for (const std::string& record : records) text += record + "\r\n";
     Put(file, text);
     NewDrawing();
     OpenFile(Path(file));
     ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
-    ASSERT_EQ(form->Store().tables().LineData.size(), lines.size());
+    ASSERT_EQ(form->Store().tables().EntityTotal(), static_cast<int>(records.size()));
   }
 
   struct Shown {
@@ -855,7 +847,8 @@ class Form17FarLineNumbers : public Form17Files {
     for (const auto& text : canvas->Texts()) shown.numbers.push_back(canvas->ToPixels(text.at));
     return shown;
   }
-  // The far line's canvas as the near line's, its numbers where they belong.
+  // The far entities' canvas as the near ones', their numbers where they
+  // belong: on the origin.
   void ExpectAsNear(const Shown& far, const Shown& near, size_t numbers) {
     ASSERT_EQ(near.numbers.size(), numbers);
     geometry::Canvas* canvas = form->Picture1();
@@ -872,7 +865,7 @@ class Form17FarLineNumbers : public Form17Files {
       EXPECT_NEAR(at.y(), origin.y(), 0.5) << "numbers drawn at" << drawnAt;
     }
     // The pictures, an entity's pixels in any of its colours (the mouse,
-    // where it was left, may hover one line or another).
+    // where it was left, may hover one entity or another).
     ASSERT_EQ(far.picture.size(), near.picture.size());
     const auto pixel = [](const QImage& image, int x, int y) {
       const QColor colour = image.pixelColor(x, y);
@@ -886,6 +879,27 @@ class Form17FarLineNumbers : public Form17Files {
       for (int x = 0; x < far.picture.width(); ++x)
         if (pixel(far.picture, x, y) != pixel(near.picture, x, y) && differ++ == 0) first = {x, y};
     EXPECT_EQ(differ, 0) << differ << " pixels differ, the first at " << first.x() << "," << first.y();
+  }
+};
+
+class Form17FarLineNumbers : public Form17FarAgainstNear {
+ protected:
+  // The line placed in a new drawing, its far numbers pasted.
+  void PlaceLine(const std::array<const char*, 4>& ends) {
+    NewDrawing();
+    Mode("Line");
+    ASSERT_NO_FATAL_FAILURE(EnterLineEnds(ends));
+    PlaceIt();
+    ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    ASSERT_EQ(form->Store().tables().LineData.size(), 1u);
+  }
+  // The lines in a drawing file, opened in a new drawing.
+  void OpenLines(const char* file, const std::vector<std::array<const char*, 4>>& lines) {
+    std::vector<std::string> records;
+    for (const auto& e : lines)
+      records.push_back(Columns({{2, std::to_string(records.size() + 1)}, {15, e[0]}, {43, e[1]}, {71, e[2]},
+                                 {99, e[3]}, {127, "Line"}}));
+    ASSERT_NO_FATAL_FAILURE(OpenDrawing(file, records));
   }
 };
 
@@ -912,6 +926,243 @@ TEST_F(Form17FarLineNumbers, ANumberStandsWhereTheNearLinePutsItOrNowhere) {
   const Shown opened = Now();
   ASSERT_NO_FATAL_FAILURE(OpenLines("far.geo", far));
   ExpectAsNear(Now(), opened, numbered);
+}
+
+// A circle through the origin whose centre lies 1E+14 to 1E+29 out (or
+// aslant, 5E+20 out), and the same circle with its centre 1E+6 out (or
+// 5E+6): both too large for a fit, so the view stays as a new drawing has
+// it. Both show the same pixels, an upright (or slanted) line through the
+// origin where the outline runs, and the number stands at the circle's
+// leftmost point, worked out from its full numbers: on the origin for both,
+// or nowhere.
+struct FarCircle {
+  const char* name;
+  std::array<const char*, 3> far, near;  // diameter, x, y
+  bool numbered;                         // its leftmost point, the origin, on the view
+  double alongX, alongY;                 // the outline's way through the origin
+};
+
+const FarCircle kFarCircles[] = {
+    {"1E+14 right", {"2E+14", "1E+14", "0"}, {"2000000", "1000000", "0"}, true, 0, 1},
+    {"1E+16 right", {"2E+16", "1E+16", "0"}, {"2000000", "1000000", "0"}, true, 0, 1},
+    {"1E+20 right", {"2E+20", "1E+20", "0"}, {"2000000", "1000000", "0"}, true, 0, 1},
+    {"1E+29 right", {"2E+29", "1E+29", "0"}, {"2000000", "1000000", "0"}, true, 0, 1},
+    {"1E+20 left", {"2E+20", "-1E+20", "0"}, {"2000000", "-1000000", "0"}, false, 0, 1},
+    {"5E+20 up and right", {"1E+21", "3E+20", "4E+20"}, {"10000000", "3000000", "4000000"}, false, 4, -3},
+};
+
+class Form17FarCircles : public Form17FarAgainstNear {
+ protected:
+  // The circle placed in a new drawing, its far numbers pasted.
+  void PlaceCircle(const std::array<const char*, 3>& circle) {
+    NewDrawing();
+    Mode("Circle");
+    const char* boxes[] = {"Text3", "Text1", "Text2"};
+    for (size_t i = 0; i < circle.size(); ++i) ASSERT_NO_FATAL_FAILURE(EnterNumber(boxes[i], circle[i]));
+    PlaceIt();
+    ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    ASSERT_EQ(form->Store().tables().CircleData.size(), 1u);
+  }
+  static std::string Record(size_t number, const std::array<const char*, 3>& circle) {
+    return Columns({{2, std::to_string(number)}, {15, circle[0]}, {43, circle[1]}, {71, circle[2]}, {99, "Circle"}});
+  }
+  // The picture shows the circle as a line through the origin, (alongX,
+  // alongY) its way there: each pixel of an entity's colour within a pixel
+  // of it, and one in every row (or column, for a line nearer level) it
+  // crosses.
+  void ExpectALineThroughTheOrigin(const QImage& picture, double alongX, double alongY) {
+    geometry::Canvas* canvas = form->Picture1();
+    const double ratio = picture.devicePixelRatio();
+    const QPointF origin = canvas->ToPixels({canvas->ViewWidth() / 2.0, canvas->ViewHeight() / 2.0}) * ratio;
+    const double length = std::hypot(alongX, alongY), wx = alongX / length, wy = -alongY / length;
+    const bool steep = std::fabs(wy) >= std::fabs(wx);
+    const auto entity = [&](int x, int y) {
+      const QColor colour = picture.pixelColor(x, y);
+      for (const QColor& drawn : {QColor(0, 0, 255), QColor(255, 0, 0), QColor(255, 115, 0), QColor(0, 180, 0)})
+        if (colour == drawn) return true;
+      return false;
+    };
+    int off = 0;
+    std::vector<int> across(steep ? picture.height() : picture.width());
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        if (!entity(x, y)) continue;
+        const double dx = x + 0.5 - origin.x(), dy = y + 0.5 - origin.y();
+        off += std::fabs(dx * wy - dy * wx) > 1;
+        ++across[steep ? y : x];
+      }
+    EXPECT_EQ(off, 0) << "pixels off the line";
+    // The rows or columns it crosses away from the canvas's edges.
+    int missed = 0;
+    for (size_t i = 2; i + 2 < across.size(); ++i) {
+      const double other = steep ? origin.x() + (i + 0.5 - origin.y()) * wx / wy
+                                 : origin.y() + (i + 0.5 - origin.x()) * wy / wx;
+      if (other > 2 && other < (steep ? picture.width() : picture.height()) - 2) missed += across[i] == 0;
+    }
+    EXPECT_EQ(missed, 0) << (steep ? "rows" : "columns") << " without a pixel of the line";
+  }
+};
+
+TEST_F(Form17FarCircles, ACircleShowsAsTheNearOneWithItsNumberAtItsLeftmostPointOrNowhere) {
+  Open();
+  for (const FarCircle& c : kFarCircles) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(PlaceCircle(c.near));
+    const Shown near = Now();
+    ExpectALineThroughTheOrigin(near.picture, c.alongX, c.alongY);
+    ASSERT_NO_FATAL_FAILURE(PlaceCircle(c.far));
+    ExpectAsNear(Now(), near, c.numbered ? 1 : 0);
+  }
+  // Opened, all of them at once: the numbers of the circles whose leftmost
+  // point is the origin stacked on it.
+  std::vector<std::string> far, near;
+  size_t numbered = 0;
+  for (const FarCircle& c : kFarCircles) {
+    far.push_back(Record(far.size() + 1, c.far));
+    near.push_back(Record(near.size() + 1, c.near));
+    numbered += c.numbered ? 1 : 0;
+  }
+  SCOPED_TRACE("opened");
+  ASSERT_NO_FATAL_FAILURE(OpenDrawing("near.geo", near));
+  const Shown opened = Now();
+  ASSERT_NO_FATAL_FAILURE(OpenDrawing("far.geo", far));
+  ExpectAsNear(Now(), opened, numbered);
+}
+
+// Print > Picture of a circle through the origin whose centre lies 1E+20
+// out prints the page of the same circle 1E+6 out: the circle an upright
+// blue line through the origin, as high as the picture, its number beside
+// it; the printed file reads without a complaint.
+TEST_F(Form17FarCircles, APictureOfAFarCirclePrintsAsTheNearOne) {
+  Open();
+  std::vector<QImage> pages;
+  for (const auto& circle : {std::array{"2000000", "1000000", "0"}, std::array{"2E+20", "1E+20", "0"}}) {
+    SCOPED_TRACE(circle[1]);
+    ASSERT_NO_FATAL_FAILURE(PlaceCircle(circle));
+    Dialogs().Clear();
+    Trigger(form, "PrntPic");
+    EXPECT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+    ASSERT_EQ(Dialogs().printedFiles.size(), 1);
+    QString complaints;
+    const QImage page = PdfPage(Dialogs().printedFiles[0], 1, &complaints);
+    EXPECT_EQ(complaints.toStdString(), "");
+    ASSERT_FALSE(page.isNull());
+    const QList<PdfWord> words = PdfWords(Dialogs().printedFiles[0]);
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "1"; }));
+    int tallest = 0;
+    for (int x = 0; x < page.width(); ++x) {
+      int blue = 0;
+      for (int y = 0; y < page.height(); ++y) {
+        const QColor c = page.pixelColor(x, y);
+        blue += c.blue() - c.red() > 60 && c.blue() - c.green() > 60;
+      }
+      tallest = std::max(tallest, blue);
+    }
+    EXPECT_GT(tallest, form->Picture1()->height() * 0.75 * 0.9);  // a point is 0.75 pixels
+    pages.push_back(page);
+  }
+  // Each page's ink within a point of the other's: the near circle's
+  // outline bends by a fraction of a pixel over the canvas, and is smoothed
+  // over the points beside it where an upright line is not.
+  ASSERT_EQ(pages[0].size(), pages[1].size());
+  for (const size_t i : {0u, 1u}) {
+    const QImage &page = pages[i], &other = pages[1 - i];
+    const auto ink = [](const QImage& image, int x, int y) {
+      return image.valid(x, y) && image.pixel(x, y) != qRgb(255, 255, 255);
+    };
+    int apart = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        if (!ink(page, x, y)) continue;
+        bool near = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) near |= ink(other, x + dx, y + dy);
+        apart += !near;
+      }
+    EXPECT_EQ(apart, 0) << "points of ink on page " << i << " without ink within a point on the other";
+  }
+}
+
+// A circle of diameter 20 through the origin, aslant, and a small circle
+// that centres a fit on the origin, numbers off: at each zoom step in, to
+// the last, every pixel drawn lies on one of the outlines, and the large
+// circle's outline has its pixels wherever it crosses the canvas.
+TEST_F(Form17Files, ACircleZoomedFarIntoIsDrawnWhereItLies) {
+  struct Outline {
+    double x, y, radius;
+  };
+  const Outline large{8, 6, 10}, small{-17, -15, 1};
+  Open();
+  Trigger(form, "NewGeo");
+  Circle(QStringLiteral("20"), QStringLiteral("8"), QStringLiteral("6"));
+  Circle(QStringLiteral("2"), QStringLiteral("-17"), QStringLiteral("-15"));
+  Trigger(form, "NoNums");
+  ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  geometry::Canvas* canvas = form->Picture1();
+  ASSERT_EQ(canvas->ViewLeft(), 0);
+  ASSERT_EQ(canvas->ViewTop(), 0);
+  canvas->setFocus();
+  for (int zoom = 0;; ++zoom) {
+    SCOPED_TRACE("zoomed in " + std::to_string(zoom) + " times");
+    Settle();
+    const QImage image = canvas->Image();
+    const double ratio = image.devicePixelRatio();
+    const double pixels = canvas->LengthToPixels(1) * ratio;  // image pixels a unit
+    // An image pixel's centre and a drawing point.
+    const auto drawing = [&](double x, double y) {
+      return canvas->ToScale(QPointF(x, y) / ratio) - QPointF(canvas->ViewWidth() / 2.0, canvas->ViewHeight() / 2.0);
+    };
+    const auto pixel = [&](double x, double y) {
+      return canvas->ToPixels({x + canvas->ViewWidth() / 2.0, y + canvas->ViewHeight() / 2.0}) * ratio;
+    };
+    const auto drawn = [&](int x, int y) {
+      if (!image.valid(x, y)) return false;
+      const QColor c = image.pixelColor(x, y);
+      return c != Qt::white && c != QColor(150, 150, 150);
+    };
+    int off = 0, count = 0;
+    std::string firstOff;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        if (!drawn(x, y)) continue;
+        ++count;
+        const QPointF at = drawing(x + 0.5, y + 0.5);
+        double nearest = HUGE_VAL;
+        for (const Outline& o : {large, small})
+          nearest = std::min(nearest, std::fabs(std::hypot(at.x() - o.x, at.y() - o.y) - o.radius) * pixels);
+        if (nearest > 1 && off++ == 0) firstOff = std::to_string(x) + "," + std::to_string(y);
+      }
+    EXPECT_EQ(off, 0) << off << " of " << count << " pixels off the outlines, the first at " << firstOff;
+    // Where the large outline crosses each row and column of pixels, away
+    // from the canvas's edges.
+    int missed = 0;
+    std::string firstMissed;
+    const auto expectDrawnAt = [&](QPointF p) {
+      if (p.x() < 2 || p.y() < 2 || p.x() > image.width() - 2 || p.y() > image.height() - 2) return;
+      const int x = static_cast<int>(std::floor(p.x())), y = static_cast<int>(std::floor(p.y()));
+      bool near = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) near |= drawn(x + dx, y + dy);
+      if (!near && missed++ == 0) firstMissed = std::to_string(x) + "," + std::to_string(y);
+    };
+    for (int y = 0; y < image.height(); ++y) {
+      const double across = drawing(0, y + 0.5).y() - large.y;
+      if (std::fabs(across) >= large.radius) continue;
+      const double half = std::sqrt(large.radius * large.radius - across * across);
+      for (const double x : {large.x - half, large.x + half}) expectDrawnAt({pixel(x, 0).x(), y + 0.5});
+    }
+    for (int x = 0; x < image.width(); ++x) {
+      const double along = drawing(x + 0.5, 0).x() - large.x;
+      if (std::fabs(along) >= large.radius) continue;
+      const double half = std::sqrt(large.radius * large.radius - along * along);
+      for (const double y : {large.y - half, large.y + half}) expectDrawnAt({x + 0.5, pixel(0, y).y()});
+    }
+    EXPECT_EQ(missed, 0) << missed << " crossings without a pixel of the outline, the first at " << firstMissed;
+    if (canvas->ViewWidth() / 2 <= 0.002f) break;
+    QTest::keyClick(canvas, Qt::Key_PageUp);
+    ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
+  }
+  EXPECT_LT(canvas->ViewWidth(), 0.005);
 }
 
 TEST_F(Form17Files, OpenCancelledKeepsTheDrawing) {

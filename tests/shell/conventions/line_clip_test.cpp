@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "shell/conventions/exact_sum.h"
 
@@ -42,6 +44,24 @@ TEST(Midpoint, LiesHalfwayByTheEndsFullNumbers) {
   const ScalePoint far = Midpoint(from, further);
   EXPECT_DOUBLE_EQ(far.x.value, 1e29);
   EXPECT_DOUBLE_EQ(far.y.value, 1e28);
+}
+
+// A circle through the origin whose centre lies 1E+20 out, held as two
+// numbers each way: its leftmost point, and how far points lie outside it.
+TEST(BeyondCircle, IsTrueToItsOwnSizeHoweverFarOutTheCentreLies) {
+  const ScalePoint centre{SumOf(1e20, 0.3), SumOf(-1e20, 0.1)};
+  const double radius = std::sqrt(2) * 1e20;
+  const ScalePoint leftmost = Moved(centre, -radius, 0);
+  EXPECT_NEAR(leftmost.x.value, 0.3 + 1e20 - radius, 1e4);  // as far as one double holds it
+  EXPECT_EQ(Moved({SumOf(1e20, 2.2375), {-1.25}}, -1e20, 0).x.value, 2.2375);
+  EXPECT_EQ(Moved({SumOf(1e20, 2.2375), {-1.25}}, -1e20, 0).y.value, -1.25);
+
+  const ScalePoint level{SumOf(1e20, 0.3), {0}}, aslant{{3e20}, {4e20}};
+  EXPECT_NEAR(BeyondCircle({{0}, {0}}, level, 1e20), 0.3, 1e-12);
+  EXPECT_NEAR(BeyondCircle({{1}, {5}}, level, 1e20), -0.7, 1e-12);
+  EXPECT_NEAR(BeyondCircle({{-0.6}, {-0.8}}, aslant, 5e20), 1, 1e-12);
+  EXPECT_NEAR(BeyondCircle({{0.6}, {0.8}}, aslant, 5e20), -1, 1e-12);
+  EXPECT_NEAR(BeyondCircle({{4}, {3}}, {{1}, {-1}}, 2), 3, 1e-15);
 }
 
 // A box of 400 by 200 pixels, a hundred pixels a unit, y upwards, the origin
@@ -114,6 +134,86 @@ TEST(LineWithin, AnEndWithinStaysAsPlacedAndALineThatMissesIsNothing) {
   EXPECT_FALSE(LineWithin(origin, nowhere, atOrigin, Placed(nowhere), kX, kY).has_value());
   const ScalePoint endless{{std::numeric_limits<double>::infinity()}, {0}};
   EXPECT_FALSE(LineWithin(origin, endless, atOrigin, Placed(endless), kX, kY).has_value());
+}
+
+// The box above, and the same box zoomed in to 0.002 units wide about
+// (0.0007, 0.0003).
+const PixelAxis kZoomedX{-0.0003, 2e5, -10, 410};
+const PixelAxis kZoomedY{0.0008, -2e5, -10, 210};
+
+// The outlines of circles far larger than the box, whose centres lie out to
+// 1E+29, and of one zoomed far into, where they pass the box; and the whole
+// outline of a circle in it: each point on the outline, each segment within
+// a sixteenth of a pixel of it, from beyond the kept pixels to beyond them.
+TEST(CircleWithin, AnOutlinePassesTheKeptPixelsWhereItLies) {
+  struct Case {
+    const char* name;
+    ScalePoint centre;
+    double radius;
+    const PixelAxis &x, &y;
+    // How far a point of the scale lies off the outline, in pixels.
+    std::function<double(double x, double y)> off;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"upright, its centre 1E+20 right", {SumOf(1e20, 0.3), {0.1}}, 1e20, kX, kY,
+       [](double x, double) { return (x - 0.3) * 100; }, false},
+      {"upright, its centre 1E+20 left", {SumOf(-1e20, 0.3), {0.1}}, 1e20, kX, kY,
+       [](double x, double) { return (x - 0.3) * 100; }, false},
+      {"level, its centre 1E+29 up", {{0.25}, SumOf(1e29, 0.5)}, 1e29, kX, kY,
+       [](double, double y) { return (y - 0.5) * 100; }, false},
+      {"aslant, its centre 5E+20 out", {{3e20}, {4e20}}, 5e20, kX, kY,
+       [](double x, double y) { return (0.6 * x + 0.8 * y) * 100; }, false},
+      {"radius 10, zoomed in", {{10.0005}, {0}}, 10, kZoomedX, kZoomedY,
+       [](double x, double y) { return (std::hypot(x - 10.0005, y) - 10) * 2e5; }, false},
+      {"whole in the box", {{0.5}, {0.2}}, 0.5, kX, kY,
+       [](double x, double y) { return (std::hypot(x - 0.5, y - 0.2) - 0.5) * 100; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<PixelPoint> outline = CircleWithin(c.centre, c.radius, c.x, c.y);
+    ASSERT_GE(outline.size(), 2u);
+    const auto off = [&](double px, double py) { return std::fabs(c.off(px / c.x.pixels + c.x.origin, py / c.y.pixels + c.y.origin)); };
+    for (size_t i = 0; i < outline.size(); ++i) {
+      const PixelPoint p = outline[i];
+      EXPECT_LT(off(p.x, p.y), 1e-6) << i << ": " << p.x << "," << p.y;
+      // Near the kept pixels: within their size beyond them.
+      EXPECT_TRUE(std::fabs(p.x - 200) < 840 && std::fabs(p.y - 100) < 440) << p.x << "," << p.y;
+      if (i > 0) {
+        const PixelPoint q = outline[i - 1];
+        EXPECT_LT(off((p.x + q.x) / 2, (p.y + q.y) / 2), 1.0 / 16 + 1e-6) << i;
+      }
+    }
+    const auto within = [&](PixelPoint p) {
+      return c.x.low < p.x && p.x < c.x.high && c.y.low < p.y && p.y < c.y.high;
+    };
+    if (c.whole) {
+      EXPECT_EQ(outline.front().x, outline.back().x);
+      EXPECT_EQ(outline.front().y, outline.back().y);
+    } else {
+      EXPECT_FALSE(within(outline.front()));
+      EXPECT_FALSE(within(outline.back()));
+    }
+  }
+}
+
+TEST(CircleWithin, NothingWhereTheOutlinePassesFarFromTheKeptPixels) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), endless = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    ScalePoint centre;
+    double radius;
+  };
+  const Case cases[] = {
+      {"round the box", {{0}, {0}}, 1e20},
+      {"passing 5 units beyond it", {SumOf(1e20, 7), {0}}, 1e20},
+      {"small, far out", {{1e20}, {0}}, 1},
+      {"small, beside the box", {{4}, {0}}, 1},
+      {"of radius 0", {{0}, {0}}, 0},
+      {"about no number", {{nan}, {0}}, 1},
+      {"endless", {{0}, {0}}, endless},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(CircleWithin(c.centre, c.radius, kX, kY).empty()) << c.name;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Many circles drawn at once look as the same circles drawn one after the
 // other, on the screen and on paper; a line to a far point looks as the same
-// line to a near one.
+// line to a near one, and a circle far out as the same circle nearer.
 #include "shell/platform/picture_box.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "tests/support/test_env.h"
@@ -46,6 +47,21 @@ struct SideBySide {
   PictureBox* left = new PictureBox(&window);
   PictureBox* right = new PictureBox(&window);
 };
+
+// A far figure drawn on the left box and a near one on the right, each box
+// cleared, showing -1.2 to 1.2 by -1 to 1 (a hundred pixels a unit), in the
+// style: they look alike on the screen and on paper.
+void ExpectAlike(SideBySide& boxes, PictureBox::LineStyle style, const std::function<void(PictureBox&)>& far,
+                 const std::function<void(PictureBox&)>& near) {
+  for (auto [box, draw] : {std::pair{boxes.left, &far}, std::pair{boxes.right, &near}}) {
+    box->SetScale(-1.2, 1, 1.2, -1);
+    box->Cls();
+    box->drawStyle = style;
+    (*draw)(*box);
+  }
+  EXPECT_EQ(boxes.left->Image(), boxes.right->Image());
+  EXPECT_EQ(OnPaper(*boxes.left), OnPaper(*boxes.right));
+}
 
 class PictureBoxCircles : public testing::TestWithParam<CirclesCase> {};
 
@@ -111,21 +127,59 @@ TEST(PictureBoxLines, ALineToAFarPointLooksAsTheSameLineToANearOne) {
   };
   SideBySide boxes(201);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&boxes.window));
-  PictureBox* far = boxes.left;
-  PictureBox* near = boxes.right;
+  const auto line = [](const double* ends) {
+    return [ends](PictureBox& box) { box.Line(ends[0], ends[1], ends[2], ends[3], QColor(0, 0, 255)); };
+  };
   for (const Pair& c : pairs) {
     SCOPED_TRACE(c.name);
-    for (auto [box, ends] : {std::pair{far, c.far}, std::pair{near, c.near}}) {
-      box->SetScale(-1.2, 1, 1.2, -1);
-      box->Cls();
-      box->drawStyle = c.style;
-      box->Line(ends[0], ends[1], ends[2], ends[3], QColor(0, 0, 255));
-    }
-    EXPECT_EQ(far->Image(), near->Image());
-    EXPECT_EQ(OnPaper(*far), OnPaper(*near));
+    ExpectAlike(boxes, c.style, line(c.far), line(c.near));
     // The record keeps the whole line.
-    ASSERT_EQ(far->Lines().size(), 1u);
-    EXPECT_EQ(far->Lines()[0].to, QPointF(c.far[2], c.far[3]));
+    ASSERT_EQ(boxes.left->Lines().size(), 1u);
+    EXPECT_EQ(boxes.left->Lines()[0].to, QPointF(c.far[2], c.far[3]));
+  }
+}
+
+// A circle whose centre lies 1E+20 out or more, held as two numbers each
+// way where one double can't hold it, shows on the screen and on paper as
+// the same circle whose centre lies 1E+6 out (or 5E+8, where the outline
+// bends by less than a millionth of a pixel over the box): where it passes
+// the box, pixel for pixel, dashed alike where it is dashed. An upright one
+// shows as an upright line.
+TEST(PictureBoxFarCircles, LookAsTheSameCirclesNearer) {
+  struct Pair {
+    const char* name;
+    PictureBox::LineStyle style;
+    ScalePoint far;
+    double farRadius;
+    std::function<void(PictureBox&)> near;
+  };
+  const QColor blue(0, 0, 255);
+  const Pair pairs[] = {
+      {"upright, its centre 1E+20 right", PictureBox::LineStyle::Solid, {SumOf(1e20, .25), {0}}, 1e20,
+       [&](PictureBox& box) { box.Circle(1e6 + .25, 0, 1e6, blue); }},
+      {"upright, its centre 1E+29 left", PictureBox::LineStyle::Solid, {SumOf(-1e29, .25), {.5}}, 1e29,
+       [&](PictureBox& box) { box.Circle(-1e6 + .25, .5, 1e6, blue); }},
+      {"upright, as a line", PictureBox::LineStyle::Solid, {SumOf(1e20, .25), {0}}, 1e20,
+       [&](PictureBox& box) { box.Line(.25, -1.2, .25, 1.2, blue); }},
+      {"aslant, its centre 5E+20 out", PictureBox::LineStyle::Solid, {{3e20}, {4e20}}, 5e20,
+       [&](PictureBox& box) { box.Circle(3e8, 4e8, 5e8, blue); }},
+      {"aslant, dash-dot", PictureBox::LineStyle::DashDot, {{3e20}, {4e20}}, 5e20,
+       [&](PictureBox& box) { box.Circle(3e8, 4e8, 5e8, blue); }},
+  };
+  SideBySide boxes(201);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&boxes.window));
+  for (const Pair& c : pairs) {
+    SCOPED_TRACE(c.name);
+    ExpectAlike(boxes, c.style, [&](PictureBox& box) { box.Circle(c.far, c.farRadius, blue); }, c.near);
+    // Drawn across the box.
+    const QImage image = boxes.left->Image();
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) drawn += image.pixelColor(x, y) == blue;
+    EXPECT_GT(drawn, 100);
+    // The record keeps the whole circle.
+    ASSERT_EQ(boxes.left->Circles().size(), 1u);
+    EXPECT_EQ(boxes.left->Circles()[0].radius, c.farRadius);
   }
 }
 
