@@ -374,7 +374,11 @@ int MakeLockFile(const fs::path& lockPath, mode_t mode, bool unmasked) {
     static_cast<void>(::flock(fd, LOCK_EX | LOCK_NB));
     if (::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_NOREPLACE) == 0) return fd;
     const int refused = errno;
-    ::unlink(scratch.c_str());
+    // Only the file made here goes: in a folder others may write, another
+    // file may bear the scratch name by now.
+    struct stat made {};
+    if (::fstat(fd, &made) == 0)
+      RemoveWhereJudged(scratch, [&made](const struct stat& st) { return SameFile(st, made); });
     ::close(fd);
     if (refused == EEXIST) {
       errno = EEXIST;

@@ -1039,6 +1039,101 @@ INSTANTIATE_TEST_SUITE_P(Writer, GroupWritersOfAPrivateUmask, testing::Values(03
                            return info.param == 03775 ? std::string("InAStickyFolder") : std::string("InAGroupFolder");
                          });
 
+// What the daemon, who may write the folder but not Mill.dat, puts in the
+// place of nobody's new lock file while it still has its scratch name:
+// made by `plant` (as the daemon, in the folder, at the name `at`);
+// `lockStands`: a lock file of the daemon's stands at the lock file's name
+// by then, so that the new one can't be given that name.
+struct PlantedScratch {
+  const char* name;
+  std::function<bool(const std::string& at)> plant;
+  bool lockStands = false;
+  FileError saved = FileError::None;
+};
+void PrintTo(const PlantedScratch& c, std::ostream* os) { *os << c.name; }
+
+// The daemon's file "theirs.txt" put at `at` under another name: as a
+// second name of it (`linked`), or renamed there.
+bool PutTheirs(const std::string& at, bool linked) {
+  const std::string made = "theirs.new";
+  if (linked ? ::link("theirs.txt", made.c_str()) != 0 : ::rename("theirs.txt", made.c_str()) != 0) return false;
+  return ::rename(made.c_str(), at.c_str()) == 0;
+}
+
+class PlantedAtTheLockFilesScratchName : public SharedFolderOfUsers,
+                                         public testing::WithParamInterface<PlantedScratch> {};
+
+// nobody's save into their own Mill.dat, in a folder every user may write,
+// meets the daemon's file, a second name of it, a pipe or a folder in the
+// place of its new lock file's scratch name, put there right after it was
+// made: the daemon's file is never written, nothing is waited on, and the
+// save is done or refused with a message that tells what stands in its
+// lock file's place. A scratch name that bears no file of the save's own
+// keeps what bears it.
+TEST_P(PlantedAtTheLockFilesScratchName, IsNeverWrittenNorRemoved) {
+  const PlantedScratch& c = GetParam();
+  Put("Mill.dat", "old one\r\nold two\r\n");
+  ASSERT_EQ(::chown("Mill.dat", kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod("Mill.dat", 0644), 0);
+  Put("theirs.txt", "theirs\n");
+  ASSERT_EQ(::chown("theirs.txt", test::kDaemon, test::kDaemon), 0);
+  // The test keeps the daemon's file open, to read it wherever it went.
+  const int theirs = ::open("theirs.txt", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(theirs, 0);
+  std::string planted;
+  const int saved = test::RunTraced(
+      [] { return static_cast<int>(WriteTextFile("Mill.dat", {"new"})); }, kNobody, 022,
+      [&](const test::EndedCall& call) {
+        if (!planted.empty() || call.number != SYS_openat || !(call.args[2] & O_CREAT) || call.returned < 0)
+          return test::AfterCall::GoOn;
+        for (const auto& entry : fs::directory_iterator("."))
+          if (const std::string name = entry.path().filename(); name.starts_with("Mill.dat.lock.")) planted = name;
+        if (planted.empty()) return test::AfterCall::GoOn;
+        test::ChildProcess daemon(
+            [&c, &planted] {
+              if (c.lockStands) Put("Mill.dat.lock", "");
+              return c.plant(planted) ? 0 : 1;
+            },
+            test::kDaemon);
+        EXPECT_EQ(daemon.Wait(), 0) << "the daemon could not put it there";
+        return test::AfterCall::GoOn;
+      });
+  if (saved == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  ASSERT_FALSE(planted.empty()) << "the save made no scratch file for its lock file";
+  EXPECT_EQ(saved, static_cast<int>(c.saved));
+  if (c.saved != FileError::None) {
+    EXPECT_EQ(SaveErrorMessage(c.saved, "Mill.dat"),
+              "The file \"Mill.dat\" was not written: a folder \"Mill.dat.lock\" of the user \"daemon\" stands where "
+              "its lock file belongs; it has to be removed. Any earlier file of that name is unchanged.");
+  }
+  EXPECT_EQ(Bytes("Mill.dat"), c.saved == FileError::None ? "new\r\n" : "old one\r\nold two\r\n");
+  char read[16] = {};
+  EXPECT_EQ(::pread(theirs, read, sizeof read, 0), 7);
+  EXPECT_EQ(std::string(read), "theirs\n");
+  ::close(theirs);
+  if (c.lockStands) {
+    EXPECT_EQ(OwnerOf(planted).uid, test::kDaemon) << planted << " removed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, PlantedAtTheLockFilesScratchName,
+    testing::Values(PlantedScratch{"TheirFile", [](const std::string& at) { return PutTheirs(at, false); }},
+                    PlantedScratch{"ASecondNameOfTheirFile", [](const std::string& at) { return PutTheirs(at, true); }},
+                    PlantedScratch{"APipe",
+                                   [](const std::string& at) {
+                                     return ::mkfifo("pipe.new", 0666) == 0 && ::rename("pipe.new", at.c_str()) == 0;
+                                   }},
+                    PlantedScratch{"AFolder",
+                                   [](const std::string& at) {
+                                     return ::unlink(at.c_str()) == 0 && ::mkdir("folder.new", 0777) == 0 &&
+                                            ::rename("folder.new", at.c_str()) == 0;
+                                   },
+                                   false, FileError::StaleLock},
+                    PlantedScratch{"TheirFileWhereTheirLockFileStands",
+                                   [](const std::string& at) { return PutTheirs(at, false); }, true}),
+    [](const testing::TestParamInfo<PlantedScratch>& info) { return std::string(info.param.name); });
+
 // --- A read while another user's save writes into the file ------------------
 
 // The owner opens the file while nobody's save writes into it: its read
