@@ -29,6 +29,34 @@ const std::string kCircle1 = Columns({{2, "1"}, {16, "2"}, {43, "1"}, {71, "-1"}
 const std::string kLine2 = Columns({{2, "2"}, {15, "0"}, {43, "0"}, {71, "25.4"}, {99, "0"}, {127, "Line"}});
 const std::string kPoint3 = Columns({{2, "3"}, {15, "-3"}, {43, "4"}, {71, "Point"}});
 
+// The pixels of `image` that `drawn` takes, and of them those that `off`
+// takes: how many, and where the first of these lies.
+struct OffPixels {
+  int drawn = 0;
+  int off = 0;
+  std::string first;
+};
+template <class Drawn, class Off>
+OffPixels PixelsOff(const QImage& image, const Drawn& drawn, const Off& off) {
+  OffPixels found;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (!drawn(x, y)) continue;
+      ++found.drawn;
+      if (off(x, y) && found.off++ == 0) found.first = std::to_string(x) + "," + std::to_string(y);
+    }
+  return found;
+}
+
+// True where `drawn` takes the pixel (x, y) or one beside it.
+template <class Drawn>
+bool DrawnNear(const Drawn& drawn, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (drawn(x + dx, y + dy)) return true;
+  return false;
+}
+
 class Form17Files : public Form17Test {
  protected:
   // A number into a box: typed, or pasted where written as the program
@@ -704,18 +732,12 @@ class Form17FarLines : public Form17Files, public testing::WithParamInterface<Fa
       return colour != Qt::white && colour != QColor(150, 150, 150);
     };
 
-    int drawn = 0, off = 0;
-    std::string firstOff;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        if (!lineAt(x, y)) continue;
-        ++drawn;
-        const QPointF d = QPointF(x + 0.5, y + 0.5) - at;
-        const double across = d.x() * along.y() - d.y() * along.x();
-        const double ahead = d.x() * along.x() + d.y() * along.y();
-        if (std::fabs(across) <= 1 && (!c.fromThere || ahead >= -1.5)) continue;
-        if (off++ == 0) firstOff = std::to_string(x) + "," + std::to_string(y);
-      }
+    const OffPixels off = PixelsOff(image, lineAt, [&](int x, int y) {
+      const QPointF d = QPointF(x + 0.5, y + 0.5) - at;
+      const double across = d.x() * along.y() - d.y() * along.x();
+      const double ahead = d.x() * along.x() + d.y() * along.y();
+      return !(std::fabs(across) <= 1 && (!c.fromThere || ahead >= -1.5));
+    });
     // The part of the line on the canvas: from `from` to `to` along it.
     double from = c.fromThere ? 0 : -1e300, to = 1e300;
     const double size[2] = {static_cast<double>(image.width()), static_cast<double>(image.height())};
@@ -735,15 +757,13 @@ class Form17FarLines : public Form17Files, public testing::WithParamInterface<Fa
       const QPointF p = at + t * along;
       const int x = static_cast<int>(std::floor(p.x())), y = static_cast<int>(std::floor(p.y()));
       if (number.adjusted(-2, -2, 2, 2).contains(p)) continue;
-      bool near = false;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) near |= lineAt(x + dx, y + dy);
-      if (!near && missed++ == 0) firstMissed = std::to_string(x) + "," + std::to_string(y);
+      if (!DrawnNear(lineAt, x, y) && missed++ == 0) firstMissed = std::to_string(x) + "," + std::to_string(y);
     }
     const std::string where = "the line runs from " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
                               " towards " + std::to_string(along.x()) + "," + std::to_string(along.y());
-    EXPECT_GT(drawn, 0) << where;
-    EXPECT_EQ(off, 0) << off << " of " << drawn << " pixels off the line, the first at " << firstOff << "; " << where;
+    EXPECT_GT(off.drawn, 0) << where;
+    EXPECT_EQ(off.off, 0) << off.off << " of " << off.drawn << " pixels off the line, the first at " << off.first
+                          << "; " << where;
     EXPECT_EQ(missed, 0) << missed << " steps of the line without its pixels, the first at " << firstMissed << "; "
                          << where;
   }
@@ -880,6 +900,15 @@ class Form17FarAgainstNear : public Form17Files {
         if (pixel(far.picture, x, y) != pixel(near.picture, x, y) && differ++ == 0) first = {x, y};
     EXPECT_EQ(differ, 0) << differ << " pixels differ, the first at " << first.x() << "," << first.y();
   }
+  // The drawing of the far records, opened, as that of the near ones, with
+  // `numbered` numbers stacked on the origin.
+  void ExpectOpenedAsNear(const std::vector<std::string>& far, const std::vector<std::string>& near, size_t numbered) {
+    SCOPED_TRACE("opened");
+    ASSERT_NO_FATAL_FAILURE(OpenDrawing("near.geo", near));
+    const Shown opened = Now();
+    ASSERT_NO_FATAL_FAILURE(OpenDrawing("far.geo", far));
+    ExpectAsNear(Now(), opened, numbered);
+  }
 };
 
 class Form17FarLineNumbers : public Form17FarAgainstNear {
@@ -893,13 +922,8 @@ class Form17FarLineNumbers : public Form17FarAgainstNear {
     ASSERT_TRUE(Messages().shown.isEmpty()) << Messages().LastText().toStdString();
     ASSERT_EQ(form->Store().tables().LineData.size(), 1u);
   }
-  // The lines in a drawing file, opened in a new drawing.
-  void OpenLines(const char* file, const std::vector<std::array<const char*, 4>>& lines) {
-    std::vector<std::string> records;
-    for (const auto& e : lines)
-      records.push_back(Columns({{2, std::to_string(records.size() + 1)}, {15, e[0]}, {43, e[1]}, {71, e[2]},
-                                 {99, e[3]}, {127, "Line"}}));
-    ASSERT_NO_FATAL_FAILURE(OpenDrawing(file, records));
+  static std::string Record(size_t number, const std::array<const char*, 4>& e) {
+    return Columns({{2, std::to_string(number)}, {15, e[0]}, {43, e[1]}, {71, e[2]}, {99, e[3]}, {127, "Line"}});
   }
 };
 
@@ -914,18 +938,14 @@ TEST_F(Form17FarLineNumbers, ANumberStandsWhereTheNearLinePutsItOrNowhere) {
   }
   // Opened, all of them at once: the numbers of the lines through the
   // origin stacked on it.
-  std::vector<std::array<const char*, 4>> far, near;
+  std::vector<std::string> far, near;
   size_t numbered = 0;
   for (const FarAndNear& c : kFarAndNear) {
-    far.push_back(c.far);
-    near.push_back(c.near);
+    far.push_back(Record(far.size() + 1, c.far));
+    near.push_back(Record(near.size() + 1, c.near));
     numbered += c.numbered ? 1 : 0;
   }
-  SCOPED_TRACE("opened");
-  ASSERT_NO_FATAL_FAILURE(OpenLines("near.geo", near));
-  const Shown opened = Now();
-  ASSERT_NO_FATAL_FAILURE(OpenLines("far.geo", far));
-  ExpectAsNear(Now(), opened, numbered);
+  ExpectOpenedAsNear(far, near, numbered);
 }
 
 // A circle through the origin whose centre lies 1E+14 to 1E+29 out (or
@@ -1022,11 +1042,7 @@ TEST_F(Form17FarCircles, ACircleShowsAsTheNearOneWithItsNumberAtItsLeftmostPoint
     near.push_back(Record(near.size() + 1, c.near));
     numbered += c.numbered ? 1 : 0;
   }
-  SCOPED_TRACE("opened");
-  ASSERT_NO_FATAL_FAILURE(OpenDrawing("near.geo", near));
-  const Shown opened = Now();
-  ASSERT_NO_FATAL_FAILURE(OpenDrawing("far.geo", far));
-  ExpectAsNear(Now(), opened, numbered);
+  ExpectOpenedAsNear(far, near, numbered);
 }
 
 // Print > Picture of a circle through the origin whose centre lies 1E+20
@@ -1120,19 +1136,14 @@ TEST_F(Form17Files, ACircleZoomedFarIntoIsDrawnWhereItLies) {
       const QColor c = image.pixelColor(x, y);
       return c != Qt::white && c != QColor(150, 150, 150);
     };
-    int off = 0, count = 0;
-    std::string firstOff;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        if (!drawn(x, y)) continue;
-        ++count;
-        const QPointF at = drawing(x + 0.5, y + 0.5);
-        double nearest = HUGE_VAL;
-        for (const Outline& o : {large, small})
-          nearest = std::min(nearest, std::fabs(std::hypot(at.x() - o.x, at.y() - o.y) - o.radius) * pixels);
-        if (nearest > 1 && off++ == 0) firstOff = std::to_string(x) + "," + std::to_string(y);
-      }
-    EXPECT_EQ(off, 0) << off << " of " << count << " pixels off the outlines, the first at " << firstOff;
+    const OffPixels off = PixelsOff(image, drawn, [&](int x, int y) {
+      const QPointF at = drawing(x + 0.5, y + 0.5);
+      double nearest = HUGE_VAL;
+      for (const Outline& o : {large, small})
+        nearest = std::min(nearest, std::fabs(std::hypot(at.x() - o.x, at.y() - o.y) - o.radius) * pixels);
+      return nearest > 1;
+    });
+    EXPECT_EQ(off.off, 0) << off.off << " of " << off.drawn << " pixels off the outlines, the first at " << off.first;
     // Where the large outline crosses each row and column of pixels, away
     // from the canvas's edges.
     int missed = 0;
@@ -1140,10 +1151,7 @@ TEST_F(Form17Files, ACircleZoomedFarIntoIsDrawnWhereItLies) {
     const auto expectDrawnAt = [&](QPointF p) {
       if (p.x() < 2 || p.y() < 2 || p.x() > image.width() - 2 || p.y() > image.height() - 2) return;
       const int x = static_cast<int>(std::floor(p.x())), y = static_cast<int>(std::floor(p.y()));
-      bool near = false;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) near |= drawn(x + dx, y + dy);
-      if (!near && missed++ == 0) firstMissed = std::to_string(x) + "," + std::to_string(y);
+      if (!DrawnNear(drawn, x, y) && missed++ == 0) firstMissed = std::to_string(x) + "," + std::to_string(y);
     };
     for (int y = 0; y < image.height(); ++y) {
       const double across = drawing(0, y + 0.5).y() - large.y;
