@@ -306,6 +306,7 @@ namespace {
 enum class Opened {
   Yes,       // the lock file is open
   Vanished,  // it was removed between two looks: try again at once
+  Unopened,  // it is shown, but the system says it is not there as it is opened
   Shut,      // a plain file this user may not open at all
   NoLock,    // something else than a plain file bears its name
   NotToBe,   // it can't be taken now
@@ -342,33 +343,44 @@ constexpr int kLockFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
 
 // A fresh lock file of the mode `mode` at `lockPath` where nothing bears
 // that name, open; -1 with errno EEXIST where something does, or the
-// system's error where none can be made. With `unmasked` it is made there
-// with its mode whatever the umask (OpenUnmasked). Otherwise its maker
-// gives it its mode: it is made under a scratch name beside it (the lock
-// file's name, a dot, six hexadecimal digits and ".tmp"), given its mode,
-// locked, and only then given its name, in one step that fails where a file
-// stands there. So the name never bears a lock file of another mode (shut
-// to others under a private umask, who would take it for one no one holds)
-// nor one its maker does not hold yet. A maker killed meanwhile leaves the
-// scratch file, which its user's next save removes once a minute old. On a
-// file system that can't rename so, it is made at its name and then given
-// its mode, as open(2) makes it.
+// system's error where none can be made. Its name never bears a lock file
+// of another mode (shut to others under a private umask, who would take it
+// for one no one holds). With `unmasked` it is made there with its mode
+// whatever the umask (OpenUnmasked). Otherwise its maker gives it its mode:
+// it is made under this user's scratch name beside it (MakeOwnScratchFile:
+// the lock file's name, a dot, six hexadecimal digits and ".tmp"), given
+// its mode, locked, and only then given its name, in one step that fails
+// where a file stands there; so the name never bears one its maker does
+// not hold yet either. A maker killed meanwhile leaves the scratch file,
+// which its user's next save removes once a minute old. A scratch file
+// gone before its rename (its maker stood still for over a minute, and
+// another copy of this user's took it for a killed save's) is made again.
+// On a file system that can't rename so (it refuses the flag), the lock
+// file is made unmasked: no thread is started on one that can.
 int MakeLockFile(const fs::path& lockPath, mode_t mode, bool unmasked) {
   constexpr int kMake = O_RDWR | O_CREAT | O_EXCL | kLockFlags;
-  if (unmasked) {
+  const auto makeUnmasked = [&] {
     const int fd = OpenUnmasked(lockPath, kMake, mode);
     if (fd >= 0) static_cast<void>(::fchmod(fd, mode));
     return fd;
-  }
+  };
+  if (unmasked) return makeUnmasked();
 #ifdef RENAME_NOREPLACE
-  // Where one stands (another holds it, say), no scratch file is made for it.
-  struct stat stood {};
-  if (::lstat(lockPath.c_str(), &stood) == 0) {
-    errno = EEXIST;
-    return -1;
-  }
-  fs::path scratch;
-  if (const int fd = MakeScratchFile(lockPath, mode, scratch); fd >= 0) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    // Where one stands (another holds it, say), no scratch file is made for it.
+    struct stat stood {};
+    if (::lstat(lockPath.c_str(), &stood) == 0) {
+      errno = EEXIST;
+      return -1;
+    }
+    fs::path scratch;
+    const int fd = MakeOwnScratchFile(lockPath, mode, scratch);
+    if (fd < 0) {
+      // Nothing can be made in this folder (the open at the name would
+      // fail alike), but a name too long for a scratch name may be made.
+      if (errno != ENAMETOOLONG) return -1;
+      break;
+    }
     static_cast<void>(::fchmod(fd, mode));
     // No one else knows the file yet: this never waits.
     static_cast<void>(::flock(fd, LOCK_EX | LOCK_NB));
@@ -384,13 +396,10 @@ int MakeLockFile(const fs::path& lockPath, mode_t mode, bool unmasked) {
       errno = EEXIST;
       return -1;
     }
+    if (refused != ENOENT) break;
   }
 #endif
-  // No scratch file could be made (a folder this user may not write: the
-  // open below tells so), or renamed so.
-  const int fd = ::open(lockPath.c_str(), kMake, mode);
-  if (fd >= 0) static_cast<void>(::fchmod(fd, mode));
-  return fd;
+  return makeUnmasked();
 }
 
 // Opens the lock file, making it of the mode `mode` when there is none
@@ -421,7 +430,9 @@ Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, int& f
   for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
     fd = ::open(lockPath.c_str(), access | kLockFlags);
     if (fd >= 0) break;
-    if (errno == ENOENT) return stood ? Opened::Vanished : Opened::NoFolder;
+    // Removed since it was looked at, or a mount that still shows a file
+    // removed below it.
+    if (errno == ENOENT) return stood ? Opened::Unopened : Opened::NoFolder;
     if (errno != EACCES && errno != EPERM) return Opened::NotToBe;
   }
   if (fd < 0) return Opened::Shut;
@@ -795,6 +806,9 @@ struct StaleRefusal {
   std::string key;
   bool fileSystem = false;
   bool unknownHolders = false;
+  // Shown in the folder, but never there as it was opened, until the wait
+  // was over (a mount whose view of the folder is out of date).
+  bool unopened = false;
 };
 StaleRefusal& LastStaleRefusal() {
   thread_local StaleRefusal refusal;
@@ -1016,6 +1030,12 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   bool waitingMade = false;
   // Whether the file system can exchange two names, tried once.
   std::optional<bool> exchangeTried;
+  // The looks in a row that found the lock file gone as they opened it.
+  // A few are a holder that let go meanwhile, and are looked again at once;
+  // more (a mount that shows a lock file removed below it) are looked again
+  // as a waiter looks.
+  int goneInARow = 0;
+  bool lastUnopened = false;
   const auto exchanges = [&] {
     if (!exchangeTried) exchangeTried = ExchangesNames(lockPath);
     return *exchangeTried;
@@ -1058,7 +1078,9 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
       error_ = FileError::Unwritable;
       return;
     }
-    bool again = opened == Opened::Vanished;
+    bool again = opened == Opened::Vanished || opened == Opened::Unopened;
+    goneInARow = again ? goneInARow + 1 : 0;
+    lastUnopened = opened == Opened::Unopened;
     // What bears the lock file's name and is to give way to a fresh lock
     // file of this holder's; kept open meanwhile (`found`, or `stood`), so
     // that no other file takes its inode.
@@ -1115,6 +1137,11 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         } else if (made || asItStands ||
                    (held.st_uid == ::geteuid() &&
                     (!OthersMayWrite(held) || ::fchmod(fd, held.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) == 0))) {
+          // This user's own, in a folder others may write, is opened to them
+          // as it is taken: one left shut (made by hand under a private
+          // umask, say) would be taken by them for one no one holds.
+          if (!made && !aloneHere && held.st_uid == ::geteuid() && (held.st_mode & 07777) != mode)
+            static_cast<void>(::fchmod(fd, mode));
           if (judged) Unsign(fd);
           fd_ = fd;
           made_ = made;
@@ -1167,10 +1194,15 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     }
     if (waited.Over()) {
       stopWaiting();
+      if (lastUnopened) {
+        LastStaleRefusal() = {key_, false, false, true};
+        error_ = FileError::StaleLock;
+        return;
+      }
       error_ = FileError::Locked;
       return;
     }
-    if (!again) {
+    if (!again || goneInARow > 2) {
       leaveLetGo();
       std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 5));
     }
@@ -1226,14 +1258,18 @@ std::string LockInTheWayReason(const fs::path& file, LockGuards guards, LockBesi
   const std::string quoted = "\"" + lockPath.string() + "\"";
   const std::string whose = OwnerOf(lockPath);
 #ifdef CORVALEN_HAVE_FLOCK
+  const StaleRefusal& refusal = LastStaleRefusal();
+  const bool told = refusal.key == KeyOf(lockPath);
+  if (told && refusal.unopened)
+    return "its lock file " + quoted + " is shown in this folder, but the file system this folder is on said it " +
+           "was not there each time it was opened (its view of the folder may be out of date); please try again " +
+           "in a while";
   struct stat st {};
   if (::lstat(lockPath.c_str(), &st) != 0) return "its lock file " + quoted + " stood in the way";
   if (S_ISDIR(st.st_mode))
     return "a folder " + quoted + " of " + whose + " stands where its lock file belongs; it has to be removed";
   // Where the file system can't exchange two names, it is the cause, not
   // the folder.
-  const StaleRefusal& refusal = LastStaleRefusal();
-  const bool told = refusal.key == KeyOf(lockPath);
   const std::string cause =
       told && refusal.fileSystem ? ", and the file system this folder is on can't replace it in one step" : "";
   const std::string belongs = "stands where its lock file belongs" + cause + "; it has to be removed";

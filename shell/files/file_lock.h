@@ -11,14 +11,17 @@
 // one this copy makes in a folder others may write is open to every user
 // (mode 666, whatever the umask, from the moment it bears its name), so
 // that users sharing a folder never shut each other out. On a file system
-// of this machine it is made under a scratch name beside it (as below),
-// given its mode, locked, and then given its name in one step that fails
-// where a file stands there: the name never bears a fresh lock file shut to
-// others (under a private umask), nor one its maker does not hold yet, which
-// others would take for one no one holds. A maker killed meanwhile leaves
-// the scratch file, in no one's way. Elsewhere (a mount that lets no one but
-// the owner it shows change a file's rights keeps the mode a file was made
-// with) it is made at its name with its mode whatever the umask. Nothing but a plain file with one link is taken as a lock
+// of this machine it is made under a scratch name beside it (as below; the
+// user's own where it is free, so that it is found again where the folder
+// can't be listed), given its mode, locked, and then given its name in one
+// step that fails where a file stands there: the name never bears a fresh
+// lock file shut to others (under a private umask), nor one its maker does
+// not hold yet, which others would take for one no one holds. A maker
+// killed meanwhile leaves the scratch file, in no one's way. Elsewhere (a
+// mount that lets no one but the owner it shows change a file's rights
+// keeps the mode a file was made with; a file system that can't give a
+// name in that one step) it is made at its name with its mode whatever the
+// umask. Nothing but a plain file with one link is taken as a lock
 // file (a second name of another file would take the holder's cut), judged
 // on what was opened, and nothing is waited on in opening it (a pipe of that
 // name holds nothing up). The holder removes the lock file when it lets go,
@@ -78,7 +81,12 @@
 // there is made so as it is taken: its mode changed where it is this
 // user's, a fresh one put in its place where it is another's. In a folder
 // others may write, lock files stay open to every user, so that those who
-// may write the file can lock it.
+// may write the file can lock it: one of this user's that is not (shut to
+// others) is made so as it is taken.
+// A lock file the system shows but says is not there as it is opened (a
+// mount that still shows one removed below it) is looked at again as a
+// waiter looks; where that lasts the wait, the change is refused saying so
+// (FileError::StaleLock).
 // A lock that another holds is waited for as long as it changes hands, and
 // given up once one holder has kept it for FileLockWait(): the change is then
 // reported (FileError::Locked), and nothing is written. The wait is counted

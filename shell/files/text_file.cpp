@@ -133,6 +133,7 @@ bool IsScratchNameOf(std::string_view name, std::string_view base) {
 
 #ifdef CORVALEN_HAVE_POSIX
 bool RemovedOwnStaleScratch(const fs::path& path);
+fs::path OwnScratchPath(const fs::path& target);
 
 // A fresh file at `path`, never an existing one, open for reading and
 // writing: made with `mode` less the umask, or, with `unmasked`, with
@@ -148,7 +149,8 @@ int MakeFreshFile(const fs::path& path, unsigned mode, bool unmasked, bool* mask
 // file; the next write of the same file by its user removes those a minute
 // old (a younger one may be another copy's write in progress). What another
 // user has at such a name is that user's, in a folder others may write:
-// it stays.
+// it stays. Where the folder's names can't be listed (a folder users may
+// only add to, mode 1733), this user's own scratch name is looked at.
 void RemoveStaleScratchFiles(const fs::path& target) {
   const std::string base = target.filename().string();
   std::error_code ec;
@@ -163,6 +165,9 @@ void RemoveStaleScratchFiles(const fs::path& target) {
     if (!e && fs::file_time_type::clock::now() - written >= std::chrono::minutes(1)) fs::remove(it->path(), e);
 #endif
   }
+#ifdef CORVALEN_HAVE_POSIX
+  if (ec) RemovedOwnStaleScratch(OwnScratchPath(target));
+#endif
 }
 
 #ifdef CORVALEN_HAVE_POSIX
@@ -170,9 +175,11 @@ void RemoveStaleScratchFiles(const fs::path& target) {
 // The scratch name a write of this user's takes where it may: the target's
 // name, a dot, six hexadecimal digits that this user's number gives, and
 // ".tmp". A write holds the file's lock, so that one write of this user's
-// at a time has it. One killed meanwhile leaves it, and the next finds it
-// by that name where this user may not list the folder's names (a folder
-// users may only add to, mode 1733).
+// at a time has it; a fresh lock file takes the lock file's own, which
+// another copy of this user's may have (then it takes another). One killed
+// meanwhile leaves it, and the next finds it by that name where this user
+// may not list the folder's names (a folder users may only add to, mode
+// 1733).
 fs::path OwnScratchPath(const fs::path& target) {
   const auto user = static_cast<std::uint32_t>(::geteuid());
   char suffix[16];
@@ -200,7 +207,11 @@ int MakeWriteScratchFile(const fs::path& target, unsigned mode, fs::path& made, 
                          bool* masked = nullptr) {
   made = OwnScratchPath(target);
   int fd = MakeFreshFile(made, mode, unmasked, masked);
-  if (fd < 0 && errno == EEXIST && RemovedOwnStaleScratch(made)) fd = MakeFreshFile(made, mode, unmasked, masked);
+  if (fd < 0 && errno == EEXIST) {
+    // A look at what bears the name may leave another word in errno.
+    if (!RemovedOwnStaleScratch(made)) return MakeScratchFile(target, mode, made, unmasked, masked);
+    fd = MakeFreshFile(made, mode, unmasked, masked);
+  }
   if (fd >= 0 || errno != EEXIST) return fd;
   return MakeScratchFile(target, mode, made, unmasked, masked);
 }
@@ -951,6 +962,10 @@ std::string TextFileBytes(const std::vector<std::string>& lines) {
 }
 
 #ifdef CORVALEN_HAVE_POSIX
+int MakeOwnScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made) {
+  return MakeWriteScratchFile(target, mode, made);
+}
+
 int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made, bool unmasked,
                     bool* masked) {
   int fd = -1;

@@ -143,6 +143,12 @@ std::string TextFileBytes(const std::vector<std::string>& lines);
 // left.
 int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made,
                     bool unmasked = false, bool* masked = nullptr);
+// The same under this user's own scratch name (six digits that the user's
+// number gives) where it is free or bears a scratch file of this user's a
+// minute old or more (removed first), else under another: so a write killed
+// meanwhile leaves a scratch file that this user's next write finds where
+// the folder's names can't be listed.
+int MakeOwnScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made);
 
 // Tests: `hook` is called at each step of a save that writes into the file
 // itself ("kept written", "kept", "half written", "written", "synced"),

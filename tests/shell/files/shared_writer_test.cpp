@@ -930,24 +930,67 @@ TEST_F(SharedFolderOfUsers, AReplaceOfAStaleLockFileKilledAtEveryChangeLeavesNot
 
 // --- A lock file while its maker makes it ----------------------------------
 
+// From now on, in this process and every thread and process it starts, a
+// rename that asks the system for more than a plain rename (renameat2 with
+// flags: no replace, an exchange) is refused as a file system that knows no
+// such rename refuses it (EINVAL): an older ZFS, say. False where the
+// system refused the filter.
+bool RefuseRenamesWithFlags() {
+#if defined(__NR_renameat2) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // The flags are the fifth argument; their low word tells.
+  constexpr __u32 kFlags = static_cast<__u32>(offsetof(struct seccomp_data, args) + 4 * sizeof(__u64));
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<__u32>(offsetof(struct seccomp_data, nr))),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(__NR_renameat2), 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlags),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+  return false;
+#endif
+}
+
+// The folder of a group, and its file system.
+struct GroupFolder {
+  const char* name;
+  mode_t mode;                  // sticky 3775, where no one may replace another's file; 2775; 1733, which
+                                // users may add to but not list
+  bool renamesRefused = false;  // the file system knows no rename with flags (RefuseRenamesWithFlags)
+};
+void PrintTo(const GroupFolder& c, std::ostream* os) { *os << c.name; }
+
 // Two users of the shop's group, both with the private umask 077, save the
-// group's Mill.dat (nobody's, 0664) in the group's folder: sticky (3775,
-// where no one may replace another's file) or not (2775).
-class GroupWritersOfAPrivateUmask : public SharedFolderOfUsers, public testing::WithParamInterface<mode_t> {
+// group's Mill.dat (nobody's, 0664) in the group's folder.
+class GroupWritersOfAPrivateUmask : public SharedFolderOfUsers, public testing::WithParamInterface<GroupFolder> {
  protected:
   void SetUp() override {
     SharedFolderOfUsers::SetUp();
     if (IsSkipped()) return;
+    if (GetParam().renamesRefused) {
+      test::ChildProcess probe([] { return RefuseRenamesWithFlags() ? 0 : 1; }, 0);
+      if (probe.Wait() != 0) GTEST_SKIP() << "this machine refuses a filter of the calls of the system";
+    }
     Fresh();
   }
   // The folder holding Mill.dat alone, as it first was.
   static void Fresh() {
     for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
     ASSERT_EQ(::chown(".", 0, kShopGroup), 0);
-    ASSERT_EQ(::chmod(".", GetParam()), 0);
+    ASSERT_EQ(::chmod(".", GetParam().mode), 0);
     Put("Mill.dat", "old one\r\nold two\r\n");
     ASSERT_EQ(::chown("Mill.dat", kNobody, kShopGroup), 0);
     ASSERT_EQ(::chmod("Mill.dat", 0664), 0);
+  }
+  // `uid` becomes a member of the group on the folder's file system: 0, or
+  // 125 where it could not.
+  static int BecomeMember(uid_t uid) {
+    const gid_t group = kShopGroup;
+    if (::setgroups(1, &group) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) return 125;
+    return GetParam().renamesRefused && !RefuseRenamesWithFlags() ? 125 : 0;
   }
   // nobody's save, in a process that this one traces: `afterCall` is
   // called as each of its calls of the system ends.
@@ -955,15 +998,35 @@ class GroupWritersOfAPrivateUmask : public SharedFolderOfUsers, public testing::
     test::RoundDone();
     return test::RunTraced(
         [] {
-          const gid_t group = kShopGroup;
-          if (::setgroups(1, &group) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-              ::setresuid(kNobody, kNobody, kNobody) != 0)
-            return 125;
+          if (BecomeMember(kNobody) != 0) return 125;
           return static_cast<int>(WriteTextFile("Mill.dat", {"nobody's"}));
         },
         0, 077, afterCall);
   }
-  static int SaveOf(uid_t uid, const char* line) { return SaveAsMemberOf(kShopGroup, {line}, uid, 077); }
+  static int SaveOf(uid_t uid, const char* line) {
+    test::ChildProcess saver(
+        [uid, line] {
+          if (BecomeMember(uid) != 0) return 125;
+          return static_cast<int>(WriteTextFile("Mill.dat", {line}));
+        },
+        0, 077);
+    return saver.Wait();
+  }
+  // The scratch file of a lock file that a save made and has not named yet.
+  static bool ALockScratchFileStands() {
+    return std::ranges::any_of(fs::directory_iterator("."), [](const fs::directory_entry& entry) {
+      const std::string name = entry.path().filename().string();
+      return name.starts_with("Mill.dat.lock.") && name.ends_with(".tmp");
+    });
+  }
+  // The scratch files here backdated two minutes: a minute later.
+  static void AMinuteLater() {
+    for (const auto& entry : fs::directory_iterator(".")) {
+      if (entry.path().extension() != ".tmp") continue;
+      const struct timespec before[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), before, AT_SYMLINK_NOFOLLOW), 0);
+    }
+  }
 };
 
 // nobody's save is held after each call of the system until it holds the
@@ -1017,12 +1080,7 @@ TEST_P(GroupWritersOfAPrivateUmask, ASaveKilledMakingItsLockFileLeavesNothingInT
     ASSERT_EQ(killed, test::kTracedKilled);
     EXPECT_EQ(SaveOf(kAnotherUser, "the other's"), kSaved);
     EXPECT_EQ(SaveOf(kNobody, "nobody's"), kSaved);
-    // A minute later.
-    for (const auto& entry : fs::directory_iterator(".")) {
-      if (entry.path().extension() != ".tmp") continue;
-      const struct timespec before[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
-      ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), before, AT_SYMLINK_NOFOLLOW), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(AMinuteLater());
     EXPECT_EQ(SaveOf(kNobody, "nobody's again"), kSaved);
     EXPECT_EQ(SaveOf(kAnotherUser, "the other's again"), kSaved);
     EXPECT_EQ(Bytes("Mill.dat"), "the other's again\r\n");
@@ -1034,10 +1092,61 @@ TEST_P(GroupWritersOfAPrivateUmask, ASaveKilledMakingItsLockFileLeavesNothingInT
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Writer, GroupWritersOfAPrivateUmask, testing::Values(03775, 02775),
-                         [](const testing::TestParamInfo<mode_t>& info) {
-                           return info.param == 03775 ? std::string("InAStickyFolder") : std::string("InAGroupFolder");
-                         });
+// nobody's save stands still between its lock file's scratch file and its
+// rename for over a minute, and nobody's next save takes that scratch file
+// for one a killed save left, and removes it; then the other user saves
+// after each call of the system of the first save until it holds the lock:
+// every save is done, never refused for a lock file no one holds.
+TEST_P(GroupWritersOfAPrivateUmask, ASaveWhoseLockScratchFileWasRemovedMeanwhileIsDone) {
+  bool stoodStill = false;
+  bool holds = false;
+  int nobodysNext = -1;
+  std::vector<std::string> refused;  // the calls after which the other's save was not done, and its error
+  int held = 0;
+  const int saved = NobodysSave([&](const test::EndedCall&) {
+    if (holds || (holds = AWriterHoldsTheLock("Mill.dat"))) return test::AfterCall::GoOn;
+    if (!stoodStill) {
+      if (!ALockScratchFileStands()) return test::AfterCall::GoOn;
+      stoodStill = true;
+      AMinuteLater();
+      nobodysNext = SaveOf(kNobody, "nobody's next");
+      return test::AfterCall::GoOn;
+    }
+    ++held;
+    if (const int other = SaveOf(kAnotherUser, "the other's"); other != kSaved)
+      refused.push_back(std::to_string(held) + ": " + std::to_string(other));
+    return test::AfterCall::GoOn;
+  });
+  if (saved == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  ASSERT_TRUE(stoodStill) << "no scratch file of a lock file was seen";
+  EXPECT_EQ(nobodysNext, kSaved);
+  EXPECT_EQ(saved, kSaved);
+  EXPECT_TRUE(holds);
+  EXPECT_EQ(refused, std::vector<std::string>{}) << "of " << held << " saves";
+  EXPECT_EQ(Bytes("Mill.dat"), "nobody's\r\n");
+  EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{});
+}
+
+// A lock file of nobody's that the group can't open (made by hand under
+// the umask 077, say), taken by nobody's save: the other user's save is
+// done after it.
+TEST_P(GroupWritersOfAPrivateUmask, AUsersOwnLockFileShutToTheGroupIsOpenedToItAsItIsTaken) {
+  Put("Mill.dat.lock", "");
+  ASSERT_EQ(::chown("Mill.dat.lock", kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod("Mill.dat.lock", 0600), 0);
+  EXPECT_EQ(SaveOf(kNobody, "nobody's"), kSaved);
+  EXPECT_EQ(SaveOf(kAnotherUser, "the other's"), kSaved);
+  EXPECT_EQ(Bytes("Mill.dat"), "the other's\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, GroupWritersOfAPrivateUmask,
+                         testing::Values(GroupFolder{"InAStickyFolder", 03775}, GroupFolder{"InAGroupFolder", 02775},
+                                         GroupFolder{"InAFolderUsersMayAddToButNotList", 01733},
+                                         GroupFolder{"InAStickyFolderOfAFileSystemThatRenamesPlainly", 03775, true},
+                                         GroupFolder{"InAGroupFolderOfAFileSystemThatRenamesPlainly", 02775, true},
+                                         GroupFolder{"InAFolderUsersMayAddToOfAFileSystemThatRenamesPlainly", 01733,
+                                                     true}),
+                         [](const testing::TestParamInfo<GroupFolder>& info) { return std::string(info.param.name); });
 
 // What the daemon, who may write the folder but not Mill.dat, puts in the
 // place of nobody's new lock file while it still has its scratch name:
@@ -2009,6 +2118,49 @@ class BindfsMount : public MountedFolder {
   uid_t owner_ = kAnotherUser;
   gid_t group_ = kNobody;
 };
+
+// bindfs keeping what it shows of nobody's folder for 20 seconds, as a
+// mount with long caches does.
+class MountKeepingWhatItShows : public BindfsMount {
+ protected:
+  void SetUp() override {
+    SharedFolderOfUsers::SetUp();
+    if (IsSkipped()) return;
+    MountBelow("-o entry_timeout=20,attr_timeout=20", kNobody, kNobody);
+  }
+};
+
+// A lock file removed below while the mount still shows it: nobody's save
+// looks at it again no faster than a waiter looks (a pause at least every
+// few looks), and is refused at the end of its wait saying that the lock
+// file shown could not be opened, not that another copy keeps it.
+TEST_F(MountKeepingWhatItShows, ALockFileShownButGoneBelowIsLookedAtAsAWaiterLooksAndToldAsSuch) {
+  Put("Mill.dat.lock", "");
+  struct stat shown {};
+  ASSERT_EQ(::lstat("Mill.dat.lock", &shown), 0);
+  ASSERT_EQ(::unlink(Below("Mill.dat.lock").c_str()), 0);
+  if (::lstat("Mill.dat.lock", &shown) != 0) GTEST_SKIP() << "this mount shows no file removed below it";
+  int opens = 0;
+  int pauses = 0;
+  const int result = test::RunTraced(
+      [] {
+        SetFileLockWait(std::chrono::milliseconds(1000));
+        const FileError error = WriteTextFile("Mill.dat", {"new"});
+        if (error != FileError::StaleLock) return 10 + static_cast<int>(error);
+        const std::string words = FileErrorMessage(error, "Mill.dat");
+        return words.find("its lock file \"Mill.dat.lock\" is shown in this folder, but ") != std::string::npos ? 0 : 1;
+      },
+      kNobody, 022,
+      [&](const test::EndedCall& call) {
+        if (call.number == SYS_openat) ++opens;
+        if (call.number == SYS_clock_nanosleep || call.number == SYS_nanosleep) ++pauses;
+        return test::AfterCall::GoOn;
+      });
+  if (result == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  EXPECT_EQ(result, 0) << "10 and more: refused as FileError " << result - 10 << "; 1: in other words";
+  EXPECT_LE(opens, 4 * pauses + 40) << opens << " opens, " << pauses << " pauses";
+  EXPECT_EQ(Bytes(Below()), "old one\r\nold two\r\n");
+}
 
 // bindfs showing every file as the other user's, of nobody's group.
 class MountShowingOneOwner : public BindfsMount {
