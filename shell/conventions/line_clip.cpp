@@ -46,16 +46,23 @@ double Halfway(const ExactNumber& a, const ExactNumber& b) {
 }
 
 // Outlines are drawn as segments that stand off them by at most this many
-// pixels.
+// pixels. The segments are spaced for `kPointRounding` less, room for what
+// the points' own places round by.
 constexpr double kOutlineSlack = 1.0 / 16;
+constexpr double kPointRounding = 1e-6;
 // The most segments an outline is drawn as.
 constexpr int kMostSegments = 4096;
 
-// The segments of an outline `length` long, each standing off it by at most
-// `slack` at its middle: c^2 / 8r for a segment c long of a circle of
-// radius r.
-int Segments(double length, double radius, double slack) {
-  const double segments = std::ceil(length / std::sqrt(8 * radius * slack));
+// The angle between the ends of a segment of a circle of `radius` that
+// stands off it by `slack` at its middle: r (1 - cos(a / 2)) = 2r sin^2(a / 4).
+double Step(double radius, double slack) {
+  return 4 * std::asin(std::min(1.0, std::sqrt(slack / 2) / std::sqrt(radius)));
+}
+
+// The segments of an outline that turns through `angle`, each turning
+// through at most `step`.
+int Segments(double angle, double step) {
+  const double segments = std::ceil(angle / step);
   return segments < kMostSegments ? std::max(1, static_cast<int>(segments)) : kMostSegments;
 }
 
@@ -90,7 +97,8 @@ std::vector<PixelPoint> CircleWithin(const ScalePoint& centre, double radius, co
   const double reach = std::hypot((x.high - x.low) / 2 / x.pixels, (y.high - y.low) / 2 / y.pixels);
   const double beyond = BeyondCircle(middle, centre, radius);
   if (!(std::fabs(beyond) <= reach)) return {};
-  const double slack = kOutlineSlack / std::max(std::fabs(x.pixels), std::fabs(y.pixels));
+  const double step =
+      Step(radius, (kOutlineSlack - kPointRounding) / std::max(std::fabs(x.pixels), std::fabs(y.pixels)));
   // A point of the outline, from the middle, in pixels.
   std::vector<PixelPoint> points;
   const PixelPoint from{(middle.x.value - x.origin) * x.pixels, (middle.y.value - y.origin) * y.pixels};
@@ -101,19 +109,23 @@ std::vector<PixelPoint> CircleWithin(const ScalePoint& centre, double radius, co
   // along it from its point nearest the middle.
   const double along = reach + std::fabs(beyond);
   if (along < radius / 2) {
-    // That part of it, which bends away from its tangent there by
-    // s^2 / (r + sqrt(r^2 - s^2)) at s along it.
+    // That part of it, at equal angles either way from that point: at the
+    // angle a, r sin a along its tangent there and r (1 - cos a) =
+    // 2r sin^2(a / 2) away from it, true to their own size however small
+    // the angle.
     const double distance = std::hypot(dx, dy);
     const double nx = dx / distance, ny = dy / distance;
-    const int segments = Segments(2 * along, radius, slack);
+    const double widest = std::asin(along / radius);
+    const int segments = Segments(2 * widest, step);
     for (int i = 0; i <= segments; ++i) {
-      const double s = along * (2.0 * i / segments - 1);
-      const double off = beyond + s * s / (radius + std::sqrt((radius - s) * (radius + s)));
+      const double angle = widest * (2.0 * i / segments - 1);
+      const double s = radius * std::sin(angle), half = std::sin(angle / 2);
+      const double off = beyond + 2 * radius * half * half;
       add(-off * nx - s * ny, -off * ny + s * nx);
     }
   } else {
     // The whole of it, about a centre near the middle.
-    const int segments = std::max(8, Segments(2 * std::numbers::pi * radius, radius, slack));
+    const int segments = std::max(8, Segments(2 * std::numbers::pi, step));
     for (int i = 0; i <= segments; ++i) {
       const double angle = 2 * std::numbers::pi * (i % segments) / segments;
       add(radius * std::cos(angle) - dx, radius * std::sin(angle) - dy);

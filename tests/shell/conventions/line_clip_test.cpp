@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
+#include <random>
 #include <vector>
 
 #include "shell/conventions/exact_sum.h"
@@ -194,6 +197,100 @@ TEST(CircleWithin, AnOutlinePassesTheKeptPixelsWhereItLies) {
       EXPECT_FALSE(within(outline.front()));
       EXPECT_FALSE(within(outline.back()));
     }
+  }
+}
+
+// How far an outline drawn through `points` strays from the circle about
+// `centre` of `radius` in the scale, in pixels of axes whose pixels are as
+// large each way: the farthest a point of its segments lies off the circle,
+// and the farthest one of the points does. Worked out in long double from
+// the numbers as given, without taking away numbers near the radius: from a
+// point p of a segment, |p - c|^2 - r^2 = f and |p - c| - r = f / (|p - c| + r),
+// where along the segment f is a parabola. What that rounds is some 1E-18
+// of the radius (1E-15 in double), far below the sixteenth of a pixel.
+struct Stray {
+  long double segment = 0;
+  long double point = 0;
+};
+
+Stray StrayOf(const std::vector<PixelPoint>& points, const ScalePoint& centre, double radius, const PixelAxis& x,
+              const PixelAxis& y) {
+  using Long = long double;
+  const Long cx = (Long{centre.x.value} - x.origin + centre.x.rest) * x.pixels;
+  const Long cy = (Long{centre.y.value} - y.origin + centre.y.rest) * y.pixels;
+  const Long r = Long{radius} * std::fabs(x.pixels);
+  const auto beyond = [&](Long f) { return f / (std::sqrt(r * r + f) + r); };
+  Stray stray;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Long ux = points[i].x - cx, uy = points[i].y - cy;
+    const Long f0 = ux * ux + uy * uy - r * r;
+    stray.point = std::max(stray.point, std::fabs(beyond(f0)));
+    if (i == 0) continue;
+    // Back along the segment to the point before: f(t) = f0 + 2tb + t^2 ww,
+    // from t = 0 here to t = 1 there.
+    const Long wx = Long{points[i - 1].x} - points[i].x, wy = Long{points[i - 1].y} - points[i].y;
+    const Long b = ux * wx + uy * wy, ww = wx * wx + wy * wy;
+    const Long f1 = f0 + 2 * b + ww;
+    const Long t = ww > 0 ? -b / ww : 0;
+    const Long least = 0 < t && t < 1 ? f0 - b * b / ww : std::min(f0, f1);
+    stray.segment = std::max({stray.segment, beyond(std::max(f0, f1)), -beyond(least)});
+  }
+  return stray;
+}
+
+// Circles of some 2,000 pixels and more that cross the kept pixels at a
+// slant, their points placed along the tangent at the middle each as far
+// from the next, stood off them by 0.08 of a pixel at the ends; and circles
+// of all sizes, from a pixel to ten million, crossing views of all sizes and
+// scales.
+TEST(CircleWithin, EverySegmentLiesWithinASixteenthOfAPixelOfTheOutline) {
+  struct Case {
+    const char* name;
+    ScalePoint centre;
+    double radius;
+    PixelAxis x, y;
+  };
+  const Case cases[] = {
+      {"radius 2,142 pixels, a view 30,000 wide",
+       {{-39533.528582140258}, {7396.9398108702562}},
+       46864,
+       {-14960.76367813652, 0.045720178172513511, -16, 1382},
+       {5753.4200197057162, -0.045720178172513511, -16, 542}},
+      {"radius 2,500 pixels, a pixel a unit",
+       {{-1706.7462581715831}, {995.0621713538483}},
+       2500,
+       {0, 1, -16, 460},
+       {0, -1, -16, 253}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<PixelPoint> outline = CircleWithin(c.centre, c.radius, c.x, c.y);
+    ASSERT_GE(outline.size(), 2u);
+    const Stray stray = StrayOf(outline, c.centre, c.radius, c.x, c.y);
+    EXPECT_LE(stray.segment, 1.0L / 16);
+    EXPECT_LT(stray.point, 1e-9L);
+  }
+
+  // Doubles from 0 to 1 drawn alike by every library.
+  std::mt19937_64 draw(20240611);
+  const auto uniform = [&](double from, double to) {
+    return from + (to - from) * std::ldexp(static_cast<double>(draw() >> 11), -53);
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const double width = std::floor(uniform(50, 2000)), height = std::floor(uniform(50, 1500));
+    const double pixels = std::pow(10, uniform(-3, 3));
+    const PixelAxis x{uniform(-1e4, 1e4) / pixels, pixels, -16, width + 16};
+    const PixelAxis y{uniform(-1e4, 1e4) / pixels, uniform(0, 1) < 0.5 ? -pixels : pixels, -16, height + 16};
+    // Through a pixel of the view, its centre any way from there.
+    const double radius = std::pow(10, uniform(0, 7)), angle = uniform(0, 2 * std::numbers::pi);
+    const double atX = uniform(0, width) + radius * std::cos(angle);
+    const double atY = uniform(0, height) + radius * std::sin(angle);
+    const ScalePoint centre{{x.origin + atX / x.pixels}, {y.origin + atY / y.pixels}};
+    const std::vector<PixelPoint> outline = CircleWithin(centre, radius / pixels, x, y);
+    ASSERT_GE(outline.size(), 2u) << i;
+    const Stray stray = StrayOf(outline, centre, radius / pixels, x, y);
+    ASSERT_LE(stray.segment, 1.0L / 16) << i << ": radius " << radius << " pixels";
+    ASSERT_LT(stray.point, 1e-6L) << i;
   }
 }
 
