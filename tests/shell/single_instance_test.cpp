@@ -208,9 +208,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SingleInstanceProgram : public testing::Test {
  protected:
+  // The test runs with a folder of temporary files (TMPDIR) of its own, in
+  // its folder, which must gain nothing: the copies it starts leave nothing
+  // in the folder the tests run with.
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(givenTemp_));
+    qputenv("TMPDIR", QFile::encodeName(givenTemp_));
+  }
+  void TearDown() override {
+    const QStringList left =
+        QDir(givenTemp_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.isEmpty()) << "left in the folder of temporary files: " << left.join(QChar(' ')).toStdString();
+  }
+
   QString LockFolder() const { return parent_.filePath(QStringLiteral("lock")); }
 
-  void StartProgram(QProcess& p, const QProcessEnvironment& env) {
+  // A copy's folder of temporary files is in the test's own: there Qt makes
+  // the runtime directory (runtime-<user>) of a copy started without a
+  // usable one.
+  void StartProgram(QProcess& p, QProcessEnvironment env) {
+    const QString temp = parent_.filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    env.insert(QStringLiteral("TMPDIR"), temp);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QDir::currentPath());
     p.start(QStringLiteral(CORVALEN_EXE), {LockFolder()});
@@ -233,6 +252,8 @@ class SingleInstanceProgram : public testing::Test {
   }
 
  private:
+  const KeptVariable temp_{"TMPDIR"};
+  const QString givenTemp_ = QDir::currentPath() + QStringLiteral("/given-temp");
   QTemporaryDir parent_;
 };
 

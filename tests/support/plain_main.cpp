@@ -41,5 +41,8 @@ int main(int argc, char** argv) {
   corvalen::test::WatchTheTests();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new TempDirPerTest);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // What the tests left is ended before the exit (and its leak check).
+  corvalen::test::TestsDone();
+  return result;
 }

@@ -13,7 +13,12 @@
 // running, and CTest, which waits until nothing holds its output open, is
 // told their end at once. Where both end at once (CTest kills every process
 // below the one it started, past a test's time limit), a sweeper that the
-// watch started apart clears the tests' folders.
+// watch started apart clears the tests' folders. Tests that ran to the end
+// say so (TestsDone) before the program's exit begins, and the keeper then
+// ends what they left running, saying so: what the exit starts after that
+// (the symbolizer that the leak checker of AddressSanitizer starts, which
+// ends once the program ended) is not theirs, and is ended without a word
+// once the program ended.
 //
 // A test of many rounds or cases, which a busy machine may make long in all,
 // is told hung by no progress, not by its total time: CTest gives it no
@@ -75,6 +80,8 @@ struct Shared {
   std::atomic<long long> last;  // when they last went on, in milliseconds of the steady clock
   char running[512];            // the test that runs
   Folder folders[2];            // of the whole run, of the test that runs
+  std::atomic<bool> done;       // the tests ran to the end (TestsDone)
+  std::atomic<bool> swept;      // and the keeper ended what they left
 };
 static_assert(std::atomic<long long>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -85,9 +92,27 @@ inline Shared*& Watch() {
   return shared;
 }
 
-// The processes that descend from `root`, as /proc shows them.
-inline std::vector<pid_t> Descendants(pid_t root) {
+// The keeper of the tests, as the process of the tests knows it: its
+// number, and the reading end of the pipe on which it says that it ended
+// what the tests left (TestsDone); none where the tests are not watched.
+struct TheirKeeper {
+  pid_t pid = 0;
+  int said = -1;
+};
+inline TheirKeeper& Keeper() {
+  static TheirKeeper keeper;
+  return keeper;
+}
+
+// The signal by which the tests tell their keeper that they are done.
+constexpr int kTestsDone = SIGUSR1;
+
+// The processes that descend from `root`, as /proc shows them; with
+// `running`, only those that did not end (those that ended wait to be
+// reaped, by a parent that lives on or by this process).
+inline std::vector<pid_t> Descendants(pid_t root, bool running = false) {
   std::vector<std::pair<pid_t, pid_t>> parents;  // each process, and its parent
+  std::vector<pid_t> ended;
   if (DIR* proc = ::opendir("/proc")) {
     while (const dirent* entry = ::readdir(proc)) {
       char* end = nullptr;
@@ -101,8 +126,10 @@ inline std::vector<pid_t> Descendants(pid_t root) {
       if (close == std::string::npos) continue;
       char state = 0;
       long ppid = 0;
-      if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2)
+      if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2) {
         parents.emplace_back(static_cast<pid_t>(pid), static_cast<pid_t>(ppid));
+        if (state == 'Z' || state == 'X') ended.push_back(static_cast<pid_t>(pid));
+      }
     }
     ::closedir(proc);
   }
@@ -111,6 +138,8 @@ inline std::vector<pid_t> Descendants(pid_t root) {
     for (const auto& [pid, ppid] : parents)
       if (ppid == found[i]) found.push_back(pid);
   found.erase(found.begin());
+  if (running)
+    std::erase_if(found, [&ended](pid_t pid) { return std::find(ended.begin(), ended.end(), pid) != ended.end(); });
   return found;
 }
 
@@ -257,17 +286,25 @@ inline sigset_t SignalSet(std::initializer_list<int> numbers) {
 }
 
 // Ends every process below this one, a subreaper (those whose parent ended
-// are its own, however they left), and reaps them; then unmounts what is
-// mounted in the tests' folders and removes them. Says what it ended and
-// unmounted, and what it could not.
-inline void EndAllTheyStarted() {
+// are its own, however they left), but `spared` (none where 0), and reaps
+// them; `spared` too where it ends meanwhile (`sparedEnded` then, its
+// status of waitpid in `status`). Returns how many of them were left
+// running: the most it found at once that had not ended by themselves.
+inline size_t EndAllBelow(pid_t spared, bool& sparedEnded, int& status) {
   const sigset_t child = SignalSet({SIGCHLD});
   size_t ended = 0, fewest = SIZE_MAX;
   for (long long since = Now();;) {
-    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    int reapedStatus = 0;
+    for (pid_t reaped; (reaped = ::waitpid(-1, &reapedStatus, WNOHANG)) > 0;) {
+      if (reaped != spared) continue;
+      sparedEnded = true;
+      status = reapedStatus;
     }
-    const std::vector<pid_t> left = Descendants(::getpid());
-    if (left.empty()) break;
+    // Those that ended wait for their parents, or were reaped above; the
+    // spared process's children that ended among them, which it reaps.
+    std::vector<pid_t> left = Descendants(::getpid(), true);
+    std::erase(left, spared);
+    if (left.empty() && (spared != 0 || Descendants(::getpid()).empty())) break;
     ended = std::max(ended, left.size());
     // Told stuck by no process ending for ten seconds (one waiting for the
     // system for ever).
@@ -277,14 +314,31 @@ inline void EndAllTheyStarted() {
     }
     if (Now() - since > 10000) {
       std::string pids;
-      for (const pid_t pid : left) pids += " " + std::to_string(pid);
+      for (const pid_t pid : left.empty() ? Descendants(::getpid()) : left) pids += " " + std::to_string(pid);
       Tell("The tests left processes that do not end:" + pids + "\n");
       break;
     }
     for (const pid_t pid : left) ::kill(pid, SIGKILL);
     WaitForSignal(child, 20);
   }
+  return ended;
+}
+
+// Says that `ended` processes the tests left running were ended, where any.
+inline void TellLeftRunning(size_t ended) {
   if (ended > 0) Tell("Ended " + std::to_string(ended) + " processes of the tests that were left running\n");
+}
+
+// Ends every process below this one and reaps them (EndAllBelow); then
+// unmounts what is mounted in the tests' folders and removes them. Says
+// what it ended, unless the keeper ended what the tests left once they were
+// done (what is left now, the program's exit started after that), and what
+// it unmounted, and what it could not.
+inline void EndAllTheyStarted() {
+  bool unused = false;
+  int status = 0;
+  const size_t ended = EndAllBelow(0, unused, status);
+  if (!Watch()->swept.load(std::memory_order_acquire)) TellLeftRunning(ended);
   ClearTheirFolders();
 }
 
@@ -309,11 +363,15 @@ inline void EndAllTheyStarted() {
 inline sigset_t KeepersEnds() { return SignalSet({SIGTERM, SIGINT, SIGHUP, SIGQUIT}); }
 
 // The keeper of the tests, the process `tests` (its child), below the watch:
-// once they ended, or the watch ended, or the keeper is told to end, it
-// ends all they started and ends as they ended, or as failed.
-[[noreturn]] inline void Keep(pid_t tests, pid_t watch) {
+// once they are done (TestsDone), it ends what they left running, saying
+// so, and tells them on `answer`; once they ended, or the watch ended, or
+// the keeper is told to end, it ends all they started and ends as they
+// ended, or as failed.
+[[noreturn]] inline void Keep(pid_t tests, pid_t watch, int answer) {
+  Shared* const shared = Watch();
   sigset_t waited = KeepersEnds();
   ::sigaddset(&waited, SIGCHLD);
+  ::sigaddset(&waited, kTestsDone);
   for (;;) {
     int status = 0;
     for (pid_t ended; (ended = ::waitpid(-1, &status, WNOHANG)) > 0;) {
@@ -325,7 +383,24 @@ inline sigset_t KeepersEnds() { return SignalSet({SIGTERM, SIGINT, SIGHUP, SIGQU
       EndAllTheyStarted();
       std::_Exit(1);
     }
-    if (const int signal = WaitForSignal(waited, 200); signal != 0 && signal != SIGCHLD) {
+    // The tests are done and wait: what runs below the keeper now, but
+    // their process, they left. The program's exit (its leak check among
+    // it) begins only once they are told that it ended.
+    if (answer >= 0 && shared->done.load(std::memory_order_acquire)) {
+      bool testsEnded = false;
+      TellLeftRunning(EndAllBelow(tests, testsEnded, status));
+      shared->swept.store(true, std::memory_order_release);
+      if (::write(answer, "", 1) < 0) {
+        // The tests ended meanwhile.
+      }
+      ::close(answer);
+      answer = -1;
+      if (testsEnded) {
+        EndAllTheyStarted();
+        EndAs(status);
+      }
+    }
+    if (const int signal = WaitForSignal(waited, 200); signal != 0 && signal != SIGCHLD && signal != kTestsDone) {
       EndAllTheyStarted();
       EndBy(signal);
     }
@@ -364,6 +439,25 @@ inline sigset_t KeepersEnds() { return SignalSet({SIGTERM, SIGINT, SIGHUP, SIGQU
 // A round of a test done: it goes on.
 inline void RoundDone() {
   if (stall::Shared* shared = stall::Watch()) shared->last.store(stall::Now(), std::memory_order_relaxed);
+}
+
+// From the test main once the tests ran, before it returns (and before the
+// program's exit, with the leak check of a sanitizer build, begins): the
+// tests are done. Their keeper ends what they left running, saying so, and
+// this returns once it did; what the exit starts after that is not the
+// tests' (the leak checker's symbolizer), and is ended without a word once
+// the program ended.
+inline void TestsDone() {
+  stall::Shared* shared = stall::Watch();
+  stall::TheirKeeper& keeper = stall::Keeper();
+  if (!shared || keeper.said < 0) return;
+  shared->done.store(true, std::memory_order_release);
+  ::kill(keeper.pid, stall::kTestsDone);
+  char byte = 0;
+  while (::read(keeper.said, &byte, 1) < 0 && errno == EINTR) {
+  }
+  ::close(keeper.said);
+  keeper.said = -1;
 }
 
 // A test begins (and the last one ended), from the test main.
@@ -417,7 +511,7 @@ inline void WatchTheTests() {
   }
   void* memory = ::mmap(nullptr, sizeof(stall::Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return;
-  stall::Watch() = new (memory) stall::Shared{{stall::Now()}, {}, {}};
+  stall::Watch() = new (memory) stall::Shared{{stall::Now()}, {}, {}, {false}, {false}};
   // The sweeper first, apart (it waits for the pipe to close).
   int sweeping[2] = {-1, -1};
   if (::pipe2(sweeping, O_CLOEXEC) == 0) {
@@ -452,24 +546,32 @@ inline void WatchTheTests() {
   const pid_t keeper = ::fork();
   if (keeper < 0) return unwatched();
   if (keeper == 0) {
-    const sigset_t ends = stall::KeepersEnds();
+    sigset_t ends = stall::KeepersEnds();
+    ::sigaddset(&ends, stall::kTestsDone);
     ::sigprocmask(SIG_BLOCK, &ends, nullptr);
     // The keeper learns that the watch ended, however it ended.
     if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 ||
         ::getppid() != watch)
       std::_Exit(1);
     const pid_t kept = ::getpid();
+    // The keeper's word that it ended what the tests left (TestsDone;
+    // without the pipe, it ends that with all else once they ended).
+    int said[2] = {-1, -1};
+    if (::pipe2(said, O_CLOEXEC) != 0) said[0] = said[1] = -1;
     const pid_t tests = ::fork();
     if (tests < 0) std::_Exit(1);
     if (tests == 0) {
       // The tests end with their keeper, however it ends.
       if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != kept) std::_Exit(1);
       if (sweeping[1] >= 0) ::close(sweeping[1]);
+      if (said[1] >= 0) ::close(said[1]);
+      stall::Keeper() = {kept, said[0]};
       ::sigaction(SIGCHLD, &reapedBySystem, nullptr);
       ::sigprocmask(SIG_SETMASK, &mask, nullptr);
       return;
     }
-    stall::Keep(tests, watch);
+    if (said[0] >= 0) ::close(said[0]);
+    stall::Keep(tests, watch, said[1]);
   }
   stall::WatchKeeper(keeper, seconds);
 }

@@ -185,6 +185,36 @@ std::vector<pid_t> Marked(const std::string& mark) {
   return found;
 }
 
+// The output of a program started with the mark `mark` (from `output`, which
+// is closed then) to the end, and its processes to the last, while they go
+// on: `closed` once its output closed, `left` the processes of it that stay
+// once for 20 seconds no output came and none of them ended.
+void FollowToTheEnd(int output, const std::string& mark, std::string& said, bool& closed, std::vector<pid_t>& left) {
+  left = Marked(mark);
+  auto since = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - since < std::chrono::seconds(20)) {
+    struct pollfd ready {output, POLLIN, 0};
+    if (!closed && ::poll(&ready, 1, 50) > 0) {
+      char buffer[4096];
+      const ssize_t got = ::read(output, buffer, sizeof buffer);
+      if (got > 0) {
+        said.append(buffer, got);
+        since = std::chrono::steady_clock::now();
+      }
+      closed = got == 0;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::vector<pid_t> now = Marked(mark);
+    if (now.size() != left.size()) since = std::chrono::steady_clock::now();
+    left = now;
+    if (closed && left.empty()) break;
+  }
+  ::close(output);
+}
+
+const char kLeftRunning[] = "processes of the tests that were left running";
+
 // How a test program ends once its test started a helper, a daemon and a
 // mount: by the end its test comes to ("hold": none, it waits), or by
 // `signal` sent then to one of its processes; as a long test
@@ -262,30 +292,10 @@ TEST_P(AWatchedTestProgram, EndsWithAllItStarted) {
     for (auto pid = all.rbegin(); pid != all.rend(); ++pid) ::kill(*pid, SIGKILL);
   }
 
-  // Its output to the end, and its processes to the last, while they go on.
   std::string said;
   bool closed = false;
-  std::vector<pid_t> left = Marked(mark);
-  auto since = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - since < std::chrono::seconds(20)) {
-    struct pollfd ready {output[0], POLLIN, 0};
-    if (!closed && ::poll(&ready, 1, 50) > 0) {
-      char buffer[4096];
-      const ssize_t got = ::read(output[0], buffer, sizeof buffer);
-      if (got > 0) {
-        said.append(buffer, got);
-        since = std::chrono::steady_clock::now();
-      }
-      closed = got == 0;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    const std::vector<pid_t> now = Marked(mark);
-    if (now.size() != left.size()) since = std::chrono::steady_clock::now();
-    left = now;
-    if (closed && left.empty()) break;
-  }
-  ::close(output[0]);
+  std::vector<pid_t> left;
+  FollowToTheEnd(output[0], mark, said, closed, left);
   int status = 0;
   bool ended = false;
   for (int look = 0; look < 400 && !(ended = ::waitpid(started, &status, WNOHANG) == started); ++look)
@@ -315,6 +325,50 @@ TEST_P(AWatchedTestProgram, EndsWithAllItStarted) {
   if (ending.signal == SIGSTOP) {
     EXPECT_NE(said.find("Hung: no test ended and no round was done for"), std::string::npos) << said;
   }
+  if (ending.whom == Whom::kNone) {
+    EXPECT_NE(said.find(kLeftRunning), std::string::npos) << said;
+  }
+}
+
+// A test program whose tests left nothing running, and whose exit (the leak
+// checker's, after its main returned) starts a process that ends by itself
+// once the program ended, as AddressSanitizer's leak checker starts a
+// symbolizer: the output says nothing was left running, the exit's check is
+// done, and nothing of it is left.
+TEST(AWatchedTestProgram, IsNotSaidToHaveLeftWhatItsExitStarts) {
+  std::random_device random;
+  const std::string mark = std::to_string(::getpid()) + "-" + std::to_string(random());
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  std::fflush(nullptr);
+  const pid_t started = ::fork();
+  ASSERT_GE(started, 0);
+  if (started == 0) {
+    ::dup2(output[1], STDOUT_FILENO);
+    ::dup2(output[1], STDERR_FILENO);
+    ::close(output[0]);
+    ::close(output[1]);
+    ::setenv("CORVALEN_WATCH_FIXTURE_MARK", mark.c_str(), 1);
+    ::setenv("CORVALEN_WATCH_FIXTURE_AT_EXIT", "1", 1);
+    ::unsetenv("CORVALEN_STALL_SECONDS");
+    ::execl(CORVALEN_WATCH_FIXTURE, CORVALEN_WATCH_FIXTURE, "--gtest_filter=Watched.ChecksAtItsExit",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  std::string said;
+  bool closed = false;
+  std::vector<pid_t> left;
+  FollowToTheEnd(output[0], mark, said, closed, left);
+  for (const pid_t pid : left) ::kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(started, &status, 0), started);
+  EXPECT_TRUE(closed) << "its output stays open; it said:\n" << said;
+  EXPECT_TRUE(left.empty()) << left.size() << " of its processes left";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+  EXPECT_NE(said.find("[  PASSED  ] 1 test"), std::string::npos) << said;
+  EXPECT_NE(said.find("Checked at exit\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find(kLeftRunning), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -83,5 +83,8 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new TempDirPerTest);
   corvalen::test::InstallEnvironment();
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // What the tests left is ended before the exit (and its leak check).
+  corvalen::test::TestsDone();
+  return result;
 }
