@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -234,6 +235,27 @@ void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
 class AWatchedTestProgram : public testing::TestWithParam<Ending> {};
 
+// Starts the test `test` of the watched fixture program, its output going
+// to the pipe `output` and its processes marked with `mark`, in a child
+// process that runs `setUp` first: the child, or -1.
+pid_t StartFixture(const char* test, const std::string& mark, const int output[2],
+                   const std::function<void()>& setUp) {
+  std::fflush(nullptr);
+  const pid_t started = ::fork();
+  if (started == 0) {
+    ::dup2(output[1], STDOUT_FILENO);
+    ::dup2(output[1], STDERR_FILENO);
+    ::close(output[0]);
+    ::close(output[1]);
+    setUp();
+    ::setenv("CORVALEN_WATCH_FIXTURE_MARK", mark.c_str(), 1);
+    const std::string filter = std::string("--gtest_filter=") + test;
+    ::execl(CORVALEN_WATCH_FIXTURE, CORVALEN_WATCH_FIXTURE, filter.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return started;
+}
+
 // The program runs as CTest runs one, its output into a pipe; once it has
 // ended, that pipe is closed (CTest waits for it), no process that descends
 // from it is left, nothing stays mounted in its test's folder and the folder
@@ -246,18 +268,10 @@ TEST_P(AWatchedTestProgram, EndsWithAllItStarted) {
   int output[2], report[2];
   ASSERT_EQ(::pipe(output), 0);
   ASSERT_EQ(::pipe(report), 0);
-  std::fflush(nullptr);
-  const pid_t started = ::fork();
-  ASSERT_GE(started, 0);
-  if (started == 0) {
-    ::dup2(output[1], STDOUT_FILENO);
-    ::dup2(output[1], STDERR_FILENO);
-    ::close(output[0]);
-    ::close(output[1]);
+  const pid_t started = StartFixture("Watched.LeavesWhatItStarted", mark, output, [&] {
     ::close(report[0]);
     const struct rlimit noCore {};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    ::setenv("CORVALEN_WATCH_FIXTURE_MARK", mark.c_str(), 1);
     ::setenv("CORVALEN_WATCH_FIXTURE_REPORT", std::to_string(report[1]).c_str(), 1);
     ::setenv("CORVALEN_WATCH_FIXTURE_END", ending.end, 1);
     if (ending.stall) {
@@ -265,10 +279,8 @@ TEST_P(AWatchedTestProgram, EndsWithAllItStarted) {
     } else {
       ::unsetenv("CORVALEN_STALL_SECONDS");
     }
-    ::execl(CORVALEN_WATCH_FIXTURE, CORVALEN_WATCH_FIXTURE, "--gtest_filter=Watched.LeavesWhatItStarted",
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  });
+  ASSERT_GE(started, 0);
   ::close(output[1]);
   ::close(report[1]);
   // Where its test's processes and folder are, once it started them all.
@@ -340,21 +352,11 @@ TEST(AWatchedTestProgram, IsNotSaidToHaveLeftWhatItsExitStarts) {
   const std::string mark = std::to_string(::getpid()) + "-" + std::to_string(random());
   int output[2];
   ASSERT_EQ(::pipe(output), 0);
-  std::fflush(nullptr);
-  const pid_t started = ::fork();
-  ASSERT_GE(started, 0);
-  if (started == 0) {
-    ::dup2(output[1], STDOUT_FILENO);
-    ::dup2(output[1], STDERR_FILENO);
-    ::close(output[0]);
-    ::close(output[1]);
-    ::setenv("CORVALEN_WATCH_FIXTURE_MARK", mark.c_str(), 1);
+  const pid_t started = StartFixture("Watched.ChecksAtItsExit", mark, output, [] {
     ::setenv("CORVALEN_WATCH_FIXTURE_AT_EXIT", "1", 1);
     ::unsetenv("CORVALEN_STALL_SECONDS");
-    ::execl(CORVALEN_WATCH_FIXTURE, CORVALEN_WATCH_FIXTURE, "--gtest_filter=Watched.ChecksAtItsExit",
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  });
+  ASSERT_GE(started, 0);
   ::close(output[1]);
   std::string said;
   bool closed = false;
