@@ -377,8 +377,9 @@ int MakeLockFile(const fs::path& lockPath, mode_t mode, bool unmasked) {
     const int fd = MakeOwnScratchFile(lockPath, mode, scratch);
     if (fd < 0) {
       // Nothing can be made in this folder (the open at the name would
-      // fail alike), but a name too long for a scratch name may be made.
-      if (errno != ENAMETOOLONG) return -1;
+      // fail alike); but a name too long for a scratch name, or one beside
+      // scratch names that all bear files, may be made.
+      if (errno != ENAMETOOLONG && errno != EEXIST) return -1;
       break;
     }
     static_cast<void>(::fchmod(fd, mode));
@@ -417,7 +418,9 @@ Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, int& f
   // A folder this user may not write may still hold a lock file to take.
   if (!stood && errno != EACCES && errno != EPERM && errno != EROFS) return Opened::NoFolder;
   found.kept.fd = ::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (found.kept.fd < 0) return errno == ENOENT && stood ? Opened::Vanished : Opened::NoFolder;
+  // Removed since the name was found borne, or shown by a system that says
+  // it is not there as it is opened.
+  if (found.kept.fd < 0) return errno == ENOENT && stood ? Opened::Unopened : Opened::NoFolder;
   if (::fstat(found.kept.fd, &found.st) != 0) return Opened::NotToBe;
   // Removed since it was opened (its holder let go of it): no name bears it.
   // (On a FUSE file system what is kept this way does not keep its inode

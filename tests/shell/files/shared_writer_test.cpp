@@ -1243,6 +1243,79 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const std::string& at) { return PutTheirs(at, false); }, true}),
     [](const testing::TestParamInfo<PlantedScratch>& info) { return std::string(info.param.name); });
 
+// What stands beforehand at nobody's own scratch name for a lock file (the
+// name a save of theirs takes each time, so that a killed save's scratch
+// file is found again where the folder can't be listed), two minutes old:
+// the daemon's file, pipe or folder, or a second name of a file of nobody's.
+// nobody's saves are done, in a folder every user may write and in one
+// users may add to but not list, and what stands there stays, unwritten.
+TEST_F(SharedFolderOfUsers, WhatStandsAtTheUsersOwnLockScratchNameStaysAndTheSavesAreDone) {
+  // nobody's own scratch name, as nobody's first save makes its lock file.
+  Put("Mill.dat", "old\r\n");
+  ASSERT_EQ(::chown("Mill.dat", kNobody, kNobody), 0);
+  std::string own;
+  const int first =
+      test::RunTraced([] { return static_cast<int>(WriteTextFile("Mill.dat", {"first"})); }, kNobody, 022,
+                      [&](const test::EndedCall& call) {
+                        if (!own.empty() || call.number != SYS_openat || !(call.args[2] & O_CREAT) || call.returned < 0)
+                          return test::AfterCall::GoOn;
+                        for (const auto& entry : fs::directory_iterator("."))
+                          if (const std::string name = entry.path().filename(); name.starts_with("Mill.dat.lock."))
+                            own = name;
+                        return test::AfterCall::GoOn;
+                      });
+  if (first == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  ASSERT_EQ(first, kSaved);
+  ASSERT_FALSE(own.empty()) << "the save made no scratch file for its lock file";
+
+  struct Planted {
+    const char* name;
+    uid_t by;  // who puts it there
+    std::function<bool(const std::string& at)> plant;
+  };
+  const Planted planted[] = {
+      {"the daemon's file", test::kDaemon,
+       [](const std::string& at) {
+         Put(at, "theirs\n");
+         return Bytes(at) == "theirs\n";
+       }},
+      {"the daemon's pipe", test::kDaemon, [](const std::string& at) { return ::mkfifo(at.c_str(), 0666) == 0; }},
+      {"the daemon's folder", test::kDaemon, [](const std::string& at) { return ::mkdir(at.c_str(), 0777) == 0; }},
+      {"a second name of nobody's notes", 0,
+       [](const std::string& at) { return ::link("notes.txt", at.c_str()) == 0; }},
+  };
+  for (const mode_t folder : {01777, 01733}) {
+    for (const Planted& p : planted) {
+      SCOPED_TRACE(std::string(p.name) + (folder == 01733 ? ", in a folder users may not list" : ""));
+      for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+      ASSERT_EQ(::chmod(".", folder), 0);
+      Put("Mill.dat", "old\r\n");
+      Put("notes.txt", "notes\n");
+      for (const char* name : {"Mill.dat", "notes.txt"}) ASSERT_EQ(::chown(name, kNobody, kNobody), 0);
+      test::ChildProcess planter([&p, &own] { return p.plant(own) ? 0 : 1; }, p.by);
+      ASSERT_EQ(planter.Wait(), 0) << "it could not be put there";
+      const struct timespec before[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, own.c_str(), before, AT_SYMLINK_NOFOLLOW), 0);
+      struct stat was {};
+      ASSERT_EQ(::lstat(own.c_str(), &was), 0);
+
+      EXPECT_EQ(SaveAs(kNobody, {"new"}), kSaved);
+      EXPECT_EQ(SaveAs(kNobody, {"newer"}), kSaved);
+      EXPECT_EQ(Bytes("Mill.dat"), "newer\r\n");
+      struct stat is {};
+      ASSERT_EQ(::lstat(own.c_str(), &is), 0) << "it was removed";
+      EXPECT_TRUE(SameFile(is, was)) << "another file bears its name";
+      EXPECT_EQ(is.st_size, was.st_size);
+      if (S_ISREG(is.st_mode)) {
+        EXPECT_EQ(Bytes(own), p.by == 0 ? "notes\n" : "theirs\n");
+      }
+      std::vector<std::string> left = Others("Mill.dat");
+      std::sort(left.begin(), left.end());
+      EXPECT_EQ(left, (std::vector<std::string>{own, "notes.txt"}));
+    }
+  }
+}
+
 // --- A read while another user's save writes into the file ------------------
 
 // The owner opens the file while nobody's save writes into it: its read
@@ -2119,14 +2192,14 @@ class BindfsMount : public MountedFolder {
   gid_t group_ = kNobody;
 };
 
-// bindfs keeping what it shows of nobody's folder for 20 seconds, as a
-// mount with long caches does.
+// bindfs keeping what it shows of nobody's folder for an hour, as a mount
+// with long caches does (for the whole test, however slow the machine).
 class MountKeepingWhatItShows : public BindfsMount {
  protected:
   void SetUp() override {
     SharedFolderOfUsers::SetUp();
     if (IsSkipped()) return;
-    MountBelow("-o entry_timeout=20,attr_timeout=20", kNobody, kNobody);
+    MountBelow("-o entry_timeout=3600,attr_timeout=3600", kNobody, kNobody);
   }
 };
 
