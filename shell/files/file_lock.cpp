@@ -1038,7 +1038,6 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   // more (a mount that shows a lock file removed below it) are looked again
   // as a waiter looks.
   int goneInARow = 0;
-  bool lastUnopened = false;
   const auto exchanges = [&] {
     if (!exchangeTried) exchangeTried = ExchangesNames(lockPath);
     return *exchangeTried;
@@ -1083,7 +1082,6 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     }
     bool again = opened == Opened::Vanished || opened == Opened::Unopened;
     goneInARow = again ? goneInARow + 1 : 0;
-    lastUnopened = opened == Opened::Unopened;
     // What bears the lock file's name and is to give way to a fresh lock
     // file of this holder's; kept open meanwhile (`found`, or `stood`), so
     // that no other file takes its inode.
@@ -1197,7 +1195,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     }
     if (waited.Over()) {
       stopWaiting();
-      if (lastUnopened) {
+      if (opened == Opened::Unopened) {
         LastStaleRefusal() = {key_, false, false, true};
         error_ = FileError::StaleLock;
         return;

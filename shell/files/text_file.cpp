@@ -199,12 +199,12 @@ bool RemovedOwnStaleScratch(const fs::path& path) {
   });
 }
 
-// A fresh scratch file of a write of `target`, as MakeScratchFile makes
-// one: under this user's own scratch name where it is free, or bears this
-// user's scratch file that a killed write left (removed first); under
-// another scratch name where not.
-int MakeWriteScratchFile(const fs::path& target, unsigned mode, fs::path& made, bool unmasked = false,
-                         bool* masked = nullptr) {
+}  // namespace
+
+// Under this user's own scratch name where it is free, or bears this user's
+// scratch file that a killed write left (removed first); under another
+// scratch name where not.
+int MakeOwnScratchFile(const fs::path& target, unsigned mode, fs::path& made, bool unmasked, bool* masked) {
   made = OwnScratchPath(target);
   int fd = MakeFreshFile(made, mode, unmasked, masked);
   if (fd < 0 && errno == EEXIST) {
@@ -215,6 +215,8 @@ int MakeWriteScratchFile(const fs::path& target, unsigned mode, fs::path& made, 
   if (fd >= 0 || errno != EEXIST) return fd;
   return MakeScratchFile(target, mode, made, unmasked, masked);
 }
+
+namespace {
 
 // The file to be replaced, when there is one.
 struct Replaced {
@@ -482,7 +484,7 @@ FileError TakenAwayMeanwhile(int fd, std::string_view earlier, bool borne) {
 // could be made only with the umask applied, and shows the rights the
 // umask left it, the umask is the cause).
 int MakeKeptCopy(const fs::path& target, const struct stat& file, const std::string& fileAcl, fs::path& scratch) {
-  int fd = MakeWriteScratchFile(target, 0600, scratch);
+  int fd = MakeOwnScratchFile(target, 0600, scratch);
   if (!Told(fd >= 0)) return -1;
   GiveKeptRights(fd, file, fileAcl);
   if (KeptCopyStands(fd, scratch, file, fileAcl, false)) return fd;
@@ -493,7 +495,7 @@ int MakeKeptCopy(const fs::path& target, const struct stat& file, const std::str
   if (shown) {
     const mode_t mode = KeptRightsFor(file, fileAcl, first.st_uid, first.st_gid).mode;
     bool masked = false;
-    fd = MakeWriteScratchFile(target, mode, scratch, true, &masked);
+    fd = MakeOwnScratchFile(target, mode, scratch, true, &masked);
     if (!Told(fd >= 0)) return -1;
     if (KeptCopyStands(fd, scratch, file, fileAcl, true)) return fd;
     struct stat again {};
@@ -594,7 +596,7 @@ FileError Replace(const fs::path& target, const std::string& bytes, bool durable
   // A fresh file, never an existing one; in the place of an existing file
   // it is the user's alone until it takes that file's mode.
   fs::path scratch;
-  const int fd = MakeWriteScratchFile(target, old.exists ? 0600 : 0666, scratch);
+  const int fd = MakeOwnScratchFile(target, old.exists ? 0600 : 0666, scratch);
   if (!Told(fd >= 0)) return FileError::Unwritable;
   bool ok = true;
   if (old.exists) {
@@ -962,10 +964,6 @@ std::string TextFileBytes(const std::vector<std::string>& lines) {
 }
 
 #ifdef CORVALEN_HAVE_POSIX
-int MakeOwnScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made) {
-  return MakeWriteScratchFile(target, mode, made);
-}
-
 int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made, bool unmasked,
                     bool* masked) {
   int fd = -1;

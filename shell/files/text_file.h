@@ -148,7 +148,8 @@ int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::fil
 // minute old or more (removed first), else under another: so a write killed
 // meanwhile leaves a scratch file that this user's next write finds where
 // the folder's names can't be listed.
-int MakeOwnScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made);
+int MakeOwnScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made,
+                       bool unmasked = false, bool* masked = nullptr);
 
 // Tests: `hook` is called at each step of a save that writes into the file
 // itself ("kept written", "kept", "half written", "written", "synced"),
