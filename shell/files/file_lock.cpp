@@ -1033,10 +1033,13 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   bool waitingMade = false;
   // Whether the file system can exchange two names, tried once.
   std::optional<bool> exchangeTried;
-  // The looks in a row that found the lock file gone as they opened it.
-  // A few are a holder that let go meanwhile, and are looked again at once;
-  // more (a mount that shows a lock file removed below it) are looked again
-  // as a waiter looks.
+  // The looks in a row that found the lock file gone: as they opened it,
+  // or, where they locked it, no longer named. A few are a holder that let
+  // go meanwhile, and are looked again at once, also where the wait is over
+  // by then (the lock may be free, or another's fresh one, which is waited
+  // for as any); more (a mount that shows a lock file removed below it) are
+  // looked again as a waiter looks.
+  constexpr int kGoneAtOnce = 2;
   int goneInARow = 0;
   const auto exchanges = [&] {
     if (!exchangeTried) exchangeTried = ExchangesNames(lockPath);
@@ -1080,8 +1083,8 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
       error_ = FileError::Unwritable;
       return;
     }
-    bool again = opened == Opened::Vanished || opened == Opened::Unopened;
-    goneInARow = again ? goneInARow + 1 : 0;
+    bool gone = opened == Opened::Vanished || opened == Opened::Unopened;
+    bool again = gone;
     // What bears the lock file's name and is to give way to a fresh lock
     // file of this holder's; kept open meanwhile (`found`, or `stood`), so
     // that no other file takes its inode.
@@ -1127,7 +1130,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         // The holder before removed the lock file while this one waited on
         // it: the lock file that stands now is the one to hold.
         if (!StillNamed(fd, lockPath, held)) {
-          again = true;
+          gone = again = true;
           if (judged) {
             // Let go of by its holder: kept, with the sign, as above.
             waited.ChangedHands();
@@ -1193,8 +1196,11 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         break;
       }
     }
-    if (waited.Over()) {
+    goneInARow = gone ? goneInARow + 1 : 0;
+    const bool lookAtOnce = gone && goneInARow <= kGoneAtOnce;
+    if (waited.Over() && !lookAtOnce) {
       stopWaiting();
+      // Still shown and still not there as it was opened, look after look.
       if (opened == Opened::Unopened) {
         LastStaleRefusal() = {key_, false, false, true};
         error_ = FileError::StaleLock;
@@ -1203,7 +1209,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
       error_ = FileError::Locked;
       return;
     }
-    if (!again || goneInARow > 2) {
+    if (!again || (gone && !lookAtOnce)) {
       leaveLetGo();
       std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 5));
     }

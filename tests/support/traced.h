@@ -6,12 +6,16 @@
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "tests/support/other_user.h"
 
@@ -20,13 +24,37 @@ namespace corvalen::test {
 // What a tracer does with a traced process once one of its calls ended.
 enum class AfterCall { GoOn, Kill };
 
-// A call of the system that ended: its number, its arguments and what it
-// returned (a negative error number where it failed).
+// A call of the system that ended: the process that made it, its number,
+// its arguments and what it returned (a negative error number where it
+// failed).
 struct EndedCall {
+  pid_t pid = -1;
   long number = -1;
   std::array<std::uint64_t, 6> args{};
   long long returned = 0;
 };
+
+// The name that argument `index` of `call` points to, as the traced process
+// has it while it stands still after the call ("" where it can't be read).
+inline std::string NameOfCall(const EndedCall& call, size_t index) {
+  std::string name;
+  char chunk[256];
+  std::uint64_t at = call.args[index];
+  while (name.size() < 4096) {
+    // A page may end within the chunk, and the next be unmapped: read up to
+    // its end first.
+    const std::uint64_t toPageEnd = 4096 - at % 4096;
+    struct iovec local {chunk, sizeof chunk};
+    struct iovec remote {reinterpret_cast<void*>(at), std::min<std::uint64_t>(sizeof chunk, toPageEnd)};
+    const ssize_t read = ::process_vm_readv(call.pid, &local, 1, &remote, 1, 0);
+    if (read <= 0) return {};
+    const auto* end = static_cast<const char*>(std::memchr(chunk, '\0', static_cast<size_t>(read)));
+    name.append(chunk, end ? static_cast<size_t>(end - chunk) : static_cast<size_t>(read));
+    if (end) return name;
+    at += static_cast<std::uint64_t>(read);
+  }
+  return {};
+}
 
 // What RunTraced tells besides the child's exit status (0 to 255).
 constexpr int kTracedKilled = -3;  // killed where `afterCall` said so
@@ -59,6 +87,7 @@ inline int RunTraced(const std::function<int()>& body, uid_t uid, mode_t mask,
       ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
     return fail();
   EndedCall call;
+  call.pid = pid;
   int signal = 0;
   for (;;) {
     if (::ptrace(PTRACE_SYSCALL, pid, nullptr, signal) != 0) return fail();

@@ -1263,6 +1263,119 @@ TEST(FileLock, AWaiterThatFindsTheHolderGoneInItsLookSeesTheNextHolderAsAChangeO
   EXPECT_EQ(waited, 0) << "(3: given up while the lock changed hands)";
 }
 
+// A save that the system does not run for a while right after it found the
+// lock file standing (here it is held there past its wait of 300 ms),
+// meanwhile the holder lets go of the lock and removes its lock file: its
+// next look, with its wait over, finds the lock file gone. That is no
+// sign of a folder shown out of date: it looks again at once, and takes the
+// lock that is free, or, where another copy has taken it meanwhile, waits
+// for that one as for any holder.
+struct LetGoMeanwhileCase {
+  const char* name;
+  bool anotherTakesIt;
+};
+void PrintTo(const LetGoMeanwhileCase& c, std::ostream* os) { *os << c.name; }
+
+class ALockLetGoOfWhileTheSaveStandsStill : public testing::TestWithParam<LetGoMeanwhileCase> {};
+
+TEST_P(ALockLetGoOfWhileTheSaveStandsStill, IsTakenByTheSave) {
+  static constexpr std::chrono::milliseconds kWait{300};
+  static constexpr std::chrono::milliseconds kStood{600};
+  fs::permissions(".", fs::perms(0777));
+  Put("Mill.dat", "old\r\n");
+  fs::permissions("Mill.dat", fs::perms(0666));
+  // Each holder saves once told to: it takes the lock, says so, and keeps it
+  // till it is told to let go, then writes its number and ends.
+  struct Turn {
+    test::Signal take, has, letGo;
+  };
+  Turn turns[2];
+  std::vector<std::unique_ptr<test::ChildProcess>> holders;
+  for (int h = 0; h < 2; ++h) {
+    Turn& turn = turns[h];
+    holders.push_back(std::make_unique<test::ChildProcess>(
+        [&turn, h] {
+          turn.take.CloseWrite();
+          turn.has.CloseRead();
+          turn.letGo.CloseWrite();
+          SetFileLockWait(std::chrono::minutes(1));
+          // Not told to save: ends at once.
+          if (turn.take.Hear() != 't') return 3;
+          const FileLock lock("Mill.dat");
+          if (!lock) return 1;
+          turn.has.Say('h');
+          turn.letGo.Hear();
+          return WriteTextFile("Mill.dat", {"holder " + std::to_string(h)}) == FileError::None ? 0 : 2;
+        },
+        test::MayBeAnotherUser() ? test::kAnotherUser + static_cast<uid_t>(h) : ::geteuid()));
+    turn.take.CloseRead();
+    turn.has.CloseWrite();
+    turn.letGo.CloseRead();
+  }
+  std::vector<std::optional<int>> ended(2);
+  const auto letGo = [&](int h) {
+    turns[h].letGo.Say('g');
+    ended[static_cast<size_t>(h)] = holders[static_cast<size_t>(h)]->Wait(std::chrono::minutes(1));
+  };
+  turns[0].take.Say('t');
+  ASSERT_EQ(turns[0].has.HearWithin(std::chrono::minutes(1)), 'h');
+
+  const auto saver = [] {
+    SetFileLockWait(kWait);
+    return static_cast<int>(WriteTextFile("Mill.dat", {"saved"}));
+  };
+  const auto named = [](const test::EndedCall& call, size_t index) {
+    return fs::path(test::NameOfCall(call, index)).filename() == "Mill.dat.lock";
+  };
+  enum class Stage { Holding, LetGo, Gone, TakenByAnother, Seen } stage{};
+  bool ranAsPlanned = true;
+  const auto plan = [&](const test::EndedCall& call) {
+    if (stage == Stage::Holding && call.number == SYS_newfstatat && call.returned == 0 && named(call, 1)) {
+      // The lock file stands, held: the holder lets go while the save
+      // stands still past its wait.
+      const auto stopped = Clock::now();
+      letGo(0);
+      ranAsPlanned = ended[0] == 0 && !fs::exists("Mill.dat.lock") && ranAsPlanned;
+      std::this_thread::sleep_until(stopped + kStood);
+      stage = Stage::LetGo;
+    } else if (stage == Stage::LetGo && call.number == SYS_openat && call.returned == -ENOENT && named(call, 1)) {
+      // Its look found the lock file gone.
+      stage = Stage::Gone;
+      if (GetParam().anotherTakesIt) {
+        turns[1].take.Say('t');
+        ranAsPlanned = turns[1].has.HearWithin(std::chrono::minutes(1)) == 'h' && ranAsPlanned;
+        stage = Stage::TakenByAnother;
+      }
+    } else if (stage == Stage::TakenByAnother && call.number == SYS_flock && call.returned == -EWOULDBLOCK) {
+      // It saw the other's lock held, and waits for it: that one lets go.
+      letGo(1);
+      stage = Stage::Seen;
+    }
+    return test::AfterCall::GoOn;
+  };
+  const int saved = test::RunTraced(saver, ::geteuid(), 022, plan);
+  if (saved == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  for (int h = 0; h < 2; ++h)
+    if (!ended[static_cast<size_t>(h)]) {
+      turns[h].take.CloseWrite();
+      turns[h].letGo.CloseWrite();
+      ended[static_cast<size_t>(h)] = holders[static_cast<size_t>(h)]->Wait(std::chrono::minutes(1));
+    }
+  EXPECT_TRUE(ranAsPlanned);
+  EXPECT_EQ(stage, GetParam().anotherTakesIt ? Stage::Seen : Stage::Gone);
+  EXPECT_EQ(saved, kNone) << "(" << kLocked << ": given up as held, " << kStaleLock << ": told stale)";
+  EXPECT_EQ(Bytes("Mill.dat"), "saved\r\n");
+  EXPECT_FALSE(fs::exists("Mill.dat.lock"));
+  EXPECT_EQ(ended[1], GetParam().anotherTakesIt ? 0 : 3) << "(3: not told to save)";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileLock, ALockLetGoOfWhileTheSaveStandsStill,
+                         testing::Values(LetGoMeanwhileCase{"Free", false},
+                                         LetGoMeanwhileCase{"TakenByAnotherMeanwhile", true}),
+                         [](const testing::TestParamInfo<LetGoMeanwhileCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // A copy that lets go of the lock while another copy waits for it gives way
 // to it: by the time its lock is gone, the waiter holds the lock, and the
 // copy can't take it again at once. (Unless the system did not run the
