@@ -307,6 +307,7 @@ enum class Opened {
   Yes,       // the lock file is open
   Vanished,  // it was removed between two looks: try again at once
   Unopened,  // it is shown, but the system says it is not there as it is opened
+             // (`found.st` is what is shown)
   Shut,      // a plain file this user may not open at all
   NoLock,    // something else than a plain file bears its name
   NotToBe,   // it can't be taken now
@@ -406,8 +407,12 @@ int MakeLockFile(const fs::path& lockPath, mode_t mode, bool unmasked) {
 // Opens the lock file, making it of the mode `mode` when there is none
 // (MakeLockFile): `made` tells which; `found` is what bears its name when
 // it can't be opened. Never waits (O_NONBLOCK: a pipe of that name would
-// hold the open up) and never follows a link.
-Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, int& fd, bool& made, Found& found) {
+// hold the open up) and never follows a link. `viewMayLag` where the folder
+// is on a file system that may show a file removed below it (a FUSE or
+// network mount); on one of this machine's own a lock file not there as it
+// is opened was removed meanwhile.
+Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, bool viewMayLag, int& fd, bool& made,
+                    Found& found) {
   made = false;
   fd = MakeLockFile(lockPath, mode, unmasked);
   if (fd >= 0) {
@@ -417,10 +422,15 @@ Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, int& f
   const bool stood = errno == EEXIST;
   // A folder this user may not write may still hold a lock file to take.
   if (!stood && errno != EACCES && errno != EPERM && errno != EROFS) return Opened::NoFolder;
+  // Not there as it is opened: removed since the name was found borne (its
+  // holder let go of it), or, where the name still shows a file, shown by a
+  // system that says it is not there as it is opened.
+  const auto notThere = [&] {
+    if (!stood) return Opened::NoFolder;
+    return viewMayLag && ::lstat(lockPath.c_str(), &found.st) == 0 ? Opened::Unopened : Opened::Vanished;
+  };
   found.kept.fd = ::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  // Removed since the name was found borne, or shown by a system that says
-  // it is not there as it is opened.
-  if (found.kept.fd < 0) return errno == ENOENT && stood ? Opened::Unopened : Opened::NoFolder;
+  if (found.kept.fd < 0) return errno == ENOENT ? notThere() : Opened::NoFolder;
   if (::fstat(found.kept.fd, &found.st) != 0) return Opened::NotToBe;
   // Removed since it was opened (its holder let go of it): no name bears it.
   // (On a FUSE file system what is kept this way does not keep its inode
@@ -435,7 +445,7 @@ Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, int& f
     if (fd >= 0) break;
     // Removed since it was looked at, or a mount that still shows a file
     // removed below it.
-    if (errno == ENOENT) return stood ? Opened::Unopened : Opened::NoFolder;
+    if (errno == ENOENT) return notThere();
     if (errno != EACCES && errno != EPERM) return Opened::NotToBe;
   }
   if (fd < 0) return Opened::Shut;
@@ -1020,6 +1030,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   const bool aloneHere = OnlyThisUserWrites(FolderOf(lockPath));
   const mode_t mode = aloneHere ? 0644 : 0666;
   const bool unmasked = MadeUnmasked(lockPath);
+  const bool viewMayLag = !OnThisMachinesFileSystem(FolderOf(lockPath));
   signs_ = SignsKeptApart(lockPath);
   // Where no other user may write the folder, a lock file of another user's
   // or that others may write is made this user's alone as it is taken;
@@ -1034,13 +1045,20 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   // Whether the file system can exchange two names, tried once.
   std::optional<bool> exchangeTried;
   // The looks in a row that found the lock file gone: as they opened it,
-  // or, where they locked it, no longer named. A few are a holder that let
-  // go meanwhile, and are looked again at once, also where the wait is over
-  // by then (the lock may be free, or another's fresh one, which is waited
-  // for as any); more (a mount that shows a lock file removed below it) are
-  // looked again as a waiter looks.
+  // or, where they locked it, no longer named. Each is a holder that let go
+  // meanwhile, which is a change of hands: the wait is counted anew, and a
+  // few in a row are looked again at once (the lock may be free, or
+  // another's fresh one, which is waited for as any); more are looked again
+  // as a waiter looks. One file shown look after look that is never there as
+  // it is opened is no change of hands, but a mount that shows a lock file
+  // removed below it: it is waited for as a holder, and the save is refused
+  // saying so, where it still is so when the wait is over.
   constexpr int kGoneAtOnce = 2;
   int goneInARow = 0;
+  // The file shown at the last look where it was not there as it was
+  // opened; none where that look found the lock otherwise.
+  Hands shownUnopened;
+  bool unopenedBefore = false;
   const auto exchanges = [&] {
     if (!exchangeTried) exchangeTried = ExchangesNames(lockPath);
     return *exchangeTried;
@@ -1077,7 +1095,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         leaveLetGo();
         letGo.fd = std::exchange(waiting, -1);
       }
-      opened = OpenLockFile(lockPath, mode, unmasked, fd, made, found);
+      opened = OpenLockFile(lockPath, mode, unmasked, viewMayLag, fd, made, found);
     }
     if (opened == Opened::NoFolder) {
       error_ = FileError::Unwritable;
@@ -1085,6 +1103,14 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     }
     bool gone = opened == Opened::Vanished || opened == Opened::Unopened;
     bool again = gone;
+    if (opened == Opened::Unopened) {
+      const Hands shown{found.st.st_dev, found.st.st_ino, {}, 0};
+      if (!unopenedBefore || shown.ChangedSince(shownUnopened)) waited.ChangedHands();
+      shownUnopened = shown;
+    } else if (opened == Opened::Vanished) {
+      waited.ChangedHands();
+    }
+    unopenedBefore = opened == Opened::Unopened;
     // What bears the lock file's name and is to give way to a fresh lock
     // file of this holder's; kept open meanwhile (`found`, or `stood`), so
     // that no other file takes its inode.
@@ -1131,9 +1157,9 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         // it: the lock file that stands now is the one to hold.
         if (!StillNamed(fd, lockPath, held)) {
           gone = again = true;
+          waited.ChangedHands();
           if (judged) {
             // Let go of by its holder: kept, with the sign, as above.
-            waited.ChangedHands();
             static_cast<void>(::flock(fd, LOCK_UN));
             leaveLetGo();
             letGo.fd = std::exchange(fd, -1);
@@ -1200,7 +1226,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     const bool lookAtOnce = gone && goneInARow <= kGoneAtOnce;
     if (waited.Over() && !lookAtOnce) {
       stopWaiting();
-      // Still shown and still not there as it was opened, look after look.
+      // One file shown, and not there as it was opened, look after look.
       if (opened == Opened::Unopened) {
         LastStaleRefusal() = {key_, false, false, true};
         error_ = FileError::StaleLock;

@@ -1267,20 +1267,26 @@ TEST(FileLock, AWaiterThatFindsTheHolderGoneInItsLookSeesTheNextHolderAsAChangeO
 // lock file standing (here it is held there past its wait of 300 ms),
 // meanwhile the holder lets go of the lock and removes its lock file: its
 // next look, with its wait over, finds the lock file gone. That is no
-// sign of a folder shown out of date: it looks again at once, and takes the
-// lock that is free, or, where another copy has taken it meanwhile, waits
-// for that one as for any holder.
+// sign of a folder shown out of date, but a change of hands: it looks again
+// at once, and takes the lock that is free; or, where another save has
+// taken it meanwhile, waits for that one as for any holder; or, where the
+// lock changes hands that way at look after look (each holder lets go as
+// the save finds its lock file, and the next takes the lock as the save
+// finds it gone), goes on till it has the lock.
 struct LetGoMeanwhileCase {
   const char* name;
-  bool anotherTakesIt;
+  int takers;        // the holders that take the lock as the save finds it gone
+  bool heldTillSeen;  // the last lets go once the save finds its lock held
 };
 void PrintTo(const LetGoMeanwhileCase& c, std::ostream* os) { *os << c.name; }
 
 class ALockLetGoOfWhileTheSaveStandsStill : public testing::TestWithParam<LetGoMeanwhileCase> {};
 
 TEST_P(ALockLetGoOfWhileTheSaveStandsStill, IsTakenByTheSave) {
+  static constexpr int kHolders = 4;
   static constexpr std::chrono::milliseconds kWait{300};
   static constexpr std::chrono::milliseconds kStood{600};
+  const LetGoMeanwhileCase& param = GetParam();
   fs::permissions(".", fs::perms(0777));
   Put("Mill.dat", "old\r\n");
   fs::permissions("Mill.dat", fs::perms(0666));
@@ -1289,12 +1295,20 @@ TEST_P(ALockLetGoOfWhileTheSaveStandsStill, IsTakenByTheSave) {
   struct Turn {
     test::Signal take, has, letGo;
   };
-  Turn turns[2];
+  Turn turns[kHolders];
   std::vector<std::unique_ptr<test::ChildProcess>> holders;
-  for (int h = 0; h < 2; ++h) {
+  for (int h = 0; h < kHolders; ++h) {
     Turn& turn = turns[h];
     holders.push_back(std::make_unique<test::ChildProcess>(
-        [&turn, h] {
+        [&turns, &turn, h] {
+          // The ends of the others' pipes, which the holders forked before
+          // this one closed, are not kept open here.
+          for (Turn& other : turns)
+            if (&other != &turn)
+              for (test::Signal* signal : {&other.take, &other.has, &other.letGo}) {
+                signal->CloseRead();
+                signal->CloseWrite();
+              }
           turn.take.CloseWrite();
           turn.has.CloseRead();
           turn.letGo.CloseWrite();
@@ -1312,66 +1326,75 @@ TEST_P(ALockLetGoOfWhileTheSaveStandsStill, IsTakenByTheSave) {
     turn.has.CloseWrite();
     turn.letGo.CloseRead();
   }
-  std::vector<std::optional<int>> ended(2);
-  const auto letGo = [&](int h) {
-    turns[h].letGo.Say('g');
-    ended[static_cast<size_t>(h)] = holders[static_cast<size_t>(h)]->Wait(std::chrono::minutes(1));
+  std::vector<std::optional<int>> ended(kHolders);
+  bool ranAsPlanned = true;
+  int holding = -1;
+  const auto take = [&](int h) {
+    turns[h].take.Say('t');
+    ranAsPlanned = turns[h].has.HearWithin(std::chrono::minutes(1)) == 'h' && ranAsPlanned;
+    holding = h;
   };
-  turns[0].take.Say('t');
-  ASSERT_EQ(turns[0].has.HearWithin(std::chrono::minutes(1)), 'h');
+  // The holder lets go, and its lock file is gone once it ended.
+  const auto letGo = [&] {
+    turns[holding].letGo.Say('g');
+    ended[static_cast<size_t>(holding)] = holders[static_cast<size_t>(holding)]->Wait(std::chrono::minutes(1));
+    ranAsPlanned = ended[static_cast<size_t>(holding)] == 0 && !fs::exists("Mill.dat.lock") && ranAsPlanned;
+    holding = -1;
+  };
+  take(0);
 
   const auto saver = [] {
     SetFileLockWait(kWait);
     return static_cast<int>(WriteTextFile("Mill.dat", {"saved"}));
   };
-  const auto named = [](const test::EndedCall& call, size_t index) {
-    return fs::path(test::NameOfCall(call, index)).filename() == "Mill.dat.lock";
+  const auto named = [](const test::EndedCall& call) {
+    return fs::path(test::NameOfCall(call, 1)).filename() == "Mill.dat.lock";
   };
-  enum class Stage { Holding, LetGo, Gone, TakenByAnother, Seen } stage{};
-  bool ranAsPlanned = true;
+  int next = 1;  // the next holder to take the lock
+  bool stoodStill = false;
   const auto plan = [&](const test::EndedCall& call) {
-    if (stage == Stage::Holding && call.number == SYS_newfstatat && call.returned == 0 && named(call, 1)) {
-      // The lock file stands, held: the holder lets go while the save
-      // stands still past its wait.
+    const bool lastHeldTillSeen = param.heldTillSeen && holding == param.takers;
+    if (holding >= 0 && !lastHeldTillSeen && call.number == SYS_newfstatat && call.returned == 0 && named(call)) {
+      // The save found the lock file standing: its holder lets go, the
+      // first while the save stands still past its wait.
       const auto stopped = Clock::now();
-      letGo(0);
-      ranAsPlanned = ended[0] == 0 && !fs::exists("Mill.dat.lock") && ranAsPlanned;
-      std::this_thread::sleep_until(stopped + kStood);
-      stage = Stage::LetGo;
-    } else if (stage == Stage::LetGo && call.number == SYS_openat && call.returned == -ENOENT && named(call, 1)) {
-      // Its look found the lock file gone.
-      stage = Stage::Gone;
-      if (GetParam().anotherTakesIt) {
-        turns[1].take.Say('t');
-        ranAsPlanned = turns[1].has.HearWithin(std::chrono::minutes(1)) == 'h' && ranAsPlanned;
-        stage = Stage::TakenByAnother;
-      }
-    } else if (stage == Stage::TakenByAnother && call.number == SYS_flock && call.returned == -EWOULDBLOCK) {
-      // It saw the other's lock held, and waits for it: that one lets go.
-      letGo(1);
-      stage = Stage::Seen;
+      stoodStill = stoodStill || holding == 0;
+      const bool first = holding == 0;
+      letGo();
+      if (first) std::this_thread::sleep_until(stopped + kStood);
+    } else if (holding < 0 && next <= param.takers && call.number == SYS_openat && call.returned == -ENOENT &&
+               named(call)) {
+      // It found the lock file gone: the next holder takes the lock.
+      take(next++);
+    } else if (lastHeldTillSeen && call.number == SYS_flock && call.returned == -EWOULDBLOCK) {
+      // It found that one's lock held, and waits for it: that one lets go.
+      letGo();
     }
     return test::AfterCall::GoOn;
   };
   const int saved = test::RunTraced(saver, ::geteuid(), 022, plan);
   if (saved == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
-  for (int h = 0; h < 2; ++h)
+  const bool planDone = stoodStill && holding < 0 && next == param.takers + 1;
+  if (holding >= 0) letGo();
+  for (int h = 0; h < kHolders; ++h)
     if (!ended[static_cast<size_t>(h)]) {
       turns[h].take.CloseWrite();
       turns[h].letGo.CloseWrite();
       ended[static_cast<size_t>(h)] = holders[static_cast<size_t>(h)]->Wait(std::chrono::minutes(1));
     }
   EXPECT_TRUE(ranAsPlanned);
-  EXPECT_EQ(stage, GetParam().anotherTakesIt ? Stage::Seen : Stage::Gone);
+  EXPECT_TRUE(planDone) << "holding " << holding << ", next " << next;
   EXPECT_EQ(saved, kNone) << "(" << kLocked << ": given up as held, " << kStaleLock << ": told stale)";
   EXPECT_EQ(Bytes("Mill.dat"), "saved\r\n");
   EXPECT_FALSE(fs::exists("Mill.dat.lock"));
-  EXPECT_EQ(ended[1], GetParam().anotherTakesIt ? 0 : 3) << "(3: not told to save)";
+  for (int h = 0; h < kHolders; ++h)
+    EXPECT_EQ(ended[static_cast<size_t>(h)], h <= param.takers ? 0 : 3) << "holder " << h << " (3: not told to save)";
 }
 
 INSTANTIATE_TEST_SUITE_P(FileLock, ALockLetGoOfWhileTheSaveStandsStill,
-                         testing::Values(LetGoMeanwhileCase{"Free", false},
-                                         LetGoMeanwhileCase{"TakenByAnotherMeanwhile", true}),
+                         testing::Values(LetGoMeanwhileCase{"Free", 0, false},
+                                         LetGoMeanwhileCase{"TakenByAnotherMeanwhile", 1, true},
+                                         LetGoMeanwhileCase{"ChangingHandsAtEachLook", 3, false}),
                          [](const testing::TestParamInfo<LetGoMeanwhileCase>& info) {
                            return std::string(info.param.name);
                          });
