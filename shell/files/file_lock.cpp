@@ -348,14 +348,15 @@ constexpr int kLockFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
 // of another mode (shut to others under a private umask, who would take it
 // for one no one holds). With `unmasked` it is made there with its mode
 // whatever the umask (OpenUnmasked). Otherwise its maker gives it its mode:
-// it is made under this user's scratch name beside it (MakeOwnScratchFile:
-// the lock file's name, a dot, six hexadecimal digits and ".tmp"), given
-// its mode, locked, and only then given its name, in one step that fails
-// where a file stands there; so the name never bears one its maker does
-// not hold yet either. A maker killed meanwhile leaves the scratch file,
-// which its user's next save removes once a minute old. A scratch file
-// gone before its rename (its maker stood still for over a minute, and
-// another copy of this user's took it for a killed save's) is made again.
+// it is made under one of this user's own scratch names beside it
+// (MakeOwnScratchFile: the lock file's name, a dot, six hexadecimal digits
+// and ".tmp"), given its mode, locked, and only then given its name, in
+// one step that fails where a file stands there; so the name never bears
+// one its maker does not hold yet either. A maker killed meanwhile leaves
+// the scratch file, which its user's next save removes once a minute old,
+// where the folder can't be listed too. A scratch file gone before its
+// rename (its maker stood still for over a minute, and another copy of
+// this user's took it for a killed save's) is made again.
 // On a file system that can't rename so (it refuses the flag), the lock
 // file is made unmasked: no thread is started on one that can.
 int MakeLockFile(const fs::path& lockPath, mode_t mode, bool unmasked) {
@@ -843,9 +844,12 @@ bool ExchangeUnknownHere(int refused) {
 
 // A lock file that no one holds, or only users who may not write what it
 // guards, one of such a user, or no lock file at all (a pipe, a link, ...)
-// gives way to a fresh lock file of the mode `mode`, made beside it under a
-// scratch name and locked before it bears the name. `stale` is kept open by
-// the caller, so that no other file takes its inode.
+// gives way to a fresh lock file of the mode `mode`, made beside it under
+// one of this user's own scratch names (MakeOwnScratchFile: where a replace
+// killed meanwhile leaves it, or the stale file, this user's next save
+// finds it, in a folder it can't list too) and locked before it bears the
+// name. `stale` is kept open by the caller, so that no other file takes
+// its inode.
 //
 // The replace never takes a lock file that another holder holds: a rename
 // would take whatever bears the name when it runs, and by then a writer may
@@ -862,27 +866,30 @@ bool ExchangeUnknownHere(int refused) {
 // system's list of held locks, and whoever locks it after finds it unnamed
 // and looks again. The fresh file, out of its place between two exchanges,
 // is held by this holder alone: others wait on it, and find it unnamed.
-// Copies that meet one stale file replace it one at a time (each holds the
-// lock of the folder meanwhile, a few system calls), and only while it
-// still bears the name; one that exchanged another's fresh file out would
-// see it held, and put it back. A file system that can't exchange two names
-// has no sound replace: there the stale file stays, and the change is
-// refused.
+// Copies that meet one stale file replace it one at a time where they can
+// (each holds the lock of the folder meanwhile, a few system calls), and
+// only while it still bears the name. That lock only makes them take
+// turns: the judge does not need it. A folder this user may not read the
+// names of (one users may only add to, mode 1733) can't be opened to be
+// locked, and there they go on without it: one that exchanged another's
+// fresh file out would see it held, and put it back. A file system that
+// can't exchange two names has no sound replace: there the stale file
+// stays, and the change is refused.
 Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t mode, bool unmasked,
                       const Guarded& guarded, int& fd) {
   fd = -1;
 #ifdef RENAME_EXCHANGE
-  // Its lock is let go of as it is closed.
+  // Its lock is let go of as it is closed. A folder this user may not read
+  // the names of can't be opened so: the replace goes on without it.
   const Descriptor folderLock(::open(FolderOf(lockPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  // A folder this user may not read the names of: nothing to hold.
-  if (folderLock.fd < 0) return errno == EACCES ? Replaced::Refused : Replaced::Again;
-  if (::flock(folderLock.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
+  if (folderLock.fd < 0 && errno != EACCES) return Replaced::Again;
+  if (folderLock.fd >= 0 && ::flock(folderLock.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
     return Replaced::Again;
   struct stat named {};
   if (::lstat(lockPath.c_str(), &named) != 0 || !SameFile(named, stale)) return Replaced::Again;
 
   fs::path scratch;
-  fd = MakeScratchFile(lockPath, mode, scratch, unmasked);
+  fd = MakeOwnScratchFile(lockPath, mode, scratch, unmasked);
   // A folder this user may not write.
   if (fd < 0) return Replaced::Refused;
   static_cast<void>(::fchmod(fd, mode));
@@ -955,13 +962,15 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
 
 // True where the file system of the lock file can exchange two names in one
 // step, as a replace of a stale lock file does: tried on two scratch files
-// of this holder's beside it. Where none can be made, it is not known, and
-// taken as true.
+// of this holder's beside it, under this user's own scratch names (the
+// second takes the next), which a probe killed meanwhile leaves where this
+// user's next save finds them. Where none can be made, it is not known,
+// and taken as true.
 bool ExchangesNames(const fs::path& lockPath) {
 #ifdef RENAME_EXCHANGE
   fs::path first, second;
-  const Descriptor one(MakeScratchFile(lockPath, 0600, first));
-  const Descriptor two(one.fd >= 0 ? MakeScratchFile(lockPath, 0600, second) : -1);
+  const Descriptor one(MakeOwnScratchFile(lockPath, 0600, first));
+  const Descriptor two(one.fd >= 0 ? MakeOwnScratchFile(lockPath, 0600, second) : -1);
   struct stat made[2] {};
   const bool knownOne = one.fd >= 0 && ::fstat(one.fd, &made[0]) == 0;
   const bool known = two.fd >= 0 && ::fstat(two.fd, &made[1]) == 0 && knownOne;

@@ -12,22 +12,22 @@
 // (mode 666, whatever the umask, from the moment it bears its name), so
 // that users sharing a folder never shut each other out. On a file system
 // of this machine it is made under a scratch name beside it (as below; the
-// user's own where it is free, so that it is found again where the folder
-// can't be listed), given its mode, locked, and then given its name in one
-// step that fails where a file stands there: the name never bears a fresh
-// lock file shut to others (under a private umask), nor one its maker does
-// not hold yet, which others would take for one no one holds. A maker
-// killed meanwhile leaves the scratch file, in no one's way. Elsewhere (a
-// mount that lets no one but the owner it shows change a file's rights
-// keeps the mode a file was made with; a file system that can't give a
-// name in that one step) it is made at its name with its mode whatever the
-// umask. Nothing but a plain file with one link is taken as a lock
-// file (a second name of another file would take the holder's cut), judged
-// on what was opened, and nothing is waited on in opening it (a pipe of that
-// name holds nothing up). The holder removes the lock file when it lets go,
-// if it made it (a file of that name that was there before stays: the
-// user's own, or another's in a folder others may write); a maker that
-// another copy beat to the lock keeps the file open and stays its maker.
+// first of a few of the user's own that is free, so that it is found again
+// where the folder can't be listed), given its mode, locked, and then given
+// its name in one step that fails where a file stands there: the name never
+// bears a fresh lock file shut to others (under a private umask), nor one its
+// maker does not hold yet, which others would take for one no one holds. A
+// maker killed meanwhile leaves the scratch file, in no one's way. Elsewhere
+// (a mount that lets no one but the owner it shows change a file's rights
+// keeps the mode a file was made with; a file system that can't give a name
+// in that one step) it is made at its name with its mode whatever the umask.
+// Nothing but a plain file with one link is taken as a lock file (a second
+// name of another file would take the holder's cut), judged on what was
+// opened, and nothing is waited on in opening it (a pipe of that name holds
+// nothing up). The holder removes the lock file when it lets go, if it made
+// it (a file of that name that was there before stays: the user's own, or
+// another's in a folder others may write); a maker that another copy beat to
+// the lock keeps the file open and stays its maker.
 // A lock file this user may not open at all (another user's of mode 600, or
 // one made under a private umask by another program) is judged by what the
 // system tells of it: held by a program of this machine whose lock counts
@@ -38,8 +38,10 @@
 // two exchanged, and exchanged back when what came out is held); a folder
 // there is never removed. A replace killed meanwhile leaves the fresh lock
 // file, or the stale one, under a scratch name beside it (the lock file's
-// name, a dot, six hexadecimal digits and ".tmp"): the writer's next save of
-// the file removes its user's own a minute later, as its scratch files.
+// name, a dot, six hexadecimal digits and ".tmp"; one of the replacing
+// user's own, as a fresh lock file's): the writer's next save of the file
+// removes its user's own a minute later, as its scratch files, where the
+// folder can't be listed too.
 // Where it can't give way (a sticky folder and another user's file, a
 // folder this user may not write, a file system that can't exchange two
 // names) the change is refused at once (FileError::StaleLock). On a network

@@ -132,8 +132,13 @@ bool IsScratchNameOf(std::string_view name, std::string_view base) {
 }
 
 #ifdef CORVALEN_HAVE_POSIX
+// How many scratch names of their own a user has beside a target
+// (OwnScratchPath): enough for a few copies of theirs at work at once, or a
+// few writes killed within a minute.
+constexpr int kOwnScratchNames = 8;
+
 bool RemovedOwnStaleScratch(const fs::path& path);
-fs::path OwnScratchPath(const fs::path& target);
+fs::path OwnScratchPath(const fs::path& target, int index);
 
 // A fresh file at `path`, never an existing one, open for reading and
 // writing: made with `mode` less the umask, or, with `unmasked`, with
@@ -150,7 +155,8 @@ int MakeFreshFile(const fs::path& path, unsigned mode, bool unmasked, bool* mask
 // old (a younger one may be another copy's write in progress). What another
 // user has at such a name is that user's, in a folder others may write:
 // it stays. Where the folder's names can't be listed (a folder users may
-// only add to, mode 1733), this user's own scratch name is looked at.
+// only add to, mode 1733), this user's own scratch names are looked at,
+// every one.
 void RemoveStaleScratchFiles(const fs::path& target) {
   const std::string base = target.filename().string();
   std::error_code ec;
@@ -166,24 +172,27 @@ void RemoveStaleScratchFiles(const fs::path& target) {
 #endif
   }
 #ifdef CORVALEN_HAVE_POSIX
-  if (ec) RemovedOwnStaleScratch(OwnScratchPath(target));
+  if (ec)
+    for (int index = 0; index < kOwnScratchNames; ++index) RemovedOwnStaleScratch(OwnScratchPath(target, index));
 #endif
 }
 
 #ifdef CORVALEN_HAVE_POSIX
 
-// The scratch name a write of this user's takes where it may: the target's
-// name, a dot, six hexadecimal digits that this user's number gives, and
-// ".tmp". A write holds the file's lock, so that one write of this user's
-// at a time has it; a fresh lock file takes the lock file's own, which
-// another copy of this user's may have (then it takes another). One killed
-// meanwhile leaves it, and the next finds it by that name where this user
-// may not list the folder's names (a folder users may only add to, mode
-// 1733).
-fs::path OwnScratchPath(const fs::path& target) {
+// The `index`-th of this user's own scratch names (0 to kOwnScratchNames -
+// 1): the target's name, a dot, six hexadecimal digits that this user's
+// number and the index give, and ".tmp". A write takes the first it may
+// (MakeOwnScratchFile); one killed meanwhile leaves its scratch file there,
+// and the next finds it by that name where this user may not list the
+// folder's names (a folder users may only add to, mode 1733). A write
+// killed within a minute of another one's kill, or a copy of this user's
+// that makes a lock file while another does (before either holds the
+// lock), takes the next.
+fs::path OwnScratchPath(const fs::path& target, int index) {
   const auto user = static_cast<std::uint32_t>(::geteuid());
+  const std::uint32_t mixed = (user * 2654435761u) ^ (static_cast<std::uint32_t>(index) * 0x9E3779B9u);
   char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%06x.tmp", static_cast<unsigned>((user * 2654435761u) >> 8) & 0xFFFFFFu);
+  std::snprintf(suffix, sizeof suffix, ".%06x.tmp", static_cast<unsigned>(mixed >> 8) & 0xFFFFFFu);
   fs::path p = target;
   p += suffix;
   return p;
@@ -201,18 +210,21 @@ bool RemovedOwnStaleScratch(const fs::path& path) {
 
 }  // namespace
 
-// Under this user's own scratch name where it is free, or bears this user's
-// scratch file that a killed write left (removed first); under another
-// scratch name where not.
+// Under the first of this user's own scratch names that is free, or bears
+// this user's scratch file that a killed write left (removed first); one
+// that bears anything else (a younger scratch file of this user's, another
+// user's file) is passed over. Under another scratch name where every one
+// is taken.
 int MakeOwnScratchFile(const fs::path& target, unsigned mode, fs::path& made, bool unmasked, bool* masked) {
-  made = OwnScratchPath(target);
-  int fd = MakeFreshFile(made, mode, unmasked, masked);
-  if (fd < 0 && errno == EEXIST) {
+  for (int index = 0; index < kOwnScratchNames; ++index) {
+    made = OwnScratchPath(target, index);
+    int fd = MakeFreshFile(made, mode, unmasked, masked);
+    if (fd >= 0 || errno != EEXIST) return fd;
     // A look at what bears the name may leave another word in errno.
-    if (!RemovedOwnStaleScratch(made)) return MakeScratchFile(target, mode, made, unmasked, masked);
+    if (!RemovedOwnStaleScratch(made)) continue;
     fd = MakeFreshFile(made, mode, unmasked, masked);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  if (fd >= 0 || errno != EEXIST) return fd;
   return MakeScratchFile(target, mode, made, unmasked, masked);
 }
 

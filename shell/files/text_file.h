@@ -47,9 +47,10 @@
 //   link of this user's or of the folder's owner (UntrustedLink);
 // - holds the file's lock (file_lock.h) while it writes;
 // - removes its own scratch files of the file that a killed write left
-//   behind, once they are a minute old (a scratch name of its user's own
-//   finds them in a folder whose names its user may not list), and those of
-//   its lock file that a killed replace of a stale one left (file_lock.h);
+//   behind, once they are a minute old (a few scratch names of its user's
+//   own find them in a folder whose names its user may not list), and
+//   those of its lock file that a killed replace of a stale one left
+//   (file_lock.h);
 // - syncs the file and its folder to the disk for files that outlive the
 //   program (all but the working files).
 // Read: whole, never torn by a save that writes into the file meanwhile (read
@@ -143,11 +144,11 @@ std::string TextFileBytes(const std::vector<std::string>& lines);
 // left.
 int MakeScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made,
                     bool unmasked = false, bool* masked = nullptr);
-// The same under this user's own scratch name (six digits that the user's
-// number gives) where it is free or bears a scratch file of this user's a
-// minute old or more (removed first), else under another: so a write killed
-// meanwhile leaves a scratch file that this user's next write finds where
-// the folder's names can't be listed.
+// The same under the first of a few scratch names of this user's own (six
+// digits that the user's number and the name's place give) that is free or
+// bears a scratch file of this user's a minute old or more (removed first),
+// else under another: so a write killed meanwhile leaves a scratch file that
+// this user's next write finds where the folder's names can't be listed.
 int MakeOwnScratchFile(const std::filesystem::path& target, unsigned mode, std::filesystem::path& made,
                        bool unmasked = false, bool* masked = nullptr);
 

@@ -9,6 +9,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -1139,6 +1140,27 @@ TEST_P(GroupWritersOfAPrivateUmask, AUsersOwnLockFileShutToTheGroupIsOpenedToItA
   EXPECT_EQ(Bytes("Mill.dat"), "the other's\r\n");
 }
 
+// A lock file of nobody's that no one may open (made by hand with mode
+// 0000): nobody's save, which can't open it either, puts a fresh one in its
+// place and is done, in a folder users may add to but not list too. Where
+// the file system can't exchange two names, it can't be replaced: the save
+// is refused, and the file and the lock file are left as they were.
+TEST_P(GroupWritersOfAPrivateUmask, AUsersOwnLockFileNoOneMayOpenGivesWayToTheirSave) {
+  Put("Mill.dat.lock", "");
+  ASSERT_EQ(::chown("Mill.dat.lock", kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod("Mill.dat.lock", 0), 0);
+  const int saved = SaveOf(kNobody, "nobody's");
+  if (GetParam().renamesRefused) {
+    EXPECT_EQ(saved, static_cast<int>(FileError::StaleLock));
+    EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
+    EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{"Mill.dat.lock"});
+    return;
+  }
+  EXPECT_EQ(saved, kSaved);
+  EXPECT_EQ(Bytes("Mill.dat"), "nobody's\r\n");
+  EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Writer, GroupWritersOfAPrivateUmask,
                          testing::Values(GroupFolder{"InAStickyFolder", 03775}, GroupFolder{"InAGroupFolder", 02775},
                                          GroupFolder{"InAFolderUsersMayAddToButNotList", 01733},
@@ -1898,6 +1920,99 @@ TEST_F(SharedFolderOfUsers, AKilledSavesScratchCopyIsRemovedByItsMakersNextSave)
     EXPECT_EQ(test::LeftBySaves(), std::vector<std::string>{});
   }
 }
+
+// Saves of one user killed twice within a minute at one call, in a folder
+// users may add to but not list (1733; run by a user who is not root, the
+// saver's own folder of mode 1333, which they may not list either): the
+// killed saves' scratch files, two minutes later, go with that user's next
+// save, which can't list the folder to find them.
+struct KilledTwice {
+  const char* name;
+  // The call right after which a save is killed.
+  std::function<bool(const test::EndedCall&)> at;
+  // A lock file of the saver's own that no one may open stands before each
+  // save, for the save to replace.
+  bool staleLock = false;
+};
+void PrintTo(const KilledTwice& c, std::ostream* os) { *os << c.name; }
+
+class SavesKilledTwiceInAMinute : public testing::TestWithParam<KilledTwice> {
+ protected:
+  // nobody where the tests run as root; else the test's own user.
+  static uid_t Saver() { return test::MayBeAnotherUser() ? kNobody : ::geteuid(); }
+  static mode_t Folder() { return test::MayBeAnotherUser() ? 01733 : 01333; }
+  // What `look` sees in the folder, looked at by its owner, who lets
+  // themselves list it meanwhile where they may not.
+  template <typename Look>
+  static auto Listed(Look look) {
+    fs::permissions(".", fs::perms(0777));
+    auto seen = look();
+    fs::permissions(".", fs::perms(Folder()));
+    return seen;
+  }
+  static void ShutLockFile() {
+    fs::remove("Mill.dat.lock");
+    Put("Mill.dat.lock", "");
+    if (test::MayBeAnotherUser()) {
+      ASSERT_EQ(::chown("Mill.dat.lock", kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod("Mill.dat.lock", 0), 0);
+  }
+};
+
+TEST_P(SavesKilledTwiceInAMinute, LeaveNoScratchFileAfterTheSaversNextSave) {
+  const KilledTwice& c = GetParam();
+  Put("Mill.dat", "old\r\n");
+  if (test::MayBeAnotherUser()) {
+    ASSERT_EQ(::chown("Mill.dat", kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chmod(".", Folder()), 0);
+  for (int kill = 1; kill <= 2; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    if (c.staleLock) {
+      ASSERT_NO_FATAL_FAILURE(ShutLockFile());
+    }
+    test::RoundDone();
+    const int killed = test::RunTraced(
+        [] { return static_cast<int>(WriteTextFile("Mill.dat", {"new"})); }, Saver(), 022,
+        [&c](const test::EndedCall& call) { return c.at(call) ? test::AfterCall::Kill : test::AfterCall::GoOn; });
+    if (killed == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+    ASSERT_EQ(killed, test::kTracedKilled) << "the save was not killed there";
+  }
+  // Two minutes later.
+  const std::vector<std::string> scratch = Listed([] {
+    std::vector<std::string> left = test::LeftBySaves();
+    for (const std::string& name : left) {
+      const struct timespec before[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+      EXPECT_EQ(::utimensat(AT_FDCWD, name.c_str(), before, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    return left;
+  });
+  EXPECT_FALSE(scratch.empty()) << "the kills left no scratch file";
+  EXPECT_EQ(SaveAs(Saver(), {"newer"}), kSaved);
+  EXPECT_EQ(Bytes("Mill.dat"), "newer\r\n");
+  EXPECT_EQ(Listed([] { return test::LeftBySaves(); }), std::vector<std::string>{}) << "of " << scratch.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, SavesKilledTwiceInAMinute,
+                         testing::Values(
+                             // Its new bytes written to the scratch file, before its rename.
+                             KilledTwice{"AfterTheSyncOfItsBytes",
+                                         [](const test::EndedCall& call) { return call.number == SYS_fsync; }},
+                             // Its fresh lock file locked under a scratch name, before its name.
+                             KilledTwice{"AfterItsFreshLockFileIsLocked",
+                                         [](const test::EndedCall& call) {
+                                           return call.number == SYS_flock && call.args[1] == (LOCK_EX | LOCK_NB);
+                                         }},
+                             // The stale lock file exchanged for a fresh one, and left under the
+                             // fresh one's scratch name.
+                             KilledTwice{"AfterAStaleLockFileIsExchanged",
+                                         [](const test::EndedCall& call) {
+                                           return call.number == SYS_renameat2 && call.args[4] == RENAME_EXCHANGE &&
+                                                  call.returned == 0;
+                                         },
+                                         true}),
+                         [](const testing::TestParamInfo<KilledTwice>& info) { return std::string(info.param.name); });
 
 // --- A disk without room for the copy -------------------------------------------
 
