@@ -92,16 +92,21 @@ std::vector<PixelPoint> CircleWithin(const ScalePoint& centre, double radius, co
       !(radius > 0) || x.pixels == 0 || y.pixels == 0)
     return {};
   // The outline is worked out about the middle of the kept pixels, within
-  // `reach` of which all of them lie.
-  const ScalePoint middle{{x.origin + (x.low + x.high) / 2 / x.pixels}, {y.origin + (y.low + y.high) / 2 / y.pixels}};
+  // `reach` of which all of them lie: their middle held in full (one number
+  // each way rounds it off by many pixels where the kept pixels lie far out
+  // for their width). Nothing where the scale is so fine that a number
+  // can't hold their middle or their size.
+  const PixelPoint toMiddle{(x.low + x.high) / 2 / x.pixels, (y.low + y.high) / 2 / y.pixels};
+  const ScalePoint middle{SumOf(x.origin, toMiddle.x), SumOf(y.origin, toMiddle.y)};
   const double reach = std::hypot((x.high - x.low) / 2 / x.pixels, (y.high - y.low) / 2 / y.pixels);
+  if (!Finite({middle.x.value, middle.x.rest, middle.y.value, middle.y.rest, reach})) return {};
   const double beyond = BeyondCircle(middle, centre, radius);
   if (!(std::fabs(beyond) <= reach)) return {};
   const double step =
       Step(radius, (kOutlineSlack - kPointRounding) / std::max(std::fabs(x.pixels), std::fabs(y.pixels)));
   // A point of the outline, from the middle, in pixels.
   std::vector<PixelPoint> points;
-  const PixelPoint from{(middle.x.value - x.origin) * x.pixels, (middle.y.value - y.origin) * y.pixels};
+  const PixelPoint from{toMiddle.x * x.pixels, toMiddle.y * y.pixels};
   const auto add = [&](double dx, double dy) { points.push_back({from.x + dx * x.pixels, from.y + dy * y.pixels}); };
   // From the centre to the middle.
   const double dx = Less(middle.x, centre.x).Value(), dy = Less(middle.y, centre.y).Value();
@@ -131,6 +136,9 @@ std::vector<PixelPoint> CircleWithin(const ScalePoint& centre, double radius, co
       add(radius * std::cos(angle) - dx, radius * std::sin(angle) - dy);
     }
   }
+  // Scales far apart each way may place the outline, near the kept pixels
+  // one way, past the range of a number the other.
+  if (!std::ranges::all_of(points, [](PixelPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); })) return {};
   return points;
 }
 

@@ -54,12 +54,23 @@ double BeyondCircle(const ScalePoint& point, const ScalePoint& centre, double ra
 
 // The outline of the circle about `centre` of `radius` in the scale, where
 // it passes the kept pixels of both axes, worked out from the full numbers:
-// points along it in pixels, each segment between them within a sixteenth of
-// a pixel of the outline. Of a circle far larger than the kept pixels, the
+// points along it in pixels. Of a circle far larger than the kept pixels, the
 // part that passes them, reaching a little beyond them; of a smaller one, the
 // whole outline, the first point again at the end. Every point lies near the
-// kept pixels, however far out the centre lies. Nothing where the outline
-// passes far from them, the radius is not above 0 or a number is not finite.
+// kept pixels, however far out the centre or the kept pixels lie. Nothing
+// where the outline passes far from them, the radius is not above 0, or a
+// number given or needed is not finite (the middle of kept pixels that span
+// more units than a number holds, say): no point is other than a finite
+// number.
+//
+// Each segment between the points lies within a sixteenth of a pixel of the
+// outline where the 4,096 segments that an outline is drawn as at most are
+// enough for that: on a scale of as many pixels a unit both ways (as a
+// canvas's), wherever the kept pixels lie within 53,000 pixels of their
+// middle, as those of every box up to 70,000 pixels square do (a canvas's
+// are far smaller). Beyond that they may stand off further: those of a
+// whole outline of a radius r above 212,000 pixels by up to
+// 2r sin^2(pi / 8192), some 0.3 millionths of r.
 std::vector<PixelPoint> CircleWithin(const ScalePoint& centre, double radius, const PixelAxis& x, const PixelAxis& y);
 
 // The line from `from` to `to` in the scale, whose ends the caller places at

@@ -6,7 +6,10 @@
 # may not write it (nobody; only root can be another user, others skip).
 # The program starts with a /tmp of its own, where its one-copy lock lies: a
 # copy that the user runs meanwhile, or another run of this test, is not met.
-# Where no such /tmp can be made, the test is skipped.
+# Where no such /tmp can be made, the test is skipped. What the test starts
+# has a folder of temporary files (TMPDIR) of its own, in the test's folder,
+# which must gain nothing: the folder of temporary files that the test runs
+# with gains nothing either.
 # Arguments: the source tree, the build folder (of the project that embeds
 # this one, when one does), the program that the build makes, and the mode.
 set -euo pipefail
@@ -36,17 +39,19 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir "$work/here" "$work/runtime"
+# The program's runtime folder is its user's alone, as Qt takes one (where it
+# is not, Qt makes runtime-<user> in the folder of temporary files instead).
+mkdir "$work/here" "$work/runtime" "$work/temp"
+chmod 700 "$work/runtime"
 if ((${#as_user[@]})); then
   chmod 755 "$work"
-  chown 65534:65534 "$work/here" "$work/runtime"
-  chmod 700 "$work/runtime"
+  chown 65534:65534 "$work/here" "$work/runtime" "$work/temp"
 fi
 files=(alenr.ini aleno.ini boltcirc.ini geometry.ini geometry.dat Mill.dat)
 before=$(cd "$source_dir" && ls -1 "${files[@]}" 2>/dev/null || true)
 
 cd "$work/here"
-BUILD_DIR="$build_dir" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" \
+BUILD_DIR="$build_dir" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/temp" \
   "$own_tmp" "$source_dir" "$build_dir" "$work" -- \
   ${as_user[@]+"${as_user[@]}"} "$source_dir/scripts/run.sh" >"$work/out" 2>&1 &
 pid=$!
@@ -75,4 +80,10 @@ cwd=$(readlink "/proc/$pid/cwd")
 [[ "$cwd" == "$work/here" ]] || { echo "the program runs in $cwd, not in the caller's folder"; exit 1; }
 after=$(cd "$source_dir" && ls -1 "${files[@]}" 2>/dev/null || true)
 [[ "$before" == "$after" ]] || { echo "files appeared in the source tree: $after"; exit 1; }
+# Ended, it has left nothing in its folder of temporary files.
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=
+left=$(ls -A "$work/temp")
+[[ -z "$left" ]] || { echo "left in the folder of temporary files:" $left; cat "$work/out"; exit 1; }
 echo "the program runs in the caller's folder"

@@ -13,10 +13,16 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 
 #include "shell/platform/system.h"
 #include "tests/support/other_user.h"
+#include "tests/support/stall_guard.h"
 
 #ifndef CORVALEN_EXE
 #error "CORVALEN_EXE names the program's executable"
@@ -205,6 +211,58 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Started copies of the program ----------------------------------------------
 // Each test gives its copies a lock folder of its own: a copy of the program
 // the user runs meanwhile is not theirs to find.
+//
+// A busy machine (the sanitizers beside other work) may make a copy's way to
+// its lock, or to its end, take many seconds: a copy is waited for while it
+// works, however long that takes in all, and told hung only once it has
+// stopped working, using next to no processor time for a minute (an idle
+// copy, its window up, uses some hundredths of a second a minute).
+
+// The processor time that the process `pid` used so far, in clock ticks; -1
+// where it is gone.
+long long ProcessorTicks(qint64 pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (pid <= 0 || !std::getline(stat, line)) return -1;
+  // "pid (name) state ...", the times in user and system mode its 14th and
+  // 15th fields: the name may hold blanks and brackets.
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(line.substr(close + 1));
+  std::string skipped;
+  for (int field = 3; field < 14; ++field) fields >> skipped;
+  long long user = 0, system = 0;
+  return fields >> user >> system ? user + system : -1;
+}
+
+// A copy that used less processor time than kWorking in kIdleFor has
+// stopped working.
+constexpr std::chrono::milliseconds kWorking{100};
+constexpr std::chrono::minutes kIdleFor{1};
+
+// Waits for `copy` until `done` holds: true then; false where the copy is
+// not running before that (it ended, or never started), or has stopped
+// working. Each stretch of its work is progress of the test (RoundDone).
+bool WaitWhileItWorks(QProcess& copy, const std::function<bool()>& done) {
+  const long long working = std::max<long long>(1, ::sysconf(_SC_CLK_TCK) * kWorking.count() / 1000);
+  long long worked = ProcessorTicks(copy.processId());
+  auto since = std::chrono::steady_clock::now();
+  for (;;) {
+    if (done()) return true;
+    if (copy.state() == QProcess::NotRunning) return false;
+    copy.waitForFinished(100);
+    const long long used = ProcessorTicks(copy.processId());
+    const auto now = std::chrono::steady_clock::now();
+    if (used < 0) continue;  // it ended meanwhile
+    if (used - worked >= working) {
+      worked = used;
+      since = now;
+      test::RoundDone();
+    } else if (now - since >= kIdleFor) {
+      return false;
+    }
+  }
+}
 
 class SingleInstanceProgram : public testing::Test {
  protected:
@@ -235,14 +293,13 @@ class SingleInstanceProgram : public testing::Test {
     p.start(QStringLiteral(CORVALEN_EXE), {LockFolder()});
   }
 
-  // True once the copy holds the lock (its main menu is then up).
-  bool HoldsTheLock(const QProcess& copy) {
-    const bool named = QTest::qWaitFor(
-        [&] {
-          QFile file(LockFolder() + QStringLiteral("/corvalen.lock"));
-          return file.open(QIODevice::ReadOnly) && file.readLine().trimmed().toLongLong() == copy.processId();
-        },
-        10000);
+  // True once the copy holds the lock (its main menu is then up); false
+  // where it ended, or stopped working, before that.
+  bool HoldsTheLock(QProcess& copy) {
+    const bool named = WaitWhileItWorks(copy, [&] {
+      QFile file(LockFolder() + QStringLiteral("/corvalen.lock"));
+      return file.open(QIODevice::ReadOnly) && file.readLine().trimmed().toLongLong() == copy.processId();
+    });
     return named && LockSingleInstance(LockFolder()).state == InstanceLockState::OtherCopyRuns;
   }
 
@@ -271,7 +328,8 @@ QProcessEnvironment Environment(const QList<QPair<QString, QString>>& set, const
 // program's).
 void ExpectQuietEnd(QProcess& second) {
   ASSERT_TRUE(second.waitForStarted(10000));
-  ASSERT_TRUE(second.waitForFinished(10000)) << "the second copy kept running";
+  ASSERT_TRUE(WaitWhileItWorks(second, [&] { return second.state() == QProcess::NotRunning; }))
+      << "the second copy kept running";
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_TRUE(second.readAllStandardOutput().isEmpty());

@@ -140,14 +140,19 @@ TEST(LineWithin, AnEndWithinStaysAsPlacedAndALineThatMissesIsNothing) {
 }
 
 // The box above, and the same box zoomed in to 0.002 units wide about
-// (0.0007, 0.0003).
+// (0.0007, 0.0003); and at 64 pixels a unit, its left edge 1E+17 out, where
+// numbers lie 16 units apart: its middle, 3.125 units in, can't be held as
+// one number.
 const PixelAxis kZoomedX{-0.0003, 2e5, -10, 410};
 const PixelAxis kZoomedY{0.0008, -2e5, -10, 210};
+const PixelAxis kFarX{1e17, 64, -10, 410};
+const PixelAxis kFarY{0.5 + 100.0 / 64, -64, -10, 210};
 
 // The outlines of circles far larger than the box, whose centres lie out to
-// 1E+29, and of one zoomed far into, where they pass the box; and the whole
-// outline of a circle in it: each point on the outline, each segment within
-// a sixteenth of a pixel of it, from beyond the kept pixels to beyond them.
+// 1E+29, of one zoomed far into, and of one passing a box far out for its
+// width, where they pass the box; and the whole outline of a circle in it:
+// each point on the outline, each segment within a sixteenth of a pixel of
+// it, from beyond the kept pixels to beyond them.
 TEST(CircleWithin, AnOutlinePassesTheKeptPixelsWhereItLies) {
   struct Case {
     const char* name;
@@ -169,6 +174,8 @@ TEST(CircleWithin, AnOutlinePassesTheKeptPixelsWhereItLies) {
        [](double x, double y) { return (0.6 * x + 0.8 * y) * 100; }, false},
       {"radius 10, zoomed in", {{10.0005}, {0}}, 10, kZoomedX, kZoomedY,
        [](double x, double y) { return (std::hypot(x - 10.0005, y) - 10) * 2e5; }, false},
+      {"level, its centre 1E+20 down, the box 1E+17 out", {{1e17}, SumOf(-1e20, 0.5)}, 1e20, kFarX, kFarY,
+       [](double, double y) { return (y - 0.5) * 64; }, false},
       {"whole in the box", {{0.5}, {0.2}}, 0.5, kX, kY,
        [](double x, double y) { return (std::hypot(x - 0.5, y - 0.2) - 0.5) * 100; }, true},
   };
@@ -238,10 +245,19 @@ Stray StrayOf(const std::vector<PixelPoint>& points, const ScalePoint& centre, d
   return stray;
 }
 
+// Kept pixels where every segment of an outline lies within a sixteenth of
+// a pixel of it: as many pixels a unit both ways, all of them within 53,000
+// pixels of their middle.
+bool SegmentsHoldTheSixteenth(const PixelAxis& x, const PixelAxis& y) {
+  return std::fabs(x.pixels) == std::fabs(y.pixels) && std::hypot(x.high - x.low, y.high - y.low) / 2 <= 53000;
+}
+
 // Circles of some 2,000 pixels and more that cross the kept pixels at a
 // slant, their points placed along the tangent at the middle each as far
-// from the next, stood off them by 0.08 of a pixel at the ends; and circles
-// of all sizes, from a pixel to ten million, crossing views of all sizes and
+// from the next, stood off them by 0.08 of a pixel at the ends; the whole
+// outline of one of 196,000 pixels that passes near a corner of kept pixels
+// 70,000 pixels square, drawn as some 3,900 segments; and circles of all
+// sizes, from a pixel to ten million, crossing views of all sizes and
 // scales.
 TEST(CircleWithin, EverySegmentLiesWithinASixteenthOfAPixelOfTheOutline) {
   struct Case {
@@ -261,9 +277,11 @@ TEST(CircleWithin, EverySegmentLiesWithinASixteenthOfAPixelOfTheOutline) {
        2500,
        {0, 1, -16, 460},
        {0, -1, -16, 253}},
+      {"radius 196,000 pixels, whole", {{173000}, {173000}}, 196000, {-35000, 1, 0, 70000}, {35000, -1, 0, 70000}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SegmentsHoldTheSixteenth(c.x, c.y));
     const std::vector<PixelPoint> outline = CircleWithin(c.centre, c.radius, c.x, c.y);
     ASSERT_GE(outline.size(), 2u);
     const Stray stray = StrayOf(outline, c.centre, c.radius, c.x, c.y);
@@ -286,6 +304,7 @@ TEST(CircleWithin, EverySegmentLiesWithinASixteenthOfAPixelOfTheOutline) {
     const double atX = uniform(0, width) + radius * std::cos(angle);
     const double atY = uniform(0, height) + radius * std::sin(angle);
     const ScalePoint centre{{x.origin + atX / x.pixels}, {y.origin + atY / y.pixels}};
+    ASSERT_TRUE(SegmentsHoldTheSixteenth(x, y)) << i;
     const std::vector<PixelPoint> outline = CircleWithin(centre, radius / pixels, x, y);
     ASSERT_GE(outline.size(), 2u) << i;
     const Stray stray = StrayOf(outline, centre, radius / pixels, x, y);
@@ -311,6 +330,36 @@ TEST(CircleWithin, NothingWhereTheOutlinePassesFarFromTheKeptPixels) {
       {"endless", {{0}, {0}}, endless},
   };
   for (const Case& c : cases) EXPECT_TRUE(CircleWithin(c.centre, c.radius, kX, kY).empty()) << c.name;
+}
+
+// Finite numbers of extreme scales: kept pixels so many units wide that a
+// number can't hold their middle; and a circle that reaches the kept pixels
+// at 1E-148 pixels a unit one way, placed at 1E+200 pixels a unit the other.
+// No point is other than a finite number.
+TEST(CircleWithin, GivesNoPointThatIsNotAFiniteNumber) {
+  struct Case {
+    const char* name;
+    ScalePoint centre;
+    double radius;
+    PixelAxis x, y;
+  };
+  const Case cases[] = {
+      {"2.2E-308 pixels a unit",
+       {{0}, {0}},
+       1e-6,
+       {-3875.6004445509679, 2.2250738585072014e-308, -16, 1549},
+       {-25384.118952440273, 0.049451612903672872, -16, 2552}},
+      {"1E+200 pixels a unit one way, 1E-148 the other",
+       {{0}, {0}},
+       1e150,
+       {-2e-198, 1e200, -10, 410},
+       {1e150, -1e-148, -10, 210}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PixelPoint> outline = CircleWithin(c.centre, c.radius, c.x, c.y);
+    EXPECT_TRUE(std::ranges::all_of(outline, [](PixelPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
+        << c.name << ": " << outline.size() << " points";
+  }
 }
 
 }  // namespace

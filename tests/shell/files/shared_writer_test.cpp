@@ -1005,6 +1005,7 @@ class GroupWritersOfAPrivateUmask : public SharedFolderOfUsers, public testing::
         0, 077, afterCall);
   }
   static int SaveOf(uid_t uid, const char* line) {
+    test::RoundDone();  // each save is a round of its test
     test::ChildProcess saver(
         [uid, line] {
           if (BecomeMember(uid) != 0) return 125;
