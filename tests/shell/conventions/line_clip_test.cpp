@@ -252,6 +252,14 @@ bool SegmentsHoldTheSixteenth(const PixelAxis& x, const PixelAxis& y) {
   return std::fabs(x.pixels) == std::fabs(y.pixels) && std::hypot(x.high - x.low, y.high - y.low) / 2 <= 53000;
 }
 
+// A circle, and the kept pixels of a view each way.
+struct CircleInView {
+  const char* name;
+  ScalePoint centre;
+  double radius;
+  PixelAxis x, y;
+};
+
 // Circles of some 2,000 pixels and more that cross the kept pixels at a
 // slant, their points placed along the tangent at the middle each as far
 // from the next, stood off them by 0.08 of a pixel at the ends; the whole
@@ -260,13 +268,7 @@ bool SegmentsHoldTheSixteenth(const PixelAxis& x, const PixelAxis& y) {
 // sizes, from a pixel to ten million, crossing views of all sizes and
 // scales.
 TEST(CircleWithin, EverySegmentLiesWithinASixteenthOfAPixelOfTheOutline) {
-  struct Case {
-    const char* name;
-    ScalePoint centre;
-    double radius;
-    PixelAxis x, y;
-  };
-  const Case cases[] = {
+  const CircleInView cases[] = {
       {"radius 2,142 pixels, a view 30,000 wide",
        {{-39533.528582140258}, {7396.9398108702562}},
        46864,
@@ -279,7 +281,7 @@ TEST(CircleWithin, EverySegmentLiesWithinASixteenthOfAPixelOfTheOutline) {
        {0, -1, -16, 253}},
       {"radius 196,000 pixels, whole", {{173000}, {173000}}, 196000, {-35000, 1, 0, 70000}, {35000, -1, 0, 70000}},
   };
-  for (const Case& c : cases) {
+  for (const CircleInView& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(SegmentsHoldTheSixteenth(c.x, c.y));
     const std::vector<PixelPoint> outline = CircleWithin(c.centre, c.radius, c.x, c.y);
@@ -337,13 +339,7 @@ TEST(CircleWithin, NothingWhereTheOutlinePassesFarFromTheKeptPixels) {
 // at 1E-148 pixels a unit one way, placed at 1E+200 pixels a unit the other.
 // No point is other than a finite number.
 TEST(CircleWithin, GivesNoPointThatIsNotAFiniteNumber) {
-  struct Case {
-    const char* name;
-    ScalePoint centre;
-    double radius;
-    PixelAxis x, y;
-  };
-  const Case cases[] = {
+  const CircleInView cases[] = {
       {"2.2E-308 pixels a unit",
        {{0}, {0}},
        1e-6,
@@ -355,7 +351,7 @@ TEST(CircleWithin, GivesNoPointThatIsNotAFiniteNumber) {
        {-2e-198, 1e200, -10, 410},
        {1e150, -1e-148, -10, 210}},
   };
-  for (const Case& c : cases) {
+  for (const CircleInView& c : cases) {
     const std::vector<PixelPoint> outline = CircleWithin(c.centre, c.radius, c.x, c.y);
     EXPECT_TRUE(std::ranges::all_of(outline, [](PixelPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
         << c.name << ": " << outline.size() << " points";
