@@ -408,12 +408,8 @@ int MakeLockFile(const fs::path& lockPath, mode_t mode, bool unmasked) {
 // Opens the lock file, making it of the mode `mode` when there is none
 // (MakeLockFile): `made` tells which; `found` is what bears its name when
 // it can't be opened. Never waits (O_NONBLOCK: a pipe of that name would
-// hold the open up) and never follows a link. `viewMayLag` where the folder
-// is on a file system that may show a file removed below it (a FUSE or
-// network mount); on one of this machine's own a lock file not there as it
-// is opened was removed meanwhile.
-Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, bool viewMayLag, int& fd, bool& made,
-                    Found& found) {
+// hold the open up) and never follows a link.
+Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, int& fd, bool& made, Found& found) {
   made = false;
   fd = MakeLockFile(lockPath, mode, unmasked);
   if (fd >= 0) {
@@ -424,11 +420,13 @@ Opened OpenLockFile(const fs::path& lockPath, mode_t mode, bool unmasked, bool v
   // A folder this user may not write may still hold a lock file to take.
   if (!stood && errno != EACCES && errno != EPERM && errno != EROFS) return Opened::NoFolder;
   // Not there as it is opened: removed since the name was found borne (its
-  // holder let go of it), or, where the name still shows a file, shown by a
-  // system that says it is not there as it is opened.
+  // holder let go of it). Where the name shows a file after that (`found.st`),
+  // it is another holder's fresh one, or one that a system shows and says is
+  // not there as it is opened (a mount that shows a file removed below it):
+  // the waiter tells which by whether the same file is shown look after look.
   const auto notThere = [&] {
     if (!stood) return Opened::NoFolder;
-    return viewMayLag && ::lstat(lockPath.c_str(), &found.st) == 0 ? Opened::Unopened : Opened::Vanished;
+    return ::lstat(lockPath.c_str(), &found.st) == 0 ? Opened::Unopened : Opened::Vanished;
   };
   found.kept.fd = ::open(lockPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (found.kept.fd < 0) return errno == ENOENT ? notThere() : Opened::NoFolder;
@@ -869,20 +867,20 @@ bool ExchangeUnknownHere(int refused) {
 // Copies that meet one stale file replace it one at a time where they can
 // (each holds the lock of the folder meanwhile, a few system calls), and
 // only while it still bears the name. That lock only makes them take
-// turns: the judge does not need it. A folder this user may not read the
-// names of (one users may only add to, mode 1733) can't be opened to be
-// locked, and there they go on without it: one that exchanged another's
-// fresh file out would see it held, and put it back. A file system that
+// turns: the judge does not need it. Where the folder can't be opened to be
+// locked (one this user may not read the names of, mode 1733, say), they go
+// on without it: one that exchanged another's fresh file out would see it
+// held, and put it back. A file system that
 // can't exchange two names has no sound replace: there the stale file
 // stays, and the change is refused.
 Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t mode, bool unmasked,
                       const Guarded& guarded, int& fd) {
   fd = -1;
 #ifdef RENAME_EXCHANGE
-  // Its lock is let go of as it is closed. A folder this user may not read
-  // the names of can't be opened so: the replace goes on without it.
+  // Its lock is let go of as it is closed. A folder that can't be opened so
+  // (one this user may not read the names of, or any the system refuses):
+  // the replace goes on without it.
   const Descriptor folderLock(::open(FolderOf(lockPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folderLock.fd < 0 && errno != EACCES) return Replaced::Again;
   if (folderLock.fd >= 0 && ::flock(folderLock.fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR))
     return Replaced::Again;
   struct stat named {};
@@ -902,11 +900,16 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
     fd = -1;
     return result;
   };
-  const auto dropWithScratch = [&](Replaced result) {
-    ::unlink(scratch.c_str());
+  // What bears the scratch name goes only where it is `mine` (this copy's
+  // fresh file, or the stale one that came out): in a folder others may
+  // write, another file may bear the name by now.
+  const auto dropWithScratch = [&](Replaced result, const struct stat& mine) {
+    RemoveWhereJudged(scratch, [&mine](const struct stat& st) { return SameFile(st, mine); });
     return drop(result);
   };
-  if (!known) return dropWithScratch(Replaced::Again);
+  // Not known, not judged: left to this user's next save, which removes it
+  // once a minute old.
+  if (!known) return drop(Replaced::Again);
   // A lock held by a user who may write what it guards.
   const auto counts = [&] {
     return TrustedBesideFile(stale) && OwnerMayWrite(stale, guarded) &&
@@ -925,24 +928,24 @@ Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t
         // Gone meanwhile: look again. A sticky folder and another user's
         // file, a disk that can't be written, a file system that can't
         // exchange two names (EINVAL, or no such call): refused.
-        if (refused == ENOENT) return dropWithScratch(Replaced::Again);
-        return dropWithScratch(ExchangeUnknownHere(refused) ? Replaced::Unexchangeable : Replaced::Refused);
+        if (refused == ENOENT) return dropWithScratch(Replaced::Again, fresh);
+        return dropWithScratch(ExchangeUnknownHere(refused) ? Replaced::Unexchangeable : Replaced::Refused, fresh);
       }
       // The name was removed meanwhile (its holder let go of it): what came
       // out goes back where it is free, unless it is this copy's own or the
       // stale one.
       struct stat out {};
       if (::lstat(scratch.c_str(), &out) != 0) return drop(Replaced::Again);
-      if (SameFile(out, fresh) || staleStill(out)) return dropWithScratch(Replaced::Again);
+      if (SameFile(out, fresh) || staleStill(out)) return dropWithScratch(Replaced::Again, out);
       static_cast<void>(::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, lockPath.c_str(), RENAME_NOREPLACE));
       return drop(Replaced::Again);
     }
     struct stat out {};
     if (::lstat(scratch.c_str(), &out) != 0) return drop(Replaced::Again);
     // This copy's own came back: what stood in the place is there again.
-    if (SameFile(out, fresh)) return dropWithScratch(Replaced::Again);
+    if (SameFile(out, fresh)) return dropWithScratch(Replaced::Again, fresh);
     if (staleStill(out)) {
-      ::unlink(scratch.c_str());
+      RemoveWhereJudged(scratch, [&out](const struct stat& st) { return SameFile(st, out); });
       struct stat held {};
       if (!StillNamed(fd, lockPath, held)) return drop(Replaced::Again);
       return Replaced::Taken;
@@ -1039,7 +1042,6 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   const bool aloneHere = OnlyThisUserWrites(FolderOf(lockPath));
   const mode_t mode = aloneHere ? 0644 : 0666;
   const bool unmasked = MadeUnmasked(lockPath);
-  const bool viewMayLag = !OnThisMachinesFileSystem(FolderOf(lockPath));
   signs_ = SignsKeptApart(lockPath);
   // Where no other user may write the folder, a lock file of another user's
   // or that others may write is made this user's alone as it is taken;
@@ -1053,20 +1055,22 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   bool waitingMade = false;
   // Whether the file system can exchange two names, tried once.
   std::optional<bool> exchangeTried;
-  // The looks in a row that found the lock file gone: as they opened it,
-  // or, where they locked it, no longer named. Each is a holder that let go
-  // meanwhile, which is a change of hands: the wait is counted anew, and a
-  // few in a row are looked again at once (the lock may be free, or
-  // another's fresh one, which is waited for as any); more are looked again
-  // as a waiter looks. One file shown look after look that is never there as
-  // it is opened is no change of hands, but a mount that shows a lock file
-  // removed below it: it is waited for as a holder, and the save is refused
-  // saying so, where it still is so when the wait is over.
+  // A look that found the lock file gone (as it opened it, or, where it
+  // locked it, no longer named) saw a holder let go meanwhile: a change of
+  // hands. The wait is counted anew, and such a look never ends it, however
+  // long the system held this one since: a few in a row are followed by
+  // another at once (the lock may be free, or another's fresh one, which is
+  // waited for as any), more as a waiter looks. One file shown look after
+  // look that is never there as it is opened is no change of hands, but a
+  // mount that shows a lock file removed below it: it is waited for as a
+  // holder, and where it still is so when the wait is over, the save is
+  // refused saying so.
   constexpr int kGoneAtOnce = 2;
   int goneInARow = 0;
-  // The file shown at the last look where it was not there as it was
-  // opened; none where that look found the lock otherwise.
-  Hands shownUnopened;
+  // The file shown at the last look, where it was not there as it was
+  // opened: one file is told by its inode and the time its inode last
+  // changed (a file made where another was removed may take its inode).
+  struct stat shownUnopened {};
   bool unopenedBefore = false;
   const auto exchanges = [&] {
     if (!exchangeTried) exchangeTried = ExchangesNames(lockPath);
@@ -1104,20 +1108,19 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         leaveLetGo();
         letGo.fd = std::exchange(waiting, -1);
       }
-      opened = OpenLockFile(lockPath, mode, unmasked, viewMayLag, fd, made, found);
+      opened = OpenLockFile(lockPath, mode, unmasked, fd, made, found);
     }
     if (opened == Opened::NoFolder) {
       error_ = FileError::Unwritable;
       return;
     }
-    bool gone = opened == Opened::Vanished || opened == Opened::Unopened;
-    bool again = gone;
+    bool again = opened == Opened::Vanished || opened == Opened::Unopened;
+    bool changedHands = opened == Opened::Vanished;
     if (opened == Opened::Unopened) {
-      const Hands shown{found.st.st_dev, found.st.st_ino, {}, 0};
-      if (!unopenedBefore || shown.ChangedSince(shownUnopened)) waited.ChangedHands();
-      shownUnopened = shown;
-    } else if (opened == Opened::Vanished) {
-      waited.ChangedHands();
+      changedHands = !unopenedBefore || !SameFile(found.st, shownUnopened) ||
+                     found.st.st_ctim.tv_sec != shownUnopened.st_ctim.tv_sec ||
+                     found.st.st_ctim.tv_nsec != shownUnopened.st_ctim.tv_nsec;
+      shownUnopened = found.st;
     }
     unopenedBefore = opened == Opened::Unopened;
     // What bears the lock file's name and is to give way to a fresh lock
@@ -1165,8 +1168,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         // The holder before removed the lock file while this one waited on
         // it: the lock file that stands now is the one to hold.
         if (!StillNamed(fd, lockPath, held)) {
-          gone = again = true;
-          waited.ChangedHands();
+          changedHands = again = true;
           if (judged) {
             // Let go of by its holder: kept, with the sign, as above.
             static_cast<void>(::flock(fd, LOCK_UN));
@@ -1231,9 +1233,10 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
         break;
       }
     }
+    if (changedHands) waited.ChangedHands();
+    const bool gone = changedHands || opened == Opened::Unopened;
     goneInARow = gone ? goneInARow + 1 : 0;
-    const bool lookAtOnce = gone && goneInARow <= kGoneAtOnce;
-    if (waited.Over() && !lookAtOnce) {
+    if (!changedHands && waited.Over()) {
       stopWaiting();
       // One file shown, and not there as it was opened, look after look.
       if (opened == Opened::Unopened) {
@@ -1244,7 +1247,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
       error_ = FileError::Locked;
       return;
     }
-    if (!again || (gone && !lookAtOnce)) {
+    if (!again || goneInARow > kGoneAtOnce) {
       leaveLetGo();
       std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 5));
     }

@@ -1352,9 +1352,16 @@ TEST_P(ALockLetGoOfWhileTheSaveStandsStill, IsTakenByTheSave) {
   };
   int next = 1;  // the next holder to take the lock
   bool stoodStill = false;
+  // A holder took the lock as the save found it gone: the save's look at
+  // what the name shows then finds the fresh lock file, which its next look
+  // finds again.
+  bool justTaken = false;
   const auto plan = [&](const test::EndedCall& call) {
     const bool lastHeldTillSeen = param.heldTillSeen && holding == param.takers;
-    if (holding >= 0 && !lastHeldTillSeen && call.number == SYS_newfstatat && call.returned == 0 && named(call)) {
+    if (justTaken && call.number == SYS_newfstatat && named(call)) {
+      justTaken = false;
+    } else if (holding >= 0 && !lastHeldTillSeen && call.number == SYS_newfstatat && call.returned == 0 &&
+               named(call)) {
       // The save found the lock file standing: its holder lets go, the
       // first while the save stands still past its wait.
       const auto stopped = Clock::now();
@@ -1366,6 +1373,7 @@ TEST_P(ALockLetGoOfWhileTheSaveStandsStill, IsTakenByTheSave) {
                named(call)) {
       // It found the lock file gone: the next holder takes the lock.
       take(next++);
+      justTaken = true;
     } else if (lastHeldTillSeen && call.number == SYS_flock && call.returned == -EWOULDBLOCK) {
       // It found that one's lock held, and waits for it: that one lets go.
       letGo();
