@@ -1162,6 +1162,44 @@ TEST_P(GroupWritersOfAPrivateUmask, AUsersOwnLockFileNoOneMayOpenGivesWayToTheir
   EXPECT_EQ(Others("Mill.dat"), std::vector<std::string>{});
 }
 
+// nobody's save replaces a stale lock file of theirs by an exchange with a
+// fresh one that it makes under a scratch name; where the file system
+// refuses the exchange, it removes that file again. Meanwhile the other user,
+// who may write the folder (one without the sticky bit), has put a file of
+// theirs at that scratch name: it stays, theirs and whole.
+TEST_P(GroupWritersOfAPrivateUmask, WhatAnotherPutsAtAReplacesScratchNameStays) {
+  if (!GetParam().renamesRefused || (GetParam().mode & S_ISVTX) != 0)
+    GTEST_SKIP() << "only where the exchange is refused, and the other user may rename over nobody's file";
+  Put("Mill.dat.lock", "");
+  ASSERT_EQ(::chown("Mill.dat.lock", kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod("Mill.dat.lock", 0), 0);
+  std::string planted;  // the scratch name the other user's file took
+  const int saved = NobodysSave([&](const test::EndedCall& call) {
+    const std::string name = call.number == SYS_openat && call.returned >= 0 && (call.args[2] & O_CREAT) != 0
+                                 ? fs::path(test::NameOfCall(call, 1)).filename().string()
+                                 : std::string();
+    if (planted.empty() && name.starts_with("Mill.dat.lock.") && name.ends_with(".tmp")) {
+      test::ChildProcess other(
+          [&name] {
+            if (BecomeMember(kAnotherUser) != 0) return 125;
+            Put("theirs", "the other's own\n");
+            return ::rename("theirs", name.c_str()) == 0 ? 0 : 1;
+          },
+          0, 022);
+      if (other.Wait() == 0) planted = name;
+    }
+    return test::AfterCall::GoOn;
+  });
+  if (saved == test::kNoTrace) GTEST_SKIP() << "this machine lets no process be traced";
+  ASSERT_FALSE(planted.empty()) << "no scratch file of a replace was seen made, or the other could not rename";
+  EXPECT_EQ(saved, static_cast<int>(FileError::StaleLock));
+  EXPECT_EQ(Bytes(planted), "the other's own\n");
+  struct stat theirs {};
+  ASSERT_EQ(::lstat(planted.c_str(), &theirs), 0);
+  EXPECT_EQ(theirs.st_uid, kAnotherUser);
+  EXPECT_EQ(Bytes("Mill.dat"), "old one\r\nold two\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Writer, GroupWritersOfAPrivateUmask,
                          testing::Values(GroupFolder{"InAStickyFolder", 03775}, GroupFolder{"InAGroupFolder", 02775},
                                          GroupFolder{"InAFolderUsersMayAddToButNotList", 01733},
