@@ -66,6 +66,12 @@ inline bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// True when the two are the one file, unchanged in between (its inode's
+// change time: a file made where another was removed may take its inode).
+inline bool SameFileUnchanged(const struct stat& a, const struct stat& b) {
+  return SameFile(a, b) && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 // The trust rule. `found`: what was opened under the name beside the file;
 // `file`: the file itself with its access ACL (empty: none), or none where
 // only the first part of the rule applies (a lock file, which any user of

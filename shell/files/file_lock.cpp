@@ -870,9 +870,8 @@ bool ExchangeUnknownHere(int refused) {
 // turns: the judge does not need it. Where the folder can't be opened to be
 // locked (one this user may not read the names of, mode 1733, say), they go
 // on without it: one that exchanged another's fresh file out would see it
-// held, and put it back. A file system that
-// can't exchange two names has no sound replace: there the stale file
-// stays, and the change is refused.
+// held, and put it back. A file system that can't exchange two names has
+// no sound replace: there the stale file stays, and the change is refused.
 Replaced ReplaceStale(const fs::path& lockPath, const struct stat& stale, mode_t mode, bool unmasked,
                       const Guarded& guarded, int& fd) {
   fd = -1;
@@ -1068,8 +1067,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
   constexpr int kGoneAtOnce = 2;
   int goneInARow = 0;
   // The file shown at the last look, where it was not there as it was
-  // opened: one file is told by its inode and the time its inode last
-  // changed (a file made where another was removed may take its inode).
+  // opened.
   struct stat shownUnopened {};
   bool unopenedBefore = false;
   const auto exchanges = [&] {
@@ -1117,9 +1115,7 @@ FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait, LockGua
     bool again = opened == Opened::Vanished || opened == Opened::Unopened;
     bool changedHands = opened == Opened::Vanished;
     if (opened == Opened::Unopened) {
-      changedHands = !unopenedBefore || !SameFile(found.st, shownUnopened) ||
-                     found.st.st_ctim.tv_sec != shownUnopened.st_ctim.tv_sec ||
-                     found.st.st_ctim.tv_nsec != shownUnopened.st_ctim.tv_nsec;
+      changedHands = !unopenedBefore || !SameFileUnchanged(found.st, shownUnopened);
       shownUnopened = found.st;
     }
     unopenedBefore = opened == Opened::Unopened;

@@ -818,8 +818,7 @@ bool SameState(const struct stat& a, const struct stat& b) {
 // True while the name bears the file of the status `st`, unchanged since.
 bool StillStands(const fs::path& path, const struct stat& st) {
   struct stat now {};
-  return ::lstat(path.c_str(), &now) == 0 && SameFile(now, st) && now.st_ctim.tv_sec == st.st_ctim.tv_sec &&
-         now.st_ctim.tv_nsec == st.st_ctim.tv_nsec;
+  return ::lstat(path.c_str(), &now) == 0 && SameFileUnchanged(now, st);
 }
 
 // How often a read tries for bytes that no save wrote into meanwhile, before

@@ -221,14 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The processor time that the process `pid` used so far, in clock ticks; -1
 // where it is gone.
 long long ProcessorTicks(qint64 pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (pid <= 0 || !std::getline(stat, line)) return -1;
-  // "pid (name) state ...", the times in user and system mode its 14th and
-  // 15th fields: the name may hold blanks and brackets.
-  const size_t close = line.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(line.substr(close + 1));
+  if (pid <= 0) return -1;
+  // The times in user and system mode are its 14th and 15th fields.
+  std::istringstream fields(test::stall::StatusAfterName(std::to_string(pid)));
   std::string skipped;
   for (int field = 3; field < 14; ++field) fields >> skipped;
   long long user = 0, system = 0;

@@ -107,6 +107,17 @@ inline TheirKeeper& Keeper() {
 // The signal by which the tests tell their keeper that they are done.
 constexpr int kTestsDone = SIGUSR1;
 
+// What /proc tells of the process `pid` after its name: "state ppid ...",
+// the third field of its status on ("" where it is gone). The name may hold
+// blanks and brackets.
+inline std::string StatusAfterName(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t close = line.rfind(')');
+  return close == std::string::npos ? std::string() : line.substr(close + 1);
+}
+
 // The processes that descend from `root`, as /proc shows them; with
 // `running`, only those that did not end (those that ended wait to be
 // reaped, by a parent that lives on or by this process).
@@ -118,15 +129,10 @@ inline std::vector<pid_t> Descendants(pid_t root, bool running = false) {
       char* end = nullptr;
       const long pid = std::strtol(entry->d_name, &end, 10);
       if (pid <= 0 || *end != '\0') continue;
-      std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-      std::string line;
-      std::getline(stat, line);
-      // "pid (name) state ppid ...": the name may hold blanks and brackets.
-      const size_t close = line.rfind(')');
-      if (close == std::string::npos) continue;
+      const std::string status = StatusAfterName(entry->d_name);
       char state = 0;
       long ppid = 0;
-      if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2) {
+      if (std::sscanf(status.c_str(), " %c %ld", &state, &ppid) == 2) {
         parents.emplace_back(static_cast<pid_t>(pid), static_cast<pid_t>(ppid));
         if (state == 'Z' || state == 'X') ended.push_back(static_cast<pid_t>(pid));
       }
